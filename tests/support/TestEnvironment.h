@@ -1,0 +1,6 @@
+#pragma once
+
+// Prepares the process for a test run: a private settings folder
+// (XDG_CONFIG_HOME in a temporary directory, so no test reads or writes the
+// user's "Corvane.ini") and the C locale for the C library.
+void prepareTestEnvironment();
