@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -41,6 +42,9 @@ public:
     virtual void Beep() = 0;
     // The hourglass (true) or the normal pointer (false).
     virtual void SetWaitCursor(bool wait) = 0;
+    // Shows a dialog of the program modally; its QDialog::DialogCode. The
+    // dialog hands its answer back in its own members.
+    virtual int ExecDialog(QDialog &dialog) = 0;
 
     // The installed service; the production form until another is installed.
     static PromptService &instance();

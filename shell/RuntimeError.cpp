@@ -20,6 +20,7 @@ QString platformErrorText(int number)
     case ErrNo::PermissionDenied: return QStringLiteral("Permission denied");
     case ErrNo::PathNotFound: return QStringLiteral("Path not found");
     case ErrNo::ObjectRequired: return QStringLiteral("Object required");
+    case ErrNo::NoSuchProperty: return QStringLiteral("Object doesn't support this property or method");
     case ErrNo::DllLoad: return QStringLiteral("Error in loading DLL");
     case ErrNo::EntryPointNotFound: return QStringLiteral("Can't find DLL entry point");
     case ErrNo::CommPortOpen: return QStringLiteral("Port already open");

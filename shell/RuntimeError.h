@@ -34,6 +34,7 @@ inline constexpr int DeviceIO = 57;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathNotFound = 76;
 inline constexpr int ObjectRequired = 424;
+inline constexpr int NoSuchProperty = 438;    // a control without the property asked for
 inline constexpr int DllLoad = 48;          // a shared library was found but failed to load
 inline constexpr int EntryPointNotFound = 453;
 inline constexpr int CommPortOpen = 8005;   // the serial port could not be opened

@@ -23,6 +23,8 @@ QString HexWordText(int64_t value);
 QVariant ArrayMin(const QVector<double> &values);
 QVariant ArrayMax(const QVector<double> &values);
 double RoundUp(double x);
+// x rounded to the nearest whole number, ties to even (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double x);
 bool Limit(double &value, double lower, double upper);
 float Log10(double x);
 void CenterForm(QWidget *child, QWidget *parent);

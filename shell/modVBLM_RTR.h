@@ -13,8 +13,14 @@ namespace modVBLM_RTR {
 // switch, the settings file, or the language dialog); id -1 asks again.
 QString GetText(int32_t id);
 
-// The language names ("English", "Deutsch"), the id offset step, the count.
+// The language names in list order (names[0] "English" is language 1,
+// names[1] "Deutsch" language 2), the id offset step 2640; the count.
 int32_t GetLanguages(QStringList &names, int32_t &idOffset);
+
+// The command line the "/L=" switch is looked for in (the arguments after the
+// program's name, joined by blanks); the start procedure hands it over before
+// the first lookup. Until then the application's own arguments are used.
+void SetCommandLine(const QString &commandLine);
 
 // Lets the user choose the language again and re-applies the texts of every
 // loaded window.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The settings-file layer: a text file of "[section]" lines and "key=value"
+// lines, read key by key and rewritten whole for each write.
+//
+// Section and key names are kept exactly as written, blanks included, and
+// looked up without regard to case; lines the program does not touch
+// (comments, foreign keys, blank lines) survive every write unchanged. The
+// file is 8-bit text in Windows-1252. Nothing is cached: every call goes to
+// the file.
+namespace PrivateProfile {
+
+// The value of key in section read as a decimal integer up to its first
+// character that is not a digit (a leading '-' allowed): "1234.5" reads as
+// 1234, a value that does not begin with a number as 0. A missing file,
+// section or key gives defaultValue. Values beyond the 64-bit range stop at
+// its end; the caller checks the width it needs.
+int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue, const QString &filePath);
+
+// Sets key in section to value, adding the section and the key when they are
+// missing. The file is replaced whole (written to a temporary file renamed
+// over it, or directly when the folder does not allow that), so a failure
+// leaves the old file. A read-only file, or a file that cannot be written,
+// is refused: the result is false and nothing else happens.
+bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath);
+
+// Where a settings file named without a folder lives: the user's
+// configuration folder (QStandardPaths::GenericConfigLocation, which follows
+// XDG_CONFIG_HOME). A name with a folder is returned unchanged; an empty name
+// stays empty (no file: reads give their defaults, writes are refused).
+QString FilePath(const QString &fileName);
+
+} // namespace PrivateProfile

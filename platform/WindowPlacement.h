@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPoint>
+#include <cstdint>
+
+class QWidget;
+
+// A window's placement in the form the settings file keeps it: the normal
+// (restored) rectangle, the minimized and maximized positions, the show
+// command and the placement flags. Positions are logical pixels.
+namespace WindowPlacement {
+
+// The show commands a placement carries.
+namespace Show {
+inline constexpr int Hide = 0;
+inline constexpr int Normal = 1;
+inline constexpr int Minimized = 2;
+inline constexpr int Maximized = 3;
+inline constexpr int MinimizedNoActivate = 7;
+inline constexpr int Restore = 9;
+}
+// Flags bit 0: the minimized position is to be set.
+inline constexpr uint32_t SetMinPosition = 1;
+
+struct Record {
+    uint32_t flags = 0;
+    int showCmd = Show::Normal;
+    QPoint minPosition{-1, -1};
+    QPoint maxPosition{-1, -1};
+    // The normal rectangle as left, top, right, bottom (right and bottom
+    // exclusive, as the settings file's width = right - left).
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Reads the placement of window; false for no window.
+bool Get(const QWidget *window, Record &record);
+// Gives window the normal rectangle of record and shows it as its show
+// command says (Hide keeps it hidden); false for no window.
+bool Set(QWidget *window, const Record &record);
+
+bool IsVisible(const QWidget *window);
+bool IsEnabled(const QWidget *window);
+void Enable(QWidget *window, bool enabled);
+
+} // namespace WindowPlacement

@@ -1,0 +1,62 @@
+#include "shell/frmVBLM_RTS.h"
+
+#include "shell/PromptService.h"
+#include "shell/modDUtil.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmVBLM_RTS::frmVBLM_RTS(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("frmVBLM_RTS"));
+    setWindowTitle(QString());
+
+    lbl = new QLabel(QStringLiteral("Please Select a Language"), this);
+    lbl->setObjectName(QStringLiteral("lbl"));
+    lstLanguages = new QListWidget(this);
+    lstLanguages->setObjectName(QStringLiteral("lstLanguages"));
+    lstLanguages->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbl);
+    layout->addWidget(lstLanguages);
+    layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(lstLanguages, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+}
+
+int frmVBLM_RTS::SelectedIndex() const
+{
+    const QList<QListWidgetItem *> selected = lstLanguages->selectedItems();
+    return selected.isEmpty() ? -1 : lstLanguages->row(selected.first());
+}
+
+void frmVBLM_RTS::reject()
+{
+}
+
+void frmVBLM_RTS::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+}
+
+void frmVBLM_RTS::cmdOK_Click()
+{
+    try {
+        if (SelectedIndex() < 0)
+            Prompt::Beep();
+        else
+            accept();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdOK_Click"));
+    }
+}

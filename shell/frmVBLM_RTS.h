@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The language selection window: a list of the languages and an OK button.
+// It has no caption and no other way out than choosing a language and
+// pressing OK (or double-clicking the language). Its texts are English in
+// every language: the language is not known yet when it opens.
+class frmVBLM_RTS : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmVBLM_RTS(QWidget *parent = nullptr);
+
+    // The list position of the chosen language, -1 while none is selected.
+    int SelectedIndex() const;
+
+    QLabel *lbl;
+    QListWidget *lstLanguages;
+    QPushButton *cmdOK;
+
+public slots:
+    // Escape and the window manager's close request are refused.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void cmdOK_Click();
+};

@@ -1,0 +1,293 @@
+#include "shell/modDUtil.h"
+
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+#include <new>
+#include <thread>
+
+namespace modDUtil {
+
+namespace {
+
+// The error being handled, as number and text.
+RuntimeError currentError()
+{
+    try {
+        if (std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const RuntimeError &e) {
+        return e;
+    } catch (const std::bad_alloc &) {
+        return RuntimeError(ErrNo::OutOfMemory, platformErrorText(ErrNo::OutOfMemory));
+    } catch (const std::exception &e) {
+        return RuntimeError(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+    }
+    return RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
+}
+
+QRect screenRect(const QWidget *window)
+{
+    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+void Wait(int32_t ms)
+{
+    if (ms < 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    if (ms == 0) {
+        DoEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void DoEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+int16_t BitMask(int16_t n)
+{
+    if (n >= 16)
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    // Bit 15 is the sign bit of the 16-bit result; a negative bit number
+    // gives a fraction below one half, which rounds to nothing.
+    if (n < 0)
+        return 0;
+    return static_cast<int16_t>(static_cast<uint16_t>(1u << n));
+}
+
+QString HexStr(int64_t value, int nBytes, int valueBits)
+{
+    const int bits = valueBits == 16 ? 16 : 32;
+    const int64_t lowest = -(int64_t(1) << (bits - 1));
+    const int64_t highest = (int64_t(1) << bits) - 1;
+    if (value < lowest || value > highest)
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    const uint64_t masked = static_cast<uint64_t>(value) & static_cast<uint64_t>(highest);
+    const int digits = std::max(0, 2 * nBytes);
+    return QString::number(masked, 16).toUpper().right(digits).rightJustified(digits, QLatin1Char('0'));
+}
+
+QString HexByteText(int64_t value)
+{
+    return QStringLiteral("0x") + HexStr(value, 1);
+}
+
+QString HexWordText(int64_t value)
+{
+    return QStringLiteral("0x") + HexStr(value, 2);
+}
+
+QVariant ArrayMin(const QVector<double> &values)
+{
+    if (values.isEmpty())
+        return modVBLM_RTR::GetText(1198);
+    double result = values[0];
+    for (double v : values) {
+        if (v < result)
+            result = v;
+    }
+    return result;
+}
+
+QVariant ArrayMax(const QVector<double> &values)
+{
+    if (values.isEmpty())
+        return modVBLM_RTR::GetText(1198);
+    double result = values[0];
+    for (double v : values) {
+        if (v > result)
+            result = v;
+    }
+    return result;
+}
+
+double RoundUp(double x)
+{
+    const double whole = std::trunc(x);
+    return whole != x ? whole + 1 : whole;
+}
+
+double RoundHalfEven(double x)
+{
+    const double down = std::floor(x);
+    const double diff = x - down;
+    if (diff > 0.5)
+        return down + 1;
+    if (diff < 0.5)
+        return down;
+    return std::fmod(down, 2.0) == 0.0 ? down : down + 1;
+}
+
+bool Limit(double &value, double lower, double upper)
+{
+    if (value > upper) {
+        value = upper;
+        return true;
+    }
+    if (value < lower) {
+        value = lower;
+        return true;
+    }
+    return false;
+}
+
+float Log10(double x)
+{
+    if (!(x > 0)) {
+        ShowError(QStringLiteral("Log10"), ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall), x);
+        return -3.402823E+38f;
+    }
+    return static_cast<float>(std::log(x) / std::log(10.0));
+}
+
+void CenterForm(QWidget *child, QWidget *parent)
+{
+    try {
+        if (!child || !parent)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        const QRect screen = screenRect(child);
+        const QRect p = parent->frameGeometry();
+        const QSize c = child->frameGeometry().size();
+        double left = p.left() + (p.width() - c.width()) / 2.0;
+        if (left + c.width() > screen.width())
+            left = screen.width() - c.width();
+        double top = RoundHalfEven(p.top() + (p.height() - c.height()) / 2.0);
+        if (top + c.height() > screen.height())
+            top = screen.height() - c.height();
+        child->move(static_cast<int>(std::floor(left)), static_cast<int>(top));
+    } catch (...) {
+        ShowError(QStringLiteral("CenterForm"));
+    }
+}
+
+void CenterOnScreen(QWidget *window)
+{
+    if (!window)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    const QRect screen = screenRect(window);
+    const QSize size = window->frameGeometry().size();
+    window->move((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
+void SelectAllText(QWidget *control)
+{
+    if (!control)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        spin->selectAll();
+    else if (auto *text = qobject_cast<QTextEdit *>(control))
+        text->selectAll();
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        plain->selectAll();
+    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
+    else
+        throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
+}
+
+void SelectAllTextSafe(QWidget *control)
+{
+    try {
+        SelectAllText(control);
+    } catch (...) {
+    }
+}
+
+void ShowWarning(const QString &message, const QString &title)
+{
+    Prompt::MsgBox(message, Mb::OKOnly | Mb::Exclamation | Mb::SystemModal, title);
+}
+
+int ShowError(const QString &procName)
+{
+    return ShowError(procName, QVariant());
+}
+
+int ShowError(const QString &procName, const QVariant &extra)
+{
+    const RuntimeError e = currentError();
+    return ShowError(procName, e.number(), e.text(), extra);
+}
+
+int ShowError(const QString &procName, int number, const QString &text, const QVariant &extra)
+{
+    try {
+        QString message = modVBLM_RTR::GetText(1200) + QString::number(number) + modVBLM_RTR::GetText(1202)
+            + procName + QStringLiteral(":\r\n") + text;
+        if (extra.isValid())
+            message += QStringLiteral("\r\n") + extra.toString();
+        return Prompt::MsgBox(message, Mb::OKCancel | Mb::Exclamation | Mb::SystemModal);
+    } catch (...) {
+        // The report itself must never fail; with no way to show it, the
+        // caller's "leave" path is the safe one.
+        return Mb::Cancel;
+    }
+}
+
+void RaiseError(const QString &message)
+{
+    throw RuntimeError(ErrNo::Program, message);
+}
+
+void SetExtension(QString &path, const QString &ext)
+{
+    if (path.isEmpty())
+        return;
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= nameStart)
+        path = path.left(dot + 1) + ext;
+    else
+        path += QLatin1Char('.') + ext;
+}
+
+bool FileExists(const QString &path, QString *errText)
+{
+    Q_UNUSED(errText);
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char(':')))
+        return false;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        const QDir dir = info.dir();
+        return !dir.entryList({name}, QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+    }
+    return info.isFile() && !info.isHidden();
+}
+
+} // namespace modDUtil

@@ -1,0 +1,171 @@
+#include "shell/modVBLM_RTR.h"
+
+#include "platform/PrivateProfile.h"
+#include "resources/stringtable/StringTable.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/TextWindow.h"
+#include "shell/frmVBLM_RTS.h"
+#include "shell/globals.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace modVBLM_RTR {
+
+namespace {
+
+constexpr int32_t OffsetStep = 2640;
+const QString GeneralSettings = QStringLiteral("General Settings");
+const QString LanguageKey = QStringLiteral("VBLM_Language");
+
+// The language is decided once gLanguage is 1 or 2; the offset stays in
+// force while a new choice is being made, for lookups that arrive meanwhile.
+int32_t s_idOffset = 0;
+bool s_choosing = false;
+std::optional<QString> s_commandLine;
+
+QString commandLine()
+{
+    if (s_commandLine)
+        return *s_commandLine;
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+QString settingsFile()
+{
+    return PrivateProfile::FilePath(gIniFile);
+}
+
+// A failure while the language is chosen: the user may end the program,
+// retry the step or go on with the next one.
+void runStep(const std::function<void()> &step)
+{
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (...) {
+            RuntimeError e(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
+            try {
+                throw;
+            } catch (const RuntimeError &r) {
+                e = r;
+            } catch (...) {
+            }
+            const int answer = Prompt::MsgBox(e.text() + QStringLiteral("(Code") + QString::number(e.number())
+                                                  + QStringLiteral(")"),
+                                              Mb::AbortRetryIgnore | Mb::Exclamation,
+                                              QStringLiteral("VBLM_RTString()"));
+            if (answer == Mb::Abort)
+                std::exit(EXIT_FAILURE);
+            if (answer != Mb::Retry)
+                return;
+        }
+    }
+}
+
+int32_t askForLanguage(const QStringList &names)
+{
+    frmVBLM_RTS dialog;
+    dialog.lstLanguages->addItems(names);
+    dialog.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        dialog.move((area.width() - dialog.width()) / 2, (area.height() - dialog.height()) / 2);
+    }
+    PromptService::instance().SetWaitCursor(false);
+    PromptService::instance().ExecDialog(dialog);
+    // The dialog only closes with a language selected.
+    return std::max(dialog.SelectedIndex(), 0) + 1;
+}
+
+void chooseLanguage()
+{
+    const bool initialised = gLanguage != 0;
+    QStringList names;
+    int32_t count = 0;
+    runStep([&] {
+        gLanguage = 0;
+        int32_t step = 0;
+        count = GetLanguages(names, step);
+        if (count == 1)
+            gLanguage = 1;
+    });
+    runStep([&] {
+        if (initialised || gLanguage != 0)
+            return;
+        const QString line = commandLine();
+        for (int32_t i = 1; i <= count; ++i) {
+            if (line.contains(QStringLiteral("/L=") + names[i - 1], Qt::CaseInsensitive))
+                gLanguage = i;
+        }
+    });
+    runStep([&] {
+        if (initialised || gLanguage != 0)
+            return;
+        const int64_t stored = PrivateProfile::GetInt(GeneralSettings, LanguageKey, 0, settingsFile());
+        // A stored number outside the list would make every text "Invalid
+        // Index"; such a key is treated as not chosen, so the user is asked.
+        if (stored >= 1 && stored <= count)
+            gLanguage = static_cast<int32_t>(stored);
+    });
+    runStep([&] {
+        if (gLanguage != 0)
+            return;
+        gLanguage = askForLanguage(names);
+        PrivateProfile::WriteString(GeneralSettings, LanguageKey, QString::number(gLanguage), settingsFile());
+    });
+    if (gLanguage == 0)
+        gLanguage = 1;
+    s_idOffset = (gLanguage - 1) * OffsetStep;
+}
+
+} // namespace
+
+QString GetText(int32_t id)
+{
+    if ((id == -1 || gLanguage == 0) && !s_choosing) {
+        s_choosing = true;
+        chooseLanguage();
+        s_choosing = false;
+    }
+    if (id == -1)
+        return QString();
+    if (const char *text = StringTable::find(id + s_idOffset))
+        return QString::fromUtf8(text);
+    return QStringLiteral("Invalid Index");
+}
+
+int32_t GetLanguages(QStringList &names, int32_t &idOffset)
+{
+    names = {QStringLiteral("English"), QStringLiteral("Deutsch")};
+    idOffset = OffsetStep;
+    return static_cast<int32_t>(names.size());
+}
+
+void SetCommandLine(const QString &commandLine)
+{
+    s_commandLine = commandLine;
+}
+
+void ChangeLanguage()
+{
+    GetText(-1);
+    for (TextWindow *window : TextWindow::loadedWindows()) {
+        try {
+            window->lblVBLMTrigger_Change();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace modVBLM_RTR
