@@ -20,6 +20,7 @@ QString gIniFile;
 int32_t gLanguage;
 float gMmPerRev;
 bool gNoWatchWarn;
+int16_t gMainWindowState;
 
 void resetGlobals()
 {
@@ -43,4 +44,5 @@ void resetGlobals()
     gLanguage = 0;
     gMmPerRev = 0.0f;
     gNoWatchWarn = false;
+    gMainWindowState = 0;
 }

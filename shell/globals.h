@@ -30,6 +30,7 @@ extern QString gIniFile;          // settings-file name
 extern int32_t gLanguage;         // 1 English, 2 German, 0 undecided
 extern float gMmPerRev;           // mm of linear travel per revolution, 0 = unknown
 extern bool gNoWatchWarn;         // the user declined further watch warnings
+extern int16_t gMainWindowState;  // main window state from the settings file: 0 normal, 2 maximized
 
 // Puts every value above back to its state before start-up (for tests).
 void resetGlobals();
