@@ -1,0 +1,348 @@
+// The virtual drive seen from the line: a raw client on its pseudo-terminal
+// sends telegrams and checks every byte that comes back.
+#include "VirtualDrive.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes hexBytes(const char *text)
+{
+    Bytes bytes;
+    for (const QString &part : QString::fromLatin1(text).split(' ', Qt::SkipEmptyParts))
+        bytes.push_back(static_cast<uint8_t>(part.toUInt(nullptr, 16)));
+    return bytes;
+}
+
+Bytes frame(std::initializer_list<int> body)
+{
+    Bytes bytes{0x02, static_cast<uint8_t>(body.size() + 1)};
+    for (int b : body)
+        bytes.push_back(static_cast<uint8_t>(b));
+    uint8_t check = 0;
+    for (uint8_t b : bytes)
+        check ^= b;
+    bytes.push_back(check);
+    return bytes;
+}
+
+speed_t speedOf(int baud)
+{
+    switch (baud) {
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    default: return B9600;
+    }
+}
+
+// A serial client as bare as it gets: raw termios, no line discipline.
+class RawClient
+{
+public:
+    explicit RawClient(const QString &path, int baud = 9600)
+    {
+        fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd_ >= 0)
+            setBaud(baud);
+    }
+    ~RawClient()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool isOpen() const { return fd_ >= 0; }
+    void setBaud(int baud)
+    {
+        termios tio{};
+        tcgetattr(fd_, &tio);
+        cfmakeraw(&tio);
+        tio.c_cflag |= PARENB | CLOCAL | CREAD;
+        cfsetspeed(&tio, speedOf(baud));
+        tcsetattr(fd_, TCSANOW, &tio);
+    }
+    void send(const Bytes &bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // Everything that arrives until `count` bytes are in or the time is up.
+    Bytes receive(std::size_t count, int timeoutMs)
+    {
+        Bytes bytes;
+        QElapsedTimer clock;
+        clock.start();
+        while (bytes.size() < count && clock.elapsed() < timeoutMs) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(timeoutMs - clock.elapsed())) <= 0)
+                continue;
+            uint8_t buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.insert(bytes.end(), buffer, buffer + n);
+        }
+        return bytes;
+    }
+    Bytes exchange(const Bytes &request, std::size_t count = 256, int timeoutMs = 300)
+    {
+        send(request);
+        return receive(count, timeoutMs);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+const Bytes ReadP998 = hexBytes("02 06 81 01 E6 23 00 41");
+const Bytes AnswerP998 = hexBytes("02 08 81 11 E6 23 00 12 00 4D");
+
+class VirtualDriveLine : public testing::Test
+{
+protected:
+    void startDrive(VirtualDrive::Options options = {})
+    {
+        drive_ = std::make_unique<VirtualDrive>(options);
+        ASSERT_TRUE(drive_->start()) << drive_->errorString().toStdString();
+    }
+    void TearDown() override
+    {
+        if (drive_ && HasFailure())
+            std::cerr << drive_->logText().toStdString();
+    }
+    std::unique_ptr<VirtualDrive> drive_;
+};
+
+}
+
+TEST_F(VirtualDriveLine, AnswersTheWorkedFramesByteForByte)
+{
+    startDrive();
+    EXPECT_EQ(qEnvironmentVariable("CORVANE_COM1"), drive_->devicePath());
+    RawClient client(drive_->devicePath());
+    ASSERT_TRUE(client.isOpen());
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    EXPECT_EQ(client.exchange(hexBytes("02 08 81 02 E7 23 00 FF FF 4D"), 8), hexBytes("02 06 81 12 E7 23 00 53"));
+    // Flow-control and line-end bytes pass both ways unchanged.
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0x7A, 0x60, 0x00, 0x11, 0x13, 0x0D, 0x0A}), 8),
+              frame({0x81, 0x12, 0x7A, 0x60, 0x00}));
+    EXPECT_EQ(client.exchange(frame({0x81, 0x01, 0x7A, 0x60, 0x00}), 12),
+              frame({0x81, 0x11, 0x7A, 0x60, 0x00, 0x11, 0x13, 0x0D, 0x0A}));
+    EXPECT_TRUE(drive_->logText().contains("tx 02 08 81 11 E6 23 00 12 00 4D"));
+    EXPECT_TRUE(drive_->stop());
+    EXPECT_FALSE(qEnvironmentVariableIsSet("CORVANE_COM1"));
+}
+
+TEST_F(VirtualDriveLine, KeepsTheLineWhenTheClientClosesAndReopens)
+{
+    startDrive();
+    {
+        RawClient first(drive_->devicePath());
+        EXPECT_EQ(first.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    }
+    QSerialPort port(drive_->devicePath());
+    port.setBaudRate(9600);
+    port.setParity(QSerialPort::EvenParity);
+    port.setDataBits(QSerialPort::Data8);
+    port.setStopBits(QSerialPort::OneStop);
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+    port.write(reinterpret_cast<const char *>(ReadP998.data()), static_cast<qint64>(ReadP998.size()));
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (answer.size() < static_cast<int>(AnswerP998.size()) && clock.elapsed() < 2000) {
+        if (port.waitForReadyRead(100))
+            answer += port.readAll();
+    }
+    EXPECT_EQ(Bytes(answer.begin(), answer.end()), AnswerP998);
+}
+
+TEST_F(VirtualDriveLine, StaysSilentForBadChecksOtherNodesAndBroadcasts)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    Bytes badCheck = ReadP998;
+    badCheck.back() ^= 1;
+    EXPECT_TRUE(client.exchange(badCheck, 1, 150).empty());
+    EXPECT_TRUE(client.exchange(frame({0x82, 0x01, 0xE6, 0x23, 0x00}), 1, 150).empty());
+    // A broadcast is carried out, only never answered.
+    EXPECT_TRUE(client.exchange(frame({0x80, 0x02, 0x01, 0x20, 0x00, 0x2C, 0x01}), 1, 150).empty());
+    EXPECT_EQ(drive_->command("get P1"), "ok 300");
+    // Noise and a frame cut short by a pause do not swallow the next request.
+    client.send(hexBytes("FF 00 02 08 81"));
+    EXPECT_TRUE(client.receive(1, 200).empty());
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    EXPECT_EQ(drive_->command("stats"),
+              "ok frames=4 answers=1 badcheck=1 othernode=1 broadcast=1 noise=5 silent=0 faults=0");
+}
+
+TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    struct Case {
+        const char *rule;
+        Bytes expected;
+    };
+    Bytes stx = AnswerP998;
+    stx[0] = 0x05;
+    stx.back() ^= 0x02 ^ 0x05;
+    Bytes adr = AnswerP998;
+    adr[2] = 0x82;
+    adr.back() ^= 0x81 ^ 0x82;
+    Bytes bcc = AnswerP998;
+    bcc.back() ^= 0xFF;
+    Bytes twice = AnswerP998;
+    twice.insert(twice.end(), AnswerP998.begin(), AnswerP998.end());
+    const Case cases[] = {
+        {"drop", {}},
+        {"truncate bytes=6", Bytes(AnswerP998.begin(), AnswerP998.begin() + 6)},
+        {"duplicate", twice},
+        {"bcc", bcc},
+        {"stx", stx},
+        {"adr", adr},
+        {"testbit", hexBytes("02 08 81 01 E6 23 00 12 00 5D")},
+        {"abort code=0x06090030", frame({0x81, 0x13, 0xE6, 0x23, 0x00, 0x30, 0x00, 0x09, 0x06})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule);
+        ASSERT_EQ(drive_->command(QStringLiteral("fault add %1 obj=0x23E6").arg(c.rule)).left(3), "ok ");
+        EXPECT_EQ(client.exchange(ReadP998, c.expected.size() + 1, 200), c.expected);
+        EXPECT_EQ(drive_->command("fault clear all"), "ok");
+        EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    }
+
+    drive_->command("fault add garbage bytes=3");
+    const Bytes garbled = client.exchange(ReadP998, AnswerP998.size() + 3);
+    ASSERT_EQ(garbled.size(), AnswerP998.size() + 3);
+    EXPECT_EQ(Bytes(garbled.begin() + 3, garbled.end()), AnswerP998);
+    drive_->command("fault clear all");
+
+    QElapsedTimer clock;
+    drive_->command("fault add delay ms=250");
+    clock.start();
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 150).empty());
+    EXPECT_EQ(client.receive(AnswerP998.size(), 1000), AnswerP998);
+    EXPECT_GE(clock.elapsed(), 250);
+    drive_->command("fault clear all");
+
+    drive_->command("fault add split ms=200");
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 120), Bytes(AnswerP998.begin(), AnswerP998.begin() + 2));
+    EXPECT_EQ(client.receive(AnswerP998.size() - 2, 1000), Bytes(AnswerP998.begin() + 2, AnswerP998.end()));
+    drive_->command("fault clear all");
+
+    drive_->command("fault add silence ms=300 count=1");
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 100).empty());
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 100).empty());
+    client.receive(1, 150);
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+
+    drive_->command("fault clear all");
+    drive_->command("fault add drop nth=2 count=1");
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 150).empty());
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+}
+
+TEST_F(VirtualDriveLine, FaultsGivenAtStartAndRefusedRules)
+{
+    VirtualDrive::Options options;
+    options.faults = QStringList{"abort obj=0x23E6 code=0x08000022"};
+    startDrive(options);
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(client.exchange(ReadP998, 12), frame({0x81, 0x13, 0xE6, 0x23, 0x00, 0x22, 0x00, 0x00, 0x08}));
+    EXPECT_TRUE(drive_->command("fault add wobble").startsWith("error unknown fault kind"));
+    EXPECT_TRUE(drive_->command("fault list").startsWith("ok 1: abort obj=0x23E6"));
+    EXPECT_EQ(drive_->command("fault clear 7"), "error no such fault");
+}
+
+TEST_F(VirtualDriveLine, NodeAddressChangesAfterItsAcknowledgement)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0xC8, 0x20, 0x00, 0x05, 0x00}), 8), frame({0x81, 0x12, 0xC8, 0x20, 0x00}));
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 150).empty());
+    EXPECT_EQ(client.exchange(frame({0x85, 0x01, 0xE6, 0x23, 0x00}), 10), frame({0x85, 0x11, 0xE6, 0x23, 0x00, 0x12, 0x00}));
+    EXPECT_TRUE(drive_->command("state").endsWith("node 5 baud 9600"));
+}
+
+TEST_F(VirtualDriveLine, LineTimePacesAndAnotherBaudIsNoise)
+{
+    VirtualDrive::Options options;
+    options.baud = 2400;
+    options.lineTime = true;
+    startDrive(options);
+    RawClient client(drive_->devicePath(), 2400);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 1000), AnswerP998);
+    // 8 bytes in and 10 out at 11 bits each: 18 * 11 / 2400 s.
+    EXPECT_GE(clock.elapsed(), 82);
+
+    // Baud code 4 is acknowledged at 2400 baud, then the drive is at 38400.
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0xC9, 0x20, 0x00, 0x04, 0x00}), 8, 1000),
+              frame({0x81, 0x12, 0xC9, 0x20, 0x00}));
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 200).empty());
+    client.setBaud(38400);
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 1000), AnswerP998);
+    EXPECT_TRUE(drive_->command("stats").contains(" noise=8 "));
+}
+
+TEST_F(VirtualDriveLine, SoftwareResetSilencesThenRestarts)
+{
+    VirtualDrive::Options options;
+    options.extraArgs = QStringList{"--reset-ms", "300"};
+    startDrive(options);
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(drive_->command("keypad P1 600"), "ok");
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0xE5, 0x23, 0x00, 0x53, 0x52}), 8), frame({0x81, 0x12, 0xE5, 0x23, 0x00}));
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 150).empty());
+    client.receive(1, 250);
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    EXPECT_EQ(drive_->command("get P999"), "ok 65535");
+}
+
+TEST_F(VirtualDriveLine, ConsoleCommands)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(drive_->command("get P999"), "ok 65535");
+    EXPECT_EQ(drive_->command("keypad P2 -7"), "ok");
+    EXPECT_EQ(drive_->command("get P999"), "ok 2");
+    EXPECT_EQ(client.exchange(frame({0x81, 0x01, 0x02, 0x20, 0x00}), 10), frame({0x81, 0x11, 0x02, 0x20, 0x00, 0xF9, 0xFF}));
+    EXPECT_EQ(drive_->command("keypad P2 101"), "error abort 0x06090030");
+    EXPECT_EQ(drive_->command("set P998 7"), "ok");
+    EXPECT_EQ(drive_->command("get 0x23E6"), "ok 7");
+    EXPECT_EQ(drive_->command("set 0x2407.5 0x8000"), "ok");
+    EXPECT_EQ(drive_->command("get 0x2407.5"), "ok 32768");
+    EXPECT_EQ(drive_->command("set 0x6041 1"), "error computed by the drive");
+    EXPECT_EQ(drive_->command("trip 0x2310"), "ok");
+    EXPECT_TRUE(drive_->command("state").startsWith("ok 0x0018 fault"));
+    EXPECT_EQ(drive_->command("get 0x603F"), "ok 8976");
+    EXPECT_TRUE(drive_->command("launch").startsWith("error unknown command"));
+    EXPECT_TRUE(drive_->command("set P1").startsWith("error usage"));
+}
+
+TEST_F(VirtualDriveLine, RecorderBlockOverTheLine)
+{
+    VirtualDrive::Options options;
+    options.extraArgs = QStringList{"--record-ms", "100"};
+    startDrive(options);
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0x93, 0x21, 0x00, 0x01, 0x00}), 8), frame({0x81, 0x12, 0x93, 0x21, 0x00}));
+    EXPECT_EQ(client.exchange(frame({0x81, 0x02, 0x90, 0x21, 0x00, 0x01, 0x00}), 8), frame({0x81, 0x12, 0x90, 0x21, 0x00}));
+    EXPECT_EQ(client.exchange(frame({0x81, 0x01, 0x90, 0x21, 0x00}), 10), frame({0x81, 0x11, 0x90, 0x21, 0x00, 0x01, 0x00}));
+    client.receive(1, 150);
+    EXPECT_EQ(client.exchange(frame({0x81, 0x01, 0x90, 0x21, 0x00}), 10), frame({0x81, 0x11, 0x90, 0x21, 0x00, 0x00, 0x00}));
+    const Bytes last = client.exchange(frame({0x81, 0x01, 0x95, 0x21, 99}), 10);
+    ASSERT_EQ(last.size(), 10u);
+    EXPECT_EQ(last[3], 0x11);
+    EXPECT_EQ(last[6], 99);
+}
