@@ -142,7 +142,9 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
     if (filePath.isEmpty())
         return false;
     const QFileInfo info(filePath);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
+    // A file nobody may write is read-only for the super-user as well.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (info.exists() && (!info.isFile() || !info.isWritable() || !(info.permissions() & anyWrite)))
         return false;
     if (!QDir().mkpath(info.absolutePath()))
         return false;

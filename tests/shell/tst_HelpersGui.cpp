@@ -1,0 +1,99 @@
+#include "shell/RuntimeError.h"
+#include "shell/modDUtil.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Wait, ANegativeWaitReturnsWithoutRunningEvents)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    modDUtil::Wait(-1);
+    EXPECT_FALSE(ran);
+    modDUtil::DoEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Wait, AZeroWaitRunsPendingEventsOnce)
+{
+    int runs = 0;
+    // The event posts its successor: one pass runs only the first.
+    std::function<void()> post = [&] {
+        ++runs;
+        QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, post, Qt::QueuedConnection);
+    modDUtil::Wait(0);
+    EXPECT_EQ(runs, 1);
+    post = [] {};
+    modDUtil::DoEvents();
+}
+
+TEST(Wait, TimersRunWhileWaitingAndTheWaitLastsItsTime)
+{
+    bool fired = false;
+    QTimer::singleShot(5, qApp, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    modDUtil::Wait(60);
+    EXPECT_GE(clock.elapsed(), 60);
+    EXPECT_TRUE(fired);
+}
+
+TEST(SelectAllText, SelectsTheWholeTextOrFailsForAControlWithoutText)
+{
+    QLineEdit edit(QStringLiteral("1234.5"));
+    modDUtil::SelectAllText(&edit);
+    EXPECT_EQ(edit.selectedText(), QStringLiteral("1234.5"));
+    QLabel label(QStringLiteral("x"));
+    try {
+        modDUtil::SelectAllText(&label);
+        ADD_FAILURE();
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrNo::NoSuchProperty);
+    }
+    modDUtil::SelectAllTextSafe(&label);
+    modDUtil::SelectAllTextSafe(nullptr);
+}
+
+TEST(CenterForm, CentresTheChildOverItsParentAndKeepsItOnTheScreen)
+{
+    QWidget parent;
+    QWidget child;
+    parent.setGeometry(100, 100, 400, 300);
+    child.setGeometry(0, 0, 200, 100);
+    modDUtil::CenterForm(&child, &parent);
+    EXPECT_EQ(child.frameGeometry().topLeft(), parent.frameGeometry().topLeft() + QPoint(
+        (parent.frameGeometry().width() - child.frameGeometry().width()) / 2,
+        (parent.frameGeometry().height() - child.frameGeometry().height()) / 2));
+
+    const QRect screen = child.screen()->geometry();
+    parent.move(screen.width() - 50, screen.height() - 50);
+    modDUtil::CenterForm(&child, &parent);
+    EXPECT_EQ(child.frameGeometry().right() + 1, screen.width());
+    EXPECT_EQ(child.frameGeometry().bottom() + 1, screen.height());
+}
+
+TEST(CenterForm, AMissingWindowIsReported)
+{
+    useLanguage(1);
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::OK);
+    QWidget child;
+    modDUtil::CenterForm(&child, nullptr);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (424) in Module CenterForm:\r\n")));
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "platform/PrivateProfile.h"
+#include "shell/RuntimeError.h"
+#include "shell/TextWindow.h"
+#include "shell/frmVBLM_RTS.h"
+#include "shell/globals.h"
+#include "shell/modVBLM_RTR.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString settingsFile()
+{
+    return PrivateProfile::FilePath(QStringLiteral("Corvane.ini"));
+}
+
+int64_t storedLanguage()
+{
+    return PrivateProfile::GetInt(QStringLiteral("General Settings"), QStringLiteral("VBLM_Language"), 0, settingsFile());
+}
+
+// The user's part in the language dialog: pick the row and press OK.
+ScriptedPrompt::DialogScript choose(int row)
+{
+    return [row](QDialog &dialog) {
+        auto &d = dynamic_cast<frmVBLM_RTS &>(dialog);
+        d.lstLanguages->setCurrentRow(row);
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    };
+}
+
+class Localization : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        gIniFile = QStringLiteral("Corvane.ini");
+        QFile::remove(settingsFile());
+    }
+    void TearDown() override
+    {
+        QFile::remove(settingsFile());
+        useLanguage(1);
+    }
+
+    void storeLanguage(int64_t value)
+    {
+        PrivateProfile::WriteString(QStringLiteral("General Settings"), QStringLiteral("VBLM_Language"),
+                                    QString::number(value), settingsFile());
+    }
+};
+
+struct ChoiceCase {
+    const char *commandLine;
+    int64_t stored;         // -99: no settings file
+    int dialogRow;          // -1: no dialog expected
+    int language;
+    int64_t storedAfter;
+};
+
+TEST_F(Localization, TheLanguageComesFromTheSwitchTheSettingsFileOrTheDialog)
+{
+    const ChoiceCase cases[] = {
+        {"-x /l=deutsch", 1, -1, 2, 1},          // the switch wins and leaves the key alone
+        {"/L=Deutsch /L=English", -99, -1, 2, 0}, // the later language of the list wins
+        {"/L=English", 2, -1, 1, 2},
+        {"", 2, -1, 2, 2},
+        {"", 1, -1, 1, 1},
+        {"", -99, 1, 2, 2},                       // first start: the dialog asks
+        {"/L=Francais", -99, 0, 1, 1},
+        {"", 0, 0, 1, 1},
+        {"", 7, 1, 2, 2},                         // a stored number outside the list asks again
+        {"", -1, 0, 1, 1},
+    };
+    for (const ChoiceCase &c : cases) {
+        SetUp();
+        if (c.stored != -99)
+            storeLanguage(c.stored);
+        modVBLM_RTR::SetCommandLine(QString::fromLatin1(c.commandLine));
+        ScriptedPromptInstaller prompt;
+        if (c.dialogRow >= 0)
+            prompt->answerDialog(choose(c.dialogRow));
+        const QString text = modVBLM_RTR::GetText(1200);
+        EXPECT_EQ(gLanguage, c.language) << c.commandLine << " / " << c.stored;
+        EXPECT_EQ(text, c.language == 2 ? QStringLiteral("Fehler (") : QStringLiteral("Error (")) << c.commandLine;
+        EXPECT_EQ(storedLanguage(), c.storedAfter) << c.commandLine << " / " << c.stored;
+        EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::Dialog).size(), c.dialogRow >= 0 ? 1 : 0);
+        // The choice is made once per run.
+        modVBLM_RTR::GetText(1202);
+        EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::Dialog).size(), c.dialogRow >= 0 ? 1 : 0);
+    }
+}
+
+TEST_F(Localization, TheDialogOnlyClosesWithALanguageChosen)
+{
+    modVBLM_RTR::SetCommandLine(QString());
+    ScriptedPromptInstaller prompt;
+    prompt->answerDialog([](QDialog &dialog) {
+        auto &d = dynamic_cast<frmVBLM_RTS &>(dialog);
+        EXPECT_TRUE(d.windowTitle().isEmpty());
+        EXPECT_EQ(d.lbl->text(), QStringLiteral("Please Select a Language"));
+        ASSERT_EQ(d.lstLanguages->count(), 2);
+        EXPECT_EQ(d.lstLanguages->item(0)->text(), QStringLiteral("English"));
+        EXPECT_EQ(d.lstLanguages->item(1)->text(), QStringLiteral("Deutsch"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        const QPoint german = d.lstLanguages->visualItemRect(d.lstLanguages->item(1)).center();
+        QTest::mousePress(d.lstLanguages->viewport(), Qt::LeftButton, {}, german);
+        QTest::mouseRelease(d.lstLanguages->viewport(), Qt::LeftButton, {}, german);
+        QTest::mouseDClick(d.lstLanguages->viewport(), Qt::LeftButton, {}, german);
+        EXPECT_FALSE(d.isVisible());
+    });
+    modVBLM_RTR::GetText(1200);
+    EXPECT_EQ(prompt->beeps(), 1);
+    EXPECT_EQ(gLanguage, 2);
+    EXPECT_FALSE(prompt->waitCursor());
+}
+
+TEST_F(Localization, AFailureWhileChoosingOffersRetry)
+{
+    modVBLM_RTR::SetCommandLine(QString());
+    ScriptedPromptInstaller prompt;
+    prompt->answerDialog([](QDialog &dialog) {
+        dialog.hide();
+        throw RuntimeError(ErrNo::OutOfMemory, QStringLiteral("Out of memory"));
+    });
+    prompt->answerMsgBox(Mb::Retry);
+    prompt->answerDialog(choose(1));
+    EXPECT_EQ(modVBLM_RTR::GetText(1200), QStringLiteral("Fehler ("));
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory(Code7)"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("VBLM_RTString()"));
+    EXPECT_EQ(boxes[0].buttons, Mb::AbortRetryIgnore | Mb::Exclamation);
+}
+
+// A window whose one text is text 1200.
+class CaptionWindow : public QLabel, public TextWindow {
+public:
+    CaptionWindow() { SetCaptions(); }
+    int applied = 0;
+    std::function<void()> during;
+
+protected:
+    void SetCaptions() override
+    {
+        ++applied;
+        setText(modVBLM_RTR::GetText(1200));
+        if (during)
+            during();
+    }
+};
+
+TEST_F(Localization, ALanguageChangeReappliesTheTextsOfEveryLoadedWindow)
+{
+    modVBLM_RTR::SetCommandLine(QStringLiteral("/L=English"));
+    ScriptedPromptInstaller prompt;
+    CaptionWindow shown;
+    CaptionWindow hidden;
+    shown.show();
+    EXPECT_EQ(shown.text(), QStringLiteral("Error ("));
+    {
+        CaptionWindow unloaded;
+    }
+    EXPECT_EQ(TextWindow::loadedWindows().size(), 2);
+
+    // The change asks the user even though the switch named a language.
+    prompt->answerDialog(choose(1));
+    modVBLM_RTR::ChangeLanguage();
+    EXPECT_EQ(shown.text(), QStringLiteral("Fehler ("));
+    EXPECT_EQ(hidden.text(), QStringLiteral("Fehler ("));
+    EXPECT_EQ(storedLanguage(), 2);
+}
+
+TEST_F(Localization, ATextMethodIsNotReenteredWhileItRuns)
+{
+    useLanguage(1);
+    CaptionWindow window;
+    window.applied = 0;
+    window.during = [&] { window.lblVBLMTrigger_Change(); };
+    window.lblVBLMTrigger_Change();
+    EXPECT_EQ(window.applied, 1);
+    window.during = [] { throw RuntimeError(ErrNo::InvalidCall, QStringLiteral("x")); };
+    EXPECT_THROW(window.lblVBLMTrigger_Change(), RuntimeError);
+    window.during = nullptr;
+    window.lblVBLMTrigger_Change();
+    EXPECT_EQ(window.applied, 3);
+}
+
+TEST_F(Localization, LanguagesAreEnglishThenGerman)
+{
+    QStringList names;
+    int32_t offset = 0;
+    EXPECT_EQ(modVBLM_RTR::GetLanguages(names, offset), 2);
+    EXPECT_EQ(names, QStringList({QStringLiteral("English"), QStringLiteral("Deutsch")}));
+    EXPECT_EQ(offset, 2640);
+}
+
+} // namespace

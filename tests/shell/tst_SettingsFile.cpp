@@ -1,0 +1,208 @@
+#include "platform/PrivateProfile.h"
+#include "shell/clsWindowPlacement.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString settingsFile()
+{
+    return PrivateProfile::FilePath(QStringLiteral("Corvane.ini"));
+}
+
+QByteArray readSettings()
+{
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeSettings(const QByteArray &content)
+{
+    QFile f(settingsFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        gIniFile = QStringLiteral("Corvane.ini");
+        QFile::remove(settingsFile());
+    }
+    void TearDown() override
+    {
+        QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(settingsFile());
+    }
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(SettingsFile, AFirstStartTakesTheDefaults)
+{
+    QWidget mainWindow;
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(gNodeAdr, 1);
+    EXPECT_EQ(gCommPort, 1);
+    EXPECT_EQ(gBaudrate, 9600);
+    EXPECT_EQ(gPollInterval, 200);
+    EXPECT_EQ(gMainWindowState, 0);
+    EXPECT_FALSE(gNoWatchWarn);
+    // 12000 x 9000 twips, centred on the screen, still hidden.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(mainWindow.geometry(), QRect(qRound((screen.width() * 15 - 12000) / 2.0 / 15),
+                                           qRound((screen.height() * 15 - 9000) / 2.0 / 15), 800, 600));
+    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(SettingsFile, StoredValuesAreRead)
+{
+    writeSettings("[RS232 Settings]\nNodeAdr=7\nCommPort=3\nBaudrate=38400\nPollInterval=100.9\n"
+                  "[Window Settings]\nfrmMain_Left=1500\nfrmMain_Top=-750\nfrmMain_Width=6000\nfrmMain_Height=4500\n"
+                  "frmMain_State=1\n[General Settings]\nNoWatchWarn=-1\n");
+    QWidget mainWindow;
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(gNodeAdr, 7);
+    EXPECT_EQ(gCommPort, 3);
+    EXPECT_EQ(gBaudrate, 38400);
+    EXPECT_EQ(gPollInterval, 100);
+    EXPECT_EQ(gMainWindowState, 0);   // never starts minimized
+    EXPECT_TRUE(gNoWatchWarn);
+    EXPECT_EQ(mainWindow.geometry(), QRect(100, -50, 400, 300));
+
+    for (const auto &[stored, state] : {std::pair{"2", 2}, {"0", 0}, {"5", 0}, {"-2", 0}}) {
+        writeSettings(QByteArray("[Window Settings]\nfrmMain_State=") + stored + "\n");
+        modMain::GetIniData(&mainWindow);
+        EXPECT_EQ(gMainWindowState, state) << stored;
+    }
+}
+
+TEST_F(SettingsFile, AnOverflowIsReportedAndOKGoesOnWithTheNextKey)
+{
+    writeSettings("[RS232 Settings]\nNodeAdr=40000\nCommPort=2\nBaudrate=99999999999\nPollInterval=50\n");
+    gNodeAdr = 9;
+    QWidget mainWindow;
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(gNodeAdr, 9);
+    EXPECT_EQ(gCommPort, 2);
+    EXPECT_EQ(gBaudrate, 0);
+    EXPECT_EQ(gPollInterval, 50);
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (6) in Module GetIniData:\r\nOverflow"));
+}
+
+TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
+{
+    writeSettings("[RS232 Settings]\nNodeAdr=-40000\nCommPort=2\n");
+    QWidget mainWindow;
+    prompt->answerMsgBox(Mb::Cancel);
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(gCommPort, 0);
+    EXPECT_EQ(gBaudrate, 0);
+}
+
+TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
+{
+    gNodeAdr = 4;
+    gCommPort = 2;
+    gBaudrate = 19200;
+    gPollInterval = 250;
+    gNoWatchWarn = true;
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 50, 800, 600);
+    mainWindow.show();
+    modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 15, 3000, 4500, true},
+                                      {QStringLiteral("frmRw"), 2310, 2310, 6000, 3000, false}});
+    EXPECT_EQ(readSettings(),
+              QByteArray("[General Settings]\nNoWatchWarn=-1\n"
+                         "[RS232 Settings]\nNodeAdr=4\nCommPort=2\nBaudrate=19200\nPollInterval=250\n"
+                         "[Window Settings]\nfrmMain_Left=1500\nfrmMain_Top=750\nfrmMain_Width=12000\nfrmMain_Height=9000\n"
+                         "frmMain_State=0\n"
+                         "frmDisplay_Left=0\nfrmDisplay_Top=15\nfrmDisplay_Width=3000\nfrmDisplay_Height=4500\nfrmDisplay_Visible=-1\n"
+                         "frmRw_Left=2310\nfrmRw_Top=2310\nfrmRw_Width=6000\nfrmRw_Height=3000\nfrmRw_Visible=0\n"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // The next start finds the window where it was.
+    QWidget next;
+    modMain::GetIniData(&next);
+    EXPECT_EQ(next.geometry(), QRect(100, 50, 800, 600));
+    EXPECT_EQ(gNodeAdr, 4);
+    EXPECT_TRUE(gNoWatchWarn);
+}
+
+TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 50, 400, 300);
+    mainWindow.show();
+    mainWindow.showMaximized();
+    ASSERT_TRUE(mainWindow.isMaximized());
+    modMain::PutIniData(&mainWindow, {});
+    QWidget next;
+    modMain::GetIniData(&next);
+    EXPECT_EQ(gMainWindowState, 2);
+    EXPECT_EQ(next.geometry(), QRect(100, 50, 400, 300));
+}
+
+TEST_F(SettingsFile, AReadOnlySettingsFileIsKeptWithoutAWord)
+{
+    writeSettings("[RS232 Settings]\nNodeAdr=3\n");
+    QFile::setPermissions(settingsFile(), QFile::ReadOwner);
+    gNodeAdr = 8;
+    QWidget mainWindow;
+    modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
+    EXPECT_EQ(readSettings(), QByteArray("[RS232 Settings]\nNodeAdr=3\n"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST(clsWindowPlacement, AppliesAndReadsThePlacement)
+{
+    QWidget window;
+    clsWindowPlacement p;
+    EXPECT_EQ(p.ShowCmd(), -1);
+    EXPECT_TRUE(p.Visible());
+    EXPECT_TRUE(p.Enabled());
+    p.setLeft(1500);
+    p.setTop(1507);   // 100.47 pixels: rounded
+    p.setWidth(6000);
+    p.setHeight(4500);
+    p.setEnabled(false);
+    EXPECT_TRUE(p.SetWinPlacement(&window));
+    EXPECT_EQ(window.geometry(), QRect(100, 100, 400, 300));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isEnabled());
+
+    clsWindowPlacement read;
+    EXPECT_TRUE(read.GetWinPlacement(&window));
+    EXPECT_EQ(read.Left(), 1500);
+    EXPECT_EQ(read.Top(), 1500);
+    EXPECT_EQ(read.Width(), 6000);
+    EXPECT_EQ(read.Height(), 4500);
+    EXPECT_EQ(read.WindowState(), 0);
+    EXPECT_TRUE(read.Visible());
+    EXPECT_FALSE(read.Enabled());
+
+    p.setShowCmd(0);   // an explicit show command wins over state and visibility
+    p.SetWinPlacement(&window);
+    EXPECT_FALSE(window.isVisible());
+
+    EXPECT_FALSE(read.GetWinPlacement(nullptr));
+    EXPECT_FALSE(read.Visible());
+    EXPECT_FALSE(p.SetWinPlacement(nullptr));
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "TestLanguage.h"
+
+#include "shell/globals.h"
+#include "shell/modVBLM_RTR.h"
+
+void useLanguage(int32_t language)
+{
+    modVBLM_RTR::SetCommandLine(language == 2 ? QStringLiteral("/L=Deutsch") : QStringLiteral("/L=English"));
+    gLanguage = 0;
+    modVBLM_RTR::GetText(1200);
+}
