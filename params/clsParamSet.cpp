@@ -1,0 +1,213 @@
+#include "params/clsParamSet.h"
+
+#include "params/ParIniReader.h"
+#include "params/modParamSet.h"
+#include "platform/AnsiText.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+std::unique_ptr<clsParamSet> gParamSet;
+
+namespace {
+// A set number has three digits in the file name; the drive's sets are 0-999.
+constexpr int32_t kMaxSetNo = 999;
+}
+
+bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
+{
+    if (iParSetNo == m_iLastSetNo)
+        return true;
+    m_iLastSetNo = -1;
+    bool loaded = false;
+    try {
+        modMain::ShowProgress(1, modVBLM_RTR::GetText(1108) + QString::number(iParSetNo) + QStringLiteral("..."));
+        modDUtil::DoEvents();
+        const QString path = IniFile(iParSetNo);
+        if (!path.isEmpty()) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw RuntimeError(ErrNo::DeviceIO, file.errorString());
+            file.close();
+            const QList<QByteArray> lines = ParIniReader::SplitLines(bytes);
+            const bool accepted =
+                CheckSumOk(lines, path)
+                || Prompt::MsgBox(modVBLM_RTR::GetText(1110) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1112),
+                                  Mb::YesNo | Mb::DefaultButton2)
+                       == Mb::Yes;
+            if (accepted) {
+                modMain::ShowProgress(20);
+                // The three general values are not part of every file: a file
+                // without one keeps the value of the set loaded before.
+                ParDescription desc;
+                desc.sFamily = m_sFamily;
+                desc.iParSetNo = m_iParSetNo;
+                desc.iVersion = m_iVersion;
+                ParIniReader reader(lines, desc);
+                modMain::ShowProgress(40);
+                reader.ReadSections();
+                modMain::ShowProgress(90);
+                reader.AssemblePrintTitles();
+                TakeOver(std::move(desc));
+                setLanguage(m_iLanguage);
+                modMain::ShowProgress(100);
+                m_iLastSetNo = iParSetNo;
+                loaded = true;
+            }
+        }
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("ReadParIniFile"));
+    }
+    modMain::ShowProgress(-1);
+    return loaded;
+}
+
+QString clsParamSet::IniFile(int32_t iParSetNo) const
+{
+    // A number that does not fit three digits names no file of the program:
+    // cutting it to three would load another set's description.
+    const bool fits = iParSetNo >= 0 && iParSetNo <= kMaxSetNo;
+    const QString number = fits ? QStringLiteral("%1").arg(iParSetNo, 3, 10, QLatin1Char('0'))
+                                : QString::number(iParSetNo);
+    const QString path =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/QLPar") + number + QStringLiteral(".ini");
+    if (!fits || !modDUtil::FileExists(path)) {
+        Prompt::MsgBox(path + modVBLM_RTR::GetText(1120), Mb::OKOnly);
+        return QString();
+    }
+    return path;
+}
+
+bool clsParamSet::CheckSumOk(const QList<QByteArray> &lines, const QString &path) const
+{
+    try {
+        uint8_t sum = 0;
+        qsizetype i = 0;
+        for (; i < lines.size(); ++i) {
+            if (ParIniReader::TrimSpaces(AnsiText::fromAnsi(lines.at(i))).toUpper() == QLatin1String("[CHECKSUM]"))
+                break;
+            for (const char byte : lines.at(i))
+                sum ^= static_cast<uint8_t>(byte);
+        }
+        if (i + 1 >= lines.size())
+            modDUtil::RaiseError(QStringLiteral("Input past end of file"));
+        const QString checkLine = AnsiText::fromAnsi(lines.at(i + 1));
+        const QString tag = QStringLiteral("CHECKSUM=");
+        const qsizetype at = checkLine.indexOf(tag, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            return false;
+        if (modParamSet::ParseInteger(checkLine.mid(at + tag.size()), INT16_MIN, INT16_MAX) == sum)
+            return true;
+        return Prompt::MsgBox(modVBLM_RTR::GetText(1114) + path + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1116),
+                              Mb::YesNo | Mb::Exclamation)
+               == Mb::Yes;
+    } catch (const std::exception &) {
+        return modDUtil::ShowError(QStringLiteral("CheckSumOk"), QStringLiteral("Try to continue?")) == Mb::OK;
+    }
+}
+
+void clsParamSet::TakeOver(ParDescription &&desc)
+{
+    m_sFamily = desc.sFamily;
+    m_iParSetNo = desc.iParSetNo;
+    m_iVersion = desc.iVersion;
+    m_colParams = std::move(desc.colParams);
+    m_colLanguages = std::move(desc.colLanguages);
+    m_colDeviceTypes = std::move(desc.colDeviceTypes);
+    m_colDescrByLang = std::move(desc.colDescrByLang);
+    m_colFuncSetsByLang = std::move(desc.colFuncSetsByLang);
+    m_colInscrSetsByLang = std::move(desc.colInscrSetsByLang);
+    m_colRecSelByLang = std::move(desc.colRecSelByLang);
+    m_colPrintTitlesByLang = std::move(desc.colPrintTitlesByLang);
+}
+
+void clsParamSet::setLanguage(int16_t iNewValue)
+{
+    const QString lang = QString::number(iNewValue);
+    const KeyedCollection<QString> *descriptions = m_colDescrByLang.find(lang);
+    for (int i = 0; i < m_colParams.count(); ++i) {
+        clsParamTag &param = *m_colParams.at(i);
+        const QString *text = descriptions ? descriptions->find(QString::number(param.iParNum())) : nullptr;
+        if (text)
+            param.setSDescription(*text);
+        else if (param.sDescription().isEmpty())
+            param.setSDescription(modVBLM_RTR::GetText(1122) + QString::number(param.iParNum()));
+    }
+    if (const FunctionSets *sets = m_colFuncSetsByLang.find(lang))
+        m_colFunctionSets = *sets;
+    else
+        Prompt::MsgBox(modVBLM_RTR::GetText(1124), Mb::OKOnly);
+    if (const auto *sources = m_colRecSelByLang.find(lang))
+        m_colRecSelStrings = *sources;
+    else
+        Prompt::MsgBox(modVBLM_RTR::GetText(1126), Mb::OKOnly);
+    if (const auto *titles = m_colPrintTitlesByLang.find(lang))
+        m_colPrintTitles = *titles;
+    else
+        Prompt::MsgBox(modVBLM_RTR::GetText(1128), Mb::OKOnly);
+    m_iLanguage = iNewValue;
+}
+
+QString clsParamSet::FunctionTerm(int32_t iObjIdx, int32_t iFunctionEntry) const
+{
+    const QString plain = QString::number(iFunctionEntry);
+    const auto *param = m_colParams.find(QString::number(iObjIdx));
+    if (!param)
+        return plain;
+    const FunctionSet *set = m_colFunctionSets.find(QString::number((*param)->iFuncSet()));
+    if (!set)
+        return plain;
+    const QString *text = set->find(plain);
+    return text ? *text : plain;
+}
+
+QString clsParamSet::FormatedParamValue(int32_t iObjIdx) const
+{
+    const auto *found = m_colParams.find(QString::number(iObjIdx));
+    if (!found)
+        return QStringLiteral("###");
+    const clsParamTag &param = **found;
+    try {
+        if (param.iFuncSet() != -1)
+            return FunctionTerm(iObjIdx, param.iValue());
+        const float real = static_cast<float>(param.iValue()) * modParamSet::Pow10Neg(param.iDigits());
+        return modParamSet::FormatNumber(real, modParamSet::DigitsFormat(param.iDigits())) + param.sUnit();
+    } catch (const std::exception &) {
+        return QStringLiteral("[0x") + QString::number(static_cast<uint16_t>(param.iValue()), 16).toUpper()
+               + QStringLiteral("]");
+    }
+}
+
+void clsParamSet::setDeviceType(int32_t vNewValue)
+{
+    try {
+        const QString digits = QStringLiteral("%1").arg(qAbs(static_cast<int64_t>(vNewValue)), 4, 10, QLatin1Char('0'));
+        m_sDeviceCode = vNewValue < 0 ? QStringLiteral("-") + digits : digits;
+        for (int i = 0; i < m_colParams.count(); ++i) {
+            clsParamTag &param = *m_colParams.at(i);
+            if (const clsValKeyTag *entry = param.colDevDepInitVals().find(m_sDeviceCode))
+                param.setIInitValue(static_cast<int16_t>(entry->Value().toInt()));
+        }
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("LetDeviceType"));
+    }
+}
+
+void clsParamSet::InitializeValues()
+{
+    for (int i = 0; i < m_colParams.count(); ++i)
+        m_colParams.at(i)->setIValue(m_colParams.at(i)->iInitValue());
+}
+
+const std::shared_ptr<clsParamTag> &clsParamSet::Param(int32_t Number) const
+{
+    return m_colParams.item(QString::number(Number));
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "params/ParDescription.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The parameter set of the connected drive: the description loaded from its
+// description file, the current raw value of every parameter and the texts
+// of the selected description language.
+class clsParamSet {
+public:
+    clsParamSet() = default;
+
+    const QString &sFamily() const { return m_sFamily; }
+    void setSFamily(const QString &v) { m_sFamily = v; }
+    int16_t iParSetNo() const { return m_iParSetNo; }
+    void setIParSetNo(int16_t v) { m_iParSetNo = v; }
+    int16_t iVersion() const { return m_iVersion; }
+    void setIVersion(int16_t v) { m_iVersion = v; }
+    // Every parameter in file order, keyed by ParamKey (decimal object index).
+    const ParamCollection &colParams() const { return m_colParams; }
+    ParamCollection &colParams() { return m_colParams; }
+    void setColParams(const ParamCollection &v) { m_colParams = v; }
+    const KeyedCollection<clsValKeyTag> &colLanguages() const { return m_colLanguages; }
+    KeyedCollection<clsValKeyTag> &colLanguages() { return m_colLanguages; }
+    void setColLanguages(const KeyedCollection<clsValKeyTag> &v) { m_colLanguages = v; }
+    // The function sets of the selected language.
+    const FunctionSets &colFunctionSets() const { return m_colFunctionSets; }
+    FunctionSets &colFunctionSets() { return m_colFunctionSets; }
+    void setColFunctionSets(const FunctionSets &v) { m_colFunctionSets = v; }
+    const KeyedCollection<InscriptionSet> &colInscriptSets() const { return m_colInscriptSets; }
+    KeyedCollection<InscriptionSet> &colInscriptSets() { return m_colInscriptSets; }
+    void setColInscriptSets(const KeyedCollection<InscriptionSet> &v) { m_colInscriptSets = v; }
+    // Recorder source names of the selected language (Key = number, Value = name).
+    const KeyedCollection<clsValKeyTag> &colRecSelStrings() const { return m_colRecSelStrings; }
+    KeyedCollection<clsValKeyTag> &colRecSelStrings() { return m_colRecSelStrings; }
+    void setColRecSelStrings(const KeyedCollection<clsValKeyTag> &v) { m_colRecSelStrings = v; }
+    // Parameter groups of the selected language, keyed by the decimal iStart.
+    const KeyedCollection<clsPrintTitleTag> &colPrintTitles() const { return m_colPrintTitles; }
+    KeyedCollection<clsPrintTitleTag> &colPrintTitles() { return m_colPrintTitles; }
+    void setColPrintTitles(const KeyedCollection<clsPrintTitleTag> &v) { m_colPrintTitles = v; }
+    // Drive sizes, keyed by the decimal iCode.
+    const KeyedCollection<clsDeviceTypeTag> &colDeviceTypes() const { return m_colDeviceTypes; }
+    KeyedCollection<clsDeviceTypeTag> &colDeviceTypes() { return m_colDeviceTypes; }
+    void setColDeviceTypes(const KeyedCollection<clsDeviceTypeTag> &v) { m_colDeviceTypes = v; }
+
+    // Loads the description file of set iParSetNo from the program folder.
+    // True when the set is loaded (also when it is the set loaded last);
+    // False when the file is missing, refused or cannot be read, and then the
+    // set loaded before stays whole.
+    bool ReadParIniFile(int32_t iParSetNo);
+    // The display text of value iFunctionEntry in the function set of the
+    // parameter with object index iObjIdx; the value's decimal text when
+    // there is none.
+    QString FunctionTerm(int32_t iObjIdx, int32_t iFunctionEntry) const;
+    int16_t Language() const { return m_iLanguage; }
+    // Publishes the texts of description language iNewValue (0 German, 1 other).
+    void setLanguage(int16_t iNewValue);
+    // The 4-digit device code whose defaults are in force.
+    const QString &DeviceType() const { return m_sDeviceCode; }
+    // Takes the device-dependent defaults of device code vNewValue into iInitValue.
+    void setDeviceType(int32_t vNewValue);
+    // iValue = iInitValue for every parameter.
+    void InitializeValues();
+    // The record of object index Number; a missing one is a run-time error.
+    const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
+    // The display text of the current value of the parameter with object
+    // index iObjIdx: the real value with its decimals and unit, or its
+    // function-set text; "###" for a parameter not in the set.
+    QString FormatedParamValue(int32_t iObjIdx) const;
+
+private:
+    QString IniFile(int32_t iParSetNo) const;
+    bool CheckSumOk(const QList<QByteArray> &lines, const QString &path) const;
+    void TakeOver(ParDescription &&desc);
+
+    QString m_sFamily;
+    int16_t m_iParSetNo = 0;
+    int16_t m_iVersion = 0;
+    ParamCollection m_colParams;
+    KeyedCollection<clsValKeyTag> m_colLanguages;
+    FunctionSets m_colFunctionSets;
+    KeyedCollection<InscriptionSet> m_colInscriptSets;
+    KeyedCollection<clsValKeyTag> m_colRecSelStrings;
+    KeyedCollection<clsPrintTitleTag> m_colPrintTitles;
+    KeyedCollection<clsDeviceTypeTag> m_colDeviceTypes;
+
+    KeyedCollection<KeyedCollection<QString>> m_colDescrByLang;
+    KeyedCollection<FunctionSets> m_colFuncSetsByLang;
+    KeyedCollection<KeyedCollection<InscriptionSet>> m_colInscrSetsByLang;
+    KeyedCollection<KeyedCollection<clsValKeyTag>> m_colRecSelByLang;
+    KeyedCollection<KeyedCollection<clsPrintTitleTag>> m_colPrintTitlesByLang;
+
+    int16_t m_iLanguage = 0;
+    QString m_sDeviceCode;
+    int32_t m_iLastSetNo = 0;
+};
+
+// The one parameter set, made by the start procedure and kept until exit.
+extern std::unique_ptr<clsParamSet> gParamSet;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QObject;
+class QWidget;
+
+// Moving a parameter's value between its record in gParamSet and a window
+// control. A control bound to a parameter carries the parameter's ParamKey
+// (the decimal text of its object index) in its "Tag" property.
+namespace modParamSet {
+
+// The Tag of a control (empty when none is set), and binding a control to a
+// parameter by its object index.
+QString ControlTag(const QObject *control);
+void SetControlTag(QObject *control, const QString &tag);
+void BindToParam(QObject *control, int iObjIdx);
+
+// The current value of the parameter with object index iObjIdx in its
+// function set's words; "[Err]" when the parameter is not in the set.
+QString FunctionTermOf(int16_t iObjIdx);
+
+// 10^-digits in single precision: raw value -> real value.
+float Pow10Neg(int16_t digits);
+// The number pattern of digits decimals: "0", "0.0", "0.00"...; a negative
+// count is a run-time error.
+QString DigitsFormat(int16_t digits);
+// value formatted with a DigitsFormat pattern: exactly that many decimals,
+// rounded, the user's decimal separator, no group separators.
+QString FormatNumber(double value, const QString &pattern);
+// The drive's rounding from a shown value to a raw value: nearest integer,
+// a half to the even neighbour; outside 32 bits is an overflow error.
+int32_t RoundToRaw(double value);
+
+// A decimal integer (sign allowed, blanks around it ignored) in [min, max];
+// a text that is no such number is a type-mismatch error, one outside the
+// range an overflow error.
+int32_t ParseInteger(const QString &text, int32_t min, int32_t max);
+
+// Fills a text control (QLineEdit, QLabel) with its parameter's real value
+// and the tool tip "P<n>". False (after the error report) when its Tag names
+// no parameter.
+bool GetParamToRealInput(QWidget *control);
+// Writes value with the decimals of the control's parameter; the plain
+// number when the Tag names no parameter.
+void SetRealInputText(QWidget *control, float value);
+// Limits a typed or computed real value to the raw limits of the control's
+// parameter; only a limited value is written back to value and the control.
+void ClipRealValue(float &value, QWidget *control);
+// Fills a QComboBox or QListWidget with the function-set texts of the values
+// from iMinimum to iMaximum (item data = the value) and selects the current
+// value. False (after the error report) when the parameter or set is missing.
+bool GetParamToList(QWidget *list);
+
+} // namespace modParamSet
