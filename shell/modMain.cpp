@@ -6,8 +6,43 @@
 #include "shell/clsWindowPlacement.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/frmProgress.h"
+#include "shell/modVBLM_RTR.h"
+#include "ctrlcfg/frmAccDec.h"
+#include "ctrlcfg/frmAnalogInpGrf.h"
+#include "ctrlcfg/frmCfgPosSet.h"
+#include "ctrlcfg/frmCtrlInpSel.h"
+#include "ctrlcfg/frmDCBrake.h"
+#include "ctrlcfg/frmListAndVal.h"
+#include "ctrlcfg/frmPI_Ctrl.h"
+#include "ctrlcfg/frmTestGenerator.h"
+#include "ctrlcfg/frmUfPerCurve.h"
+#include "motorcfg/frmBHCurve.h"
+#include "motorcfg/frmCatalogMotorValues.h"
+#include "motorcfg/frmFeedback.h"
+#include "motorcfg/frmMaximums.h"
+#include "motorcfg/frmMotorProtection.h"
+#include "motorcfg/frmMotorType.h"
+#include "motorcfg/frmPwrInputType.h"
+#include "online/frmCtrlScheme.h"
+#include "online/frmDisplay.h"
+#include "online/frmExtBoard.h"
+#include "online/frmHoming.h"
+#include "online/frmParamList.h"
+#include "online/frmPosing.h"
+#include "online/frmRecorder.h"
+#include "online/frmRw.h"
+#include "online/frmStatusWord.h"
+#include "online/frmTerminal.h"
+#include "online/frmTorque.h"
+#include "online/frmVelocity.h"
+#include "params/frmEditParameter.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProgressBar>
 #include <QScreen>
 
 #include <functional>
@@ -145,6 +180,135 @@ void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWind
             || !write(WindowSettings, w.name + QStringLiteral("_Visible"), flagText(w.visible)))
             return;
     }
+}
+
+namespace {
+
+QPointer<frmProgress> progressWindow;
+int progressPercent = 0;
+
+frmProgress &progress()
+{
+    if (progressWindow.isNull())
+        progressWindow = new frmProgress(frmMain::instance());
+    return *progressWindow;
+}
+
+template <class T>
+ConfigWindow *loadConfig()
+{
+    return ChildWindow::Load<T>();
+}
+
+template <class T>
+OnlineWindow *loadOnline()
+{
+    return ChildWindow::Load<T>();
+}
+
+} // namespace
+
+void ShowProgress(int percent, const QString &caption)
+{
+    if (percent < 0) {
+        if (!progressWindow.isNull())
+            progressWindow->hide();
+        PromptService::instance().SetWaitCursor(false);
+        progressPercent = percent;
+        return;
+    }
+    frmProgress &window = progress();
+    window.raise();
+    if (percent == progressPercent)
+        return;
+    if (!caption.isNull())
+        window.setWindowTitle(caption);
+    if (window.isHidden()) {
+        PromptService::instance().SetWaitCursor(true);
+        if (frmMain *main = frmMain::instance())
+            modDUtil::CenterForm(&window, main);
+        else
+            modDUtil::CenterOnScreen(&window);
+        window.show();
+    }
+    percent = qMin(percent, 100);
+    window.pgbProgress->setValue(percent);
+    progressPercent = percent;
+}
+
+QString VersionText()
+{
+    return QString::number(CORVANE_VERSION_MAJOR) + QLatin1Char('.') + QString::number(CORVANE_VERSION_MINOR);
+}
+
+QString VersionBuildText()
+{
+    return VersionText() + modVBLM_RTR::GetText(1256) + QString::number(CORVANE_VERSION_REVISION)
+           + QLatin1Char(')');
+}
+
+void GatherOnlineWindows()
+{
+    gOnlineWindows.Clear();
+    gOnlineWindows.Add(QStringLiteral("frmDisplay"), loadOnline<frmDisplay>);
+    gOnlineWindows.Add(QStringLiteral("frmTerminal"), loadOnline<frmTerminal>);
+    gOnlineWindows.Add(QStringLiteral("frmCtrlScheme"), loadOnline<frmCtrlScheme>);
+    gOnlineWindows.Add(QStringLiteral("frmParamList"), loadOnline<frmParamList>);
+    gOnlineWindows.Add(QStringLiteral("frmExtBoard"), loadOnline<frmExtBoard>);
+    gOnlineWindows.Add(QStringLiteral("frmTorque"), loadOnline<frmTorque>);
+    gOnlineWindows.Add(QStringLiteral("frmVelocity"), loadOnline<frmVelocity>);
+    gOnlineWindows.Add(QStringLiteral("frmPosing"), loadOnline<frmPosing>);
+    gOnlineWindows.Add(QStringLiteral("frmHoming"), loadOnline<frmHoming>);
+    gOnlineWindows.Add(QStringLiteral("frmStatusWord"), loadOnline<frmStatusWord>);
+    gOnlineWindows.Add(QStringLiteral("frmRecorder"), loadOnline<frmRecorder>);
+    gOnlineWindows.Add(QStringLiteral("frmRw"), loadOnline<frmRw>);
+    gOnlineWindows.LoadAll();
+}
+
+void GatherConfigWindows()
+{
+    gConfigWindows.Clear();
+    gConfigWindows.Add(QStringLiteral("frmEditParameter"), loadConfig<frmEditParameter>);
+    gConfigWindows.Add(QStringLiteral("frmAccDec"), loadConfig<frmAccDec>);
+    gConfigWindows.Add(QStringLiteral("frmAnalogInpGrf"), loadConfig<frmAnalogInpGrf>);
+    gConfigWindows.Add(QStringLiteral("frmBHCurve"), loadConfig<frmBHCurve>);
+    gConfigWindows.Add(QStringLiteral("frmCfgPosSet"), loadConfig<frmCfgPosSet>);
+    gConfigWindows.Add(QStringLiteral("frmDCBrake"), loadConfig<frmDCBrake>);
+    gConfigWindows.Add(QStringLiteral("frmFeedback"), loadConfig<frmFeedback>);
+    gConfigWindows.Add(QStringLiteral("frmCtrlInpSel"), loadConfig<frmCtrlInpSel>);
+    gConfigWindows.Add(QStringLiteral("frmListAndVal"), loadConfig<frmListAndVal>);
+    gConfigWindows.Add(QStringLiteral("frmMaximums"), loadConfig<frmMaximums>);
+    gConfigWindows.Add(QStringLiteral("frmMotorProtection"), loadConfig<frmMotorProtection>);
+    gConfigWindows.Add(QStringLiteral("frmMotorType"), loadConfig<frmMotorType>);
+    gConfigWindows.Add(QStringLiteral("frmCatalogMotorValues"), loadConfig<frmCatalogMotorValues>);
+    gConfigWindows.Add(QStringLiteral("frmPI_Ctrl"), loadConfig<frmPI_Ctrl>);
+    gConfigWindows.Add(QStringLiteral("frmPwrInputType"), loadConfig<frmPwrInputType>);
+    gConfigWindows.Add(QStringLiteral("frmTestGenerator"), loadConfig<frmTestGenerator>);
+    gConfigWindows.Add(QStringLiteral("frmUfPerCurve"), loadConfig<frmUfPerCurve>);
+}
+
+void AppExit(bool &cancel)
+{
+    cancel = false;
+    // Every step runs even when one before it failed: the program must end.
+    const auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (...) {
+        }
+    };
+    step([] {
+        QVector<OnlineWindowKeys> keys;
+        for (OnlineWindow *window : gOnlineWindows.LoadedWindows())
+            keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
+                         window->Visible()});
+        PutIniData(frmMain::instance(), keys);
+    });
+    gTerminating = true;
+    gAbort = true;
+    step([] { modDUtil::DoEvents(); });
+    step([] { gOnlineWindows.UnloadAll(); });
+    step([] { gConfigWindows.UnloadAll(); });
 }
 
 } // namespace modMain

@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmAccDec.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmAccDec::frmAccDec(QWidget *parent) : ConfigStandIn(QStringLiteral("frmAccDec"), parent) {}
+
+void frmAccDec::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(108));
+}

@@ -1,0 +1,18 @@
+#include "ctrlcfg/frmAdjustAnaIn.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmAdjustAnaIn::frmAdjustAnaIn(QWidget *parent) : ChildWindow(parent)
+{
+    setObjectName(QStringLiteral("frmAdjustAnaIn"));
+}
+
+bool frmAdjustAnaIn::GetValues()
+{
+    return false;
+}
+
+void frmAdjustAnaIn::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(132));
+}

@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmCfgPosSet.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmCfgPosSet::frmCfgPosSet(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCfgPosSet"), parent) {}
+
+void frmCfgPosSet::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(276));
+}

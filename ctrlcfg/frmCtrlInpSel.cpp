@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmCtrlInpSel.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmCtrlInpSel::frmCtrlInpSel(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCtrlInpSel"), parent) {}
+
+void frmCtrlInpSel::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(310));
+}

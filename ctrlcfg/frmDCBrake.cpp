@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmDCBrake.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmDCBrake::frmDCBrake(QWidget *parent) : ConfigStandIn(QStringLiteral("frmDCBrake"), parent) {}
+
+void frmDCBrake::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(340));
+}

@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmListAndVal.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmListAndVal::frmListAndVal(QWidget *parent) : ConfigStandIn(QStringLiteral("frmListAndVal"), parent) {}
+
+void frmListAndVal::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(454));
+}

@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmTestGenerator.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmTestGenerator::frmTestGenerator(QWidget *parent) : ConfigStandIn(QStringLiteral("frmTestGenerator"), parent) {}
+
+void frmTestGenerator::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(922));
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "params/ConfigStandIn.h"
+
+class frmTestGenerator : public ConfigStandIn {
+    Q_OBJECT
+public:
+    explicit frmTestGenerator(QWidget *parent = nullptr);
+
+protected:
+    void SetCaptions() override;
+};

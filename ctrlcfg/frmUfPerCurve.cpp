@@ -1,0 +1,10 @@
+#include "ctrlcfg/frmUfPerCurve.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmUfPerCurve::frmUfPerCurve(QWidget *parent) : ConfigStandIn(QStringLiteral("frmUfPerCurve"), parent) {}
+
+void frmUfPerCurve::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(326));
+}

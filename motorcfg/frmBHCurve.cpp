@@ -1,0 +1,10 @@
+#include "motorcfg/frmBHCurve.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmBHCurve::frmBHCurve(QWidget *parent) : ConfigStandIn(QStringLiteral("frmBHCurve"), parent) {}
+
+void frmBHCurve::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(180));
+}

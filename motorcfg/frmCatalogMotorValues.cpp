@@ -1,0 +1,10 @@
+#include "motorcfg/frmCatalogMotorValues.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCatalogMotorValues"), parent) {}
+
+void frmCatalogMotorValues::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(194));
+}

@@ -1,0 +1,10 @@
+#include "motorcfg/frmMaximums.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmMaximums::frmMaximums(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMaximums"), parent) {}
+
+void frmMaximums::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(618));
+}

@@ -1,0 +1,10 @@
+#include "motorcfg/frmMotorType.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmMotorType::frmMotorType(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMotorType"), parent) {}
+
+void frmMotorType::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(620));
+}

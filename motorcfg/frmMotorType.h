@@ -1,0 +1,12 @@
+#pragma once
+
+#include "params/ConfigStandIn.h"
+
+class frmMotorType : public ConfigStandIn {
+    Q_OBJECT
+public:
+    explicit frmMotorType(QWidget *parent = nullptr);
+
+protected:
+    void SetCaptions() override;
+};

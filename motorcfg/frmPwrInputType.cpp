@@ -1,0 +1,10 @@
+#include "motorcfg/frmPwrInputType.h"
+
+#include "shell/modVBLM_RTR.h"
+
+frmPwrInputType::frmPwrInputType(QWidget *parent) : ConfigStandIn(QStringLiteral("frmPwrInputType"), parent) {}
+
+void frmPwrInputType::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(562));
+}

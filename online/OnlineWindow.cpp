@@ -1,0 +1,108 @@
+#include "online/OnlineWindow.h"
+
+#include "platform/PrivateProfile.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+
+#include <QCloseEvent>
+
+namespace {
+PollList *pollList = nullptr;
+
+const QString WindowSection = QStringLiteral("Window Settings");
+
+int32_t readKey(const QString &key, int32_t defaultValue)
+{
+    return static_cast<int32_t>(PrivateProfile::GetInt(WindowSection, key, defaultValue,
+                                                       PrivateProfile::FilePath(gIniFile)));
+}
+
+void refreshToolbar()
+{
+    if (frmMain *main = frmMain::instance())
+        main->RefreshToolbar();
+}
+}
+
+OnlineWindow::OnlineWindow(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
+                           const WindowPlacementKeys &placement, QWidget *parent)
+    : ChildWindow(parent), m_mask(mask), m_polled(polled), m_placement(placement)
+{
+    setObjectName(name);
+}
+
+void OnlineWindow::SetPollList(PollList *list)
+{
+    pollList = list;
+}
+
+PollList *OnlineWindow::GetPollList()
+{
+    return pollList;
+}
+
+void OnlineWindow::Form_Load()
+{
+    SetCaptions();
+    const QString name = Name();
+    Move(readKey(name + QStringLiteral("_Left"), m_placement.left),
+         readKey(name + QStringLiteral("_Top"), m_placement.top));
+    if (m_placement.width != WindowPlacementKeys::NotRead || m_placement.height != WindowPlacementKeys::NotRead) {
+        const int32_t width = m_placement.width == WindowPlacementKeys::NotRead
+                                  ? Width() : readKey(name + QStringLiteral("_Width"), m_placement.width);
+        const int32_t height = m_placement.height == WindowPlacementKeys::NotRead
+                                   ? Height() : readKey(name + QStringLiteral("_Height"), m_placement.height);
+        Resize(width, height);
+    }
+}
+
+void OnlineWindow::ShowForm()
+{
+    if (pollList != nullptr) {
+        for (const PollObject &object : m_polled)
+            pollList->AddPollObj(object.objIdx, object.subIdx);
+    }
+    UpdateForm();
+    Show();
+    if (m_mask != 0) {
+        gOpenWindows |= m_mask;
+        refreshToolbar();
+    }
+}
+
+void OnlineWindow::HideForm()
+{
+    if (pollList != nullptr) {
+        for (const PollObject &object : m_polled)
+            pollList->RemovePollObj(object.objIdx, object.subIdx);
+    }
+    Hide();
+    if (m_mask != 0) {
+        gOpenWindows &= ~m_mask;
+        refreshToolbar();
+    }
+}
+
+void OnlineWindow::UpdateForm() {}
+
+void OnlineWindow::Unload()
+{
+    m_unloading = true;
+    ChildWindow::Unload();
+}
+
+void OnlineWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading || gTerminating) {
+        ChildWindow::closeEvent(event);
+        return;
+    }
+    // The close box only hides the window, so it keeps its stored values.
+    event->ignore();
+    try {
+        HideForm();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Form_QueryUnload"));
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "shell/ChildWindow.h"
+
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+// One drive object an online window polls while it is shown.
+struct PollObject {
+    int32_t objIdx;
+    int32_t subIdx;
+};
+
+// Where the online windows put the objects they poll while shown: the
+// communication object implements it and installs itself.
+class PollList {
+public:
+    virtual ~PollList() = default;
+    virtual void AddPollObj(int32_t objIdx, int32_t subIdx) = 0;
+    virtual void RemovePollObj(int32_t objIdx, int32_t subIdx) = 0;
+};
+
+// The position keys of an online window in section "Window Settings" and
+// their defaults in twips; NotRead: the window keeps its design size.
+struct WindowPlacementKeys {
+    static constexpr int32_t NotRead = -1;
+    int32_t left;
+    int32_t top;
+    int32_t width = NotRead;
+    int32_t height = NotRead;
+};
+
+// The contract of the twelve live windows. Opening a window puts its objects
+// on the poll list, sets its bit in gOpenWindows and refreshes the main
+// window's toolbar; closing undoes all three. The close box only hides the
+// window; it is unloaded only at exit.
+class OnlineWindow : public ChildWindow {
+    Q_OBJECT
+public:
+    // The registry key of the window, also the prefix of its settings keys.
+    QString Name() const { return objectName(); }
+    // Its bit in gOpenWindows (0: the window has none, and no toolbar button).
+    uint32_t OnlineWindowMask() const { return m_mask; }
+    const QVector<PollObject> &PollObjects() const { return m_polled; }
+
+    virtual void ShowForm();
+    virtual void HideForm();
+    // Repaints every stored value (forced); empty for windows without values.
+    virtual void UpdateForm();
+
+    void Unload() override;
+
+    // True while UpdateForm re-applies the stored values.
+    bool fForceUpdate = false;
+
+    // The poll list of the communication object; nullptr while there is none.
+    static void SetPollList(PollList *list);
+    static PollList *GetPollList();
+
+protected:
+    OnlineWindow(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
+                 const WindowPlacementKeys &placement, QWidget *parent = nullptr);
+
+    // Texts, then the saved position.
+    void Form_Load() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    uint32_t m_mask;
+    QVector<PollObject> m_polled;
+    WindowPlacementKeys m_placement;
+    bool m_unloading = false;
+};

@@ -1,0 +1,112 @@
+#include "shell/ChildWindow.h"
+
+#include "shell/frmMain.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+constexpr int TwipsPerPixel = 15;
+}
+
+ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {}
+
+void ChildWindow::Attach()
+{
+    frmMain *main = frmMain::instance();
+    if (main == nullptr)
+        return;
+    QMdiSubWindow *frame = main->mdiArea()->addSubWindow(this);
+    // A frame left without an explicit hide would appear with the main window.
+    frame->hide();
+}
+
+void ChildWindow::Form_Load()
+{
+    SetCaptions();
+}
+
+QWidget *ChildWindow::Frame() const
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return frame;
+    return const_cast<ChildWindow *>(this);
+}
+
+void ChildWindow::CenterInMainWindow()
+{
+    QWidget *frame = Frame();
+    auto *sub = qobject_cast<QMdiSubWindow *>(frame);
+    if (sub == nullptr || sub->mdiArea() == nullptr)
+        return;
+    const QSize client = sub->mdiArea()->viewport()->size();
+    frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
+}
+
+void ChildWindow::Show()
+{
+    QWidget *frame = Frame();
+    frame->show();
+    frame->raise();
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame)) {
+        if (QMdiArea *area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    } else {
+        frame->activateWindow();
+    }
+}
+
+void ChildWindow::Hide()
+{
+    Frame()->hide();
+}
+
+bool ChildWindow::Visible() const
+{
+    return !Frame()->isHidden();
+}
+
+void ChildWindow::Unload()
+{
+    QWidget *frame = Frame();
+    // A frame inside the main window deletes itself and this window on close.
+    if (frame->close() && frame == this)
+        deleteLater();
+}
+
+int32_t ChildWindow::Left() const
+{
+    return Frame()->x() * TwipsPerPixel;
+}
+
+int32_t ChildWindow::Top() const
+{
+    return Frame()->y() * TwipsPerPixel;
+}
+
+int32_t ChildWindow::Width() const
+{
+    return Frame()->width() * TwipsPerPixel;
+}
+
+int32_t ChildWindow::Height() const
+{
+    return Frame()->height() * TwipsPerPixel;
+}
+
+void ChildWindow::Move(int32_t left, int32_t top)
+{
+    Frame()->move(left / TwipsPerPixel, top / TwipsPerPixel);
+}
+
+void ChildWindow::Resize(int32_t width, int32_t height)
+{
+    Frame()->resize(width / TwipsPerPixel, height / TwipsPerPixel);
+}
+
+void ChildWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_unloaded = true;
+}

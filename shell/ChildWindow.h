@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shell/TextWindow.h"
+
+#include <QWidget>
+#include <cstdint>
+
+// A window that lives inside the main window's frame: the online windows,
+// the configuration windows and every window that opens modeless. Without a
+// main window (a window tried on its own) it stays a top-level window.
+//
+// Loading builds the window and runs its load handler (texts, saved
+// position) without showing it. "Visible" is the window's own shown state,
+// also while the main window itself is still hidden.
+class ChildWindow : public QWidget, public TextWindow {
+    Q_OBJECT
+public:
+    // Creates a T, places it in the main window's frame hidden and runs its
+    // load handler.
+    template <class T>
+    static T *Load()
+    {
+        auto *window = new T;
+        static_cast<ChildWindow *>(window)->Attach();
+        static_cast<ChildWindow *>(window)->Form_Load();
+        return window;
+    }
+
+    // Show, bring to the front and activate.
+    void Show();
+    void Hide();
+    bool Visible() const;
+    // Closes the window and deletes it once control is back in the event
+    // loop; callers keep a QPointer to it.
+    virtual void Unload();
+    // The window was closed (by Unload or by the user) and is being deleted.
+    bool IsUnloaded() const { return m_unloaded; }
+
+    // Position and size of the window in the main window's client area, in
+    // twips as the settings file keeps them.
+    int32_t Left() const;
+    int32_t Top() const;
+    int32_t Width() const;
+    int32_t Height() const;
+    void Move(int32_t left, int32_t top);
+    void Resize(int32_t width, int32_t height);
+
+protected:
+    explicit ChildWindow(QWidget *parent = nullptr);
+
+    // The load handler; the default sets the texts.
+    virtual void Form_Load();
+
+    // What the user sees as the window: its frame inside the main window, or
+    // the window itself.
+    QWidget *Frame() const;
+    // Centres the window in the main window's client area.
+    void CenterInMainWindow();
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Attach();
+
+    bool m_unloaded = false;
+};

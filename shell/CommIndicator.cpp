@@ -1,0 +1,15 @@
+#include "shell/CommIndicator.h"
+
+namespace {
+CommIndicator *installed = nullptr;
+}
+
+CommIndicator *CommIndicator::instance()
+{
+    return installed;
+}
+
+void CommIndicator::install(CommIndicator *indicator)
+{
+    installed = indicator;
+}

@@ -1,0 +1,51 @@
+#include "shell/ProgramPicture.h"
+
+#include <QDate>
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+QPixmap ProgramPicture()
+{
+    QPixmap picture(420, 240);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient sky(0, 0, 0, picture.height());
+    sky.setColorAt(0.0, QColor(22, 52, 96));
+    sky.setColorAt(1.0, QColor(8, 20, 40));
+    painter.fillRect(picture.rect(), sky);
+
+    // A speed curve settling on its reference: what the program is for.
+    QPainterPath response;
+    response.moveTo(20, 190);
+    response.cubicTo(90, 190, 110, 60, 170, 70);
+    response.cubicTo(220, 78, 240, 104, 300, 96);
+    response.lineTo(400, 96);
+    painter.setPen(QPen(QColor(90, 200, 255, 180), 3));
+    painter.drawPath(response);
+    painter.setPen(QPen(QColor(255, 255, 255, 60), 1, Qt::DashLine));
+    painter.drawLine(20, 96, 400, 96);
+
+    QFont title = painter.font();
+    title.setPixelSize(44);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(24, 120, 380, 56), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Corvane"));
+    QFont subtitle = painter.font();
+    subtitle.setPixelSize(15);
+    subtitle.setBold(false);
+    painter.setFont(subtitle);
+    painter.setPen(QColor(190, 215, 240));
+    painter.drawText(QRect(26, 172, 380, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Servo drive commissioning"));
+    painter.end();
+    return picture;
+}
+
+QString RightsNotice()
+{
+    return QStringLiteral("Copyright \u00A9 The Corvane developers ") + QString::number(QDate::currentDate().year());
+}

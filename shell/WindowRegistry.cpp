@@ -1,0 +1,4 @@
+#include "shell/WindowRegistry.h"
+
+WindowRegistry<OnlineWindow> gOnlineWindows;
+WindowRegistry<ConfigWindow> gConfigWindows;

@@ -1,0 +1,404 @@
+#include "shell/frmMain.h"
+
+#include "platform/Led.h"
+#include "shell/ToolbarIcons.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolBar>
+
+namespace {
+frmMain *theMainWindow = nullptr;
+
+// The toolbar's buttons in index order; an empty key is a separator.
+const char *const ToolbarKeys[frmMain::ToolbarButtonCount] = {
+    "MoFiles", "OpenAppFile", "OpenFile", "SaveFile", "Print", "",
+    "Display", "CtrlScheme", "Terminal", "ExtBoard", "ParamList", "",
+    "Recorder", "", "OpenConfig", "",
+    "TorqueMode", "VelocityMode", "PosingMode", "HomingMode", "", "StatusWord", "",
+    "StartComm", "StopComm", "", "Options", "", "Exit",
+};
+
+// Buttons that show an online window pressed while it is open (their index
+// is the window's bit in gOpenWindows).
+bool isWindowButton(int index)
+{
+    switch (index) {
+    case 7: case 8: case 9: case 10: case 11: case 13:
+    case 17: case 18: case 19: case 20: case 22:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr int FirstRefreshedButton = 5;
+constexpr int LastRefreshedButton = 22;
+
+const QColor LampRed(255, 0, 0);
+const QColor LampRim(64, 64, 64);
+}
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    theMainWindow = this;
+    CommIndicator::install(this);
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+
+    BuildMenus();
+    BuildPopUps();
+    BuildToolbar();
+    // The design size; the saved placement replaces it at start-up.
+    resize(12000 / 15, 9000 / 15);
+    MDIForm_Load();
+}
+
+frmMain::~frmMain()
+{
+    if (CommIndicator::instance() == this)
+        CommIndicator::install(nullptr);
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+frmMain *frmMain::instance()
+{
+    return theMainWindow;
+}
+
+void frmMain::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    mnuFile = bar->addMenu(QString());
+    mnuFMotorFile = mnuFile->addMenu(QString());
+    mnuFLOpenDialog = mnuFMotorFile->addAction(QString());
+    FillMotorFileMenu(mnuFMotorFile, mnuFLMotorFile, {});
+    mnuFOpenApp = mnuFile->addAction(QString());
+    mnuFile->addSeparator();
+    mnuFOpen = mnuFile->addAction(QString());
+    mnuFOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuFSaveAs = mnuFile->addAction(QString());
+    mnuFSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuFPrint = mnuFile->addAction(QString());
+    mnuFPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFile->addSeparator();
+    mnuFExit = mnuFile->addAction(QString());
+
+    mnuAction = bar->addMenu(QString());
+    mnuAUpload = mnuAction->addAction(QString());
+    mnuACancel = mnuAction->addAction(QString());
+    mnuAReset = mnuAction->addAction(QString());
+
+    mnuOptions = bar->addMenu(QString());
+    mnuOLanguage = mnuOptions->addAction(QString());
+    mnuOComm = mnuOptions->addAction(QString());
+    mnuOptions->addSeparator();
+    mnuOAdjAnaIn = mnuOptions->addAction(QString());
+    mnuOMaintMode = mnuOptions->addAction(QString());
+    mnuOMaintMode->setCheckable(true);
+
+    mnuWindow = bar->addMenu(QString());
+    mnuWCascade = mnuWindow->addAction(QString());
+    mnuWWindows = mnuWindow->addMenu(QString());
+
+    mnuHelp = bar->addMenu(QString());
+    mnuHDriveInfo = mnuHelp->addAction(QString());
+    mnuHDispMsgs = mnuHelp->addAction(QString());
+    mnuHLinRotConvers = mnuHelp->addAction(QString());
+    mnuHelp->addSeparator();
+    mnuHAbout = mnuHelp->addAction(QString());
+}
+
+void frmMain::BuildPopUps()
+{
+    mnuPDisplay = new QMenu(this);
+    mnuPDDisplayValue = mnuPDisplay->addAction(QString());
+    mnuPDRefVal = mnuPDisplay->addAction(QString());
+    mnuPDDispMsgs = mnuPDisplay->addAction(QString());
+    mnuPDDriveInfo = mnuPDisplay->addAction(QString());
+
+    mnuPParList = new QMenu(this);
+    mnuPPUpdate = mnuPParList->addAction(QString());
+    mnuPPEdit = mnuPParList->addAction(QString());
+    mnuPPConfigure = mnuPParList->addAction(QString());
+
+    mnuPRecorder = new QMenu(this);
+    mnuPRToggleViev = mnuPRecorder->addAction(QString());
+    mnuPRWriteFile = mnuPRecorder->addAction(QString());
+
+    mnuPCtrlPos = new QMenu(this);
+    mnuPCPosRamps = mnuPCtrlPos->addAction(QString());
+    mnuPCPosP = mnuPCtrlPos->addAction(QString());
+
+    mnuPCtrlMotor = new QMenu(this);
+    mnuPCMotParams = mnuPCtrlMotor->addAction(QString());
+    mnuPCMotCatValues = mnuPCtrlMotor->addAction(QString());
+    mnuPCMotFiles = mnuPCtrlMotor->addMenu(QString());
+    FillMotorFileMenu(mnuPCMotFiles, mnuPCMFile, {});
+    mnuPCMotProt = mnuPCtrlMotor->addAction(QString());
+    mnuPCMShowEnc = mnuPCtrlMotor->addAction(QString());
+}
+
+void frmMain::BuildToolbar()
+{
+    tbrToolbar = new QToolBar(this);
+    tbrToolbar->setObjectName(QStringLiteral("tbrToolbar"));
+    tbrToolbar->setMovable(false);
+    tbrToolbar->setFloatable(false);
+    tbrToolbar->setIconSize(QSize(16, 16));
+    tbrToolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, tbrToolbar);
+
+    m_buttons.fill(nullptr, ToolbarButtonCount + 1);
+    for (int index = 1; index <= ToolbarButtonCount; ++index) {
+        const QString key = QString::fromLatin1(ToolbarKeys[index - 1]);
+        QAction *button = nullptr;
+        if (key.isEmpty()) {
+            button = tbrToolbar->addSeparator();
+        } else if (index == 1) {
+            // The "Motor Files" button stands in the place of button 1.
+            cmdMoFiles = new QPushButton(tbrToolbar);
+            cmdMoFiles->setObjectName(QStringLiteral("cmdMoFiles"));
+            cmdMoFiles->setFocusPolicy(Qt::NoFocus);
+            button = tbrToolbar->addWidget(cmdMoFiles);
+        } else {
+            button = tbrToolbar->addAction(ToolbarIcon(key), QString());
+            button->setCheckable(isWindowButton(index));
+        }
+        button->setObjectName(key);
+        m_buttons[index] = button;
+    }
+
+    // The status area at the right end of the strip.
+    auto *spacer = new QWidget(tbrToolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    tbrToolbar->addWidget(spacer);
+    auto *picComState = new QWidget(tbrToolbar);
+    picComState->setObjectName(QStringLiteral("picComState"));
+    auto *layout = new QHBoxLayout(picComState);
+    layout->setContentsMargins(6, 0, 6, 0);
+    layout->setSpacing(6);
+    ledCommState = new Led(picComState);
+    ledCommState->setObjectName(QStringLiteral("ledCommState"));
+    ledCommState->SetSecondColor(LampRim);
+    ledCommState->SetLampColor(LampRed);
+    lblCommState = new QLabel(picComState);
+    lblCommState->setObjectName(QStringLiteral("lblCommState"));
+    lblCommState->setMinimumWidth(lblCommState->fontMetrics().horizontalAdvance(QStringLiteral("0000 Telegrams/s")));
+    layout->addWidget(ledCommState);
+    layout->addWidget(lblCommState);
+    tbrToolbar->addWidget(picComState);
+
+    // A click must not leave a window button pressed on its own: the pressed
+    // state always mirrors the open windows.
+    connect(tbrToolbar, &QToolBar::actionTriggered, this, [this] { RefreshToolbar(); });
+}
+
+void frmMain::FillMotorFileMenu(QMenu *menu, QVector<QAction *> &items, const QStringList &names)
+{
+    for (QAction *item : items) {
+        menu->removeAction(item);
+        delete item;
+    }
+    items.clear();
+    if (names.isEmpty()) {
+        QAction *placeholder = menu->addAction(modVBLM_RTR::GetText(514));
+        placeholder->setEnabled(false);
+        items.append(placeholder);
+        return;
+    }
+    for (const QString &name : names)
+        items.append(menu->addAction(name));
+}
+
+void frmMain::SetMotorFiles(const QStringList &names)
+{
+    m_motorFilesListed = !names.isEmpty();
+    FillMotorFileMenu(mnuFMotorFile, mnuFLMotorFile, names);
+    FillMotorFileMenu(mnuPCMotFiles, mnuPCMFile, names);
+}
+
+void frmMain::MDIForm_Load()
+{
+    SetCaptions();
+    setWindowTitle(modVBLM_RTR::GetText(604) + modMain::VersionText());
+}
+
+QAction *frmMain::Button(int index) const
+{
+    if (index < 1 || index > ToolbarButtonCount)
+        return nullptr;
+    return m_buttons[index];
+}
+
+QAction *frmMain::ButtonByKey(const QString &key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (int index = 1; index <= ToolbarButtonCount; ++index) {
+        if (m_buttons[index]->objectName() == key)
+            return m_buttons[index];
+    }
+    return nullptr;
+}
+
+void frmMain::RefreshToolbar()
+{
+    for (int index = FirstRefreshedButton; index <= LastRefreshedButton; ++index)
+        m_buttons[index]->setChecked((gOpenWindows & (1u << index)) != 0);
+}
+
+void frmMain::SetCaption()
+{
+    QString caption = modVBLM_RTR::GetText(604) + modMain::VersionText() + modVBLM_RTR::GetText(614)
+                      + QString::number(gNodeAdr) + QStringLiteral(", ") + QString::number(gBaudrate)
+                      + QStringLiteral(" Baud");
+    if (gMaintMode)
+        caption += modVBLM_RTR::GetText(616);
+    setWindowTitle(caption);
+}
+
+void frmMain::SetCommLedColor(const QColor &color)
+{
+    ledCommState->SetLampColor(color);
+}
+
+QColor frmMain::CommLedColor() const
+{
+    return ledCommState->LampColor();
+}
+
+void frmMain::SetCommLedVisible(bool visible)
+{
+    // Hiding the lamp must not let the label slide into its place.
+    QSizePolicy policy = ledCommState->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    ledCommState->setSizePolicy(policy);
+    ledCommState->setVisible(visible);
+}
+
+bool frmMain::CommLedVisible() const
+{
+    return !ledCommState->isHidden();
+}
+
+void frmMain::SetCommStateText(const QString &text)
+{
+    lblCommState->setText(text);
+}
+
+QString frmMain::CommStateText() const
+{
+    return lblCommState->text();
+}
+
+void frmMain::SetCaptions()
+{
+    lblCommState->setText(modVBLM_RTR::GetText(464));
+
+    m_buttons[2]->setToolTip(modVBLM_RTR::GetText(466));
+    m_buttons[3]->setToolTip(modVBLM_RTR::GetText(468));
+    m_buttons[4]->setToolTip(modVBLM_RTR::GetText(470));
+    m_buttons[5]->setToolTip(modVBLM_RTR::GetText(472));
+    m_buttons[7]->setToolTip(modVBLM_RTR::GetText(474));
+    m_buttons[8]->setToolTip(modVBLM_RTR::GetText(476));
+    m_buttons[9]->setToolTip(modVBLM_RTR::GetText(478));
+    m_buttons[10]->setToolTip(modVBLM_RTR::GetText(480));
+    m_buttons[11]->setToolTip(modVBLM_RTR::GetText(482));
+    m_buttons[13]->setToolTip(modVBLM_RTR::GetText(484));
+    m_buttons[15]->setToolTip(modVBLM_RTR::GetText(486));
+    m_buttons[17]->setToolTip(modVBLM_RTR::GetText(488));
+    m_buttons[18]->setToolTip(modVBLM_RTR::GetText(490));
+    m_buttons[19]->setToolTip(modVBLM_RTR::GetText(492));
+    m_buttons[20]->setToolTip(modVBLM_RTR::GetText(494));
+    m_buttons[22]->setToolTip(modVBLM_RTR::GetText(496));
+    m_buttons[24]->setToolTip(modVBLM_RTR::GetText(498));
+    m_buttons[25]->setToolTip(modVBLM_RTR::GetText(500));
+    m_buttons[27]->setToolTip(modVBLM_RTR::GetText(502));
+    m_buttons[29]->setToolTip(modVBLM_RTR::GetText(504));
+    cmdMoFiles->setText(modVBLM_RTR::GetText(506));
+
+    mnuFile->setTitle(modVBLM_RTR::GetText(508));
+    mnuFMotorFile->setTitle(modVBLM_RTR::GetText(510));
+    mnuFLOpenDialog->setText(modVBLM_RTR::GetText(512));
+    if (!m_motorFilesListed)
+        mnuFLMotorFile[0]->setText(modVBLM_RTR::GetText(514));
+    mnuFOpenApp->setText(modVBLM_RTR::GetText(516));
+    mnuFOpen->setText(modVBLM_RTR::GetText(520));
+    mnuFSaveAs->setText(modVBLM_RTR::GetText(524));
+    mnuFPrint->setText(modVBLM_RTR::GetText(526));
+    mnuFExit->setText(modVBLM_RTR::GetText(528));
+    mnuAction->setTitle(modVBLM_RTR::GetText(530));
+    mnuAUpload->setText(modVBLM_RTR::GetText(532));
+    mnuACancel->setText(modVBLM_RTR::GetText(248));
+    mnuAReset->setText(modVBLM_RTR::GetText(536));
+    mnuOptions->setTitle(modVBLM_RTR::GetText(538));
+    mnuOLanguage->setText(modVBLM_RTR::GetText(542));
+    mnuOComm->setText(modVBLM_RTR::GetText(544));
+    mnuOAdjAnaIn->setText(modVBLM_RTR::GetText(546));
+    mnuOMaintMode->setText(modVBLM_RTR::GetText(548));
+    mnuWindow->setTitle(modVBLM_RTR::GetText(550));
+    mnuWCascade->setText(modVBLM_RTR::GetText(554));
+    mnuWWindows->setTitle(modVBLM_RTR::GetText(556));
+    // The help menu's title is the same in every language.
+    mnuHelp->setTitle(QStringLiteral("&?"));
+    mnuHDriveInfo->setText(modVBLM_RTR::GetText(562));
+    mnuHDispMsgs->setText(modVBLM_RTR::GetText(564));
+    mnuHLinRotConvers->setText(modVBLM_RTR::GetText(566));
+    mnuHAbout->setText(modVBLM_RTR::GetText(568));
+
+    mnuPDDisplayValue->setText(modVBLM_RTR::GetText(570));
+    mnuPDRefVal->setText(modVBLM_RTR::GetText(572));
+    mnuPDDispMsgs->setText(modVBLM_RTR::GetText(574));
+    mnuPDDriveInfo->setText(modVBLM_RTR::GetText(562));
+    mnuPPUpdate->setText(modVBLM_RTR::GetText(578));
+    mnuPPEdit->setText(modVBLM_RTR::GetText(580));
+    mnuPPConfigure->setText(modVBLM_RTR::GetText(486));
+    mnuPRToggleViev->setText(modVBLM_RTR::GetText(582));
+    mnuPRWriteFile->setText(modVBLM_RTR::GetText(584));
+    mnuPCPosRamps->setText(modVBLM_RTR::GetText(586));
+    mnuPCPosP->setText(modVBLM_RTR::GetText(588));
+    mnuPCMotParams->setText(modVBLM_RTR::GetText(590));
+    mnuPCMotCatValues->setText(modVBLM_RTR::GetText(592));
+    mnuPCMotFiles->setTitle(modVBLM_RTR::GetText(594));
+    if (!m_motorFilesListed)
+        mnuPCMFile[0]->setText(modVBLM_RTR::GetText(514));
+    mnuPCMotProt->setText(modVBLM_RTR::GetText(596));
+    mnuPCMShowEnc->setText(modVBLM_RTR::GetText(598));
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    RefreshToolbar();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    bool cancel = false;
+    modMain::AppExit(cancel);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The unload of the frame ends the program; nothing runs after it.
+    QCoreApplication::quit();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/ChildWindow.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+// Shown when no drive answered the identification: tells the user how to
+// connect the drive with the program's port, node and baud rate.
+class frmNoComm : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmNoComm(QWidget *parent = nullptr);
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *cmdGoOnline = nullptr;
+    QPushButton *cmdOpenCommSettings = nullptr;
+
+protected:
+    void Form_Load() override;
+    void SetCaptions() override;
+};

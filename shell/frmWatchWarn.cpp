@@ -1,0 +1,56 @@
+#include "shell/frmWatchWarn.h"
+
+#include "shell/OkCancelButtons.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmWatchWarn::frmWatchWarn(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmWatchWarn"));
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    lblMsg = new QLabel(this);
+    lblMsg->setWordWrap(true);
+    lblMsg->setMinimumWidth(360);
+    chkNoShowAgain = new QCheckBox(this);
+    QDialogButtonBox *buttons = AddOkCancelButtons(*this, cmdOK, cmdCancel, [this] { cmdOK_Click(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblMsg);
+    layout->addWidget(chkNoShowAgain);
+    layout->addWidget(buttons);
+
+    SetCaptions();
+    adjustSize();
+    if (frmMain *main = frmMain::instance())
+        modDUtil::CenterForm(this, main);
+}
+
+void frmWatchWarn::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(1004));
+    lblMsg->setText(modVBLM_RTR::GetText(1010));
+    chkNoShowAgain->setText(modVBLM_RTR::GetText(1008));
+    cmdOK->setText(modVBLM_RTR::GetText(1006));
+    cmdCancel->setText(modVBLM_RTR::GetText(110));
+}
+
+void frmWatchWarn::showEvent(QShowEvent *event)
+{
+    fReturn = false;
+    QDialog::showEvent(event);
+}
+
+void frmWatchWarn::cmdOK_Click()
+{
+    gNoWatchWarn = chkNoShowAgain->isChecked();
+    fReturn = true;
+    accept();
+}

@@ -1,0 +1,204 @@
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include "online/OnlineWindow.h"
+#include "online/frmExtBoard.h"
+#include "platform/PrivateProfile.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the online windows put on and take off the poll list.
+class RecordingPollList : public PollList {
+public:
+    void AddPollObj(int32_t objIdx, int32_t subIdx) override { added.append({objIdx, subIdx}); }
+    void RemovePollObj(int32_t objIdx, int32_t subIdx) override { removed.append({objIdx, subIdx}); }
+    QVector<QPair<int32_t, int32_t>> added;
+    QVector<QPair<int32_t, int32_t>> removed;
+};
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class WindowRegistryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        gIniFile = QStringLiteral("Corvane.ini");
+        main = new frmMain;
+        OnlineWindow::SetPollList(&polls);
+        modMain::GatherOnlineWindows();
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        gConfigWindows.Clear();
+        OnlineWindow::SetPollList(nullptr);
+        delete main.data();
+        runDeletions();
+        resetGlobals();
+    }
+
+    ScriptedPromptInstaller prompt;
+    RecordingPollList polls;
+    QPointer<frmMain> main;
+};
+
+TEST_F(WindowRegistryTest, RegistriesKeepTheirFixedOrder)
+{
+    EXPECT_EQ(gOnlineWindows.Keys(),
+              QStringList({"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList", "frmExtBoard", "frmTorque",
+                           "frmVelocity", "frmPosing", "frmHoming", "frmStatusWord", "frmRecorder", "frmRw"}));
+    EXPECT_EQ(gConfigWindows.Keys(),
+              QStringList({"frmEditParameter", "frmAccDec", "frmAnalogInpGrf", "frmBHCurve", "frmCfgPosSet",
+                           "frmDCBrake", "frmFeedback", "frmCtrlInpSel", "frmListAndVal", "frmMaximums",
+                           "frmMotorProtection", "frmMotorType", "frmCatalogMotorValues", "frmPI_Ctrl",
+                           "frmPwrInputType", "frmTestGenerator", "frmUfPerCurve"}));
+    EXPECT_THROW(gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return nullptr; }), RuntimeError);
+    EXPECT_THROW(gConfigWindows.Item(QStringLiteral("frmNone")), RuntimeError);
+}
+
+TEST_F(WindowRegistryTest, OnlineWindowsLoadHiddenAtTheirSavedPlaces)
+{
+    const QVector<OnlineWindow *> loaded = gOnlineWindows.LoadedWindows();
+    ASSERT_EQ(loaded.size(), 12);
+    for (OnlineWindow *window : loaded) {
+        SCOPED_TRACE(window->Name().toStdString());
+        EXPECT_FALSE(window->Visible());
+        EXPECT_EQ(window->Name(), gOnlineWindows.Keys().at(loaded.indexOf(window)));
+        EXPECT_NE(qobject_cast<QMdiSubWindow *>(window->parentWidget()), nullptr);
+        EXPECT_FALSE(window->windowTitle().isEmpty());
+    }
+    OnlineWindow *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
+    EXPECT_EQ(terminal->Left(), 4215);
+    EXPECT_EQ(terminal->Top(), 0);
+    EXPECT_EQ(terminal->Width(), 3750);
+    OnlineWindow *list = gOnlineWindows.Item(QStringLiteral("frmParamList"));
+    EXPECT_EQ(list->Left(), 7995);
+    EXPECT_EQ(list->Width(), 5025);
+    EXPECT_EQ(list->Height(), 4920);
+    EXPECT_EQ(gOnlineWindows.Item(QStringLiteral("frmRw"))->Left(), 2310);
+}
+
+TEST_F(WindowRegistryTest, OnlineWindowOpensAndClosesWithItsPollObjectsAndBit)
+{
+    main->show();
+    OnlineWindow *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
+    terminal->ShowForm();
+    const QVector<QPair<int32_t, int32_t>> objects{{0x2407, 5}, {0x2407, 9}, {0x2407, 24}};
+    EXPECT_EQ(polls.added, objects);
+    EXPECT_TRUE(terminal->Visible());
+    EXPECT_EQ(gOpenWindows, 0x200u);
+    EXPECT_TRUE(main->Button(9)->isChecked());
+
+    terminal->HideForm();
+    EXPECT_EQ(polls.removed, objects);
+    EXPECT_FALSE(terminal->Visible());
+    EXPECT_EQ(gOpenWindows, 0u);
+    EXPECT_FALSE(main->Button(9)->isChecked());
+
+    // The close box only hides the window; it stays loaded.
+    OnlineWindow *display = gOnlineWindows.Item(QStringLiteral("frmDisplay"));
+    display->ShowForm();
+    EXPECT_EQ(gOpenWindows, 0x80u);
+    display->parentWidget()->close();
+    runDeletions();
+    EXPECT_EQ(gOnlineWindows.IfLoaded(QStringLiteral("frmDisplay")), display);
+    EXPECT_FALSE(display->Visible());
+    EXPECT_EQ(gOpenWindows, 0u);
+}
+
+TEST_F(WindowRegistryTest, ReadWriteWindowAndExtensionBoardKeepTheirExceptions)
+{
+    OnlineWindow *rw = gOnlineWindows.Item(QStringLiteral("frmRw"));
+    rw->ShowForm();
+    EXPECT_TRUE(rw->Visible());
+    EXPECT_EQ(gOpenWindows, 0u);
+
+    OnlineWindow *board = gOnlineWindows.Item(QStringLiteral("frmExtBoard"));
+    gSwVersion = 3099;
+    board->ShowForm();
+    EXPECT_FALSE(board->Visible());
+    EXPECT_TRUE(polls.added.isEmpty());
+    EXPECT_EQ(gOpenWindows, 0u);
+    gSwVersion = 3100;
+    board->ShowForm();
+    EXPECT_TRUE(board->Visible());
+    EXPECT_EQ(gOpenWindows, 0x400u);
+}
+
+TEST_F(WindowRegistryTest, ConfigurationStandInLeavesParametersToTheEditDialog)
+{
+    EXPECT_TRUE(gConfigWindows.LoadedWindows().isEmpty());
+    ConfigWindow *curve = gConfigWindows.Item(QStringLiteral("frmBHCurve"));
+    EXPECT_EQ(curve->Caption(), QStringLiteral("B-H Curve"));
+    EXPECT_FALSE(curve->Visible());
+
+    int32_t p114 = 0x2000 + 114;
+    EXPECT_FALSE(curve->DoConfig(p114));
+    EXPECT_FALSE(curve->Visible());
+    int32_t none = -1;
+    EXPECT_TRUE(curve->DoConfig(none));
+    EXPECT_TRUE(curve->Visible());
+
+    ConfigWindow *edit = gConfigWindows.Item(QStringLiteral("frmEditParameter"));
+    EXPECT_TRUE(edit->DoConfig(p114));
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_EQ(edit->Caption(), QStringLiteral("Edit Parameter"));
+}
+
+TEST_F(WindowRegistryTest, UnloadedWindowIsLoadedAfreshOnItsNextUse)
+{
+    QPointer<ConfigWindow> first = gConfigWindows.Item(QStringLiteral("frmMaximums"));
+    gConfigWindows.Unload(QStringLiteral("frmMaximums"));
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")), nullptr);
+    runDeletions();
+    EXPECT_TRUE(first.isNull());
+
+    // The user's close box unloads a configuration window as well.
+    QPointer<ConfigWindow> second = gConfigWindows.Item(QStringLiteral("frmMaximums"));
+    int32_t none = -1;
+    second->DoConfig(none);
+    second->parentWidget()->close();
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")), nullptr);
+    EXPECT_NE(gConfigWindows.Item(QStringLiteral("frmMaximums")), second.data());
+    runDeletions();
+    EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(WindowRegistryTest, ExitUnloadsEveryWindowAndSavesTheirKeys)
+{
+    gOnlineWindows.Item(QStringLiteral("frmRecorder"))->ShowForm();
+    QPointer<OnlineWindow> recorder = gOnlineWindows.Item(QStringLiteral("frmRecorder"));
+    QPointer<ConfigWindow> limits = gConfigWindows.Item(QStringLiteral("frmMaximums"));
+    bool cancel = false;
+    modMain::AppExit(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(gOnlineWindows.LoadedWindows().isEmpty());
+    EXPECT_TRUE(gConfigWindows.LoadedWindows().isEmpty());
+    runDeletions();
+    EXPECT_TRUE(recorder.isNull());
+    EXPECT_TRUE(limits.isNull());
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRecorder_Visible"), 0, file),
+              -1);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRecorder_Left"), 0, file),
+              1980);
+}
+
+} // namespace
