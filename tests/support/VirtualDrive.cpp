@@ -1,4 +1,4 @@
-#include "VirtualDrive.h"
+#include "support/VirtualDrive.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

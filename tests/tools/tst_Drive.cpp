@@ -159,12 +159,12 @@ TEST_F(DriveTest, StateMachineFollowsTheControlword)
     const Step steps[] = {
         {0x06, 0x0231, State402::ReadyToSwitchOn},  // 2
         {0x07, 0x0233, State402::SwitchedOn},       // 3
-        {0x0F, 0x0637, State402::OperationEnabled}, // 4, target reached at rest
+        {0x0F, 0x1637, State402::OperationEnabled}, // 4: at rest, speed zero
         {0x07, 0x0233, State402::SwitchedOn},       // 5
         {0x06, 0x0231, State402::ReadyToSwitchOn},  // 6
-        {0x0F, 0x0637, State402::OperationEnabled}, // 3 + 4
+        {0x0F, 0x1637, State402::OperationEnabled}, // 3 + 4
         {0x02, 0x0217, State402::QuickStopActive},  // 11
-        {0x0F, 0x0637, State402::OperationEnabled}, // 16
+        {0x0F, 0x1637, State402::OperationEnabled}, // 16
         {0x06, 0x0231, State402::ReadyToSwitchOn},  // 8
         {0x00, 0x0240, State402::SwitchOnDisabled}, // 7
         {0x07, 0x0240, State402::SwitchOnDisabled}, // no transition

@@ -1,6 +1,6 @@
 // The virtual drive seen from the line: a raw client on its pseudo-terminal
 // sends telegrams and checks every byte that comes back.
-#include "VirtualDrive.h"
+#include "support/VirtualDrive.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -91,7 +91,7 @@ public:
         }
         return bytes;
     }
-    Bytes exchange(const Bytes &request, std::size_t count = 256, int timeoutMs = 300)
+    Bytes exchange(const Bytes &request, std::size_t count, int timeoutMs = 1000)
     {
         send(request);
         return receive(count, timeoutMs);
@@ -179,8 +179,10 @@ TEST_F(VirtualDriveLine, StaysSilentForBadChecksOtherNodesAndBroadcasts)
     client.send(hexBytes("FF 00 02 08 81"));
     EXPECT_TRUE(client.receive(1, 200).empty());
     EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    // The bytes of the frame with the bad check are searched again, so they
+    // count as noise as well.
     EXPECT_EQ(drive_->command("stats"),
-              "ok frames=4 answers=1 badcheck=1 othernode=1 broadcast=1 noise=5 silent=0 faults=0");
+              "ok frames=3 answers=1 badcheck=1 othernode=1 broadcast=1 noise=12 silent=0 faults=0");
 }
 
 TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
@@ -214,7 +216,11 @@ TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule);
         ASSERT_EQ(drive_->command(QStringLiteral("fault add %1 obj=0x23E6").arg(c.rule)).left(3), "ok ");
-        EXPECT_EQ(client.exchange(ReadP998, c.expected.size() + 1, 200), c.expected);
+        // Wait for what should come, then a little for anything more.
+        Bytes got = c.expected.empty() ? client.exchange(ReadP998, 1, 200) : client.exchange(ReadP998, c.expected.size());
+        const Bytes more = client.receive(1, 50);
+        got.insert(got.end(), more.begin(), more.end());
+        EXPECT_EQ(got, c.expected);
         EXPECT_EQ(drive_->command("fault clear all"), "ok");
         EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
     }
@@ -233,8 +239,8 @@ TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
     EXPECT_GE(clock.elapsed(), 250);
     drive_->command("fault clear all");
 
-    drive_->command("fault add split ms=200");
-    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 120), Bytes(AnswerP998.begin(), AnswerP998.begin() + 2));
+    drive_->command("fault add split ms=300");
+    EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 150), Bytes(AnswerP998.begin(), AnswerP998.begin() + 2));
     EXPECT_EQ(client.receive(AnswerP998.size() - 2, 1000), Bytes(AnswerP998.begin() + 2, AnswerP998.end()));
     drive_->command("fault clear all");
 

@@ -638,7 +638,14 @@ std::string Drive::set(uint16_t index, uint8_t sub, int64_t value)
         const auto it = params_.find(number);
         if (it == params_.end())
             return "no such parameter";
+        if ((number == P200 && (value < 1 || value > 127)) || (number == P201 && (value < 0 || value > 4)))
+            return "out of range";
         it->second.value = static_cast<int16_t>(value);
+        // The drive's own change of its address or rate holds at once.
+        if (number == P200)
+            node_ = pendingNode_ = static_cast<int>(value);
+        if (number == P201)
+            baudCode_ = pendingBaudCode_ = static_cast<int>(value);
         return {};
     }
     const ObjectDef *def = findObject(index);

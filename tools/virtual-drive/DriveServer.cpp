@@ -289,6 +289,11 @@ void DriveServer::handleRequest(const Telegram &request)
         log("   silent: no answer");
         return;
     }
+    if (!(request.adr & 0x80)) {
+        ++stats_.otherNode;
+        log("   address without bit 7: not a request for a drive");
+        return;
+    }
     if (request.node() == 0) {
         ++stats_.broadcast;
         drive_.handle(request, now);
