@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// One cached drive-profile object.
+class clsObjTag {
+public:
+    int16_t iObjIdx = 0;
+    int16_t iSubIdx = 0;
+    int16_t iLength = 0;     // data length in bytes on the wire
+    QString sName;
+    int32_t iValue = 0;      // last value read, written or polled
+    int32_t iInitValue = 0;
+    QString sConfigWin;
+};

@@ -1,0 +1,3 @@
+#include "comm/clsPollObj.h"
+
+PollObjCollection gPollObjs;

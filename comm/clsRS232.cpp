@@ -1,0 +1,375 @@
+#include "comm/clsRS232.h"
+
+#include "comm/CommAbortCode.h"
+#include "comm/CommWindows.h"
+#include "comm/clsPollObj.h"
+#include "comm/modMain.h"
+#include "comm/modParamSet.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/CommIndicator.h"
+#include "shell/PromptService.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+std::unique_ptr<clsRS232> gRS232;
+
+namespace {
+
+constexpr int16_t ObjP200 = 0x20C8;   // the drive's node address
+constexpr int16_t ObjP201 = 0x20C9;   // the drive's baud code
+constexpr int16_t SdoRead = 1;
+
+const QString CrLf = QStringLiteral("\r\n");
+
+QString Hex(uint32_t value, int digits)
+{
+    return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+bool IsParameterText(int16_t object)
+{
+    return object >= 0x2000 && object <= 0x2500;
+}
+
+// A value fits n bytes when it is their signed or their unsigned reading.
+bool FitsLength(int32_t value, int16_t length)
+{
+    if (length < 0 || length > 4)
+        return false;
+    if (length == 4)
+        return true;
+    const int64_t bits = 8 * length;
+    const int64_t lowest = length == 0 ? 0 : -(int64_t(1) << (bits - 1));
+    const int64_t highest = (int64_t(1) << bits) - 1;
+    return value >= lowest && value <= highest;
+}
+
+// Looking the parameter up may fail in any way (nothing loaded, no such
+// parameter): the object then counts as no OFF parameter.
+bool IsOffParameter(int16_t object)
+{
+    try {
+        if (!gParamSet)
+            return false;
+        const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
+        return param && (*param)->IsOffParam();
+    } catch (...) {
+        return false;
+    }
+}
+
+void CheckObjectIndex(int16_t object)
+{
+    if (object < 0x1000)
+        modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
+}
+
+PollObjCollection::iterator FindPollObj(int16_t objIdx, int16_t subIdx)
+{
+    for (auto it = gPollObjs.begin(); it != gPollObjs.end(); ++it)
+        if (it->second.iObjIdx == objIdx && it->second.iSubIdx == subIdx)
+            return it;
+    return gPollObjs.end();
+}
+
+QString PollItemText(int16_t objIdx, int16_t subIdx)
+{
+    return Hex(uint16_t(objIdx), 4) + QLatin1Char('.') + QString::number(subIdx).rightJustified(2, QLatin1Char('0'));
+}
+
+} // namespace
+
+clsRS232::clsRS232(clsTLComm::Controls controls)
+    : m_objTLComm(std::make_unique<clsTLComm>(*this, std::move(controls)))
+{
+}
+
+clsRS232::~clsRS232()
+{
+    gAbort = true;
+    try {
+        m_objTLComm.reset();
+    } catch (...) {
+    }
+}
+
+void clsRS232::Event_CommSpeedChanged(int16_t TelegrPerSec)
+{
+    if (CommIndicator *indicator = CommIndicator::instance())
+        indicator->SetCommStateText(QString::number(TelegrPerSec) + modVBLM_RTR::GetText(1148));
+}
+
+void clsRS232::Event_CommStateChanged(int16_t CommState)
+{
+    gCommState = CommState;
+    CommIndicator *indicator = CommIndicator::instance();
+    if (!indicator)
+        return;
+    switch (CommState) {
+    case -1:
+        indicator->SetCommLedColor(QColor(0, 255, 0));
+        break;
+    case 1:
+        indicator->SetCommLedColor(QColor(255, 0, 0));
+        break;
+    case 0:
+        indicator->SetCommLedColor(QColor(255, 0, 0));
+        indicator->SetCommStateText(modVBLM_RTR::GetText(1150));
+        break;
+    default:
+        break;
+    }
+}
+
+void clsRS232::Event_OnMessage(const QString &)
+{
+}
+
+void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t Length, int32_t ID)
+{
+    try {
+        if (Length <= 0)
+            return;
+        const auto entry = gPollObjs.find(ID);
+        if (entry == gPollObjs.end())
+            return;
+        const int n = std::min<int>(Length, Data.size());
+        if (n > 4)
+            return;
+        uint32_t raw = 0;
+        for (int i = 0; i < n; ++i)
+            raw |= uint32_t(uint8_t(Data.at(i))) << (8 * i);
+        // The router may drop the registry entry (a P999 fetch ends).
+        const int16_t object = entry->second.iObjIdx;
+        const int16_t subIndex = entry->second.iSubIdx;
+        int32_t value = static_cast<int32_t>(raw);
+        modMain::UpdateObject(object, subIndex, value, true);
+    } catch (...) {
+    }
+}
+
+void clsRS232::Event_PollingFailed(int16_t, int32_t)
+{
+}
+
+void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const QByteArray &, int16_t,
+                                      const QByteArray &, int16_t)
+{
+}
+
+bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet)
+{
+    if (m_objTLComm->ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length)) {
+        modMain::SignParamValue(Value, Object);
+        modMain::UpdateObject(Object, SubIndex, Value, false);
+        return true;
+    }
+    Value = 0;
+    Length = 0;
+    if (!vQuiet) {
+        const QString text = IsParameterText(Object)
+            ? modVBLM_RTR::GetText(1152) + QString::number(Object - 0x2000)
+            : modVBLM_RTR::GetText(1154) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
+                + Hex(uint16_t(SubIndex), 1);
+        Prompt::MsgBox(text, Mb::OKOnly);
+    }
+    return false;
+}
+
+bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet)
+{
+    CheckObjectIndex(Object);
+    bool ok = false;
+    try {
+        bool lineLost = false;
+        if (FitsLength(Value, Length)) {
+            if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
+                const QString question = modVBLM_RTR::GetText(1122) + QString::number(Object - 0x2000)
+                    + modVBLM_RTR::GetText(1158) + CrLf + modVBLM_RTR::GetText(252);
+                if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
+                    return false;
+            }
+            ok = WriteToDrive(Object, SubIndex, Value, Length, lineLost);
+        }
+        if (ok) {
+            modMain::SignParamValue(Value, Object);
+            modMain::UpdateObject(Object, SubIndex, Value, false);
+            if (Object == ObjP200 && Value != gNodeAdr) {
+                RunComm(false);
+                gNodeAdr = Value;
+                gOnline = RunComm(true);
+            }
+        }
+        if (Object == ObjP201)
+            ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
+        if (!ok && !vQuiet)
+            ShowWriteFailure(Object, SubIndex, Value, Length);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("WriteValue"));
+    }
+    return ok;
+}
+
+// lineLost: the drive never answered validly, so it may have taken the
+// value (a baud code it switches to before its answer could be read).
+// Refusals before sending, an abort-code answer from the drive and a
+// cancelled call do not count.
+bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost)
+{
+    clsTLComm &engine = *m_objTLComm;
+    const bool codesBefore = engine.ErrorCodeEnabled();
+    engine.setErrorCodeEnabled(true);
+    int32_t value = Value;
+    int16_t length = Length;
+    bool ok = false;
+    try {
+        ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length);
+    } catch (...) {
+        engine.setErrorCodeEnabled(codesBefore);
+        throw;
+    }
+    engine.setErrorCodeEnabled(codesBefore);
+    lineLost = !ok
+        && (value == CommAbortCode::TimedOut || value == CommAbortCode::BadChecksum
+            || value == CommAbortCode::NoTestBit || (value == CommAbortCode::General && !gAbort));
+    return ok;
+}
+
+// The drive keeps its line rate in P201. The program follows a code it
+// knows (0 to 4) once the drive took it, or when the drive could no longer
+// answer at the old rate; never after the drive refused it.
+bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost)
+{
+    if (code == modParamSet::BaudToCode(gBaudrate))
+        return written;
+    if (code < 0 || code > 4 || !(written || lineLost))
+        return written;
+    RunComm(false);
+    gBaudrate = modParamSet::CodeToBaud(static_cast<int16_t>(code));
+    gOnline = RunComm(true);
+    if (!written) {
+        int32_t value = code;
+        modMain::UpdateObject(ObjP201, SubIndex, value, false);
+    }
+    return true;
+}
+
+void clsRS232::ShowWriteFailure(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length) const
+{
+    QString text;
+    if (IsParameterText(Object)) {
+        text = modVBLM_RTR::GetText(1160) + QString::number(Object - 0x2000) + modVBLM_RTR::GetText(1162)
+            + QString::number(Value);
+    } else {
+        const uint32_t shown = FitsLength(Value, Length) && Length < 4
+            ? uint32_t(Value) & ((uint32_t(1) << (8 * Length)) - 1)
+            : uint32_t(Value);
+        text = modVBLM_RTR::GetText(1164) + Hex(uint16_t(Object), 4)
+            + (SubIndex == 0 ? QString() : Hex(uint16_t(SubIndex), 2)) + QLatin1Char('h')
+            + modVBLM_RTR::GetText(1162) + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
+    }
+    Prompt::MsgBox(text, Mb::OKOnly);
+}
+
+bool clsRS232::RunComm(bool fOn)
+{
+    clsTLComm &engine = *m_objTLComm;
+    if (fOn) {
+        try {
+            gAbort = false;
+            engine.setCommPort(static_cast<int16_t>(gCommPort));
+            engine.setBaudRate(gBaudrate);
+            engine.setLevel(1);
+            if (CommIndicator *indicator = CommIndicator::instance())
+                indicator->SetCaption();
+            DoPolling(true);
+            return true;
+        } catch (...) {
+            modDUtil::ShowError(QStringLiteral("RunComm"));
+            return false;
+        }
+    }
+    try {
+        if (CommWindows *windows = CommWindows::instance())
+            windows->StopWatch();
+        gOnline = false;
+        gAbort = true;
+        DoPolling(false);
+        modDUtil::DoEvents();
+        engine.Cancel();
+        modDUtil::DoEvents();
+        engine.setLevel(0);
+        modDUtil::DoEvents();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void clsRS232::DoPolling(bool fOn)
+{
+    m_objTLComm->setPollInterval(fOn ? gPollInterval : -1);
+}
+
+void clsRS232::AddPollObj(int16_t iObjIdx, int16_t iSubIdx)
+{
+    CheckObjectIndex(iObjIdx);
+    const auto entry = FindPollObj(iObjIdx, iSubIdx);
+    if (entry != gPollObjs.end()) {
+        ++entry->second.iInstance;
+        return;
+    }
+    int32_t id = 0;
+    if (m_objTLComm->AddPollItem(static_cast<int16_t>(gNodeAdr), SdoRead, uint16_t(iObjIdx), iSubIdx, &id)) {
+        clsPollObj pollObj;
+        pollObj.iObjIdx = iObjIdx;
+        pollObj.iSubIdx = iSubIdx;
+        pollObj.iID = id;
+        pollObj.iInstance = 1;
+        gPollObjs[id] = pollObj;
+    } else {
+        Prompt::MsgBox(modVBLM_RTR::GetText(1166) + PollItemText(iObjIdx, iSubIdx), Mb::OKOnly);
+    }
+}
+
+void clsRS232::RemovePollObj(int16_t iObject, int16_t iIndex)
+{
+    if (iObject == -1 && iIndex == -1) {
+        m_objTLComm->RemovePollItem(0, 0);
+        gPollObjs.clear();
+        return;
+    }
+    CheckObjectIndex(iObject);
+    const auto entry = FindPollObj(iObject, iIndex);
+    if (entry != gPollObjs.end()) {
+        if (--entry->second.iInstance >= 1)
+            return;
+        entry->second.iInstance = 0;
+        if (m_objTLComm->RemovePollItem(entry->second.iID)) {
+            gPollObjs.erase(entry);
+            return;
+        }
+    }
+    Prompt::MsgBox(modVBLM_RTR::GetText(1168) + PollItemText(iObject, iIndex), Mb::OKOnly);
+}
+
+void clsRS232::Reset999()
+{
+    m_objTLComm->Reset999();
+}
+
+bool clsRS232::CommPending() const
+{
+    return m_objTLComm->CommPending();
+}
+
+bool clsRS232::CommOn() const
+{
+    return m_objTLComm->Level() == 1;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "comm/TLCommEvents.h"
+#include "comm/clsTLComm.h"
+#include "platform/SerialControl.h"
+#include "platform/TimerControl.h"
+
+#include <cstdint>
+#include <memory>
+
+// The program's one road to the drive: every window and module reads,
+// writes and polls drive values through gRS232, by object index and
+// sub-index, at the node address gNodeAdr. It owns the protocol engine,
+// tells the user about failed reads and writes unless the call is quiet,
+// guards writes of parameters that need the drive OFF, follows a written
+// node address (P200) or baud code (P201), keeps the reference-counted
+// poll registry gPollObjs, and turns the engine's reports into the main
+// window's status display and values for modMain::UpdateObject.
+class clsRS232 : public TLCommEvents {
+public:
+    explicit clsRS232(clsTLComm::Controls controls = clsTLComm::StandardControls());
+    ~clsRS232() override;
+    clsRS232(const clsRS232 &) = delete;
+    clsRS232 &operator=(const clsRS232 &) = delete;
+
+    // The engine, for the few that set its time-out and retries directly.
+    clsTLComm &objTLComm() { return *m_objTLComm; }
+
+    void Event_CommSpeedChanged(int16_t TelegrPerSec) override;
+    void Event_CommStateChanged(int16_t CommState) override;
+    void Event_OnMessage(const QString &Message) override;
+    void Event_PollDataReceived(int16_t Slave, const QByteArray &Data, int16_t Length, int32_t ID) override;
+    void Event_PollingFailed(int16_t Slave, int32_t ID) override;
+    void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
+                                const QByteArray &bServData, int16_t iSDLength, const QByteArray &bProcData,
+                                int16_t iPDLength) override;
+
+    // Reads one value (parameters in their signed reading) and hands it to
+    // the value router. On failure Value and Length are 0 and, unless
+    // vQuiet, the user is told.
+    bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false);
+    // Writes Value in Length bytes (0 to 4). A value that does not fit
+    // (-2^(8n-1) to 2^(8n)-1) is not sent and the write fails. An object
+    // below 0x1000 raises error 10000 "obj < 1000hex". Unless vQuiet: asks
+    // before writing an OFF-state parameter to a running drive, and tells
+    // the user about a failure.
+    bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false);
+    // Opens (true) or closes (false) the link at gCommPort, gBaudrate.
+    bool RunComm(bool fOn);
+    // Cyclic polling at gPollInterval (true) or none (false).
+    void DoPolling(bool fOn);
+    // One more user wants the object polled.
+    void AddPollObj(int16_t iObjIdx, int16_t iSubIdx);
+    // One user less; (-1, -1) empties the poll list.
+    void RemovePollObj(int16_t iObject, int16_t iIndex);
+    // Has the engine write 0xFFFF to P999 with the next free telegram.
+    void Reset999();
+    // A read or write is queued, waiting or not yet collected.
+    bool CommPending() const;
+    // The link is open.
+    bool CommOn() const;
+
+private:
+    bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost);
+    bool FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost);
+    void ShowWriteFailure(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length) const;
+
+    std::unique_ptr<clsTLComm> m_objTLComm;
+};
+
+// The one communication object, made at start-up and kept until exit.
+extern std::unique_ptr<clsRS232> gRS232;

@@ -1,0 +1,230 @@
+#include "comm/modCANobjects.h"
+
+#include "comm/CommWindows.h"
+#include "comm/clsRS232.h"
+#include "comm/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/PromptService.h"
+#include "shell/modDUtil.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <array>
+
+CANObjectCollection gCANObjects;
+
+namespace modCANobjects {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+struct CachedObject {
+    int16_t index;
+    int16_t length;
+};
+constexpr std::array<CachedObject, 3> CachedObjects{{
+    {ObjStatusword, 2},
+    {ObjModesOfOperation, 1},
+    {ObjModesOfOperationDisplay, 1},
+}};
+
+bool WriteControlword(int32_t value)
+{
+    try {
+        return gRS232->WriteValue(ObjControlword, 0, value, 2);
+    } catch (...) {
+        return false;
+    }
+}
+
+void ShowProgress(int32_t percent, const QString &caption = QString())
+{
+    if (CommWindows *windows = CommWindows::instance())
+        windows->ShowProgress(percent, caption);
+}
+
+int32_t CachedModeOfOp()
+{
+    return gCANObjects.item(ObjKey(ObjModesOfOperationDisplay)).iValue;
+}
+
+// The drive is OFF, or the user stopped it when asked; false otherwise.
+bool DriveStopped()
+{
+    if (modMain::IsOff())
+        return true;
+    if (Prompt::MsgBox(modVBLM_RTR::GetText(252), Mb::OKCancel) != Mb::OK)
+        return false;
+    return modMain::IsOff();
+}
+
+} // namespace
+
+void InitCANObjects()
+{
+    gCANObjects.clear();
+    for (const CachedObject &object : CachedObjects) {
+        clsObjTag tag;
+        tag.iObjIdx = object.index;
+        tag.iSubIdx = 0;
+        tag.iLength = object.length;
+        gCANObjects.add(ObjKey(object.index, 0), tag);
+    }
+}
+
+QString ObjKey(int16_t index, int16_t subIndex)
+{
+    return QString::number(index) + QLatin1Char('.') + QString::number(subIndex);
+}
+
+bool ErrReadObjects()
+{
+    try {
+        ShowProgress(0, modVBLM_RTR::GetText(1170));
+        const int count = gCANObjects.count();
+        for (int i = 1; i <= count; ++i) {
+            clsObjTag &tag = gCANObjects.at(i - 1);
+            int32_t value = 0;
+            int16_t length = 0;
+            if (gRS232->ReadValue(tag.iObjIdx, tag.iSubIdx, value, length, true)) {
+                tag.iValue = value;
+            } else {
+                const QString question = modVBLM_RTR::GetText(1172)
+                    + QStringLiteral("%1:%2").arg(uint16_t(tag.iObjIdx), 4, 16, QLatin1Char('0'))
+                          .arg(uint8_t(tag.iSubIdx), 2, 16, QLatin1Char('0')).toUpper()
+                    + CrLf + modVBLM_RTR::GetText(1174);
+                if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK) {
+                    ShowProgress(-1);
+                    return false;
+                }
+            }
+            ShowProgress(static_cast<int32_t>(modDUtil::RoundHalfEven(100.0 * i / count)));
+        }
+        ShowProgress(-1);
+        return true;
+    } catch (...) {
+        ShowProgress(-1);
+        modDUtil::ShowError(QStringLiteral("ErrReadObjects"));
+        return false;
+    }
+}
+
+bool CmdEnableOperation() { return WriteControlword(Controlword::EnableOperation); }
+bool CmdSwitchOn() { return WriteControlword(Controlword::SwitchOn); }
+bool CmdShutdown() { return WriteControlword(Controlword::Shutdown); }
+bool CmdDisableVoltage() { return WriteControlword(Controlword::DisableVoltage); }
+bool CmdQuickStop() { return WriteControlword(Controlword::QuickStop); }
+
+bool InRemoteMode()
+{
+    if (!gParamSet)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return gParamSet->colParams().item(QStringLiteral("8214"))->iValue() == RemoteMode;
+}
+
+bool SetRemoteMode(bool silent)
+{
+    if (InRemoteMode())
+        return true;
+    if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(1176), Mb::OKCancel) != Mb::OK)
+        return false;
+    if (!DriveStopped())
+        return false;
+    if (gRS232->WriteValue(0x2016, 0, RemoteMode, 2)) {
+        CmdShutdown();
+        return true;
+    }
+    Prompt::MsgBox(modVBLM_RTR::GetText(1178), Mb::OKOnly);
+    return false;
+}
+
+bool SetModeOfOp(int32_t mode, bool silent)
+{
+    try {
+        if (!SetRemoteMode(silent))
+            return false;
+        if (!modMain::IsOff())
+            CmdShutdown();
+        modDUtil::Wait(200);
+        if (!DriveStopped())
+            return false;
+        const bool written = gRS232->WriteValue(ObjModesOfOperation, 0, mode, 1);
+        modDUtil::Wait(50);
+        int32_t actual = 0;
+        int16_t length = 0;
+        if (gRS232->ReadValue(ObjModesOfOperationDisplay, 0, actual, length)) {
+            if (actual == mode)
+                return true;
+            Prompt::MsgBox(modVBLM_RTR::GetText(1180) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(1182)
+                               + ModeOfOpName(actual),
+                           Mb::OKOnly);
+            return false;
+        }
+        Prompt::MsgBox(modVBLM_RTR::GetText(1184), Mb::OKOnly);
+        return written;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SetModeOfOp"));
+        return false;
+    }
+}
+
+bool CheckOpMode(int32_t mode)
+{
+    try {
+        const bool notRemote = !InRemoteMode();
+        const int32_t cachedMode = CachedModeOfOp();
+        const bool wrongMode = cachedMode != mode;
+        if (!notRemote && !wrongMode)
+            return true;
+        QString question;
+        if (notRemote)
+            question = modVBLM_RTR::GetText(1186) + CrLf + modVBLM_RTR::GetText(1176);
+        if (wrongMode) {
+            if (!question.isEmpty())
+                question += CrLf;
+            question += modVBLM_RTR::GetText(1188) + ModeOfOpName(cachedMode) + CrLf + modVBLM_RTR::GetText(1190)
+                + ModeOfOpName(mode) + QLatin1Char('?');
+        }
+        if (Prompt::MsgBox(question, Mb::YesNo) != Mb::Yes)
+            return false;
+        if (notRemote && !SetRemoteMode(true))
+            return false;
+        // Remote mode was all that was missing: the drive now runs in mode.
+        if (!wrongMode)
+            return true;
+        return SetModeOfOp(mode, true);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("CheckOpMode"));
+        return false;
+    }
+}
+
+QString ModeOfOpName(int32_t mode)
+{
+    switch (mode) {
+    case 1: return QStringLiteral("Profile Position Mode");
+    case 2: return QStringLiteral("Velocity Mode");
+    case 3: return QStringLiteral("Profile Velocity Mode");
+    case 4: return QStringLiteral("Torque Profile Mode");
+    case 5: return modVBLM_RTR::GetText(1192);
+    case 6: return modVBLM_RTR::GetText(1194);
+    case 7: return QStringLiteral("Interpolated Position Mode");
+    default: return modVBLM_RTR::GetText(1196);
+    }
+}
+
+int32_t OpModeToCtrlMode(int32_t mode)
+{
+    switch (mode) {
+    case 1:
+    case 7: return 5;
+    case 2:
+    case 3:
+    case 6: return 2;
+    case 4: return 4;
+    default: return 0;
+    }
+}
+
+} // namespace modCANobjects

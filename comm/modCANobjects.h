@@ -1,0 +1,82 @@
+#pragma once
+
+#include "comm/clsObjTag.h"
+#include "params/KeyedCollection.h"
+
+#include <QString>
+#include <cstdint>
+
+// The program's copy of the drive-profile objects that describe the
+// drive's state, keyed by modCANobjects::ObjKey; made once at start-up by
+// InitCANObjects and kept current by the value router.
+using CANObjectCollection = KeyedCollection<clsObjTag>;
+extern CANObjectCollection gCANObjects;
+
+// The CiA 402 drive profile over the communication object: the object
+// cache, the controlword commands, remote mode and the mode of operation.
+namespace modCANobjects {
+
+inline constexpr int16_t ObjControlword = 0x6040;
+inline constexpr int16_t ObjStatusword = 0x6041;
+inline constexpr int16_t ObjModesOfOperation = 0x6060;
+inline constexpr int16_t ObjModesOfOperationDisplay = 0x6061;
+
+// Controlword values, with the transitions of the drive's state machine
+// they command: shutdown (2, 6, 8) to ready to switch on; switch on (3, 5)
+// to switched on; enable operation (4) to operation enabled; disable
+// voltage (7, 9, 10, 12) to switch on disabled; quick stop (11, or 7 and
+// 10 where the drive is not yet in operation); a rising fault-reset bit
+// (15) out of fault.
+namespace Controlword {
+inline constexpr int32_t DisableVoltage = 0x00;
+inline constexpr int32_t QuickStop = 0x02;
+inline constexpr int32_t Shutdown = 0x06;
+inline constexpr int32_t SwitchOn = 0x07;
+inline constexpr int32_t EnableOperation = 0x0F;
+inline constexpr int32_t FaultReset = 0x80;
+}
+
+// The status-word bits that are all set while the drive is in operation:
+// ready to switch on, switched on, operation enabled, voltage enabled and
+// quick stop (set = no quick stop active). Fault and higher bits play no
+// part.
+inline constexpr int32_t StatusInOperationMask = 0x37;
+
+// The remote mode of P22, in which the drive takes its commands over the
+// serial link.
+inline constexpr int16_t RemoteMode = 3;
+
+// Creates gCANObjects with the status word, modes of operation and modes
+// of operation display (sub-index 0 each).
+void InitCANObjects();
+// The cache key: the index as a signed 16-bit decimal, ".", the sub-index.
+QString ObjKey(int16_t index, int16_t subIndex = 0);
+// Reads every cached object from the drive, asking whether to go on after
+// a failed read; False when the user cancelled or an error was reported.
+bool ErrReadObjects();
+
+// Controlword commands; True when the drive took the write (a failure has
+// been shown by the communication object).
+bool CmdEnableOperation();
+bool CmdSwitchOn();
+bool CmdShutdown();
+bool CmdDisableVoltage();
+bool CmdQuickStop();
+
+// P22 of the parameter set is the remote mode. A run-time error when no
+// parameter set with P22 is loaded.
+bool InRemoteMode();
+// Puts the drive into remote mode (asks first unless silent; asks to stop a
+// running drive even when silent). True when the drive is in remote mode.
+bool SetRemoteMode(bool silent = false);
+// Remote mode, the drive stopped, then mode written to 0x6060 and verified
+// through 0x6061. True when the drive runs in mode.
+bool SetModeOfOp(int32_t mode, bool silent = false);
+// Asks the user to put the drive into remote mode and mode when the cache
+// says otherwise; True when the drive is (now) in both.
+bool CheckOpMode(int32_t mode);
+QString ModeOfOpName(int32_t mode);
+// The control mode (numbering of P23) that a mode of operation runs.
+int32_t OpModeToCtrlMode(int32_t mode);
+
+} // namespace modCANobjects

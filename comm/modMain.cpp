@@ -1,0 +1,175 @@
+#include "comm/modMain.h"
+
+#include "comm/CommWindows.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "resources/P997Values.h"
+#include "shell/CommIndicator.h"
+#include "shell/PromptService.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <chrono>
+#include <thread>
+
+namespace modMain {
+
+namespace {
+
+constexpr int16_t ObjP243 = 0x20F3;   // drive software version
+
+bool IsParameterObject(int16_t object)
+{
+    return object >= 0x2000 && object < 0x2500;
+}
+
+void CacheParameter(int16_t object, int32_t value, bool force)
+{
+    if (!gParamSet)
+        return;
+    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
+    if (!param)
+        return;
+    if ((*param)->iValue() != value || force)
+        (*param)->setIValue(static_cast<int16_t>(value));
+}
+
+void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bool force)
+{
+    clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex));
+    if (tag && (tag->iValue != value || force))
+        tag->iValue = value;
+}
+
+} // namespace
+
+bool IsOff()
+{
+    try {
+        modDUtil::Wait(50);
+        const int32_t status =
+            gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword, 0)).iValue;
+        return (status & modCANobjects::StatusInOperationMask) != modCANobjects::StatusInOperationMask;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("IsOff"));
+        return false;
+    }
+}
+
+bool SetMaintMode(bool flag)
+{
+    try {
+        const int32_t value = flag ? P997Values::Maintenance : P997Values::Off;
+        const bool ok = gRS232->WriteValue(ObjP997, 0, value, 2, true);
+        if (ok)
+            gMaintMode = flag;
+        else
+            Prompt::MsgBox(modVBLM_RTR::GetText(1244) + modVBLM_RTR::GetText(flag ? 1246 : 1248)
+                               + modVBLM_RTR::GetText(1250),
+                           Mb::OKOnly);
+        if (CommIndicator *indicator = CommIndicator::instance())
+            indicator->SetCaption();
+        if (CommWindows *windows = CommWindows::instance())
+            windows->MaintModeChanged();
+        return ok;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SetMaintMode"));
+        return false;
+    }
+}
+
+void SoftwareReset()
+{
+    try {
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(1252), Mb::YesNo) == Mb::Yes)
+            gRS232->WriteValue(ObjP997, 0, P997Values::Reset, 2);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SoftwareReset"));
+    }
+}
+
+void QuitError()
+{
+    try {
+        if (!modCANobjects::InRemoteMode()) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(1254), Mb::OKOnly);
+            return;
+        }
+        if (!gRS232->WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::FaultReset, 2)) {
+            Prompt::Beep();
+            return;
+        }
+        // The drive needs the fault-reset bit held for a while; this pause
+        // deliberately lets no other event in between the two writes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!gRS232->WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::Shutdown, 2))
+            Prompt::Beep();
+    } catch (...) {
+        Prompt::Beep();
+    }
+}
+
+int16_t LongToSigned16(int32_t v)
+{
+    const int64_t result = v >= 32768 ? int64_t(v) - 65536 : int64_t(v);
+    if (result < -32768 || result > 32767)
+        return -32768;
+    return static_cast<int16_t>(result);
+}
+
+void SignParamValue(int32_t &value, int16_t object)
+{
+    if (IsParameterObject(object))
+        value = LongToSigned16(value);
+}
+
+void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
+{
+    if (gSuspendUpdates)
+        return;
+    try {
+        if (object < 0x1000)
+            modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
+        SignParamValue(value, object);
+
+        if (object == ObjP998 || object == ObjP997)
+            return;
+        if (object == ObjP999) {
+            if (value >= 0) {
+                if (value > 0x7FFF - 0x2000)
+                    throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+                gChangedParObj = 0x2000 + value;
+                gRS232->AddPollObj(static_cast<int16_t>(gChangedParObj), 0);
+            }
+            return;
+        }
+        // The parameter P999 named has arrived: its one poll ends, and its
+        // value is kept like any other, since bringing the PC's copy up to
+        // date is why it was fetched.
+        if (object == gChangedParObj) {
+            gRS232->RemovePollObj(object, 0);
+            gRS232->Reset999();
+            gChangedParObj = -1;
+        }
+        // The recorder block P400 to P407 belongs to the recorder; no
+        // parameter record caches it.
+        if (object >= 0x2190 && object <= 0x2197)
+            return;
+        if (object >= 0x2000 && object <= 0x23DE) {
+            if (object == ObjP243)
+                gSwVersion = value;
+            CacheParameter(object, value, force);
+            return;
+        }
+        if (object == modCANobjects::ObjStatusword || object == modCANobjects::ObjModesOfOperation
+            || object == modCANobjects::ObjModesOfOperationDisplay)
+            CacheDriveProfileObject(object, subIndex, value, force);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("UpdateObject"));
+    }
+}
+
+} // namespace modMain

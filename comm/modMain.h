@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// The drive-communication routines of modMain: the commands that test or
+// change the drive's state as a whole, the 16-bit sign rule of drive
+// parameters, and the value router that every value from the drive passes.
+namespace modMain {
+
+inline constexpr int16_t ObjP997 = 0x23E5;   // maintenance and service register
+inline constexpr int16_t ObjP998 = 0x23E6;   // device type
+inline constexpr int16_t ObjP999 = 0x23E7;   // changed-parameter register
+
+// Whether the drive is OFF (not in operation), judged from the cached status
+// word after 50 ms of letting polled values arrive. When the status word
+// cannot be judged the error is reported and the drive counts as running.
+bool IsOff();
+// Switches the drive's maintenance mode on or off through P997; gMaintMode
+// follows when the drive took the change. True then.
+bool SetMaintMode(bool flag);
+// Restarts the drive's software through P997 after asking the user.
+void SoftwareReset();
+// Acknowledges a drive fault by a fault-reset pulse on the controlword
+// (remote mode only).
+void QuitError();
+
+// The 16-bit sign rule: 32768 and up reads as value - 65536; a result
+// outside 16 bits gives -32768.
+int16_t LongToSigned16(int32_t v);
+// Applies the sign rule to value for a parameter object (P0 to P1279).
+void SignParamValue(int32_t &value, int16_t object);
+
+// Every value read, written or polled from the drive passes here: it keeps
+// the parameter records and the drive-profile object cache current and
+// does the bookkeeping of the changed-parameter register P999. value holds
+// its signed reading afterwards. Errors are reported, never raised.
+void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
+
+} // namespace modMain

@@ -1,0 +1,267 @@
+#include "CommObjRig.h"
+#include "support/ScriptedPrompt.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "resources/P997Values.h"
+#include "shell/globals.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+class DriveCommands : public ::testing::Test {
+protected:
+    void SetUp() override { rig.open(); }
+
+    CommObjRig rig;
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST_F(DriveCommands, IsOffJudgesTheCachedStatusWord)
+{
+    const struct {
+        int32_t status;
+        bool off;
+    } table[] = {
+        {0x0237, false}, {0x0233, true}, {0x0027, true}, {0x003F, false}, {0x0000, true}, {0xFFFF, false},
+    };
+    for (const auto &row : table) {
+        rig.setCached(0x6041, row.status);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(modMain::IsOff(), row.off) << std::hex << row.status;
+        EXPECT_GE(clock.elapsed(), 50);
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(DriveCommands, IsOffThatCannotJudgeReportsAndCountsTheDriveAsRunning)
+{
+    gCANObjects.clear();
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modMain::IsOff());
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("IsOff"));
+}
+
+TEST_F(DriveCommands, MaintenanceModeFollowsTheDrive)
+{
+    EXPECT_TRUE(modMain::SetMaintMode(true));
+    EXPECT_TRUE(gMaintMode);
+    ASSERT_EQ(rig.writesTo(0x23E5).size(), 1);
+    EXPECT_EQ(rig.writesTo(0x23E5)[0].data, le(P997Values::Maintenance, 2));
+    EXPECT_EQ(rig.windows.maintModeChanges, 1);
+    const int captions = rig.indicator.captions;
+
+    rig.silent.insert(0x23E5);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modMain::SetMaintMode(false));
+    ASSERT_EQ(rig.writesTo(0x23E5).size(), 2);
+    EXPECT_EQ(rig.writesTo(0x23E5)[1].data, le(0, 2));
+    EXPECT_TRUE(gMaintMode);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "Unable to clear Maintenance Mode.");
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+    EXPECT_EQ(rig.indicator.captions, captions + 1);
+    EXPECT_EQ(rig.windows.maintModeChanges, 2);
+
+    gMaintMode = false;
+    prompt->answerMsgBox(Mb::OK);
+    rig.refusals[0x23E5] = 0x06090030;
+    EXPECT_FALSE(modMain::SetMaintMode(true));
+    EXPECT_EQ(prompt->calls().last().text, "Unable to set Maintenance Mode.");
+    EXPECT_FALSE(gMaintMode);
+}
+
+TEST_F(DriveCommands, SoftwareResetOnlyAfterYes)
+{
+    prompt->answerMsgBox(Mb::No);
+    modMain::SoftwareReset();
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_EQ(prompt->calls()[0].text, "Are you sure to perform a software reset on the drive?");
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo);
+
+    prompt->answerMsgBox(Mb::Yes);
+    modMain::SoftwareReset();
+    ASSERT_EQ(rig.writesTo(0x23E5).size(), 1);
+    EXPECT_EQ(rig.writesTo(0x23E5)[0].data, le(P997Values::Reset, 2));
+    EXPECT_EQ(prompt->calls().size(), 2);
+}
+
+TEST_F(DriveCommands, QuitErrorPulsesFaultResetInRemoteModeOnly)
+{
+    prompt->answerMsgBox(Mb::OK);
+    modMain::QuitError();
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_EQ(prompt->calls()[0].text, "Quitting Error by remote only possible in Remote Mode");
+
+    rig.setParam(22, 3);
+    modMain::QuitError();
+    const QList<CommObjRig::Frame> writes = rig.writesTo(0x6040);
+    ASSERT_EQ(writes.size(), 2);
+    EXPECT_EQ(writes[0].data, le(0x80, 2));
+    EXPECT_EQ(writes[1].data, le(0x06, 2));
+    EXPECT_GE(writes[1].atMs - writes[0].atMs, 100);
+    EXPECT_EQ(prompt->beeps(), 0);
+
+    // A refused fault reset beeps after the communication object's message
+    // and sends no shutdown.
+    rig.requests.clear();
+    rig.refusals[0x6040] = 0x08000022;
+    prompt->answerMsgBox(Mb::OK);
+    modMain::QuitError();
+    EXPECT_EQ(rig.writesTo(0x6040).size(), 1);
+    EXPECT_EQ(prompt->beeps(), 1);
+}
+
+TEST_F(DriveCommands, RemoteModeAlreadyOnSendsAndAsksNothing)
+{
+    rig.setParam(22, 3);
+    EXPECT_TRUE(modCANobjects::SetRemoteMode());
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(DriveCommands, RemoteModeIsSetAfterConsentWithAShutdown)
+{
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(modCANobjects::SetRemoteMode());
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_EQ(prompt->calls()[0].text, "OK to set Remote Mode?");
+
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(modCANobjects::SetRemoteMode());
+    ASSERT_EQ(rig.requests.size(), 2);
+    EXPECT_EQ(rig.requests[0].object, 0x2016);
+    EXPECT_EQ(rig.requests[0].data, le(3, 2));
+    EXPECT_EQ(rig.requests[1].object, 0x6040);
+    EXPECT_EQ(rig.requests[1].data, le(0x06, 2));
+    EXPECT_EQ(rig.param(22), 3);
+}
+
+TEST_F(DriveCommands, RemoteModeRefusedByTheDriveIsTold)
+{
+    rig.refusals[0x2016] = 0x08000022;
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, "Failed to write P22 to 3");
+    EXPECT_EQ(prompt->calls()[1].text, "Failed to set Remote Mode.");
+}
+
+TEST_F(DriveCommands, SilentRemoteModeStillAsksToStopARunningDrive)
+{
+    rig.setCached(0x6041, 0x0237);
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "Please STOP the drive!");
+    EXPECT_TRUE(rig.requests.isEmpty());
+
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
+    EXPECT_TRUE(rig.requests.isEmpty());
+}
+
+TEST_F(DriveCommands, ModeOfOperationIsWrittenAndVerified)
+{
+    rig.setParam(22, 3);
+    rig.onDriveWrite = [this](const CommObjRig::Frame &frame) {
+        if (frame.object == 0x6060)
+            rig.values[{0x6061, 0}] = frame.data;
+    };
+    EXPECT_TRUE(modCANobjects::SetModeOfOp(3));
+    ASSERT_EQ(rig.writesTo(0x6060).size(), 1);
+    EXPECT_EQ(rig.writesTo(0x6060)[0].data, le(3, 1));
+    EXPECT_EQ(rig.cached(0x6061), 3);
+    EXPECT_EQ(rig.cached(0x6060), 3);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
+{
+    rig.setParam(22, 3);
+    rig.values[{0x6061, 0}] = le(1, 1);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              "Failed to set Mode_Of_Operation to Homing Mode" + CrLf + "Current Mode: Profile Position Mode");
+
+    // A verification that cannot be read is told; the write's result stands.
+    rig.silent.insert(0x6061);
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(modCANobjects::SetModeOfOp(6));
+    EXPECT_EQ(prompt->calls().last().text, "Verifying of setting Mode_Of_Operation failed.");
+}
+
+TEST_F(DriveCommands, ModeChangeStopsARunningDriveFirst)
+{
+    rig.setParam(22, 3);
+    rig.setCached(0x6041, 0x0237);
+    rig.values[{0x6061, 0}] = le(2, 1);
+    rig.onDriveWrite = [this](const CommObjRig::Frame &frame) {
+        if (frame.object == 0x6040 && frame.data == le(0x06, 2))
+            rig.setCached(0x6041, 0x0231);
+    };
+    EXPECT_TRUE(modCANobjects::SetModeOfOp(2));
+    ASSERT_GE(rig.requests.size(), 2);
+    EXPECT_EQ(rig.requests[0].object, 0x6040);
+    EXPECT_EQ(rig.requests[1].object, 0x6060);
+}
+
+TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)
+{
+    rig.setParam(22, 3);
+    rig.setCached(0x6061, 2);
+    EXPECT_TRUE(modCANobjects::CheckOpMode(2));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // Remote mode was all that was missing: setting it is a success.
+    rig.setParam(22, 0);
+    prompt->answerMsgBox(Mb::Yes);
+    EXPECT_TRUE(modCANobjects::CheckOpMode(2));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "Drive is not in Remote Mode." + CrLf + "OK to set Remote Mode?");
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo);
+    EXPECT_EQ(rig.param(22), 3);
+    EXPECT_TRUE(rig.writesTo(0x6060).isEmpty());
+
+    rig.setParam(22, 0);
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::No);
+    EXPECT_FALSE(modCANobjects::CheckOpMode(6));
+    EXPECT_EQ(prompt->calls().last().text,
+              "Drive is not in Remote Mode." + CrLf + "OK to set Remote Mode?" + CrLf
+                  + "Current Mode_Of_Operation is indicated to be Velocity Mode" + CrLf
+                  + "Set Mode_Of_Operation to Homing Mode?");
+    EXPECT_TRUE(rig.requests.isEmpty());
+}
+
+TEST_F(DriveCommands, ErrReadObjectsReadsTheCacheWithProgress)
+{
+    rig.values[{0x6041, 0}] = le(0x0231, 2);
+    rig.values[{0x6060, 0}] = le(1, 1);
+    rig.values[{0x6061, 0}] = le(1, 1);
+    EXPECT_TRUE(modCANobjects::ErrReadObjects());
+    EXPECT_EQ(rig.windows.progress, QList<int32_t>({0, 33, 67, 100, -1}));
+    EXPECT_EQ(rig.windows.progressCaptions, QStringList({"Reading Objects..."}));
+    EXPECT_EQ(rig.cached(0x6041), 0x0231);
+    EXPECT_EQ(rig.cached(0x6061), 1);
+
+    rig.windows.progress.clear();
+    rig.values.erase({0x6041, 0});
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(modCANobjects::ErrReadObjects());
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "Can not read Obj 6041:00" + CrLf + "Continue reading Objects?");
+    EXPECT_EQ(rig.windows.progress, QList<int32_t>({0, -1}));
+}

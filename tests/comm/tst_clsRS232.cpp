@@ -1,0 +1,426 @@
+#include "CommObjRig.h"
+#include "support/ScriptedPrompt.h"
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "shell/RuntimeError.h"
+#include "shell/globals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+class CommObject : public ::testing::Test {
+protected:
+    CommObjRig rig;
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST_F(CommObject, ReadKeepsTheCachesAndAppliesTheSignRuleToParameters)
+{
+    rig.open();
+    rig.values[{0x2001, 0}] = le(40000, 2);
+    rig.values[{0x6041, 0}] = le(0x8231, 2);
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(value, 40000 - 65536);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(rig.param(1), 40000 - 65536);
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, value, length));
+    EXPECT_EQ(value, 33329);
+    EXPECT_EQ(rig.cached(0x6041), 33329);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommObject, FailedReadsAreToldInTheParameterOrTheObjectForm)
+{
+    rig.open();
+    const struct {
+        int16_t object;
+        int16_t sub;
+        const char *text;
+    } table[] = {
+        {0x6041, 0, "Failed to read Object 0x6041.0"},
+        {0x2500, 0, "Failed to read P1280"},
+        {0x2501, 0, "Failed to read Object 0x2501.0"},
+        {0x2407, 26, "Failed to read P1031"},
+        {0x6064, 26, "Failed to read Object 0x6064.1A"},
+    };
+    for (const auto &row : table) {
+        rig.silent.insert(row.object);
+        prompt->answerMsgBox(Mb::OK);
+        int32_t value = 1;
+        int16_t length = 1;
+        EXPECT_FALSE(gRS232->ReadValue(row.object, row.sub, value, length));
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(length, 0);
+        ASSERT_FALSE(prompt->calls().isEmpty());
+        EXPECT_EQ(prompt->calls().last().text, row.text);
+        EXPECT_EQ(prompt->calls().last().buttons, Mb::OKOnly);
+    }
+    const int shown = static_cast<int>(prompt->calls().size());
+    int32_t value = 1;
+    int16_t length = 1;
+    EXPECT_FALSE(gRS232->ReadValue(0x6041, 0, value, length, true));
+    EXPECT_EQ(prompt->calls().size(), shown);
+}
+
+TEST_F(CommObject, FailedWritesAreToldWithValueAndLength)
+{
+    rig.open();
+    rig.refusals[0x2068] = 0x06090030;
+    rig.refusals[0x6060] = 0x06090030;
+    rig.refusals[0x607A] = 0x06090030;
+    const struct {
+        int16_t object;
+        int16_t sub;
+        int32_t value;
+        int16_t length;
+        const char *text;
+    } table[] = {
+        {0x2068, 0, 500, 2, "Failed to write P104 to 500"},
+        {0x2068, 0, -3, 2, "Failed to write P104 to -3"},
+        {0x6060, 0, 6, 1, "Failed to write Object 6060h to 06h"},
+        {0x6060, 1, 6, 1, "Failed to write Object 606001h to 06h"},
+        {0x607A, 0, -2, 4, "Failed to write Object 607Ah to FFFFFFFEh"},
+    };
+    for (const auto &row : table) {
+        prompt->answerMsgBox(Mb::OK);
+        EXPECT_FALSE(gRS232->WriteValue(row.object, row.sub, row.value, row.length, false));
+        ASSERT_FALSE(prompt->calls().isEmpty());
+        EXPECT_EQ(prompt->calls().last().text, row.text);
+    }
+    const int shown = static_cast<int>(prompt->calls().size());
+    EXPECT_FALSE(gRS232->WriteValue(0x6060, 0, 6, 1, true));
+    EXPECT_EQ(prompt->calls().size(), shown);
+}
+
+TEST_F(CommObject, AValueThatDoesNotFitItsLengthIsNeverSent)
+{
+    rig.open();
+    const struct {
+        int32_t value;
+        int16_t length;
+        bool fits;
+    } table[] = {
+        {255, 1, true},     {-1, 1, true},      {-128, 1, true},  {256, 1, false},
+        {-129, 1, false},   {65535, 2, true},   {-32768, 2, true}, {65536, 2, false},
+        {-32769, 2, false}, {0x7FFFFF, 3, true}, {0x1000000, 3, false}, {-1, 4, true},
+        {0, 0, true},       {5, 0, false},      {1, 5, false},     {1, -1, false},
+    };
+    for (const auto &row : table) {
+        rig.requests.clear();
+        EXPECT_EQ(gRS232->WriteValue(0x6060, 0, row.value, row.length, true), row.fits)
+            << row.value << " in " << row.length;
+        EXPECT_EQ(rig.requests.size(), row.fits ? 1 : 0) << row.value << " in " << row.length;
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->WriteValue(0x6060, 0, 300, 1));
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_EQ(prompt->calls().last().text, "Failed to write Object 6060h to 12Ch");
+}
+
+TEST_F(CommObject, ObjectsBelow1000hexAreRefusedToTheCaller)
+{
+    rig.open();
+    for (int object : {0x0FFF, 0x0000, 0x8000, 0xFFFF}) {
+        const auto index = static_cast<int16_t>(object);
+        for (int call = 0; call < 3; ++call) {
+            try {
+                if (call == 0)
+                    gRS232->WriteValue(index, 0, 1, 2);
+                else if (call == 1)
+                    gRS232->AddPollObj(index, 0);
+                else
+                    gRS232->RemovePollObj(index, 0);
+                ADD_FAILURE() << "no error for " << object << " in call " << call;
+            } catch (const RuntimeError &e) {
+                EXPECT_EQ(e.number(), ErrNo::Program);
+                EXPECT_EQ(e.text(), "obj < 1000hex");
+            }
+        }
+    }
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_TRUE(gPollObjs.empty());
+}
+
+TEST_F(CommObject, OffParameterWrittenToARunningDriveAsksFirst)
+{
+    rig.open();
+    const QString question = "Parameter 104 can only be written in OFF state." + CrLf + "Please STOP the drive!";
+
+    rig.setCached(0x6041, 0x0237);
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(gRS232->WriteValue(0x2068, 0, 7, 2));
+    EXPECT_TRUE(rig.writesTo(0x2068).isEmpty());
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, question);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(gRS232->WriteValue(0x2068, 0, 7, 2));
+    EXPECT_EQ(rig.writesTo(0x2068).size(), 1);
+    EXPECT_EQ(rig.param(104), 7);
+
+    // Quiet calls and parameters that may be written while running ask nothing.
+    EXPECT_TRUE(gRS232->WriteValue(0x2068, 0, 8, 2, true));
+    EXPECT_TRUE(gRS232->WriteValue(0x2001, 0, 8, 2));
+    rig.setCached(0x6041, 0x0233);
+    EXPECT_TRUE(gRS232->WriteValue(0x2068, 0, 9, 2));
+    EXPECT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(rig.writesTo(0x2068).size(), 3);
+}
+
+TEST_F(CommObject, PollObjectsAreCountedPerUser)
+{
+    rig.open();
+    rig.values[{0x6041, 0}] = le(0xFFFF, 2);
+    gRS232->AddPollObj(0x6041, 0);
+    gRS232->AddPollObj(0x6041, 0);
+    ASSERT_EQ(gPollObjs.size(), 1u);
+    EXPECT_EQ(gPollObjs.begin()->second.iInstance, 2);
+
+    gRS232->RemovePollObj(0x6041, 0);
+    ASSERT_EQ(gPollObjs.size(), 1u);
+    rig.pollTimer->fire();
+    CommObjRig::pump();
+    ASSERT_EQ(rig.requests.size(), 1);
+    EXPECT_EQ(rig.requests[0].object, 0x6041);
+    EXPECT_EQ(rig.cached(0x6041), 65535);
+
+    gRS232->RemovePollObj(0x6041, 0);
+    EXPECT_TRUE(gPollObjs.empty());
+    rig.pollTimer->fire();
+    CommObjRig::pump();
+    EXPECT_EQ(rig.requests.size(), 1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    prompt->answerMsgBox(Mb::OK);
+    gRS232->RemovePollObj(0x6041, 0);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "Failed to remove poll item 0x6041.00");
+
+    gRS232->AddPollObj(0x6041, 0);
+    gRS232->AddPollObj(0x2001, 0);
+    gRS232->RemovePollObj(-1, -1);
+    EXPECT_TRUE(gPollObjs.empty());
+    rig.pollTimer->fire();
+    CommObjRig::pump();
+    EXPECT_EQ(rig.requests.size(), 1);
+}
+
+TEST_F(CommObject, PollDataReachTheRouterAsSigned32BitValues)
+{
+    gRS232->AddPollObj(0x6041, 0);
+    gRS232->AddPollObj(0x2001, 0);
+    const int32_t statusId = gPollObjs.begin()->first;
+    const int32_t paramId = std::next(gPollObjs.begin())->first;
+
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("FFFFFFFF"), 4, statusId);
+    EXPECT_EQ(rig.cached(0x6041), -1);
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("FFFF"), 2, statusId);
+    EXPECT_EQ(rig.cached(0x6041), 65535);
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("FFFF"), 2, paramId);
+    EXPECT_EQ(rig.param(1), -1);
+
+    // Nothing for no data, an unknown entry, or more than a 32-bit value.
+    gRS232->Event_PollDataReceived(1, QByteArray(), 0, statusId);
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("0100"), 2, 999);
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("0102030405"), 5, statusId);
+    EXPECT_EQ(rig.cached(0x6041), 65535);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommObject, LinkStateAndTelegramRateShowOnTheMainWindow)
+{
+    rig.values[{0x2001, 0}] = le(1, 2);
+    rig.open();
+    EXPECT_EQ(gCommState, 2);
+    EXPECT_GE(rig.indicator.captions, 1);
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(gCommState, -1);
+    EXPECT_EQ(rig.indicator.CommLedColor(), QColor(0, 255, 0));
+    EXPECT_TRUE(gRS232->CommOn());
+
+    gRS232->Event_CommSpeedChanged(14);
+    EXPECT_EQ(rig.indicator.CommStateText(), "14 Telegrams/s");
+
+    gRS232->Event_CommStateChanged(1);
+    EXPECT_EQ(rig.indicator.CommLedColor(), QColor(255, 0, 0));
+
+    EXPECT_TRUE(gRS232->RunComm(false));
+    EXPECT_FALSE(gRS232->CommOn());
+    EXPECT_EQ(gCommState, 0);
+    EXPECT_EQ(rig.indicator.CommLedColor(), QColor(255, 0, 0));
+    EXPECT_EQ(rig.indicator.CommStateText(), "Values frozzen!");
+    EXPECT_EQ(rig.windows.watchStops, 1);
+    EXPECT_TRUE(gAbort);
+    EXPECT_FALSE(gOnline);
+}
+
+TEST_F(CommObject, ClosingTheLinkEndsAWaitingRead)
+{
+    rig.open();
+    rig.port->onWrite = nullptr;
+    CommObjRig::later([] { gRS232->RunComm(false); });
+    prompt->answerMsgBox(Mb::OK);
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_FALSE(gRS232->CommOn());
+}
+
+TEST_F(CommObject, APortThatCannotOpenIsReportedByRunComm)
+{
+    rig.port->refuseOpen = true;
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->RunComm(true));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("RunComm"));
+    EXPECT_TRUE(prompt->calls()[0].text.contains("/dev/fake"));
+}
+
+TEST_F(CommObject, ANewNodeAddressReopensTheLinkThere)
+{
+    rig.open();
+    const int opens = rig.port->opens;
+    EXPECT_TRUE(gRS232->WriteValue(0x20C8, 0, 1, 2));
+    EXPECT_EQ(rig.port->opens, opens);
+
+    EXPECT_TRUE(gRS232->WriteValue(0x20C8, 0, 5, 2));
+    EXPECT_EQ(rig.port->opens, opens + 1);
+    EXPECT_EQ(gNodeAdr, 5);
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(gRS232->CommOn());
+    rig.values[{0x2001, 0}] = le(3, 2);
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(rig.requests.last().node, 5);
+}
+
+TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
+{
+    enum class Drive { Takes, Silent, Refuses };
+    const struct {
+        int32_t code;
+        Drive drive;
+        bool result;
+        int32_t baud;
+        bool message;
+    } table[] = {
+        {4, Drive::Takes, true, 38400, false},    // the current rate
+        {2, Drive::Takes, true, 9600, false},
+        {1, Drive::Silent, true, 4800, false},    // switched before its answer
+        {2, Drive::Refuses, false, 38400, true},
+        {5, Drive::Takes, true, 38400, false},    // no rate the drive knows
+        {4, Drive::Silent, false, 38400, true},
+    };
+    for (const auto &row : table) {
+        CommObjRig rig;
+        ScriptedPromptInstaller prompt;
+        rig.open();
+        if (row.drive == Drive::Silent)
+            rig.silent.insert(0x20C9);
+        if (row.drive == Drive::Refuses)
+            rig.refusals[0x20C9] = 0x06090030;
+        if (row.message)
+            prompt->answerMsgBox(Mb::OK);
+        EXPECT_EQ(gRS232->WriteValue(0x20C9, 0, row.code, 2), row.result) << row.code;
+        EXPECT_EQ(gBaudrate, row.baud) << row.code;
+        EXPECT_EQ(rig.port->Baud(), row.baud) << row.code;
+        EXPECT_TRUE(gRS232->CommOn());
+        EXPECT_EQ(prompt->calls().size(), row.message ? 1 : 0) << row.code;
+        if (row.message) {
+            EXPECT_EQ(prompt->calls()[0].text, "Failed to write P201 to " + QString::number(row.code));
+        }
+        if (row.result) {
+            EXPECT_EQ(rig.param(201), row.code);
+        }
+    }
+}
+
+TEST_F(CommObject, ChangedParameterIsFetchedOnceAndP999Reset)
+{
+    rig.open();
+    int32_t value = 0xFFFF;
+    modMain::UpdateObject(0x23E7, 0, value, true);
+    EXPECT_EQ(value, -1);
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gChangedParObj, -1);
+
+    value = 5;
+    modMain::UpdateObject(0x23E7, 0, value, true);
+    value = 5;
+    modMain::UpdateObject(0x23E7, 0, value, true);
+    EXPECT_EQ(gChangedParObj, 0x2005);
+    ASSERT_EQ(gPollObjs.size(), 1u);
+    EXPECT_EQ(gPollObjs.begin()->second.iObjIdx, 0x2005);
+    EXPECT_EQ(gPollObjs.begin()->second.iInstance, 2);
+
+    value = 12;
+    modMain::UpdateObject(0x2005, 0, value, true);
+    EXPECT_EQ(gChangedParObj, -1);
+    ASSERT_EQ(gPollObjs.size(), 1u);
+    EXPECT_EQ(gPollObjs.begin()->second.iInstance, 1);
+
+    // The reset goes out with the next free telegram.
+    rig.values[{0x2001, 0}] = le(1, 2);
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    CommObjRig::pump();
+    const QList<CommObjRig::Frame> resets = rig.writesTo(0x23E7);
+    ASSERT_EQ(resets.size(), 1);
+    EXPECT_EQ(resets[0].data, QByteArray::fromHex("FFFF"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommObject, RouterKeepsParameterRecordsAndObjectCacheCurrent)
+{
+    int32_t value = 40000;
+    modMain::UpdateObject(0x2001, 0, value, false);
+    EXPECT_EQ(value, 40000 - 65536);
+    EXPECT_EQ(rig.param(1), 40000 - 65536);
+
+    value = 0x8231;
+    modMain::UpdateObject(0x6041, 0, value, false);
+    EXPECT_EQ(value, 33329);
+    EXPECT_EQ(rig.cached(0x6041), 33329);
+
+    value = 3100;
+    modMain::UpdateObject(0x20F3, 0, value, false);
+    EXPECT_EQ(gSwVersion, 3100);
+
+    // Not cached: P997/P998, the recorder block, a parameter the description
+    // does not hold, an object outside the cache.
+    for (int object : {0x23E5, 0x23E6, 0x2190, 0x2197, 0x23E3, 0x6064, 0x1000}) {
+        value = 77;
+        modMain::UpdateObject(static_cast<int16_t>(object), 0, value, true);
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    gSuspendUpdates = true;
+    value = 5;
+    modMain::UpdateObject(0x2001, 0, value, true);
+    EXPECT_EQ(rig.param(1), 40000 - 65536);
+    gSuspendUpdates = false;
+
+    prompt->answerMsgBox(Mb::OK);
+    value = 1;
+    modMain::UpdateObject(0x0FFF, 0, value, true);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("10000"));
+    EXPECT_TRUE(prompt->calls()[0].text.contains("UpdateObject"));
+    EXPECT_TRUE(prompt->calls()[0].text.contains("obj < 1000hex"));
+}
