@@ -10,3 +10,14 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+# The description-file reader under libFuzzer for a bounded time, seeded with
+# the sample description files (clang only).
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCORVANE_FUZZ=ON
+  cmake --build build-fuzz -j "$jobs" --target fuzz_ParIniReader
+  corpus=$(mktemp -d)
+  cp resources/QLPar*.ini "$corpus"/
+  build-fuzz/fuzz/fuzz_ParIniReader -max_total_time=60 -max_len=16384 -print_final_stats=1 "$corpus"
+  rm -rf "$corpus"
+fi
