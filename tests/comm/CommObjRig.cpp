@@ -23,6 +23,8 @@ void ensureApplication()
     new QCoreApplication(argc, argv);
 }
 
+} // namespace
+
 void addParam(int number, int16_t type, int16_t value)
 {
     auto param = std::make_shared<clsParamTag>();
@@ -32,8 +34,6 @@ void addParam(int number, int16_t type, int16_t value)
     param->setIValue(value);
     gParamSet->colParams().add(QString::number(0x2000 + number), param);
 }
-
-} // namespace
 
 QByteArray le(int64_t value, int bytes)
 {

@@ -99,4 +99,7 @@ private:
     void answer(const QByteArray &frame);
 };
 
+// The little-endian bytes of value.
 QByteArray le(int64_t value, int bytes);
+// Adds parameter Pnumber of access type to gParamSet with raw value.
+void addParam(int number, int16_t type, int16_t value);

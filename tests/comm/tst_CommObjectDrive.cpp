@@ -1,0 +1,219 @@
+// The communication object and the drive commands against the virtual drive.
+#include "CommObjRig.h"
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "params/clsParamSet.h"
+#include "resources/P997Values.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+VirtualDrive::Options driveOptions()
+{
+    VirtualDrive::Options options;
+    options.baud = 38400;
+    options.lineTime = true;
+    options.extraArgs = {"--reset-ms", "600"};
+    return options;
+}
+
+class CommObjectDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gNodeAdr = 1;
+        gPollInterval = 50;
+        gParamSet = std::make_unique<clsParamSet>();
+        addParam(1, 1, 0);
+        addParam(22, 1, 0);
+        addParam(23, 3, 0);
+        addParam(200, 11, 1);
+        addParam(201, 11, 4);
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        gRS232->objTLComm().setTimeOutInterval(100);
+        ASSERT_TRUE(gRS232->RunComm(true));
+        // The status word is polled from every connection on.
+        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
+        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+    }
+
+    void TearDown() override
+    {
+        gRS232->RunComm(false);
+        gRS232.reset();
+        gParamSet.reset();
+        gPollObjs.clear();
+        drive.stop();
+    }
+
+    QString driveState() { return drive.command("state"); }
+    QString driveValue(const QString &object) { return drive.command("get " + object); }
+
+    bool setRemoteMode()
+    {
+        prompt->answerMsgBox(Mb::OK);
+        return modCANobjects::SetRemoteMode();
+    }
+
+    VirtualDrive drive{driveOptions()};
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST_F(CommObjectDrive, ReadsWritesAndPollsValues)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(value, 500);
+    EXPECT_EQ(length, 2);
+    EXPECT_TRUE(gRS232->WriteValue(0x2001, 0, 123, 2));
+    EXPECT_EQ(driveValue("P1"), "ok 123");
+
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, value, length));
+    const int32_t status = value;
+    EXPECT_EQ(drive.command("trip"), "ok");
+    EXPECT_TRUE(waitFor([&] { return gCANObjects.item("24641.0").iValue != status; }));
+    EXPECT_TRUE(gCANObjects.item("24641.0").iValue & 0x08);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommObjectDrive, FollowsANewNodeAddress)
+{
+    EXPECT_TRUE(gRS232->WriteValue(0x20C8, 0, 5, 2));
+    EXPECT_EQ(gNodeAdr, 5);
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(driveState().endsWith("node 5 baud 38400")) << driveState().toStdString();
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(value, 500);
+}
+
+TEST_F(CommObjectDrive, FollowsANewBaudRateAndNotARefusedOne)
+{
+    EXPECT_TRUE(gRS232->WriteValue(0x20C9, 0, 2, 2));
+    EXPECT_EQ(gBaudrate, 9600);
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(driveState().endsWith("baud 9600")) << driveState().toStdString();
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_EQ(value, 500);
+
+    // Out of the drive's range: refused, and the program stays at its rate.
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->WriteValue(0x20C9, 0, 7, 2));
+    EXPECT_EQ(gBaudrate, 9600);
+    EXPECT_EQ(prompt->calls().last().text, "Failed to write P201 to 7");
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+}
+
+TEST_F(CommObjectDrive, MaintenanceModeOnAndOff)
+{
+    EXPECT_TRUE(modMain::SetMaintMode(true));
+    EXPECT_TRUE(gMaintMode);
+    EXPECT_EQ(driveValue("P997"), "ok " + QString::number(P997Values::Maintenance));
+    EXPECT_TRUE(modMain::SetMaintMode(false));
+    EXPECT_FALSE(gMaintMode);
+    EXPECT_EQ(driveValue("P997"), "ok 0");
+}
+
+TEST_F(CommObjectDrive, SoftwareResetSilencesTheDriveForAWhile)
+{
+    EXPECT_TRUE(modMain::SetMaintMode(true));
+    prompt->answerMsgBox(Mb::Yes);
+    modMain::SoftwareReset();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length, true));
+    modDUtil::Wait(700);
+    EXPECT_TRUE(gRS232->ReadValue(0x23E5, 0, value, length, true));
+    EXPECT_EQ(value, 0);
+}
+
+TEST_F(CommObjectDrive, QuitErrorClearsADriveFault)
+{
+    ASSERT_TRUE(setRemoteMode());
+    EXPECT_EQ(driveValue("P22"), "ok 3");
+    EXPECT_EQ(drive.command("trip"), "ok");
+    ASSERT_TRUE(driveState().contains(" fault ")) << driveState().toStdString();
+    modMain::QuitError();
+    EXPECT_TRUE(driveState().contains("ready to switch on")) << driveState().toStdString();
+    EXPECT_EQ(prompt->beeps(), 0);
+}
+
+TEST_F(CommObjectDrive, OffParameterWhileTheDriveRuns)
+{
+    ASSERT_TRUE(setRemoteMode());
+    ASSERT_TRUE(modCANobjects::CmdSwitchOn());
+    ASSERT_TRUE(modCANobjects::CmdEnableOperation());
+    ASSERT_TRUE(waitFor([] { return (gCANObjects.item("24641.0").iValue & 0x37) == 0x37; }));
+
+    // The user lets the write go on: the drive refuses it.
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->WriteValue(0x2017, 0, 2, 2));
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[1].text,
+              "Parameter 23 can only be written in OFF state." + CrLf + "Please STOP the drive!");
+    EXPECT_EQ(prompt->calls()[2].text, "Failed to write P23 to 2");
+
+    ASSERT_TRUE(modCANobjects::CmdShutdown());
+    ASSERT_TRUE(waitFor([] { return modMain::IsOff(); }));
+    EXPECT_TRUE(gRS232->WriteValue(0x2017, 0, 2, 2));
+    EXPECT_EQ(driveValue("P23"), "ok 2");
+    EXPECT_EQ(prompt->calls().size(), 3);
+}
+
+TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
+{
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(modCANobjects::SetModeOfOp(3));
+    EXPECT_EQ(driveValue("0x6061"), "ok 3");
+    EXPECT_EQ(driveValue("P22"), "ok 3");
+    EXPECT_TRUE(modCANobjects::CheckOpMode(3));
+
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modCANobjects::SetModeOfOp(5));
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 05h");
+    EXPECT_EQ(prompt->calls()[2].text,
+              "Failed to set Mode_Of_Operation to <reserved>" + CrLf + "Current Mode: Profile Velocity Mode");
+    EXPECT_EQ(driveValue("0x6061"), "ok 3");
+}
