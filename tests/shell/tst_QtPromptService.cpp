@@ -1,0 +1,53 @@
+#include "shell/QtPromptService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BoxCase {
+    int flags;
+    // What the user does to the open box.
+    std::function<void(QMessageBox &)> act;
+    int answer;
+};
+
+void click(QMessageBox &box, QMessageBox::StandardButton b)
+{
+    ASSERT_NE(box.button(b), nullptr);
+    box.button(b)->click();
+}
+
+TEST(QtPromptService, MessageBoxButtonsAndAnswersKeepTheirNumbers)
+{
+    const BoxCase cases[] = {
+        {Mb::OKOnly, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Escape); }, Mb::OK},
+        {Mb::OKCancel | Mb::Exclamation, [](QMessageBox &b) { click(b, QMessageBox::Cancel); }, Mb::Cancel},
+        {Mb::OKCancel, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Escape); }, Mb::Cancel},
+        {Mb::AbortRetryIgnore, [](QMessageBox &b) { click(b, QMessageBox::Retry); }, Mb::Retry},
+        {Mb::YesNoCancel | Mb::DefaultButton2, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Return); }, Mb::No},
+        {Mb::YesNo | Mb::Question, [](QMessageBox &b) { click(b, QMessageBox::Yes); }, Mb::Yes},
+        {Mb::RetryCancel, [](QMessageBox &b) { click(b, QMessageBox::Cancel); }, Mb::Cancel},
+    };
+    QtPromptService prompt;
+    for (const BoxCase &c : cases) {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            acted = true;
+            c.act(*box);
+            if (box->isVisible())
+                box->done(0);
+        });
+        EXPECT_EQ(prompt.MsgBox(QStringLiteral("text"), c.flags, QStringLiteral("title")), c.answer) << c.flags;
+        EXPECT_TRUE(acted) << c.flags;
+    }
+}
+
+} // namespace
