@@ -84,15 +84,18 @@ bool ErrReadObjects()
         ShowProgress(0, modVBLM_RTR::GetText(1170));
         const int count = gCANObjects.count();
         for (int i = 1; i <= count; ++i) {
-            clsObjTag &tag = gCANObjects.at(i - 1);
+            // The read lets other events run; the entry is found again after it.
+            const QString key = gCANObjects.keys().at(i - 1);
+            const int16_t index = gCANObjects.item(key).iObjIdx;
+            const int16_t subIndex = gCANObjects.item(key).iSubIdx;
             int32_t value = 0;
             int16_t length = 0;
-            if (gRS232->ReadValue(tag.iObjIdx, tag.iSubIdx, value, length, true)) {
-                tag.iValue = value;
+            if (gRS232->ReadValue(index, subIndex, value, length, true)) {
+                gCANObjects.item(key).iValue = value;
             } else {
                 const QString question = modVBLM_RTR::GetText(1172)
-                    + QStringLiteral("%1:%2").arg(uint16_t(tag.iObjIdx), 4, 16, QLatin1Char('0'))
-                          .arg(uint8_t(tag.iSubIdx), 2, 16, QLatin1Char('0')).toUpper()
+                    + QStringLiteral("%1:%2").arg(uint16_t(index), 4, 16, QLatin1Char('0'))
+                          .arg(uint8_t(subIndex), 2, 16, QLatin1Char('0')).toUpper()
                     + CrLf + modVBLM_RTR::GetText(1174);
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK) {
                     ShowProgress(-1);

@@ -67,7 +67,7 @@ bool SetMaintMode(bool flag)
         if (ok)
             gMaintMode = flag;
         else
-            Prompt::MsgBox(modVBLM_RTR::GetText(1244) + modVBLM_RTR::GetText(flag ? 1246 : 1248)
+            Prompt::MsgBox(modVBLM_RTR::GetText(1244) + (flag ? modVBLM_RTR::GetText(1246) : modVBLM_RTR::GetText(1248))
                                + modVBLM_RTR::GetText(1250),
                            Mb::OKOnly);
         if (CommIndicator *indicator = CommIndicator::instance())
@@ -142,7 +142,8 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
                 if (value > 0x7FFF - 0x2000)
                     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
                 gChangedParObj = 0x2000 + value;
-                gRS232->AddPollObj(static_cast<int16_t>(gChangedParObj), 0);
+                if (gRS232)
+                    gRS232->AddPollObj(static_cast<int16_t>(gChangedParObj), 0);
             }
             return;
         }
@@ -150,8 +151,10 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
         // value is kept like any other, since bringing the PC's copy up to
         // date is why it was fetched.
         if (object == gChangedParObj) {
-            gRS232->RemovePollObj(object, 0);
-            gRS232->Reset999();
+            if (gRS232) {
+                gRS232->RemovePollObj(object, 0);
+                gRS232->Reset999();
+            }
             gChangedParObj = -1;
         }
         // The recorder block P400 to P407 belongs to the recorder; no

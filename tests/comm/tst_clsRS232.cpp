@@ -216,6 +216,13 @@ TEST_F(CommObject, PollObjectsAreCountedPerUser)
     rig.pollTimer->fire();
     CommObjRig::pump();
     EXPECT_EQ(rig.requests.size(), 1);
+
+    // The engine takes no entry for a node outside 1-127.
+    gNodeAdr = 0;
+    prompt->answerMsgBox(Mb::OK);
+    gRS232->AddPollObj(0x6041, 3);
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(prompt->calls().last().text, "Failed to add poll item 0x6041.03");
 }
 
 TEST_F(CommObject, PollDataReachTheRouterAsSigned32BitValues)
