@@ -276,3 +276,13 @@ TEST_F(DriveTest, BroadcastAndProcessDataWrite)
     EXPECT_EQ(abortOf(drive.handle(Telegram{0x81, 0x08, 0, 0, {0x06}}, now)), Abort::LengthMismatch);
     EXPECT_EQ(abortOf(drive.handle(Telegram{0x81, 0x03, 0x2001, 0, {}}, now)), Abort::BadCommand);
 }
+
+TEST(DriveModes, AModeTheDriveLacksIsAcknowledgedButNotShown)
+{
+    Drive drive(DescriptionFile::read(CORVANE_FIXTURE_DIR "/tools/QLPar018.ini"), DriveSettings{1, 2, 1000, 300, {1, 3}}, 0);
+    EXPECT_EQ(drive.write(0x6060, 0, Bytes{1}, 0), 0u);
+    EXPECT_EQ(drive.read(0x6061, 0, 0).value, 1);
+    EXPECT_EQ(drive.write(0x6060, 0, Bytes{6}, 0), 0u);
+    EXPECT_EQ(drive.read(0x6060, 0, 0).value, 6);
+    EXPECT_EQ(drive.read(0x6061, 0, 0).value, 1);
+}

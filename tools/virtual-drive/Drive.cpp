@@ -431,8 +431,11 @@ uint32_t Drive::writeObject(const ObjectDef &def, int64_t value, int64_t)
         if (!knownMode(value))
             return Abort::OutOfRange;
         objects_[ModesOfOperation] = value;
-        objects_[ModesDisplay] = value;
-        moving_ = homing_ = false;
+        const auto &modes = settings_.modes;
+        if (modes.empty() || std::find(modes.begin(), modes.end(), value) != modes.end()) {
+            objects_[ModesDisplay] = value;
+            moving_ = homing_ = false;
+        }
         return 0;
     }
     objects_[def.index] = value;

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vdrive {
 
@@ -47,6 +48,9 @@ struct DriveSettings {
     int baudCode = 2;
     int64_t resetMs = 1000;
     int64_t recordMs = 300;
+    // Modes of operation the drive switches to; another known mode is
+    // acknowledged but 0x6061 keeps the old one. Empty: every known mode.
+    std::vector<int> modes;
 };
 
 // The drive's object dictionary and behaviour, free of any line: the caller

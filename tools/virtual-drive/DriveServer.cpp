@@ -81,7 +81,8 @@ int baudToCode(int baud)
 
 DriveServer::DriveServer(const ServerOptions &options, const DescriptionFile &description)
     : options_(options),
-      drive_(description, DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs}, 0)
+      drive_(description,
+             DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs, options.modes}, 0)
 {
     clock_.start();
     if (!options.logPath.empty()) {

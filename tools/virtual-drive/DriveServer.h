@@ -29,6 +29,7 @@ struct ServerOptions {
     int64_t resetMs = 1000;
     int64_t recordMs = 300;
     int64_t gapMs = 50;
+    std::vector<int> modes;
 };
 
 int baudToCode(int baud); // -1 for a rate the drive does not know

@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +30,7 @@ int usage(const char *problem)
     std::fprintf(stderr,
                  "corvane-vdrive: %s\n"
                  "usage: corvane-vdrive --desc FILE [--node N] [--baud RATE] [--line-time] [--fault RULE]...\n"
-                 "       [--link PATH] [--log FILE] [--reset-ms MS] [--record-ms MS] [--gap-ms MS]\n"
+                 "       [--link PATH] [--log FILE] [--reset-ms MS] [--record-ms MS] [--gap-ms MS] [--modes LIST]\n"
                  "see tools/virtual-drive/README.md\n",
                  problem);
     return 2;
@@ -39,6 +41,22 @@ bool toInt(const char *text, long low, long high, long &value)
     char *end = nullptr;
     value = std::strtol(text, &end, 10);
     return *text && *end == '\0' && value >= low && value <= high;
+}
+
+bool parseModes(const char *text, std::vector<int> &modes)
+{
+    modes.clear();
+    std::string list = text;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = std::min(list.find(',', start), list.size());
+        long mode = 0;
+        if (!toInt(list.substr(start, comma - start).c_str(), -128, 127, mode))
+            return false;
+        modes.push_back(static_cast<int>(mode));
+        start = comma + 1;
+    }
+    return !modes.empty();
 }
 
 }
@@ -76,8 +94,10 @@ int main(int argc, char **argv)
             options.recordMs = n;
         else if (arg == "--gap-ms" && toInt(value, 1, 60000, n))
             options.gapMs = n;
-        else
+        else if (arg != "--modes")
             return usage(("bad option or value: " + arg + " " + value).c_str());
+        else if (!parseModes(value, options.modes))
+            return usage(("bad list of modes: " + std::string(value)).c_str());
     }
     if (options.descPath.empty())
         return usage("--desc FILE is required");
