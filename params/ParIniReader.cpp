@@ -376,7 +376,6 @@ void ParIniReader::GetDescriptions(QString &section)
 
 void ParIniReader::GetFunctionSets(QString &section)
 {
-    m_curFuncSetKey.clear();
     ReadLanguageSections(section, kFunctionSets, QStringLiteral("GetFunctionSets"),
                          [this](const QString &lang, const QString &item, const QString &value) {
                              ReadFunctionSetItem(getOrAdd(m_desc.colFuncSetsByLang, lang), item, value);
@@ -387,13 +386,11 @@ void ParIniReader::ReadFunctionSetItem(FunctionSets &sets, const QString &item, 
 {
     const QString name = item.toUpper();
     if (name.endsWith(QLatin1String("NUMBER"))) {
-        m_curFuncSetKey.clear();
         sets.add(value, FunctionSet{});
-        m_curFuncSetKey = value;
     } else if (name.contains(QLatin1String("FUNCTION"))) {
         const QString setKey = leadingNumberKey(item, 3);
-        // Only a set opened in this language section takes entries.
-        if (m_curFuncSetKey.isEmpty() || !sets.contains(setKey))
+        // Only a set opened in this language takes entries.
+        if (!sets.contains(setKey))
             throwNotOpen(QStringLiteral("function set ") + setKey);
         sets.item(setKey).add(leadingSignedKey(value), value);
     }

@@ -69,8 +69,7 @@ private:
     bool m_paramBlockDropped = false;
     QString m_curDeviceKey;
     bool m_deviceBlockDropped = false;
-    // The open function set and inscription set of the language section being read.
-    QString m_curFuncSetKey;
+    // The open inscription set and label of the language section being read.
     QString m_curInscrSetKey;
     QString m_curLabelKey;
 
