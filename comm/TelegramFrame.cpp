@@ -1,0 +1,161 @@
+#include "comm/TelegramFrame.h"
+
+#include "comm/CommAbortCode.h"
+#include "comm/clsTLComm.h"
+#include "shell/RuntimeError.h"
+#include "shell/modVBLM_RTR.h"
+
+namespace TelegramFrame {
+
+namespace {
+
+uint8_t at(const QByteArray &frame, int position)
+{
+    return static_cast<uint8_t>(frame.at(position - 1));
+}
+
+[[noreturn]] void undecodable(const QString &why)
+{
+    throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall) + QStringLiteral(" (") + why
+                                               + QLatin1Char(')'));
+}
+
+clsTelegrDataV2 errorAnswer(clsTelegrDataV2 answer, const QByteArray &data)
+{
+    answer.BlkId = BlkIdBits::ErrorAnswer;
+    answer.SdoData = clsTLComm::LongToStr(CommAbortCode::DataMismatch, 4);
+    answer.PdoData = data;
+    return answer;
+}
+
+} // namespace
+
+QByteArray Encode(const clsTelegrDataV2 &t, int32_t nodeAdr)
+{
+    QByteArray frame;
+    frame.append(char(STX));
+    frame.append(char(0));
+    frame.append(char((nodeAdr & 0x7F) | 0x80));
+    frame.append(char(t.BlkId & 0xFF));
+    if (BlkIdBits::HasIndex(t.BlkId)) {
+        if (t.SubIndex < 0 || t.SubIndex > 255)
+            throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
+                                                       + QStringLiteral(" (sub-index %1)").arg(t.SubIndex));
+        frame.append(char(t.ObjIdx & 0xFF));
+        frame.append(char(t.ObjIdx >> 8));
+        frame.append(char(t.SubIndex));
+    }
+    if ((t.Slave & 0x7F) == 0) {
+        frame.append(t.PdoData);
+    } else {
+        if (t.BlkId & BlkIdBits::SdoWrite)
+            frame.append(t.SdoData);
+        if (t.BlkId & BlkIdBits::PdoWrite)
+            frame.append(t.PdoData);
+    }
+    const qsizetype length = frame.size() - 1;
+    if (length > 255)
+        throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
+                                                   + QStringLiteral(" (telegram length %1)").arg(length));
+    frame[1] = char(length);
+    frame.append(char(clsTLComm::GetChecksum(frame)));
+    return frame;
+}
+
+Verdict CheckHeader(const QByteArray &header)
+{
+    if (header.size() < 2)
+        return {false, CommAbortCode::General, clsTLComm::MismatchText(QStringLiteral("STX"), header.isEmpty() ? 0 : static_cast<uint8_t>(header.at(0)), STX)};
+    const uint8_t stx = static_cast<uint8_t>(header.at(0));
+    if (stx != STX)
+        return {false, CommAbortCode::General, clsTLComm::MismatchText(QStringLiteral("STX"), stx, STX)};
+    // A length below the shortest frame would announce a body that can never
+    // be decoded (or, at 0, no receive event at all): the header is as bad as
+    // one with a wrong start byte.
+    const uint8_t length = static_cast<uint8_t>(header.at(1));
+    if (length < MinLength)
+        return {false, CommAbortCode::General, clsTLComm::MismatchText(QStringLiteral("LEN"), length, MinLength)};
+    return {};
+}
+
+Verdict Accept(const QByteArray &frame, int32_t nodeAdr, bool testAdr)
+{
+    const uint8_t bcc = static_cast<uint8_t>(frame.back());
+    const uint8_t computed = clsTLComm::GetChecksum(frame.left(frame.size() - 1));
+    if (bcc != computed)
+        return {false, CommAbortCode::BadChecksum, clsTLComm::MismatchText(QStringLiteral("BCC"), bcc, computed)};
+    const uint8_t expectedAdr = static_cast<uint8_t>((nodeAdr | 0x80) & 0xFF);
+    if (testAdr && at(frame, 3) != expectedAdr)
+        return {false, CommAbortCode::General,
+                clsTLComm::MismatchText(QStringLiteral("ADR"), at(frame, 3), expectedAdr)};
+    if (!(at(frame, 4) & BlkIdBits::TestBit))
+        return {false, CommAbortCode::NoTestBit, modVBLM_RTR::GetText(1102)};
+    return {};
+}
+
+Decoded Parse(const QByteArray &frame, const clsTelegrDataV2 *inFlight, LearntLengths &learnt)
+{
+    Decoded d;
+    clsTelegrDataV2 &a = d.answer;
+    const int length = at(frame, 2);
+    a.Slave = at(frame, 3) & 0x7F;
+    a.BlkId = at(frame, 4);
+    a.ID = 0;
+
+    if (BlkIdBits::HasIndex(a.BlkId) && length < 6)
+        undecodable(QStringLiteral("length %1 without room for the index").arg(length));
+
+    if (BlkIdBits::IsErrorAnswer(a.BlkId)) {
+        if (inFlight && BlkIdBits::HasIndex(inFlight->BlkId)) {
+            a.ObjIdx = static_cast<uint16_t>(at(frame, 6) * 256 + at(frame, 5));
+            a.SubIndex = at(frame, 7);
+        }
+        // The abort code: bytes 8 to 11, as far as the frame reaches.
+        a.SdoData = frame.mid(7, qMin(4, length - 6));
+    } else {
+        QByteArray data;
+        if (BlkIdBits::HasIndex(a.BlkId)) {
+            a.ObjIdx = static_cast<uint16_t>(at(frame, 6) * 256 + at(frame, 5));
+            a.SubIndex = at(frame, 7);
+            data = frame.mid(7, length - 6);
+        } else {
+            data = frame.mid(4, length - 3);
+        }
+        switch (a.BlkId & 5) {
+        case 1:
+            a.SdoData = data;
+            break;
+        case 4:
+            a.PdoData = data;
+            learnt[a.Slave] = static_cast<int16_t>(data.size());
+            break;
+        case 5: {
+            const int16_t pdoLength = learnt[a.Slave];
+            if (pdoLength < 0) {
+                d.message = modVBLM_RTR::GetText(1104);
+                a = errorAnswer(a, data);
+            } else {
+                const qsizetype sdoLength = data.size() - pdoLength;
+                if (sdoLength < 0)
+                    undecodable(QStringLiteral("%1 data bytes, %2 of them process data").arg(data.size()).arg(pdoLength));
+                a.SdoData = data.left(sdoLength);
+                a.PdoData = data.mid(sdoLength);
+            }
+            break;
+        }
+        default:
+            if (!data.isEmpty()) {
+                d.message = modVBLM_RTR::GetText(1106);
+                a = errorAnswer(a, data);
+            }
+            break;
+        }
+    }
+
+    d.matches = inFlight && a.ObjIdx == inFlight->ObjIdx && a.SubIndex == inFlight->SubIndex;
+    if (d.matches)
+        a.ID = inFlight->ID;
+    return d;
+}
+
+} // namespace TelegramFrame

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "comm/TelegramFrame.h"
+#include "comm/clsTelegrDataV2.h"
+#include "platform/SerialControl.h"
+#include "platform/TimerControl.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+class TLCommEvents;
+
+// The master side of the drive protocol: one telegram in flight, chosen
+// from a single request slot, a pending reset of the changed-parameter
+// register P999 and a cyclic poll list; answer time-out and resends;
+// two-stage receive (header, then the announced body); the telegram rate;
+// and blocking reads and writes that keep the user interface alive while
+// they wait. Reports go to a TLCommEvents (the communication object).
+//
+// The engine owns its serial port and its three timers (poll, telegram
+// rate, answer time-out) and wires their events to its four event entries.
+class clsTLComm {
+public:
+    struct Controls {
+        std::unique_ptr<SerialControl> port;
+        std::unique_ptr<TimerControl> poll;
+        std::unique_ptr<TimerControl> stat;
+        std::unique_ptr<TimerControl> timeOut;
+    };
+    // The serial port over the real device and three interval timers.
+    static Controls StandardControls();
+
+    explicit clsTLComm(TLCommEvents &events, Controls controls = StandardControls());
+    ~clsTLComm();
+    clsTLComm(const clsTLComm &) = delete;
+    clsTLComm &operator=(const clsTLComm &) = delete;
+
+    // Asks for 0xFFFF to be written to P999 with the next free telegram.
+    void Reset999();
+    void Test() {}
+    // Opens (or reopens) the link; raises the port's error after stopping.
+    bool StartComm();
+    void StopComm();
+
+    // The event entries: the port's event and the three timer ticks.
+    void objSerComm_OnComm();
+    void objTimerPoll_Timer();
+    void objTimerStat_Timer();
+    void objTimerTimeOut_Timer();
+
+    // The baud rate: the port's Settings before the first ",".
+    int32_t BaudRate() const;
+    void setBaudRate(int32_t baud);
+    int16_t CommPort() const;
+    void setCommPort(int16_t port);
+    // 0 link closed; 1 value interface; 2 telegram interface. Setting 1 or 2
+    // (re)starts the link; another level while open raises "Communication
+    // running!"; any other value stops it.
+    int16_t Level() const { return m_level; }
+    void setLevel(int16_t level);
+    int16_t MaxRetry() const { return m_maxRetry; }
+    void setMaxRetry(int16_t retries) { m_maxRetry = retries; }
+    // Negative: no cyclic polling; 0: continuous; n: a poll cycle every n ms
+    // (at most 65535, else "Maximum Polling Interval = 65535ms" is raised).
+    int32_t PollInterval() const { return m_pollInterval; }
+    void setPollInterval(int32_t ms);
+    bool ErrorCodeEnabled() const { return m_errorCodeEnabled; }
+    void setErrorCodeEnabled(bool on) { m_errorCodeEnabled = on; }
+    // Messaging bits: 0x0001 plain texts, 0x0002 telegram dumps,
+    // 0x1000 port events, 0x2000 raw dumps.
+    int16_t Messaging() const { return m_messaging; }
+    void setMessaging(int16_t mask) { m_messaging = mask; }
+    int16_t TimeOutInterval() const { return m_timeOutInterval; }
+    void setTimeOutInterval(int16_t ms) { m_timeOutInterval = ms; }
+
+    // A waiting call ends as failed.
+    void Cancel();
+
+    // Telegram interface (level 2): sends without waiting; every accepted
+    // answer comes through Event_TelegramReceived.
+    bool SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex, QByteArray &ServData,
+                      int16_t &SDLength, const QByteArray &ProcData, int16_t PDLength, bool EnableRetry);
+    // Writes Data(0..Length-1) to the port as they are.
+    bool SendData(const QByteArray &Data, int16_t Length);
+
+    // Appends a poll entry (Mode is its BLK_ID; the program uses 1, SDO
+    // read). False for a node outside 1-127. IDs are never used twice.
+    bool AddPollItem(int16_t Slave, int16_t Mode, int32_t Object = 0, int16_t SubIndex = 0, int32_t *ID = nullptr);
+    // ID not 0: that entry; ID 0 and Slave above 0: every entry of the node;
+    // else all. False when the ID is not in the list.
+    bool RemovePollItem(int32_t ID = 0, int16_t Slave = 0);
+
+    // The blocking calls (value interface, level 1). They wait for the
+    // answer while the message loop runs; False on refusal or failure, with
+    // the CommAbortCode in Value/Data and Length 4 when ErrorCodeEnabled.
+    bool ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength);
+    bool WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength);
+    bool ReadData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
+    bool WriteData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
+    bool ReadProcessData(int16_t Slave, QByteArray &Data, int16_t &Length);
+    bool WriteProcessData(int16_t Slave, QByteArray &Data, int16_t &Length);
+    // Sends process data to node 0 without waiting for an answer.
+    bool SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length);
+    // Part of the engine's interface that does nothing.
+    bool TransmitTelegram() { return false; }
+    // 0: forget every learnt process-data length; 1-127: that node's.
+    void ClearProcessData(int16_t iSlave = 0);
+
+    // A request of the value or data interface is queued, in flight or
+    // answered and not yet collected.
+    bool CommPending() const { return (m_flags & (FlagQueued | FlagInFlight | FlagAnswered)) != 0; }
+
+    // The byte routines of the protocol.
+    static uint8_t GetChecksum(const QByteArray &bytes);
+    // The n least significant bytes of value, least significant first (at
+    // most 4; none for n <= 0).
+    static QByteArray LongToStr(int32_t value, int16_t n);
+    // The first n bytes, least significant first: 1-3 bytes unsigned, 4
+    // signed, none 0; more than 4 raise an overflow error.
+    static int32_t StrToLong(const QByteArray &bytes, int16_t n);
+    // Elements 0..n-1; n of 0 gives one element holding 0.
+    static void StrToBytes(const QByteArray &bytes, int16_t n, QByteArray &out);
+    static QByteArray BytesToStr(const QByteArray &bytes, int16_t n);
+    static void LongToBytes(int32_t value, int16_t n, QByteArray &out);
+    static QString HexDump(const QByteArray &bytes);
+    static QString MismatchText(const QString &field, int value, int expected);
+    static QString CommEventText(int16_t event);
+
+private:
+    enum Flag : int {
+        FlagQueued = 1,
+        FlagInFlight = 2,
+        FlagAnswered = 4,
+        FlagPoll = 8,
+        FlagResetRequested = 16,
+        FlagResetInFlight = 32,
+        FlagsSending = FlagInFlight | FlagPoll | FlagResetInFlight,
+        FlagsRequest = FlagQueued | FlagInFlight | FlagAnswered,
+    };
+    enum TransferState : int { Running = 0, Cancelled = 1, Ending = 2, Stopped = 4, Failed = 8 };
+    enum class Ready { Value, Data };
+    struct Outcome {
+        bool ok = false;
+        int32_t code = 0;
+        std::shared_ptr<clsTelegrDataV2> answer;
+        bool engineGone = false;  // the engine was destroyed during the wait
+    };
+
+    bool CheckReady(Ready kind, int32_t &code);
+    void Queue(const std::shared_ptr<clsTelegrDataV2> &request);
+    Outcome Exchange(const std::shared_ptr<clsTelegrDataV2> &request);
+    // The outputs of a failed data call: the code's bytes and 4 with
+    // ErrorCodeEnabled, else (for a read) one zero byte and 0. Always false.
+    static bool FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length);
+    // A waiting data call whose request makeRequest builds once the link is
+    // ready; a read takes the answer's SDO data (process data with pdo).
+    bool DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &makeRequest,
+                  QByteArray &Data, int16_t &Length);
+    void WakeWaiter();
+
+    QByteArray NextTelegram();
+    void Transmit(bool retry = false);
+    void FlushInput();
+    void StartTimeOut();
+    void OnCommReceive();
+    void ReceiveTelegram(const QByteArray &bytes);
+    void DispatchAnswer(const TelegramFrame::Decoded &decoded);
+    void SetPollTimer(bool on);
+    void SetRateTimer(bool on);
+    void UpdateRate();
+    void SetCommState(int16_t state);
+    void RaiseMessage(const QString &text);
+    void RaiseTelegramDump(const QByteArray &bytes, const QString &caption, int16_t bit);
+
+    TLCommEvents &m_events;
+    Controls m_c;
+
+    int16_t m_level = 0;
+    int16_t m_maxRetry = 3;
+    int32_t m_pollInterval = -1;
+    bool m_errorCodeEnabled = false;
+    int16_t m_messaging = 0;
+    int16_t m_timeOutInterval = 200;
+
+    int m_transferState = Running;
+    int m_flags = 0;
+    int m_retry = 0;
+    QByteArray m_lastFrame;
+    int32_t m_lastRejectCode = 0;
+    int32_t m_telegramCount = 0;
+    int32_t m_lastRate = 0;
+    int16_t m_lastCommState = 0;
+
+    std::shared_ptr<clsTelegrDataV2> m_queued;
+    std::shared_ptr<clsTelegrDataV2> m_inFlight;
+    std::shared_ptr<clsTelegrDataV2> m_answer;
+    TelegramFrame::LearntLengths m_pdoLength;
+
+    QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;
+    int m_pollPos = 0;             // 1-based position of the last entry sent
+    int32_t m_lastPollId = 0;      // the highest ID ever given
+
+    bool m_headerAwaited = true;
+    QByteArray m_header;
+
+    QEventLoop *m_waitLoop = nullptr;
+    std::shared_ptr<bool> m_alive;
+};

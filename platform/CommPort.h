@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/SerialControl.h"
+
+#include <QSerialPort>
+
+// The serial-port control over a real device. COM port n is the device
+// named by the environment variable CORVANE_COM<n> when it is set (a USB
+// adapter, the virtual drive's pseudo-terminal), else /dev/ttyS<n-1>.
+class CommPort : public SerialControl {
+public:
+    CommPort();
+    ~CommPort() override;
+
+    static QString DeviceName(int16_t commPort);
+
+protected:
+    void openDevice() override;
+    void closeDevice() override;
+    void writeDevice(const QByteArray &bytes) override;
+    void applyLine() override;
+    void pullDevice() override;
+
+private:
+    void takeLineSettings();
+
+    QSerialPort m_serial;
+};

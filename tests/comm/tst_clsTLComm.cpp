@@ -1,0 +1,696 @@
+// The protocol engine on an in-memory port with timers that tick on request.
+#include "EngineRig.h"
+#include "support/ScriptedPrompt.h"
+#include "comm/CommAbortCode.h"
+#include "shell/RuntimeError.h"
+#include "shell/globals.h"
+
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int P998 = 0x23E6;
+constexpr int P999 = 0x23E7;
+const QByteArray ReadP998 = hex("02 06 81 01 E6 23 00 41");
+
+// A drive that answers every SDO read with value bytes of its table, every
+// write with an acknowledgement; frames it should drop are counted down.
+struct ScriptedDrive {
+    EngineRig &rig;
+    QMap<int, QByteArray> values;  // object -> value bytes
+    int drop = 0;                  // frames to leave unanswered
+    QList<QByteArray> seen;
+
+    explicit ScriptedDrive(EngineRig &r) : rig(r)
+    {
+        rig.port->onWrite = [this](const QByteArray &frame) { answer(frame); };
+    }
+    void answer(const QByteArray &frame)
+    {
+        seen << frame;
+        if (drop > 0) {
+            --drop;
+            EngineRig::later([this] { rig.timeOut->fire(); });
+            return;
+        }
+        const int blk = static_cast<uint8_t>(frame.at(3));
+        const int object = static_cast<uint8_t>(frame.at(4)) | static_cast<uint8_t>(frame.at(5)) << 8;
+        const int sub = static_cast<uint8_t>(frame.at(6));
+        if (blk == 1)
+            rig.port->feed(readAnswer(object, sub, values.value(object, hex("00 00"))));
+        else if (blk == 2)
+            rig.port->feed(writeAck(object, sub));
+    }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineRig rig;
+    clsTLComm &engine() { return *rig.engine; }
+};
+
+TEST_F(EngineTest, StartAndStopTheLink)
+{
+    engine().StopComm();
+    EXPECT_TRUE(rig.events.states.isEmpty()) << "a link never started reports no stop";
+    rig.events.speeds.clear();
+
+    rig.open();
+    EXPECT_TRUE(rig.port->PortOpen());
+    EXPECT_EQ(rig.port->Settings(), "38400,e,8,1");
+    EXPECT_TRUE(rig.port->DTREnable());
+    EXPECT_FALSE(rig.port->RTSEnable());
+    EXPECT_EQ(engine().BaudRate(), 38400);
+    EXPECT_EQ(rig.events.states, QList<int16_t>({2}));
+    EXPECT_EQ(rig.events.speeds, QList<int16_t>({0}));
+    EXPECT_TRUE(rig.stat->Running());
+    EXPECT_EQ(rig.stat->Interval(), 500);
+
+    engine().StopComm();
+    EXPECT_FALSE(rig.port->PortOpen());
+    EXPECT_EQ(engine().Level(), 0);
+    EXPECT_FALSE(rig.stat->Running());
+    EXPECT_EQ(rig.events.states, QList<int16_t>({2, 0}));
+    EXPECT_EQ(rig.events.speeds, QList<int16_t>({0, 0}));
+}
+
+TEST_F(EngineTest, APortThatCannotOpenStopsTheLinkAndRaisesItsError)
+{
+    rig.port->refuseOpen = true;
+    try {
+        rig.open();
+        FAIL() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrNo::CommPortOpen);
+        EXPECT_TRUE(e.text().contains("/dev/fake"));
+    }
+    EXPECT_FALSE(rig.port->PortOpen());
+    EXPECT_EQ(engine().Level(), 0);
+    EXPECT_FALSE(rig.stat->Running());
+}
+
+TEST_F(EngineTest, LevelAndPollIntervalRefusals)
+{
+    rig.open(1);
+    try {
+        engine().setLevel(2);
+        FAIL() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.number(), ErrNo::Program);
+        EXPECT_EQ(e.text(), "Communication running!");
+    }
+    EXPECT_EQ(engine().Level(), 1);
+
+    engine().Reset999();  // a flag that the restart clears
+    engine().setLevel(1);
+    EXPECT_EQ(rig.port->opens, 2);
+    EXPECT_TRUE(rig.port->written.isEmpty()) << "the restart cleared the pending reset";
+
+    engine().setPollInterval(200);
+    try {
+        engine().setPollInterval(65536);
+        FAIL() << "no error";
+    } catch (const RuntimeError &e) {
+        EXPECT_EQ(e.text(), "Maximum Polling Interval = 65535ms");
+    }
+    EXPECT_EQ(engine().PollInterval(), 200);
+}
+
+TEST_F(EngineTest, ReadAndWriteValues)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    drive.values[P998] = hex("FF FF");
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 65535);
+    EXPECT_EQ(length, 2);
+    EXPECT_EQ(drive.seen, QList<QByteArray>({ReadP998}));
+    EXPECT_FALSE(engine().CommPending());
+    EXPECT_EQ(rig.events.states.last(), -1);
+
+    struct Case {
+        int32_t value;
+        int16_t length;
+        const char *frame;
+    };
+    const Case writes[] = {
+        {0xFFFF, 2, "02 08 81 02 E7 23 00 FF FF 4D"},
+        {0x1234, 1, "02 07 81 02 E7 23 00 34 76"},
+        {0x1234, 0, "02 06 81 02 E7 23 00 43"},
+    };
+    for (const Case &c : writes) {
+        drive.seen.clear();
+        value = c.value;
+        length = c.length;
+        EXPECT_TRUE(engine().WriteValue(1, P999, 0, value, length));
+        EXPECT_EQ(drive.seen.value(0).toHex(' '), hex(c.frame).toHex(' '));
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST_F(EngineTest, RefusedCallsReturnAtOnce)
+{
+    int32_t value = 7;
+    int16_t length = 7;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(length, 0);
+
+    engine().setErrorCodeEnabled(true);
+    engine().setMessaging(1);
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::WrongLevel);
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(rig.events.messages.last(), "Wrong Level");
+
+    rig.open();
+    rig.port->vanish();
+    QByteArray data;
+    EXPECT_FALSE(engine().ReadData(1, P998, 0, data, length));
+    EXPECT_EQ(data, hex("20 00 00 08"));
+    EXPECT_EQ(rig.events.messages.last(), "Communication not working");
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::NotReady);
+    EXPECT_EQ(rig.events.messages.last(), "Com Port not open");
+}
+
+TEST_F(EngineTest, ASecondCallWhileOneWaitsIsRefusedAndLeavesItsArguments)
+{
+    rig.open();
+    engine().setMessaging(1);
+    bool second = true;
+    int32_t secondValue = 11;
+    int16_t secondLength = 2;
+    rig.port->onWrite = [&](const QByteArray &) {
+        EngineRig::later([&] {
+            second = engine().WriteValue(1, P999, 0, secondValue, secondLength);
+            rig.port->feed(readAnswer(P998, 0, hex("05 00")));
+        });
+    };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 5);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(secondValue, 11);
+    EXPECT_EQ(secondLength, 2);
+    EXPECT_TRUE(rig.events.messages.contains("Transmission pending, abortion"));
+}
+
+TEST_F(EngineTest, RetriesThenFailsAfterMaxRetry)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    engine().setMessaging(1);
+    for (int16_t maxRetry : {3, 0}) {
+        ScriptedDrive drive(rig);
+        drive.drop = 100;
+        engine().setMaxRetry(maxRetry);
+        rig.events.messages.clear();
+        int32_t value = 0;
+        int16_t length = 0;
+        EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+        EXPECT_EQ(drive.seen.size(), maxRetry + 1);
+        EXPECT_EQ(value, CommAbortCode::TimedOut);
+        EXPECT_EQ(length, 4);
+        EXPECT_EQ(rig.events.messages.count("Time Out, Retry"), maxRetry);
+        EXPECT_EQ(rig.events.messages.last(), "Too many Retries!");
+        EXPECT_EQ(rig.events.states.last(), 1);
+        EXPECT_FALSE(engine().CommPending());
+    }
+}
+
+TEST_F(EngineTest, ADroppedAnswerIsRecoveredByTheResend)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    drive.drop = 2;
+    drive.values[P998] = hex("12 00");
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 18);
+    EXPECT_EQ(drive.seen.size(), 3);
+    EXPECT_EQ(drive.seen.at(2), ReadP998) << "the resend is the same frame";
+    EXPECT_EQ(rig.events.states.mid(1), QList<int16_t>({1, -1}));
+}
+
+TEST_F(EngineTest, ErrorAnswersAndRejectedAnswersGiveTheirCodes)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(errorAnswer(P998, 0, 0x06070010)); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 0x06070010);
+    EXPECT_EQ(length, 4);
+    EXPECT_EQ(rig.port->written.size(), 1) << "an error answer is not resent";
+
+    engine().setErrorCodeEnabled(false);
+    value = 3;
+    length = 3;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(length, 0);
+
+    // A corrupted answer is dropped; the call fails with its code after the retries.
+    engine().setErrorCodeEnabled(true);
+    engine().setMaxRetry(1);
+    rig.port->onWrite = [&](const QByteArray &) {
+        QByteArray bad = readAnswer(P998, 0, hex("12 00"));
+        bad[bad.size() - 1] = char(bad.back() ^ 0xFF);
+        rig.port->feed(bad);
+        EngineRig::later([&] { rig.timeOut->fire(); }, 3);
+    };
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::BadChecksum);
+}
+
+TEST_F(EngineTest, MoreThanFourValueBytesFailTheCallAndLeaveNothingPending)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(readAnswer(P998, 0, hex("01 02 03 04 05"))); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::DataMismatch);
+    EXPECT_FALSE(engine().CommPending());
+
+    ScriptedDrive drive(rig);
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, value, length));
+}
+
+TEST_F(EngineTest, AnUnencodableRequestIsRefusedCleanly)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_THROW(engine().ReadValue(1, P998, 300, value, length), RuntimeError);
+    QByteArray tooLong(250, 'x');
+    int16_t tooLongLength = 250;
+    EXPECT_THROW(engine().WriteData(1, P998, 0, tooLong, tooLongLength), RuntimeError);
+    EXPECT_FALSE(engine().CommPending());
+    EXPECT_TRUE(drive.seen.isEmpty());
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, value, length));
+}
+
+TEST_F(EngineTest, CancelEndsAWaitingCall)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) { EngineRig::later([&] { engine().Cancel(); }); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::General);
+    EXPECT_FALSE(engine().CommPending());
+}
+
+TEST_F(EngineTest, DestroyingTheEngineEndsAWaitingCall)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) { EngineRig::later([&] { rig.engine.reset(); }); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(rig.engine->ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::General);
+    EXPECT_EQ(rig.engine, nullptr);
+}
+
+TEST_F(EngineTest, AVanishedPortStillTimesOutTheCall)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) {
+        EngineRig::later([&] {
+            rig.port->vanish();
+            rig.timeOut->fire();
+            rig.timeOut->fire();
+            rig.timeOut->fire();
+            rig.timeOut->fire();
+        });
+    };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::TimedOut);
+    EXPECT_EQ(rig.events.states.last(), 1);
+}
+
+TEST_F(EngineTest, PollCyclesRunBackToBackFromEachTick)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    drive.values[0x6041] = hex("37 02");
+    drive.values[P999] = hex("FF FF");
+    int32_t idStatus = 0, idP999 = 0;
+    engine().setPollInterval(200);
+    EXPECT_FALSE(rig.poll->Running()) << "no entries, no timer";
+    ASSERT_TRUE(engine().AddPollItem(1, 1, 0x6041, 0, &idStatus));
+    ASSERT_TRUE(engine().AddPollItem(1, 1, P999, 0, &idP999));
+    EXPECT_EQ(idStatus, 1);
+    EXPECT_EQ(idP999, 2);
+    EXPECT_TRUE(rig.poll->Running());
+    EXPECT_EQ(rig.poll->Interval(), 200);
+    EXPECT_TRUE(drive.seen.isEmpty());
+
+    rig.poll->fire();
+    EngineRig::pump();
+    ASSERT_EQ(rig.events.polls.size(), 2);
+    EXPECT_EQ(rig.events.polls[0].id, idStatus);
+    EXPECT_EQ(rig.events.polls[0].data, hex("37 02"));
+    EXPECT_EQ(rig.events.polls[0].length, 2);
+    EXPECT_EQ(rig.events.polls[1].id, idP999);
+    EXPECT_EQ(drive.seen.size(), 2) << "the cycle ends at the end of the list";
+
+    rig.poll->fire();
+    EngineRig::pump();
+    EXPECT_EQ(drive.seen.size(), 4);
+    EXPECT_EQ(rig.events.polls[2].id, idStatus);
+
+    EXPECT_TRUE(engine().RemovePollItem(idStatus));
+    EXPECT_FALSE(engine().RemovePollItem(idStatus));
+    EXPECT_TRUE(engine().RemovePollItem(idP999));
+    EXPECT_FALSE(rig.poll->Running()) << "removing the last entry stops the timer";
+}
+
+TEST_F(EngineTest, ContinuousPollingStartsAtOnce)
+{
+    rig.open();
+    int answered = 0;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        if (++answered <= 5)
+            rig.port->feed(readAnswer(static_cast<uint8_t>(frame.at(4)) | 0x6000, 0, hex("01 00")));
+    };
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().AddPollItem(1, 1, 0x6061, 0);
+    engine().setPollInterval(0);
+    EngineRig::pump();
+    EXPECT_FALSE(rig.poll->Running());
+    EXPECT_EQ(rig.events.polls.size(), 5);
+    EXPECT_EQ(rig.events.polls[2].id, 1) << "wraps to the first entry";
+}
+
+TEST_F(EngineTest, ARequestGoesOutRightAfterThePollInFlight)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    QList<int> order;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        const int object = static_cast<uint8_t>(frame.at(4)) | static_cast<uint8_t>(frame.at(5)) << 8;
+        order << object;
+        if (order.size() == 1) {
+            // The first poll is in flight when the program asks for P998.
+            EngineRig::later([&] {
+                int32_t v = 0;
+                int16_t l = 0;
+                EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l));
+            });
+            EngineRig::later([&drive, frame] { drive.answer(frame); });
+            return;
+        }
+        drive.answer(frame);
+    };
+    engine().setPollInterval(200);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().AddPollItem(1, 1, 0x6061, 0);
+    rig.poll->fire();
+    EngineRig::pump();
+    EXPECT_EQ(order, QList<int>({0x6041, P998, 0x6061})) << "the request before the rest of the cycle";
+}
+
+TEST_F(EngineTest, QueuedRequestGoesBeforeTheReset)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    QList<int> order;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        order << (static_cast<uint8_t>(frame.at(4)) | static_cast<uint8_t>(frame.at(5)) << 8);
+        drive.answer(frame);
+    };
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    engine().Reset999();
+    int32_t v = 0;
+    int16_t l = 0;
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l));
+    EngineRig::pump();
+    EXPECT_EQ(order, QList<int>({P998, P999, 0x6041})) << "the request, the reset, then polling";
+}
+
+TEST_F(EngineTest, AFailedPollIsReportedAndTheCycleGoesOn)
+{
+    rig.open();
+    engine().setMaxRetry(1);
+    ScriptedDrive drive(rig);
+    drive.drop = 2;
+    int32_t first = 0, second = 0;
+    engine().setPollInterval(200);
+    engine().AddPollItem(7, 1, 0x6041, 0, &first);
+    engine().AddPollItem(7, 1, 0x6061, 0, &second);
+    rig.poll->fire();
+    EngineRig::pump();
+    ASSERT_EQ(rig.events.pollFailures.size(), 1);
+    EXPECT_EQ(rig.events.pollFailures[0].first, 7);
+    EXPECT_EQ(rig.events.pollFailures[0].second, first);
+    ASSERT_EQ(rig.events.polls.size(), 1);
+    EXPECT_EQ(rig.events.polls[0].id, second);
+    int32_t v = 0;
+    int16_t l = 0;
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l)) << "a failed poll leaves the engine running";
+}
+
+TEST_F(EngineTest, StaleAnswersChangeNothingAndAnIdleTimeOutOnlyStops)
+{
+    rig.open();
+    engine().setPollInterval(200);
+    int32_t id = 0;
+    engine().AddPollItem(1, 1, 0x6041, 0, &id);
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(readAnswer(0x6061, 0, hex("01 00"))); };
+    rig.poll->fire();
+    EngineRig::pump();
+    EXPECT_TRUE(rig.events.polls.isEmpty());
+    EXPECT_TRUE(rig.timeOut->Running()) << "only a matching answer stops the time-out";
+    const int written = static_cast<int>(rig.port->written.size());
+    const QList<int16_t> states = rig.events.states;
+    rig.timeOut->fire();
+    EngineRig::pump();
+    EXPECT_FALSE(rig.timeOut->Running());
+    EXPECT_EQ(rig.port->written.size(), written) << "nothing in flight, nothing resent";
+    EXPECT_EQ(rig.events.states, states) << "no link failure";
+}
+
+TEST_F(EngineTest, PollIdsAreNeverUsedTwice)
+{
+    rig.open();
+    int32_t a = 0, b = 0, c = 0;
+    engine().AddPollItem(1, 1, 0x6041, 0, &a);
+    engine().AddPollItem(1, 1, 0x6061, 0, &b);
+    engine().RemovePollItem(b);
+    engine().AddPollItem(1, 1, 0x6064, 0, &c);
+    EXPECT_EQ(c, 3);
+    EXPECT_FALSE(engine().AddPollItem(0, 1, 0x6041, 0));
+    EXPECT_FALSE(engine().AddPollItem(128, 1, 0x6041, 0));
+    EXPECT_THROW(engine().AddPollItem(1, 1, 0x6041, 256), RuntimeError);
+    EXPECT_TRUE(engine().RemovePollItem(0, 1));
+    EXPECT_FALSE(rig.poll->Running());
+}
+
+TEST_F(EngineTest, TheRateIsTwiceTheFramesOfAPeriodReportedOnChange)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    rig.events.speeds.clear();
+    int32_t v = 0;
+    int16_t l = 0;
+    for (int i = 0; i < 7; ++i)
+        engine().ReadValue(1, P998, 0, v, l);
+    rig.stat->fire();
+    EXPECT_EQ(rig.events.speeds, QList<int16_t>({14}));
+    for (int i = 0; i < 7; ++i)
+        engine().ReadValue(1, P998, 0, v, l);
+    rig.stat->fire();
+    EXPECT_EQ(rig.events.speeds, QList<int16_t>({14}));
+    rig.stat->fire();
+    EXPECT_EQ(rig.events.speeds, QList<int16_t>({14, 0}));
+}
+
+TEST_F(EngineTest, BadHeadersAreSkippedTwoBytesAtATime)
+{
+    rig.open();
+    engine().setMessaging(1);
+    const QByteArray junk[] = {hex("55 AA"), hex("02 00"), hex("02 02")};
+    for (const QByteArray &garbage : junk) {
+        rig.events.messages.clear();
+        rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(garbage + readAnswer(P998, 0, hex("09 00"))); };
+        int32_t v = 0;
+        int16_t l = 0;
+        EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l)) << garbage.toHex().constData();
+        EXPECT_EQ(v, 9);
+        EXPECT_EQ(rig.events.messages.size(), 1) << garbage.toHex().constData();
+    }
+    EXPECT_EQ(rig.events.messages.last(), "Byte LEN: Value: 0x02, expected: 0x03");
+}
+
+TEST_F(EngineTest, ABodyThatNeverArrivesEndsInTheTimeOutAndTheResendStartsWithAHeader)
+{
+    rig.open();
+    int sends = 0;
+    rig.port->onWrite = [&](const QByteArray &) {
+        if (++sends == 1) {
+            rig.port->feed(readAnswer(P998, 0, hex("01 00")).left(5));
+            EngineRig::later([&] { rig.timeOut->fire(); });
+        } else {
+            rig.port->feed(readAnswer(P998, 0, hex("02 00")));
+        }
+    };
+    int32_t v = 0;
+    int16_t l = 0;
+    EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l));
+    EXPECT_EQ(v, 2);
+    EXPECT_EQ(sends, 2);
+}
+
+TEST_F(EngineTest, AnUndecodableAnswerIsReportedAndTheCallKeepsItsTimeLimit)
+{
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::Cancel);
+    rig.open();
+    engine().setMaxRetry(0);
+    engine().setErrorCodeEnabled(true);
+    rig.port->onWrite = [&](const QByteArray &) {
+        rig.port->feed(frameOf({0x02, 0x04, 0x81, 0x11, 0x01}));
+        EngineRig::later([&] {
+            EXPECT_TRUE(rig.timeOut->Running()) << "restarted although the user chose Cancel";
+            rig.timeOut->fire();
+        }, 3);
+    };
+    int32_t v = 0;
+    int16_t l = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, v, l));
+    EXPECT_EQ(v, CommAbortCode::TimedOut);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("OnCommReceive"));
+}
+
+TEST_F(EngineTest, AResetAskedForAtAQuietMomentGoesWithTheNextTickAndItsFailureIsShown)
+{
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::OK);
+    rig.open();
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(errorAnswer(P999, 0, 0x06090011)); };
+    engine().Reset999();
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    rig.poll->fire();
+    EngineRig::pump();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, "failed to reset P999");
+    ASSERT_EQ(rig.port->written.size(), 2);
+    EXPECT_EQ(rig.port->written[0], hex("02 08 81 02 E7 23 00 FF FF 4D"));
+    EXPECT_EQ(static_cast<uint8_t>(rig.port->written[1].at(4)), 0x41) << "then the poll cycle";
+}
+
+TEST_F(EngineTest, ProcessDataCalls)
+{
+    rig.open();
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        if (frame.at(3) == 4)
+            rig.port->feed(frameOf({0x02, 0x05, 0x81, 0x14, 0xAA, 0xBB}));
+        else
+            rig.port->feed(frameOf({0x02, 0x03, 0x81, 0x18}));
+    };
+    QByteArray data;
+    int16_t length = 0;
+    ASSERT_TRUE(engine().ReadProcessData(1, data, length));
+    EXPECT_EQ(data, hex("AA BB"));
+    EXPECT_EQ(length, 2);
+    data = hex("01 02 03");
+    length = 2;
+    EXPECT_TRUE(engine().WriteProcessData(1, data, length));
+    EXPECT_EQ(rig.port->written.last(), frameOf({0x02, 0x05, 0x81, 0x08, 0x01, 0x02}));
+
+    EXPECT_THROW(engine().ClearProcessData(128), RuntimeError);
+    engine().ClearProcessData(0);
+    EXPECT_FALSE(engine().TransmitTelegram());
+}
+
+TEST_F(EngineTest, BroadcastsAreRefusedWhileATelegramIsInFlight)
+{
+    rig.open();
+    engine().setPollInterval(200);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    rig.poll->fire();
+    QByteArray data = hex("01");
+    int16_t length = 1;
+    EXPECT_FALSE(engine().SendBroadcast(8, data, length));
+    rig.timeOut->fire();
+    rig.timeOut->fire();
+    rig.timeOut->fire();
+    rig.timeOut->fire();
+    const int before = static_cast<int>(rig.port->written.size());
+    EXPECT_TRUE(engine().SendBroadcast(8, data, length));
+    EXPECT_EQ(rig.port->written.size(), before + 1);
+    EXPECT_EQ(rig.port->written.last(), frameOf({0x02, 0x04, 0x81, 0x08, 0x01}));
+    EXPECT_FALSE(rig.timeOut->Running());
+    EXPECT_FALSE(engine().CommPending());
+}
+
+TEST_F(EngineTest, TheTelegramInterfaceReportsEveryAnswer)
+{
+    rig.open(2);
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(readAnswer(P998, 0, hex("12 00"), 5)); };
+    QByteArray sdo;
+    int16_t sdoLength = 0;
+    EXPECT_TRUE(engine().SendTelegram(5, 1, P998, 0, sdo, sdoLength, QByteArray(), 0, false));
+    EngineRig::pump();
+    ASSERT_EQ(rig.events.telegrams.size(), 1) << "no address test on the telegram interface";
+    EXPECT_EQ(rig.events.telegrams[0].slave, 5);
+    EXPECT_EQ(rig.events.telegrams[0].object, P998);
+    EXPECT_EQ(rig.events.telegrams[0].sdo, hex("12 00"));
+
+    int32_t v = 0;
+    int16_t l = 0;
+    engine().setErrorCodeEnabled(true);
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, v, l));
+    EXPECT_EQ(v, CommAbortCode::WrongLevel);
+}
+
+TEST_F(EngineTest, TelegramInterfaceResendsOnTheArmedTimeOut)
+{
+    rig.open(2);
+    engine().setMaxRetry(2);
+    QByteArray sdo;
+    int16_t sdoLength = 0;
+    EXPECT_TRUE(engine().SendTelegram(1, 1, P998, 0, sdo, sdoLength, QByteArray(), 0, true));
+    rig.timeOut->fire();
+    rig.timeOut->fire();
+    rig.timeOut->fire();
+    EXPECT_EQ(rig.port->written.size(), 3);
+}
+
+TEST_F(EngineTest, DumpsAndPortEventsFollowTheMessagingMask)
+{
+    rig.open();
+    engine().setMessaging(0x0002 | 0x1000);
+    ScriptedDrive drive(rig);
+    int32_t v = 0;
+    int16_t l = 0;
+    engine().ReadValue(1, P998, 0, v, l);
+    rig.port->event(1009);
+    EXPECT_EQ(rig.events.messages.join(" | ").toStdString(),
+              QStringList({"0x02 0x06 0x81 0x01 0xE6 0x23 0x00 0x41 out", "0x02 0x08 0x81 0x11 0xE6 0x23 0x00 0x00 0x00 0x5F in",
+                           "Parity Error"})
+                  .join(" | ")
+                  .toStdString());
+}
+
+} // namespace
