@@ -37,7 +37,8 @@ public:
 
     // Sends one console command (see tools/virtual-drive/README.md) and
     // returns its one-line reply ("ok ..." or "error ..."), or an empty
-    // string when none came within the time.
+    // string when none came within the time (a reply that comes later is then
+    // taken as the reply of the next command).
     QString command(const QString &line, int timeoutMs = 3000);
 
     // Quits the drive (killing it when it does not quit in time) and restores

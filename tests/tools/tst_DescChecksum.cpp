@@ -1,9 +1,11 @@
 #include "tools/desc-checksum/DescChecksum.h"
 #include "tools/virtual-drive/DescriptionFile.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/wait.h>
 
 namespace {
 
@@ -93,4 +95,19 @@ TEST(DescriptionFile, NamesTheLineOfABadNumber)
         EXPECT_NE(std::string(e.what()).find(":3"), std::string::npos) << e.what();
     }
     EXPECT_THROW(vdrive::DescriptionFile::read(path + ".missing"), std::runtime_error);
+}
+
+TEST(DescChecksumTool, ChecksAndFixesFilesInPlace)
+{
+    const std::string tool = CORVANE_BIN_DIR "/corvane-desc-checksum";
+    const std::string path = testing::TempDir() + "/QLPar777.ini";
+    const std::string before = "; sample\r\n[GENERAL]\r\nPARAMETERSETNUMBER=777\r\n[CHECKSUM]\r\nCHECKSUM=1\r\n";
+    std::ofstream(path, std::ios::binary) << before;
+    const std::string quiet = " >/dev/null 2>&1";
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " " + path + quiet).c_str())), 1);
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " --fix " + path + quiet).c_str())), 0);
+    EXPECT_EQ(readFile(path), DescChecksum::withChecksum(before));
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " " + path + quiet).c_str())), 0);
+    EXPECT_EQ(WEXITSTATUS(std::system((tool + " " + path + ".missing" + quiet).c_str())), 2);
 }

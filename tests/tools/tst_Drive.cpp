@@ -10,7 +10,7 @@ namespace {
 class DriveTest : public testing::Test
 {
 protected:
-    DriveTest() : drive(DescriptionFile::read(CORVANE_FIXTURE_DIR "/tools/QLPar018.ini"), DriveSettings{1, 2, 1000, 300}, 0) {}
+    DriveTest() : drive(DescriptionFile::read(CORVANE_FIXTURE_DIR "/tools/QLPar018.ini"), DriveSettings{1, 2, 1000, 300, {}}, 0) {}
 
     Telegram request(uint8_t blk, uint16_t index, Bytes data = {}, uint8_t sub = 0)
     {
