@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+// A picture for graphs: it draws in a user scale of its own choosing and
+// keeps what was drawn in a persistent layer, so a repaint of the screen
+// never needs the graph to be drawn again. The graphs set a scale with x to
+// the right and y upwards (a negative scale height), so a point of a drawing
+// is a point of the quantity plotted. Mouse events arrive in that scale.
+//
+// Until Scale is called the scale is the pixels of the picture, top left
+// (0, 0), and it follows the picture's size.
+class GraphPicture : public QWidget {
+    Q_OBJECT
+public:
+    enum FillStyles { FillSolid = 0, FillTransparent = 1 };
+
+    explicit GraphPicture(QWidget *parent = nullptr);
+
+    // The user scale: (x1, y1) is the top left corner, (x2, y2) the bottom
+    // right one. Equal coordinates are refused (a run-time error).
+    void Scale(float x1, float y1, float x2, float y2);
+    // Back to the pixel scale.
+    void ScalePixels();
+    float ScaleLeft() const;
+    float ScaleTop() const;
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+
+    // Between the user scale and the picture's pixels.
+    QPointF ToPixel(double x, double y) const;
+    QPointF ToUser(const QPointF &pixel) const;
+
+    QColor ForeColor() const { return m_foreColor; }
+    void setForeColor(const QColor &color) { m_foreColor = color; }
+    QColor BackColor() const { return m_backColor; }
+    // Takes effect with the next Cls.
+    void setBackColor(const QColor &color) { m_backColor = color; }
+    QColor FillColor() const { return m_fillColor; }
+    void setFillColor(const QColor &color) { m_fillColor = color; }
+    FillStyles FillStyle() const { return m_fillStyle; }
+    void setFillStyle(FillStyles style) { m_fillStyle = style; }
+    int DrawWidth() const { return m_drawWidth; }
+    void setDrawWidth(int pixels) { m_drawWidth = qMax(1, pixels); }
+    // Where the next Print starts (its top left corner).
+    float CurrentX() const { return m_currentX; }
+    float CurrentY() const { return m_currentY; }
+    void setCurrentX(float x) { m_currentX = x; }
+    void setCurrentY(float y) { m_currentY = y; }
+
+    // Drawing on the layer. Lines and circles take the fore colour when no
+    // colour is given.
+    void Cls();
+    void Line(float x1, float y1, float x2, float y2);
+    void Line(float x1, float y1, float x2, float y2, const QColor &color);
+    // A circle of radius r in units of the x scale, filled by the fill
+    // colour when the fill style is solid.
+    void Circle(float x, float y, float r, const QColor &color);
+    // Prints text with its top left corner at (CurrentX, CurrentY); the next
+    // Print goes one line lower, at the left edge of the scale.
+    void Print(const QString &text);
+    // The size of text in the current font, in user units with the signs of
+    // the scale (negative height in an upward scale).
+    float TextWidth(const QString &text) const;
+    float TextHeight(const QString &text) const;
+
+    // The layer: what the picture shows, at the picture's present size.
+    const QImage &Image() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y);
+    // The picture changed its size; the layer kept its drawing at the top
+    // left and the graph may want to draw itself anew.
+    void Resized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    double pixelsPerUnitX() const;
+    double pixelsPerUnitY() const;
+    QSize layerSize() const;
+    // A hidden picture learns of a new size only when it is shown.
+    void fitLayer() const;
+
+    bool m_userScale = false;
+    float m_scaleLeft = 0;
+    float m_scaleTop = 0;
+    float m_scaleWidth = 1;
+    float m_scaleHeight = 1;
+    QColor m_foreColor = Qt::black;
+    QColor m_backColor = Qt::white;
+    QColor m_fillColor = Qt::black;
+    FillStyles m_fillStyle = FillTransparent;
+    int m_drawWidth = 1;
+    float m_currentX = 0;
+    float m_currentY = 0;
+    mutable QImage m_layer;
+};
