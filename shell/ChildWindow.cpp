@@ -3,6 +3,7 @@
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -42,6 +43,17 @@ void ChildWindow::CenterInMainWindow()
         return;
     const QSize client = sub->mdiArea()->viewport()->size();
     frame->move(qMax(0, (client.width() - frame->width()) / 2), qMax(0, (client.height() - frame->height()) / 2));
+}
+
+void ChildWindow::FitToContents()
+{
+    // A hidden window keeps the layout sizes of its empty captions until
+    // its layouts are recomputed.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    if (layout() != nullptr)
+        layout()->activate();
+    Frame()->adjustSize();
 }
 
 void ChildWindow::Show()

@@ -56,6 +56,8 @@ protected:
     QWidget *Frame() const;
     // Centres the window in the main window's client area.
     void CenterInMainWindow();
+    // Sizes the window to its contents after its texts were set.
+    void FitToContents();
 
     void closeEvent(QCloseEvent *event) override;
 

@@ -19,14 +19,14 @@ QPixmap ProgramPicture()
 
     // A speed curve settling on its reference: what the program is for.
     QPainterPath response;
-    response.moveTo(20, 190);
-    response.cubicTo(90, 190, 110, 60, 170, 70);
-    response.cubicTo(220, 78, 240, 104, 300, 96);
-    response.lineTo(400, 96);
+    response.moveTo(20, 104);
+    response.cubicTo(90, 104, 110, 22, 170, 28);
+    response.cubicTo(220, 33, 240, 52, 300, 48);
+    response.lineTo(400, 48);
     painter.setPen(QPen(QColor(90, 200, 255, 180), 3));
     painter.drawPath(response);
     painter.setPen(QPen(QColor(255, 255, 255, 60), 1, Qt::DashLine));
-    painter.drawLine(20, 96, 400, 96);
+    painter.drawLine(20, 48, 400, 48);
 
     QFont title = painter.font();
     title.setPixelSize(44);

@@ -35,7 +35,7 @@ frmAbout::frmAbout(QWidget *parent) : ChildWindow(parent)
 void frmAbout::Form_Load()
 {
     SetCaptions();
-    Frame()->adjustSize();
+    FitToContents();
     CenterInMainWindow();
     setWindowTitle(modVBLM_RTR::GetText(106) + QGuiApplication::applicationDisplayName());
 }

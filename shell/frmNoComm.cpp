@@ -32,7 +32,7 @@ frmNoComm::frmNoComm(QWidget *parent) : ChildWindow(parent)
 void frmNoComm::Form_Load()
 {
     SetCaptions();
-    Frame()->adjustSize();
+    FitToContents();
     CenterInMainWindow();
 }
 
