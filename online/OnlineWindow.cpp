@@ -1,5 +1,6 @@
 #include "online/OnlineWindow.h"
 
+#include "comm/clsRS232.h"
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
 #include "shell/globals.h"
@@ -8,8 +9,6 @@
 #include <QCloseEvent>
 
 namespace {
-PollList *pollList = nullptr;
-
 const QString WindowSection = QStringLiteral("Window Settings");
 
 int32_t readKey(const QString &key, int32_t defaultValue)
@@ -32,16 +31,6 @@ OnlineWindow::OnlineWindow(const QString &name, uint32_t mask, const QVector<Pol
     setObjectName(name);
 }
 
-void OnlineWindow::SetPollList(PollList *list)
-{
-    pollList = list;
-}
-
-PollList *OnlineWindow::GetPollList()
-{
-    return pollList;
-}
-
 void OnlineWindow::Form_Load()
 {
     SetCaptions();
@@ -59,9 +48,9 @@ void OnlineWindow::Form_Load()
 
 void OnlineWindow::ShowForm()
 {
-    if (pollList != nullptr) {
+    if (gRS232) {
         for (const PollObject &object : m_polled)
-            pollList->AddPollObj(object.objIdx, object.subIdx);
+            gRS232->AddPollObj(object.objIdx, object.subIdx);
     }
     UpdateForm();
     Show();
@@ -73,9 +62,9 @@ void OnlineWindow::ShowForm()
 
 void OnlineWindow::HideForm()
 {
-    if (pollList != nullptr) {
+    if (gRS232) {
         for (const PollObject &object : m_polled)
-            pollList->RemovePollObj(object.objIdx, object.subIdx);
+            gRS232->RemovePollObj(object.objIdx, object.subIdx);
     }
     Hide();
     if (m_mask != 0) {

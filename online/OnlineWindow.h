@@ -8,17 +8,8 @@
 
 // One drive object an online window polls while it is shown.
 struct PollObject {
-    int32_t objIdx;
-    int32_t subIdx;
-};
-
-// Where the online windows put the objects they poll while shown: the
-// communication object implements it and installs itself.
-class PollList {
-public:
-    virtual ~PollList() = default;
-    virtual void AddPollObj(int32_t objIdx, int32_t subIdx) = 0;
-    virtual void RemovePollObj(int32_t objIdx, int32_t subIdx) = 0;
+    int16_t objIdx;
+    int16_t subIdx;
 };
 
 // The position keys of an online window in section "Window Settings" and
@@ -32,8 +23,9 @@ struct WindowPlacementKeys {
 };
 
 // The contract of the twelve live windows. Opening a window puts its objects
-// on the poll list, sets its bit in gOpenWindows and refreshes the main
-// window's toolbar; closing undoes all three. The close box only hides the
+// on the poll list of the communication object gRS232 (while there is one),
+// sets its bit in gOpenWindows and refreshes the main window's toolbar;
+// closing undoes all three. The close box only hides the
 // window; it is unloaded only at exit.
 class OnlineWindow : public ChildWindow {
     Q_OBJECT
@@ -53,10 +45,6 @@ public:
 
     // True while UpdateForm re-applies the stored values.
     bool fForceUpdate = false;
-
-    // The poll list of the communication object; nullptr while there is none.
-    static void SetPollList(PollList *list);
-    static PollList *GetPollList();
 
 protected:
     OnlineWindow(const QString &name, uint32_t mask, const QVector<PollObject> &polled,

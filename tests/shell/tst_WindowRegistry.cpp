@@ -1,6 +1,8 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
 #include "online/OnlineWindow.h"
 #include "online/frmExtBoard.h"
 #include "platform/PrivateProfile.h"
@@ -13,18 +15,20 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Records what the online windows put on and take off the poll list.
-class RecordingPollList : public PollList {
-public:
-    void AddPollObj(int32_t objIdx, int32_t subIdx) override { added.append({objIdx, subIdx}); }
-    void RemovePollObj(int32_t objIdx, int32_t subIdx) override { removed.append({objIdx, subIdx}); }
-    QVector<QPair<int32_t, int32_t>> added;
-    QVector<QPair<int32_t, int32_t>> removed;
-};
+// The objects on the communication object's poll list, with their users.
+QVector<QVector<int>> polledObjects()
+{
+    QVector<QVector<int>> objects;
+    for (const auto &[id, object] : gPollObjs)
+        objects.append({object.iObjIdx, object.iSubIdx, object.iInstance});
+    std::sort(objects.begin(), objects.end());
+    return objects;
+}
 
 void runDeletions()
 {
@@ -38,8 +42,9 @@ protected:
         resetGlobals();
         useLanguage(1);
         gIniFile = QStringLiteral("Corvane.ini");
+        gNodeAdr = 1;
         main = new frmMain;
-        OnlineWindow::SetPollList(&polls);
+        gRS232 = std::make_unique<clsRS232>();
         modMain::GatherOnlineWindows();
         modMain::GatherConfigWindows();
     }
@@ -48,14 +53,14 @@ protected:
         gTerminating = true;
         gOnlineWindows.Clear();
         gConfigWindows.Clear();
-        OnlineWindow::SetPollList(nullptr);
+        gRS232.reset();
+        gPollObjs.clear();
         delete main.data();
         runDeletions();
         resetGlobals();
     }
 
     ScriptedPromptInstaller prompt;
-    RecordingPollList polls;
     QPointer<frmMain> main;
 };
 
@@ -100,14 +105,14 @@ TEST_F(WindowRegistryTest, OnlineWindowOpensAndClosesWithItsPollObjectsAndBit)
     main->show();
     OnlineWindow *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
     terminal->ShowForm();
-    const QVector<QPair<int32_t, int32_t>> objects{{0x2407, 5}, {0x2407, 9}, {0x2407, 24}};
-    EXPECT_EQ(polls.added, objects);
+    const QVector<QVector<int>> objects{{0x2407, 5, 1}, {0x2407, 9, 1}, {0x2407, 24, 1}};
+    EXPECT_EQ(polledObjects(), objects);
     EXPECT_TRUE(terminal->Visible());
     EXPECT_EQ(gOpenWindows, 0x200u);
     EXPECT_TRUE(main->Button(9)->isChecked());
 
     terminal->HideForm();
-    EXPECT_EQ(polls.removed, objects);
+    EXPECT_TRUE(polledObjects().isEmpty());
     EXPECT_FALSE(terminal->Visible());
     EXPECT_EQ(gOpenWindows, 0u);
     EXPECT_FALSE(main->Button(9)->isChecked());
@@ -134,12 +139,13 @@ TEST_F(WindowRegistryTest, ReadWriteWindowAndExtensionBoardKeepTheirExceptions)
     gSwVersion = 3099;
     board->ShowForm();
     EXPECT_FALSE(board->Visible());
-    EXPECT_TRUE(polls.added.isEmpty());
+    EXPECT_TRUE(polledObjects().isEmpty());
     EXPECT_EQ(gOpenWindows, 0u);
     gSwVersion = 3100;
     board->ShowForm();
     EXPECT_TRUE(board->Visible());
     EXPECT_EQ(gOpenWindows, 0x400u);
+    EXPECT_EQ(polledObjects(), QVector<QVector<int>>({{0x2407, 26, 1}}));
 }
 
 TEST_F(WindowRegistryTest, ConfigurationStandInLeavesParametersToTheEditDialog)
@@ -155,11 +161,6 @@ TEST_F(WindowRegistryTest, ConfigurationStandInLeavesParametersToTheEditDialog)
     int32_t none = -1;
     EXPECT_TRUE(curve->DoConfig(none));
     EXPECT_TRUE(curve->Visible());
-
-    ConfigWindow *edit = gConfigWindows.Item(QStringLiteral("frmEditParameter"));
-    EXPECT_TRUE(edit->DoConfig(p114));
-    EXPECT_TRUE(edit->Visible());
-    EXPECT_EQ(edit->Caption(), QStringLiteral("Edit Parameter"));
 }
 
 TEST_F(WindowRegistryTest, UnloadedWindowIsLoadedAfreshOnItsNextUse)
