@@ -5,6 +5,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
+#include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "shell/CommIndicator.h"

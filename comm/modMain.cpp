@@ -3,8 +3,6 @@
 #include "comm/CommWindows.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
-#include "params/clsParamSet.h"
-#include "params/clsParamTag.h"
 #include "resources/P997Values.h"
 #include "shell/CommIndicator.h"
 #include "shell/PromptService.h"
@@ -19,29 +17,9 @@ namespace modMain {
 
 namespace {
 
-constexpr int16_t ObjP243 = 0x20F3;   // drive software version
-
 bool IsParameterObject(int16_t object)
 {
     return object >= 0x2000 && object < 0x2500;
-}
-
-void CacheParameter(int16_t object, int32_t value, bool force)
-{
-    if (!gParamSet)
-        return;
-    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-    if (!param)
-        return;
-    if ((*param)->iValue() != value || force)
-        (*param)->setIValue(static_cast<int16_t>(value));
-}
-
-void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bool force)
-{
-    clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex));
-    if (tag && (tag->iValue != value || force))
-        tag->iValue = value;
 }
 
 } // namespace
@@ -124,55 +102,6 @@ void SignParamValue(int32_t &value, int16_t object)
 {
     if (IsParameterObject(object))
         value = LongToSigned16(value);
-}
-
-void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
-{
-    if (gSuspendUpdates)
-        return;
-    try {
-        if (object < 0x1000)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
-        SignParamValue(value, object);
-
-        if (object == ObjP998 || object == ObjP997)
-            return;
-        if (object == ObjP999) {
-            if (value >= 0) {
-                if (value > 0x7FFF - 0x2000)
-                    throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
-                gChangedParObj = 0x2000 + value;
-                if (gRS232)
-                    gRS232->AddPollObj(static_cast<int16_t>(gChangedParObj), 0);
-            }
-            return;
-        }
-        // The parameter P999 named has arrived: its one poll ends, and its
-        // value is kept like any other, since bringing the PC's copy up to
-        // date is why it was fetched.
-        if (object == gChangedParObj) {
-            if (gRS232) {
-                gRS232->RemovePollObj(object, 0);
-                gRS232->Reset999();
-            }
-            gChangedParObj = -1;
-        }
-        // The recorder block P400 to P407 belongs to the recorder; no
-        // parameter record caches it.
-        if (object >= 0x2190 && object <= 0x2197)
-            return;
-        if (object >= 0x2000 && object <= 0x23DE) {
-            if (object == ObjP243)
-                gSwVersion = value;
-            CacheParameter(object, value, force);
-            return;
-        }
-        if (object == modCANobjects::ObjStatusword || object == modCANobjects::ObjModesOfOperation
-            || object == modCANobjects::ObjModesOfOperationDisplay)
-            CacheDriveProfileObject(object, subIndex, value, force);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("UpdateObject"));
-    }
 }
 
 } // namespace modMain

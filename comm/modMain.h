@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The drive-communication routines of modMain: the commands that test or
-// change the drive's state as a whole, the 16-bit sign rule of drive
-// parameters, and the value router that every value from the drive passes.
+// change the drive's state as a whole and the 16-bit sign rule of drive
+// parameters. The value router is in online/modMain.h.
 namespace modMain {
 
 inline constexpr int16_t ObjP997 = 0x23E5;   // maintenance and service register
@@ -29,11 +29,5 @@ void QuitError();
 int16_t LongToSigned16(int32_t v);
 // Applies the sign rule to value for a parameter object (P0 to P1279).
 void SignParamValue(int32_t &value, int16_t object);
-
-// Every value read, written or polled from the drive passes here: it keeps
-// the parameter records and the drive-profile object cache current and
-// does the bookkeeping of the changed-parameter register P999. value holds
-// its signed reading afterwards. Errors are reported, never raised.
-void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
 } // namespace modMain

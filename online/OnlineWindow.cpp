@@ -48,9 +48,10 @@ void OnlineWindow::Form_Load()
 
 void OnlineWindow::ShowForm()
 {
-    if (gRS232) {
+    if (gRS232 && !m_polling) {
         for (const PollObject &object : m_polled)
             gRS232->AddPollObj(object.objIdx, object.subIdx);
+        m_polling = true;
     }
     UpdateForm();
     Show();
@@ -62,10 +63,11 @@ void OnlineWindow::ShowForm()
 
 void OnlineWindow::HideForm()
 {
-    if (gRS232) {
+    if (gRS232 && m_polling) {
         for (const PollObject &object : m_polled)
             gRS232->RemovePollObj(object.objIdx, object.subIdx);
     }
+    m_polling = false;
     Hide();
     if (m_mask != 0) {
         gOpenWindows &= ~m_mask;
@@ -73,7 +75,20 @@ void OnlineWindow::HideForm()
     }
 }
 
-void OnlineWindow::UpdateForm() {}
+void OnlineWindow::UpdateForm()
+{
+    if (gSuspendUpdates)
+        return;
+    const bool forced = fForceUpdate;
+    fForceUpdate = true;
+    try {
+        ReapplyValues();
+    } catch (...) {
+        fForceUpdate = forced;
+        throw;
+    }
+    fForceUpdate = forced;
+}
 
 void OnlineWindow::Unload()
 {
@@ -87,10 +102,10 @@ void OnlineWindow::closeEvent(QCloseEvent *event)
         ChildWindow::closeEvent(event);
         return;
     }
-    // The close box only hides the window, so it keeps its stored values.
     event->ignore();
     try {
-        HideForm();
+        bool cancel = false;
+        modWinUtil::HideOnClose(*this, cancel, modWinUtil::FormControlMenu);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Form_QueryUnload"));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/modWinUtil.h"
 #include "shell/ChildWindow.h"
 
 #include <QString>
@@ -27,6 +28,12 @@ struct WindowPlacementKeys {
 // sets its bit in gOpenWindows and refreshes the main window's toolbar;
 // closing undoes all three. The close box only hides the
 // window; it is unloaded only at exit.
+//
+// A window's objects are on the poll list once while it is shown, however
+// often ShowForm runs; HideForm of a hidden window takes nothing off, since
+// other windows may poll the same objects. A live property stores its value
+// through StoreLive and repaints when it answers True; UpdateForm re-applies
+// every stored value with fForceUpdate set (ReapplyValues).
 class OnlineWindow : public ChildWindow {
     Q_OBJECT
 public:
@@ -38,7 +45,7 @@ public:
 
     virtual void ShowForm();
     virtual void HideForm();
-    // Repaints every stored value (forced); empty for windows without values.
+    // Unless uploads suspend updates: ReapplyValues with fForceUpdate set.
     virtual void UpdateForm();
 
     void Unload() override;
@@ -54,9 +61,23 @@ protected:
     void Form_Load() override;
     void closeEvent(QCloseEvent *event) override;
 
+    // Re-reads what the window takes from the parameter set and assigns every
+    // stored value to its property again; nothing for windows without values.
+    virtual void ReapplyValues() {}
+
+    // Stores value as the property's stored value; True when the property is
+    // to repaint (modWinUtil::SkipUpdate with this window's force and shown
+    // state).
+    template <class T>
+    bool StoreLive(T &stored, const T &value)
+    {
+        return !modWinUtil::SkipUpdate(stored, value, fForceUpdate, Visible());
+    }
+
 private:
     uint32_t m_mask;
     QVector<PollObject> m_polled;
     WindowPlacementKeys m_placement;
     bool m_unloading = false;
+    bool m_polling = false;
 };

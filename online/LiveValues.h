@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+
+// The members through which the value router reaches the online windows.
+// Each window implements the interface of the values it shows; a property
+// stores its value at once and repaints only when the window is shown and the
+// value changed, or while a repaint is forced (OnlineWindow::Assign).
+
+// frmDisplay: the drive's front panel and its status strip.
+class DisplayValues {
+public:
+    virtual ~DisplayValues() = default;
+    virtual void setStatus(int16_t value) = 0;
+    // Byte index 0 to 7 of the panel; byte 7, set last, draws the panel.
+    virtual void setDspByte(int16_t index, int16_t value) = 0;
+    virtual void setLedVal(int16_t value) = 0;
+    virtual void setTemp(int16_t value) = 0;
+    virtual void setUdc(int16_t value) = 0;
+};
+
+// frmCtrlScheme: the control-scheme diagram.
+class CtrlSchemeValues {
+public:
+    virtual ~CtrlSchemeValues() = default;
+    virtual void setRampRef(int16_t value) = 0;
+    virtual void setRampOut(int16_t value) = 0;
+    virtual void setActSpd(float value) = 0;
+    virtual void setActPos(int32_t value) = 0;
+    virtual void setCurrent(int16_t value) = 0;
+    virtual void setVoltage(int16_t value) = 0;
+    virtual void setFreq(int16_t value) = 0;
+    virtual void setFlux(float value) = 0;
+    virtual void setUD(int16_t value) = 0;
+    virtual void setUQ(int16_t value) = 0;
+    virtual void setID(int16_t value) = 0;
+    virtual void setIQ(int16_t value) = 0;
+    // In the numbering of P23 (0 to 5); the diagram is redrawn for it.
+    virtual void setControlMode(int16_t value) = 0;
+    // P105: 1 synchronous, otherwise induction.
+    virtual void setMotorType(int16_t value) = 0;
+    // The encoder, its hot spot and the actual speed and position labels.
+    virtual void SetEncoderVisible(bool visible) = 0;
+};
+
+// frmTerminal: the drive's I/O terminals.
+class TerminalValues {
+public:
+    virtual ~TerminalValues() = default;
+    // Bits 0 to 4: digital inputs 1 to 5.
+    virtual void setDigIn(int16_t value) = 0;
+    // The relay output.
+    virtual void setDigOut(bool value) = 0;
+    virtual void setAnaIn(int16_t value) = 0;
+    virtual void setAnaOut(int16_t value) = 0;
+    // Re-read the function texts and modes from the parameter set: input
+    // index 1 to 5 (P39 + index), the relay (P57), the analog input (P32),
+    // the analog output (P55), the input inversion (P39).
+    virtual void UpdateDigInParams(int16_t index) = 0;
+    virtual void UpdateDigOutParams() = 0;
+    virtual void UpdateAnaInParams() = 0;
+    virtual void UpdateAnaOutParams() = 0;
+    virtual void UpdateDigInInversion() = 0;
+};
+
+// frmExtBoard: the extension board's inputs and outputs.
+class ExtBoardValues {
+public:
+    virtual ~ExtBoardValues() = default;
+    // Bits 8 to 12: inputs 1 to 5; bits 0 to 2: outputs 1 to 3.
+    virtual void setDigState(int16_t value) = 0;
+    // Re-reads P500 to P504, P510, P550 to P552 and P560.
+    virtual void UpdateDigParams() = 0;
+};
+
+// frmPosing and frmHoming: the actual position (0x6064).
+class PositionValues {
+public:
+    virtual ~PositionValues() = default;
+    virtual void setPosition(int32_t value) = 0;
+};
+
+// frmPosing and frmStatusWord: the status word (0x6041).
+class StatusWordValues {
+public:
+    virtual ~StatusWordValues() = default;
+    virtual void setStatusWord(int32_t value) = 0;
+};
+
+// frmStatusWord: the mode of operation shown (0x6061).
+class ModeOfOpValues {
+public:
+    virtual ~ModeOfOpValues() = default;
+    virtual void setModeOfOp(int16_t value) = 0;
+};
+
+// frmVelocity: 0x606C, 0x6044 and 0x6043.
+class VelocityValues {
+public:
+    virtual ~VelocityValues() = default;
+    virtual void setActualVelocity(int32_t value) = 0;
+    virtual void setVlActVelo(int32_t value) = 0;
+    virtual void setVelocityDemand(int32_t value) = 0;
+};
+
+// frmTorque: 0x6077.
+class TorqueValues {
+public:
+    virtual ~TorqueValues() = default;
+    virtual void setActualTorque(int32_t value) = 0;
+};
+
+// frmRecorder: the drive finished a recording (P400 read 0).
+class RecorderValues {
+public:
+    virtual ~RecorderValues() = default;
+    virtual void setRecorderStopped(bool value) = 0;
+};
+
+// frmParamList: the Value cell of one parameter's row.
+class ParamListRows {
+public:
+    virtual ~ParamListRows() = default;
+    virtual void UpdateListItem(int16_t iObject) = 0;
+};

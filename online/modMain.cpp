@@ -1,0 +1,424 @@
+#include "online/modMain.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "online/LiveValues.h"
+#include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/RuntimeError.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QAction>
+#include <QVector>
+
+namespace modMain {
+
+namespace {
+
+constexpr int16_t ObjP22 = 0x2016;    // control source; 3 = remote mode
+constexpr int16_t ObjP23 = 0x2017;    // control mode
+constexpr int16_t ObjP29 = 0x201D;    // actual speed
+constexpr int16_t ObjP32 = 0x2020;    // analog input mode
+constexpr int16_t ObjP39 = 0x2027;    // digital input inversion; P40 to P44 the inputs' functions
+constexpr int16_t ObjP40 = 0x2028;
+constexpr int16_t ObjP44 = 0x202C;
+constexpr int16_t ObjP55 = 0x2037;    // analog output function
+constexpr int16_t ObjP57 = 0x2039;    // relay output function
+constexpr int16_t ObjP105 = 0x2069;   // motor type
+constexpr int16_t ObjP243 = 0x20F3;   // drive software version
+constexpr int16_t ObjP247 = 0x20F7;   // drive status
+constexpr int16_t ObjP400 = 0x2190;   // recorder start/state; P401 to P407 its settings
+constexpr int16_t ObjP401 = 0x2191;
+constexpr int16_t ObjP407 = 0x2197;
+constexpr int16_t ObjP990 = 0x23DE;   // the last parameter the parameter records cache
+constexpr int16_t ObjMonitor = 0x2407;   // P1031, the monitor object
+constexpr int16_t ObjPositionActual = 0x6064;
+constexpr int16_t ObjVelocityDemand = 0x6043;
+constexpr int16_t ObjVlVelocityActual = 0x6044;
+constexpr int16_t ObjVelocityActual = 0x606C;
+constexpr int16_t ObjTorqueActual = 0x6077;
+
+// The extension board exists from this drive software version on.
+constexpr int32_t ExtBoardVersion = 3100;
+// Bit 15 of monitor sub-index 5: the controller values are valid.
+constexpr int32_t MonitorValid = 0x8000;
+// P999 reports parameters P0 to P1279 only.
+constexpr int32_t LastReportedParameter = 1279;
+
+bool IsExtBoardParameter(int16_t object)
+{
+    return (object >= 0x21F4 && object <= 0x21F8) || object == 0x21FE || (object >= 0x2226 && object <= 0x2228)
+        || object == 0x2230;
+}
+
+bool IsControlFeedbackMode(int32_t mode)
+{
+    return mode == 2 || mode == 4 || mode == 5;
+}
+
+// A window the router sets a value of, loaded on first use. None while the
+// program ends (its windows are being unloaded) or where the registry does
+// not hold the window.
+template <class I>
+I *Window(const QString &name)
+{
+    if (gTerminating || !gOnlineWindows.Contains(name))
+        return nullptr;
+    return dynamic_cast<I *>(gOnlineWindows.Item(name));
+}
+
+DisplayValues *Display() { return Window<DisplayValues>(QStringLiteral("frmDisplay")); }
+CtrlSchemeValues *CtrlScheme() { return Window<CtrlSchemeValues>(QStringLiteral("frmCtrlScheme")); }
+TerminalValues *Terminal() { return Window<TerminalValues>(QStringLiteral("frmTerminal")); }
+ExtBoardValues *ExtBoard() { return Window<ExtBoardValues>(QStringLiteral("frmExtBoard")); }
+
+// A 16-bit window member takes only a value that fits.
+int16_t To16(int64_t value)
+{
+    if (value < -32768 || value > 32767)
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    return static_cast<int16_t>(value);
+}
+
+int16_t LowByte(int32_t word) { return static_cast<int16_t>(uint16_t(word) & 0xFF); }
+int16_t HighByte(int32_t word) { return static_cast<int16_t>((uint16_t(word) >> 8) & 0xFF); }
+
+int32_t CachedParameter(int16_t object)
+{
+    if (!gParamSet)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return gParamSet->colParams().item(QString::number(object))->iValue();
+}
+
+int32_t CachedObject(int16_t object)
+{
+    return gCANObjects.item(modCANobjects::ObjKey(object, 0)).iValue;
+}
+
+// The changed-parameter protocol. The drive keeps one register, so it may
+// name a second parameter before the first has arrived: every parameter
+// named is fetched, oldest first, each with one poll entry however often
+// the register repeats it. gChangedParObj shows the oldest one.
+QVector<int32_t> changedParams;
+
+bool OnPollList(int32_t object)
+{
+    for (const auto &entry : gPollObjs) {
+        if (entry.second.iObjIdx == object && entry.second.iSubIdx == 0)
+            return true;
+    }
+    return false;
+}
+
+void ChangedParameterReported(int32_t number)
+{
+    // -1 is the register's "nothing changed". A number beyond the parameter
+    // objects would fail on the poll list at every report; it is dropped.
+    if (number < 0 || number > LastReportedParameter)
+        return;
+    // A cleared mark (start-up, a new connection) forgets what was pending.
+    if (gChangedParObj == -1)
+        changedParams.clear();
+    const int32_t object = 0x2000 + number;
+    // A poll list emptied by a reconnection no longer fetches it: add it again.
+    if (changedParams.contains(object) && (!gRS232 || OnPollList(object)))
+        return;
+    if (!changedParams.contains(object))
+        changedParams.append(object);
+    gChangedParObj = changedParams.first();
+    if (gRS232)
+        gRS232->AddPollObj(static_cast<int16_t>(object), 0);
+}
+
+bool IsChangedParameter(int16_t object)
+{
+    return gChangedParObj != -1 && (object == gChangedParObj || changedParams.contains(object));
+}
+
+void ChangedParameterArrived(int16_t object)
+{
+    changedParams.removeAll(object);
+    gChangedParObj = changedParams.isEmpty() ? -1 : changedParams.first();
+    if (gRS232) {
+        if (OnPollList(object))
+            gRS232->RemovePollObj(object, 0);
+        gRS232->Reset999();
+    }
+}
+
+void SoftwareVersionArrived(int32_t version)
+{
+    gSwVersion = version;
+    frmMain *main = frmMain::instance();
+    QAction *button = main != nullptr ? main->ButtonByKey(QStringLiteral("ExtBoard")) : nullptr;
+    if (gSwVersion < ExtBoardVersion) {
+        OnlineWindow *board = gOnlineWindows.IfLoaded(QStringLiteral("frmExtBoard"));
+        if (board != nullptr && board->Visible())
+            board->HideForm();
+        if (button != nullptr)
+            button->setEnabled(false);
+    } else if (button != nullptr) {
+        button->setEnabled(true);
+    }
+}
+
+// False: an unchanged parameter read without force goes no further.
+bool CacheParameter(int16_t object, int32_t value, bool force)
+{
+    if (!gParamSet)
+        return true;
+    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
+    if (param == nullptr)
+        return true;
+    if ((*param)->iValue() == value && !force)
+        return false;
+    (*param)->setIValue(To16(value));
+    if (ParamListRows *list = Window<ParamListRows>(QStringLiteral("frmParamList")))
+        list->UpdateListItem(object);
+    return true;
+}
+
+void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bool force)
+{
+    clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex));
+    if (tag != nullptr && (tag->iValue != value || force))
+        tag->iValue = value;
+}
+
+// The first stage: the caches. False: the value goes to no window.
+bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
+{
+    if (object == ObjP998 || object == ObjP997)
+        return false;
+    if (object == ObjP999) {
+        ChangedParameterReported(value);
+        return false;
+    }
+    // The fetch exists to bring the PC's copy of the parameter up to date, so
+    // its value is cached below like every other.
+    if (IsChangedParameter(object))
+        ChangedParameterArrived(object);
+    if (object == ObjP400) {
+        if (value == 0) {
+            if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
+                recorder->setRecorderStopped(true);
+        }
+        return true;
+    }
+    if (object >= ObjP401 && object <= ObjP407)
+        return false;
+    if (object >= 0x2000 && object <= ObjP990) {
+        if (object == ObjP243)
+            SoftwareVersionArrived(value);
+        return CacheParameter(object, value, force);
+    }
+    if (object == modCANobjects::ObjStatusword || object == modCANobjects::ObjModesOfOperation
+        || object == modCANobjects::ObjModesOfOperationDisplay)
+        CacheDriveProfileObject(object, subIndex, value, force);
+    return true;
+}
+
+void RouteMonitor(int16_t subIndex, int32_t value)
+{
+    if (subIndex < 0 || subIndex >= static_cast<int16_t>(gP1031Values.size()))
+        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    std::array<int32_t, 31> &p = gP1031Values;
+    p[subIndex] = value;
+    switch (subIndex) {
+    case 7: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 20:
+        if ((p[5] & MonitorValid) == 0)
+            p[subIndex] = 0;
+        break;
+    default:
+        break;
+    }
+    const int32_t v = p[subIndex];
+    switch (subIndex) {
+    case 4:
+        // The panel takes its eight bytes when the fourth word arrives; byte 7
+        // comes last and draws it.
+        if (DisplayValues *display = Display()) {
+            for (int16_t i = 0; i <= 3; ++i) {
+                display->setDspByte(static_cast<int16_t>(2 * i), LowByte(p[i + 1]));
+                display->setDspByte(static_cast<int16_t>(2 * i + 1), HighByte(p[i + 1]));
+            }
+        }
+        break;
+    case 5: {
+        if (DisplayValues *display = Display())
+            display->setLedVal(LowByte(v));
+        const int16_t io = HighByte(v) & 0x3F;
+        if (TerminalValues *terminal = Terminal()) {
+            terminal->setDigIn(io & 0x1F);
+            terminal->setDigOut((io & 0x20) != 0);
+        }
+        break;
+    }
+    case 6: if (auto *w = CtrlScheme()) w->setRampRef(To16(v)); break;
+    case 7: if (auto *w = CtrlScheme()) w->setRampOut(To16(v)); break;
+    case 9: if (auto *w = Terminal()) w->setAnaIn(To16(v)); break;
+    case 10: if (auto *w = Display()) w->setTemp(To16(v)); break;
+    case 11: if (auto *w = Display()) w->setUdc(To16(v)); break;
+    case 12: if (auto *w = CtrlScheme()) w->setCurrent(To16(v)); break;
+    case 13: if (auto *w = CtrlScheme()) w->setVoltage(To16(v)); break;
+    case 15:
+        if (auto *w = CtrlScheme())
+            w->setFreq(To16(static_cast<int64_t>(modDUtil::RoundHalfEven(v / 2.5))));
+        break;
+    case 16: if (auto *w = CtrlScheme()) w->setUD(To16(v)); break;
+    case 17: if (auto *w = CtrlScheme()) w->setUQ(To16(v)); break;
+    case 18: if (auto *w = CtrlScheme()) w->setID(To16(v)); break;
+    case 19: if (auto *w = CtrlScheme()) w->setIQ(To16(v)); break;
+    case 20: if (auto *w = CtrlScheme()) w->setFlux(static_cast<float>(v)); break;
+    case 24: if (auto *w = Terminal()) w->setAnaOut(To16(v)); break;
+    case 26: if (auto *w = ExtBoard()) w->setDigState(To16(v)); break;
+    default: break;
+    }
+}
+
+// The second stage: the windows that show the value.
+void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
+{
+    if (object == ObjMonitor) {
+        RouteMonitor(subIndex, value);
+        return;
+    }
+    if (object >= ObjP40 && object <= ObjP44) {
+        if (TerminalValues *terminal = Terminal())
+            terminal->UpdateDigInParams(static_cast<int16_t>(object - ObjP39));
+        return;
+    }
+    if (IsExtBoardParameter(object)) {
+        if (ExtBoardValues *board = ExtBoard())
+            board->UpdateDigParams();
+        return;
+    }
+    switch (object) {
+    case ObjP247:
+        if (DisplayValues *display = Display())
+            display->setStatus(To16(value));
+        break;
+    case ObjP29:
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setActSpd(static_cast<float>(value));
+        break;
+    case ObjP22: {
+        const int32_t mode = value == modCANobjects::RemoteMode
+            ? modCANobjects::OpModeToCtrlMode(CachedObject(modCANobjects::ObjModesOfOperationDisplay))
+            : CachedParameter(ObjP23);
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setControlMode(To16(mode));
+        break;
+    }
+    case ObjP23:
+        if (IsControlFeedbackMode(value))
+            SetFeedbackConnected(true);
+        if (CachedParameter(ObjP22) != modCANobjects::RemoteMode) {
+            if (CtrlSchemeValues *scheme = CtrlScheme())
+                scheme->setControlMode(To16(value));
+        }
+        break;
+    case ObjP105:
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setMotorType(To16(value));
+        break;
+    case ObjP57:
+        if (TerminalValues *terminal = Terminal())
+            terminal->UpdateDigOutParams();
+        break;
+    case ObjP39:
+        if (TerminalValues *terminal = Terminal())
+            terminal->UpdateDigInInversion();
+        break;
+    case ObjP32:
+        if (TerminalValues *terminal = Terminal())
+            terminal->UpdateAnaInParams();
+        break;
+    case ObjP55:
+        if (TerminalValues *terminal = Terminal())
+            terminal->UpdateAnaOutParams();
+        break;
+    case ObjPositionActual:
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setActPos(value);
+        if (auto *posing = Window<PositionValues>(QStringLiteral("frmPosing")))
+            posing->setPosition(value);
+        if (auto *homing = Window<PositionValues>(QStringLiteral("frmHoming")))
+            homing->setPosition(value);
+        break;
+    case modCANobjects::ObjStatusword:
+        if (auto *statusWord = Window<StatusWordValues>(QStringLiteral("frmStatusWord")))
+            statusWord->setStatusWord(value);
+        if (auto *posing = Window<StatusWordValues>(QStringLiteral("frmPosing")))
+            posing->setStatusWord(value);
+        break;
+    case ObjVelocityActual:
+        if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
+            velocity->setActualVelocity(value);
+        break;
+    case ObjVlVelocityActual:
+        if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
+            velocity->setVlActVelo(value);
+        break;
+    case ObjVelocityDemand:
+        if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
+            velocity->setVelocityDemand(value);
+        break;
+    case ObjTorqueActual:
+        if (auto *torque = Window<TorqueValues>(QStringLiteral("frmTorque")))
+            torque->setActualTorque(value);
+        break;
+    case modCANobjects::ObjModesOfOperationDisplay:
+        if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
+            statusWord->setModeOfOp(To16(value));
+        if (CachedParameter(ObjP22) == modCANobjects::RemoteMode) {
+            if (CtrlSchemeValues *scheme = CtrlScheme())
+                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(value)));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
+{
+    if (gSuspendUpdates)
+        return;
+    try {
+        if (object < 0x1000)
+            modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
+        SignParamValue(value, object);
+        if (CacheValue(object, subIndex, value, force))
+            RouteToWindows(object, subIndex, value);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("UpdateObject"));
+    }
+}
+
+bool GetFeedbackConnected()
+{
+    return gFeedbackConnected;
+}
+
+void SetFeedbackConnected(bool flag)
+{
+    gFeedbackConnected = flag;
+    if (gSuspendUpdates || gTerminating || !gOnlineWindows.Contains(QStringLiteral("frmCtrlScheme")))
+        return;
+    OnlineWindow *window = gOnlineWindows.Item(QStringLiteral("frmCtrlScheme"));
+    auto *scheme = dynamic_cast<CtrlSchemeValues *>(window);
+    if (scheme != nullptr && (window->Visible() || window->fForceUpdate))
+        scheme->SetEncoderVisible(flag);
+}
+
+} // namespace modMain

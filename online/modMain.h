@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The value router of modMain: every value read, written or polled from the
+// drive passes through UpdateObject, which keeps the program's caches
+// current and hands the value to every online window that shows it.
+namespace modMain {
+
+// Routes one value: object is the object index (0x2000 + n for Pn), value
+// holds its signed 16-bit reading afterwards for a parameter object. force
+// stores and routes a value equal to the cached one. While uploads suspend
+// updates nothing happens. Errors are reported as "UpdateObject", never
+// raised; the rest of that value's routing is then skipped.
+//
+// P999 names a parameter changed on the drive itself: that parameter is
+// polled until its value arrives, then P999 is reset. A second change
+// reported meanwhile is fetched as well, each parameter is put on the poll
+// list once however often P999 repeats it, and a P999 value that names no
+// parameter object (P0 to P1279) is dropped.
+void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
+
+// Whether a feedback system (encoder) is connected.
+bool GetFeedbackConnected();
+// Sets gFeedbackConnected; a shown (or force-repainting) control-scheme
+// window shows or hides its encoder controls with it, unless updates are
+// suspended.
+void SetFeedbackConnected(bool flag);
+
+} // namespace modMain

@@ -1,0 +1,120 @@
+#include "online/modWinUtil.h"
+
+#include "comm/modCANobjects.h"
+#include "online/OnlineWindow.h"
+#include "online/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/modDUtil.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QVector>
+
+#include <functional>
+
+namespace modWinUtil {
+
+void HideOnClose(OnlineWindow &window, bool &cancel, int unloadMode)
+{
+    if (unloadMode != FormControlMenu)
+        return;
+    cancel = true;
+    window.HideForm();
+}
+
+void ToggleOnlineWindow(OnlineWindow &window)
+{
+    PromptService::instance().SetWaitCursor(true);
+    try {
+        if (window.Visible())
+            window.HideForm();
+        else if (gOnline)
+            window.ShowForm();
+    } catch (...) {
+        PromptService::instance().SetWaitCursor(false);
+        throw;
+    }
+    PromptService::instance().SetWaitCursor(false);
+}
+
+void ShowContextMenu(const OnlineWindow &window, int button)
+{
+    if (button != 2)
+        return;
+    frmMain *main = frmMain::instance();
+    if (main == nullptr)
+        return;
+    QMenu *menu = nullptr;
+    if (window.Name() == QLatin1String("frmDisplay"))
+        menu = main->mnuPDisplay;
+    else if (window.Name() == QLatin1String("frmParamList"))
+        menu = main->mnuPParList;
+    else if (window.Name() == QLatin1String("frmRecorder"))
+        menu = main->mnuPRecorder;
+    if (menu != nullptr)
+        menu->popup(QCursor::pos());
+}
+
+bool NoOnlineWindowVisible()
+{
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible())
+            return false;
+    }
+    return true;
+}
+
+void UpdateAllWindows()
+{
+    if (gSuspendUpdates)
+        return;
+    // OK on an error report goes on with the next step, Cancel leaves.
+    const auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+            return true;
+        } catch (...) {
+            return modDUtil::ShowError(QStringLiteral("UpdateAllWindows")) == Mb::OK;
+        }
+    };
+    const bool goOn = step([] {
+        if (!gParamSet)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        const int32_t mode = gParamSet->colParams().item(QStringLiteral("8215"))->iValue();
+        if (mode == 2 || mode == 4 || mode == 5)
+            modMain::SetFeedbackConnected(true);
+    });
+    if (!goOn)
+        return;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (!step([window] {
+                if (window->Visible())
+                    window->UpdateForm();
+            }))
+            return;
+    }
+
+    // A window that waits for the drive may change the caches meanwhile:
+    // every value is routed as it was when the walk began.
+    struct Cached {
+        int16_t object;
+        int16_t subIndex;
+        int32_t value;
+    };
+    QVector<Cached> values;
+    if (gParamSet) {
+        gParamSet->colParams().forEach([&values](const std::shared_ptr<clsParamTag> &param) {
+            values.append({param->iObjIdx(), param->iSubIdx(), param->iValue()});
+        });
+    }
+    gCANObjects.forEach([&values](const clsObjTag &tag) { values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue}); });
+    for (Cached &cached : values)
+        modMain::UpdateObject(cached.object, cached.subIndex, cached.value, true);
+}
+
+} // namespace modWinUtil

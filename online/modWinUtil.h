@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/globals.h"
+
+class OnlineWindow;
+
+// The online windows' part of modWinUtil: the repaint rule of their live
+// properties, hiding on the close box, toolbar toggling and the walks over
+// gOnlineWindows.
+namespace modWinUtil {
+
+// The repaint rule of a live property: True means do not repaint. Nothing is
+// repainted while uploads suspend updates or the program ends; a forced
+// repaint always happens; a hidden window never repaints; a shown one only
+// when the value changed. stored takes the new value in every case.
+template <class T>
+bool SkipUpdate(T &stored, const T &value, bool force, bool visible)
+{
+    bool skip;
+    if (gSuspendUpdates || gTerminating)
+        skip = true;
+    else if (force)
+        skip = false;
+    else if (!visible)
+        skip = true;
+    else
+        skip = value == stored;
+    stored = value;
+    return skip;
+}
+
+// Why a window is asked to close.
+enum UnloadMode : int {
+    FormControlMenu = 0,   // the user's close box or system menu
+    FormCode = 1,          // the program unloads it
+    AppWindows = 2,        // the session ends
+};
+// The user's close only hides an online window (HideForm), which stays
+// loaded with its stored values: cancel becomes True. Any other unload goes
+// ahead.
+void HideOnClose(OnlineWindow &window, bool &cancel, int unloadMode);
+
+// The toolbar button of an online window: hides a shown window; shows a
+// hidden one only while a drive is connected.
+void ToggleOnlineWindow(OnlineWindow &window);
+
+// The main window's pop-up menu of the display, the parameter list or the
+// recorder on a right click (button 2); other windows and buttons show none.
+void ShowContextMenu(const OnlineWindow &window, int button);
+
+// No window of gOnlineWindows is shown.
+bool NoOnlineWindowVisible();
+
+// After a bulk transfer that ran with updates suspended: repaints the shown
+// windows from what they store, then routes every cached parameter and
+// drive-profile value once more, forced. Errors are reported as
+// "UpdateAllWindows"; OK goes on with the next step, Cancel leaves.
+void UpdateAllWindows();
+
+} // namespace modWinUtil

@@ -1,0 +1,140 @@
+// The road of a polled value against the virtual drive: a parameter changed
+// on the drive's keypad reaches the program through P999, and an online
+// window's objects are on the wire only while it is shown.
+#include "comm/CommObjRig.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "online/frmDisplay.h"
+#include "params/clsParamSet.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int16_t ObjP999 = 0x23E7;
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+class OnlineDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        VirtualDrive::Options options;
+        options.baud = 38400;
+        drive = std::make_unique<VirtualDrive>(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gNodeAdr = 1;
+        gPollInterval = 50;
+        gParamSet = std::make_unique<clsParamSet>();
+        addParam(1, 1, 0);
+        addParam(22, 1, 0);
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        gRS232->objTLComm().setTimeOutInterval(100);
+        ASSERT_TRUE(gRS232->RunComm(true));
+        // What a connection polls from then on.
+        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
+        gRS232->AddPollObj(ObjP999, 0);
+        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+    }
+
+    void TearDown() override
+    {
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        if (gRS232)
+            gRS232->RunComm(false);
+        gRS232.reset();
+        gParamSet.reset();
+        gPollObjs.clear();
+        if (HasFailure())
+            std::cerr << drive->logText().toStdString();
+        drive->stop();
+        resetGlobals();
+    }
+
+    // Requests the drive received for object.sub-index so far.
+    int requestsFor(int object, int subIndex) const
+    {
+        const QString fields = QStringLiteral(" %1 %2 %3 ")
+                                   .arg(object & 0xFF, 2, 16, QLatin1Char('0'))
+                                   .arg(object >> 8, 2, 16, QLatin1Char('0'))
+                                   .arg(subIndex, 2, 16, QLatin1Char('0'))
+                                   .toUpper();
+        int count = 0;
+        for (const QString &line : drive->logText().split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String(" rx ")) && line.section(QLatin1Char('|'), 0, 0).contains(fields))
+                ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<VirtualDrive> drive;
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST_F(OnlineDrive, KeypadChangeAppearsInTheProgramWithoutAnyUserAction)
+{
+    EXPECT_EQ(drive->command(QStringLiteral("keypad P1 600")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 600; }));
+    // The fetch ends: P1 leaves the poll list and P999 is reset on the drive.
+    ASSERT_TRUE(waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }));
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(waitFor([&] { return gRS232->ReadValue(ObjP999, 0, value, length, true) && value == -1; }));
+
+    // A second change is fetched the same way.
+    EXPECT_EQ(drive->command(QStringLiteral("keypad P1 700")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 700; }));
+    ASSERT_TRUE(waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(OnlineDrive, WindowObjectsAreOnTheWireOnlyWhileShown)
+{
+    gOnlineWindows.Clear();
+    gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+    OnlineWindow *display = gOnlineWindows.Item(QStringLiteral("frmDisplay"));
+    const int idle = requestsFor(0x2407, 11);
+    EXPECT_EQ(idle, 0);
+
+    display->ShowForm();
+    ASSERT_TRUE(waitFor([&] { return requestsFor(0x2407, 11) >= 3 && requestsFor(0x2000 + 247, 0) >= 3; }));
+    display->HideForm();
+    EXPECT_EQ(gPollObjs.size(), 2u);
+    // Let a poll cycle that had already begun end, then watch several more.
+    modDUtil::Wait(100);
+    const int shown = requestsFor(0x2407, 11);
+    const int statusPolls = requestsFor(0x6041, 0);
+    ASSERT_TRUE(waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }));
+    EXPECT_EQ(requestsFor(0x2407, 11), shown);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}

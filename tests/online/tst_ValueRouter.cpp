@@ -1,0 +1,426 @@
+// The value router: each value to its cache and to the window members that
+// show it, the monitor record's validity rule, the changed-parameter
+// protocol through P999 and the re-routing after a bulk transfer.
+#include "comm/CommObjRig.h"
+#include "support/ScriptedPrompt.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "online/LiveValues.h"
+#include "online/OnlineWindow.h"
+#include "online/modMain.h"
+#include "online/modWinUtil.h"
+#include "params/clsParamSet.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+
+#include <QVariant>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList calls;
+
+// Stands in for every online window at once and records what the router
+// sets, as "<window>.<member>(<value>)".
+class RecordingWindow : public OnlineWindow,
+                        public DisplayValues,
+                        public CtrlSchemeValues,
+                        public TerminalValues,
+                        public ExtBoardValues,
+                        public PositionValues,
+                        public StatusWordValues,
+                        public ModeOfOpValues,
+                        public VelocityValues,
+                        public TorqueValues,
+                        public RecorderValues,
+                        public ParamListRows {
+public:
+    explicit RecordingWindow(const QString &name) : OnlineWindow(name, 0, {}, {0, 0}) {}
+
+    void setStatus(int16_t v) override { log("Status", v); }
+    void setDspByte(int16_t i, int16_t v) override { log("DspByte", QStringLiteral("%1,%2").arg(i).arg(v)); }
+    void setLedVal(int16_t v) override { log("LedVal", v); }
+    void setTemp(int16_t v) override { log("Temp", v); }
+    void setUdc(int16_t v) override { log("Udc", v); }
+    void setRampRef(int16_t v) override { log("RampRef", v); }
+    void setRampOut(int16_t v) override { log("RampOut", v); }
+    void setActSpd(float v) override { log("ActSpd", v); }
+    void setActPos(int32_t v) override { log("ActPos", v); }
+    void setCurrent(int16_t v) override { log("Current", v); }
+    void setVoltage(int16_t v) override { log("Voltage", v); }
+    void setFreq(int16_t v) override { log("Freq", v); }
+    void setFlux(float v) override { log("Flux", v); }
+    void setUD(int16_t v) override { log("UD", v); }
+    void setUQ(int16_t v) override { log("UQ", v); }
+    void setID(int16_t v) override { log("ID", v); }
+    void setIQ(int16_t v) override { log("IQ", v); }
+    void setControlMode(int16_t v) override { log("ControlMode", v); }
+    void setMotorType(int16_t v) override { log("MotorType", v); }
+    void SetEncoderVisible(bool v) override { log("EncoderVisible", v); }
+    void setDigIn(int16_t v) override { log("DigIn", v); }
+    void setDigOut(bool v) override { log("DigOut", v); }
+    void setAnaIn(int16_t v) override { log("AnaIn", v); }
+    void setAnaOut(int16_t v) override { log("AnaOut", v); }
+    void UpdateDigInParams(int16_t i) override { log("UpdateDigInParams", i); }
+    void UpdateDigOutParams() override { log("UpdateDigOutParams"); }
+    void UpdateAnaInParams() override { log("UpdateAnaInParams"); }
+    void UpdateAnaOutParams() override { log("UpdateAnaOutParams"); }
+    void UpdateDigInInversion() override { log("UpdateDigInInversion"); }
+    void setDigState(int16_t v) override { log("DigState", v); }
+    void UpdateDigParams() override { log("UpdateDigParams"); }
+    void setPosition(int32_t v) override { log("Position", v); }
+    void setStatusWord(int32_t v) override { log("StatusWord", v); }
+    void setModeOfOp(int16_t v) override { log("ModeOfOp", v); }
+    void setActualVelocity(int32_t v) override { log("ActualVelocity", v); }
+    void setVlActVelo(int32_t v) override { log("VlActVelo", v); }
+    void setVelocityDemand(int32_t v) override { log("VelocityDemand", v); }
+    void setActualTorque(int32_t v) override { log("ActualTorque", v); }
+    void setRecorderStopped(bool v) override { log("RecorderStopped", v); }
+    void UpdateListItem(int16_t object) override { log("UpdateListItem", object); }
+
+protected:
+    void SetCaptions() override {}
+    void ReapplyValues() override { log("UpdateForm"); }
+
+private:
+    void log(const char *member, const QVariant &value = {})
+    {
+        QString call = Name().mid(3) + QLatin1Char('.') + QLatin1String(member);
+        if (value.isValid())
+            call += QLatin1Char('(') + value.toString() + QLatin1Char(')');
+        calls << call;
+    }
+};
+
+const QStringList WindowNames{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList", "frmExtBoard",
+                              "frmTorque", "frmVelocity", "frmPosing", "frmHoming", "frmStatusWord",
+                              "frmRecorder"};
+
+int32_t route(int object, int subIndex, int32_t value, bool force = true)
+{
+    modMain::UpdateObject(static_cast<int16_t>(object), static_cast<int16_t>(subIndex), value, force);
+    return value;
+}
+
+class ValueRouter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        calls.clear();
+        addParam(23, 3, 1);
+        addParam(243, 1, 0);
+        addParam(5, 1, 0);
+        addParam(7, 1, 0);
+        gOnlineWindows.Clear();
+        for (const QString &name : WindowNames)
+            gOnlineWindows.Add(name, [name] { return new RecordingWindow(name); });
+        rig.open();
+    }
+    void TearDown() override
+    {
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        EXPECT_EQ(prompt->pendingAnswers(), 0);
+    }
+
+    QStringList polled() const
+    {
+        QStringList objects;
+        for (const auto &entry : gPollObjs)
+            objects << QStringLiteral("%1x%2").arg(entry.second.iObjIdx, 0, 16).arg(entry.second.iInstance);
+        objects.sort();
+        return objects;
+    }
+
+    CommObjRig rig;
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST_F(ValueRouter, EachObjectReachesItsWindowMembersInOrder)
+{
+    struct Row {
+        int object;
+        int32_t value;
+        QStringList expected;
+    };
+    rig.setCached(0x6061, 3);
+    const Row rows[] = {
+        {0x2000 + 247, 1500, {"Display.Status(1500)"}},
+        {0x2000 + 29, 1234, {"CtrlScheme.ActSpd(1234)"}},
+        {0x2000 + 105, 1, {"CtrlScheme.MotorType(1)"}},
+        {0x2000 + 57, 0, {"Terminal.UpdateDigOutParams"}},
+        {0x2000 + 40, 0, {"Terminal.UpdateDigInParams(1)"}},
+        {0x2000 + 44, 0, {"Terminal.UpdateDigInParams(5)"}},
+        {0x2000 + 39, 0, {"Terminal.UpdateDigInInversion"}},
+        {0x2000 + 32, 0, {"Terminal.UpdateAnaInParams"}},
+        {0x2000 + 55, 0, {"Terminal.UpdateAnaOutParams"}},
+        {0x2000 + 500, 0, {"ExtBoard.UpdateDigParams"}},
+        {0x2000 + 510, 0, {"ExtBoard.UpdateDigParams"}},
+        {0x2000 + 552, 0, {"ExtBoard.UpdateDigParams"}},
+        {0x2000 + 560, 0, {"ExtBoard.UpdateDigParams"}},
+        {0x2000 + 505, 0, {}},
+        {0x6064, -70000, {"CtrlScheme.ActPos(-70000)", "Posing.Position(-70000)", "Homing.Position(-70000)"}},
+        {0x6041, 0x8231, {"StatusWord.StatusWord(33329)", "Posing.StatusWord(33329)"}},
+        {0x606C, 100000, {"Velocity.ActualVelocity(100000)"}},
+        {0x6044, -5, {"Velocity.VlActVelo(-5)"}},
+        {0x6043, 7, {"Velocity.VelocityDemand(7)"}},
+        {0x6077, -300, {"Torque.ActualTorque(-300)"}},
+        // Not remote: the mode of operation goes to the status-word screen only.
+        {0x6061, 3, {"StatusWord.ModeOfOp(3)"}},
+        // P22 not remote: the control mode is the cached P23.
+        {0x2000 + 22, 0, {"ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(1)"}},
+        // P22 remote: the mode of operation (3, profile velocity) runs control mode 2.
+        {0x2000 + 22, 3, {"ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(2)"}},
+        {0x6061, 1, {"StatusWord.ModeOfOp(1)", "CtrlScheme.ControlMode(5)"}},
+        // Remote mode leaves the diagram to the mode of operation.
+        {0x2000 + 23, 0, {"ParamList.UpdateListItem(8215)"}},
+        {0x2000 + 400, 1, {}},
+        {0x2000 + 400, 0, {"Recorder.RecorderStopped(true)"}},
+        {0x2000 + 401, 0, {}},
+        {0x2000 + 998, 1, {}},
+        {0x2000 + 997, 1, {}},
+        {0x1000, 1, {}},
+    };
+    for (const Row &row : rows) {
+        calls.clear();
+        route(row.object, 0, row.value);
+        EXPECT_EQ(calls, row.expected) << std::hex << row.object << " = " << std::dec << row.value;
+    }
+    // A parameter the description holds is stored and its list row refreshed.
+    calls.clear();
+    rig.setParam(22, 0);
+    route(0x2000 + 23, 0, 4);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8215)", "CtrlScheme.ControlMode(4)"}));
+    EXPECT_TRUE(gFeedbackConnected);
+    EXPECT_EQ(rig.param(23), 4);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ValueRouter, ParameterIsCachedAndRoutedOnlyWhenChangedOrForced)
+{
+    // The sign rule reaches the cache and the caller's variable.
+    EXPECT_EQ(route(0x2001, 0, 40000, false), 40000 - 65536);
+    EXPECT_EQ(rig.param(1), 40000 - 65536);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8193)"}));
+
+    calls.clear();
+    route(0x2001, 0, 40000, false);
+    EXPECT_TRUE(calls.isEmpty());
+    route(0x2001, 0, 40000, true);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8193)"}));
+
+    // A parameter the description does not know reaches its windows uncached.
+    calls.clear();
+    route(0x2000 + 247, 0, 2000, false);
+    route(0x2000 + 247, 0, 2000, false);
+    EXPECT_EQ(calls, QStringList({"Display.Status(2000)", "Display.Status(2000)"}));
+
+    // Drive-profile values are routed even when unchanged; 32 bits stay.
+    calls.clear();
+    EXPECT_EQ(route(0x6041, 0, 0x8231, false), 0x8231);
+    route(0x6041, 0, 0x8231, false);
+    EXPECT_EQ(rig.cached(0x6041), 0x8231);
+    EXPECT_EQ(calls.size(), 4);
+
+    gSuspendUpdates = true;
+    calls.clear();
+    route(0x2001, 0, 5);
+    route(0x6041, 0, 5);
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(rig.param(1), 40000 - 65536);
+    gSuspendUpdates = false;
+
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ValueRouter, FailuresAreReportedAsUpdateObjectAndEndTheRouting)
+{
+    struct Row {
+        int object;
+        int subIndex;
+        int32_t value;
+        QString text;
+    };
+    const Row rows[] = {
+        {0x0FFF, 0, 1, "obj < 1000hex"},
+        {0x8000, 0, 1, "obj < 1000hex"},
+        {0x2407, 31, 1, "Subscript out of range"},
+        // The mode of operation shown is a 16-bit member.
+        {0x6061, 0, 70000, "Overflow"},
+    };
+    for (const Row &row : rows) {
+        calls.clear();
+        const auto before = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        route(row.object, row.subIndex, row.value);
+        ASSERT_EQ(prompt->calls().size(), before + 1);
+        const QString text = prompt->calls().last().text;
+        EXPECT_TRUE(text.contains("UpdateObject")) << text.toStdString();
+        EXPECT_TRUE(text.contains(row.text)) << text.toStdString();
+        EXPECT_TRUE(calls.isEmpty());
+    }
+}
+
+TEST_F(ValueRouter, MonitorRecordFollowsItsValidityBit)
+{
+    const int M = 0x2407;
+    // Panel words 1 to 4: the display takes its eight bytes when the fourth arrives.
+    route(M, 1, 0x0201);
+    route(M, 2, 0x0403);
+    route(M, 3, 0x0605);
+    EXPECT_TRUE(calls.isEmpty());
+    route(M, 4, 0xFF07);
+    EXPECT_EQ(calls, QStringList({"Display.DspByte(0,1)", "Display.DspByte(1,2)", "Display.DspByte(2,3)",
+                                  "Display.DspByte(3,4)", "Display.DspByte(4,5)", "Display.DspByte(5,6)",
+                                  "Display.DspByte(6,7)", "Display.DspByte(7,255)"}));
+    EXPECT_EQ(gP1031Values[4], -249);
+
+    // Sub-index 5: LED byte, inputs and relay; bit 15 clear.
+    calls.clear();
+    route(M, 5, 0x25AB);
+    EXPECT_EQ(calls, QStringList({"Display.LedVal(171)", "Terminal.DigIn(5)", "Terminal.DigOut(true)"}));
+
+    struct Row {
+        int subIndex;
+        int32_t value;
+        QString invalid;   // routed while bit 15 of sub-index 5 is clear
+        QString valid;     // routed while it is set
+    };
+    const Row rows[] = {
+        {6, 300, "CtrlScheme.RampRef(300)", "CtrlScheme.RampRef(300)"},
+        {7, 300, "CtrlScheme.RampOut(0)", "CtrlScheme.RampOut(300)"},
+        {8, 300, "", ""},
+        {9, 300, "Terminal.AnaIn(300)", "Terminal.AnaIn(300)"},
+        {10, 45, "Display.Temp(45)", "Display.Temp(45)"},
+        {11, 560, "Display.Udc(560)", "Display.Udc(560)"},
+        {12, 300, "CtrlScheme.Current(0)", "CtrlScheme.Current(300)"},
+        {13, 300, "CtrlScheme.Voltage(0)", "CtrlScheme.Voltage(300)"},
+        {15, 51, "CtrlScheme.Freq(0)", "CtrlScheme.Freq(20)"},
+        {15, 52, "CtrlScheme.Freq(0)", "CtrlScheme.Freq(21)"},
+        {15, -51, "CtrlScheme.Freq(0)", "CtrlScheme.Freq(-20)"},
+        {16, 300, "CtrlScheme.UD(0)", "CtrlScheme.UD(300)"},
+        {17, 300, "CtrlScheme.UQ(0)", "CtrlScheme.UQ(300)"},
+        {18, 300, "CtrlScheme.ID(0)", "CtrlScheme.ID(300)"},
+        {19, 300, "CtrlScheme.IQ(300)", "CtrlScheme.IQ(300)"},
+        {20, 300, "CtrlScheme.Flux(0)", "CtrlScheme.Flux(300)"},
+        {21, 300, "", ""},
+        {24, 300, "Terminal.AnaOut(300)", "Terminal.AnaOut(300)"},
+        {26, 0x0103, "ExtBoard.DigState(259)", "ExtBoard.DigState(259)"},
+        {30, 300, "", ""},
+    };
+    for (const bool valid : {false, true}) {
+        route(M, 5, valid ? 0x8000 : 0x0000);
+        for (const Row &row : rows) {
+            calls.clear();
+            route(M, row.subIndex, row.value);
+            const QString expected = valid ? row.valid : row.invalid;
+            EXPECT_EQ(calls, expected.isEmpty() ? QStringList() : QStringList({expected}))
+                << row.subIndex << (valid ? " valid" : " invalid");
+            const bool zeroed = !valid && QList<int>({7, 8, 12, 13, 15, 16, 17, 18, 20}).contains(row.subIndex);
+            EXPECT_EQ(gP1031Values[row.subIndex], zeroed ? 0 : row.value) << row.subIndex;
+        }
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ValueRouter, SoftwareVersionGatesTheExtensionBoard)
+{
+    route(0x2000 + 243, 0, 3100);
+    EXPECT_EQ(gSwVersion, 3100);
+    OnlineWindow *board = gOnlineWindows.Item(QStringLiteral("frmExtBoard"));
+    board->ShowForm();
+    ASSERT_TRUE(board->Visible());
+    route(0x2000 + 243, 0, 3099);
+    EXPECT_EQ(gSwVersion, 3099);
+    EXPECT_FALSE(board->Visible());
+    route(0x2000 + 243, 0, 3100);
+    EXPECT_FALSE(board->Visible());
+}
+
+TEST_F(ValueRouter, ChangedParameterIsFetchedOnceAndP999Reset)
+{
+    EXPECT_EQ(route(0x23E7, 0, 0xFFFF), -1);
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gChangedParObj, -1);
+
+    // The register keeps naming P5 until it is reset: one poll entry.
+    route(0x23E7, 0, 5);
+    route(0x23E7, 0, 5);
+    EXPECT_EQ(gChangedParObj, 0x2005);
+    EXPECT_EQ(polled(), QStringList({"2005x1"}));
+
+    // A second change reported meanwhile is fetched as well.
+    route(0x23E7, 0, 7);
+    EXPECT_EQ(gChangedParObj, 0x2005);
+    EXPECT_EQ(polled(), QStringList({"2005x1", "2007x1"}));
+
+    // A number beyond the parameter objects is dropped without a report.
+    route(0x23E7, 0, 5000);
+    route(0x23E7, 0, 0x7FFF);
+    EXPECT_EQ(polled(), QStringList({"2005x1", "2007x1"}));
+
+    calls.clear();
+    route(0x2005, 0, 12);
+    EXPECT_EQ(rig.param(5), 12);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8197)"}));
+    EXPECT_EQ(gChangedParObj, 0x2007);
+    EXPECT_EQ(polled(), QStringList({"2007x1"}));
+
+    route(0x2007, 0, 3);
+    EXPECT_EQ(gChangedParObj, -1);
+    EXPECT_TRUE(gPollObjs.empty());
+
+    // The reset goes out with the next free telegram.
+    rig.values[{0x2001, 0}] = le(1, 2);
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    CommObjRig::pump();
+    const QList<CommObjRig::Frame> resets = rig.writesTo(0x23E7);
+    ASSERT_FALSE(resets.isEmpty());
+    EXPECT_EQ(resets[0].data, QByteArray::fromHex("FFFF"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ValueRouter, ChangedParameterIsPolledAgainAfterThePollListWasEmptied)
+{
+    route(0x23E7, 0, 5);
+    gRS232->RemovePollObj(-1, -1);
+    route(0x23E7, 0, 5);
+    EXPECT_EQ(polled(), QStringList({"2005x1"}));
+    // A window polling the same parameter keeps its own entry.
+    gRS232->AddPollObj(0x2005, 0);
+    route(0x2005, 0, 1);
+    EXPECT_EQ(polled(), QStringList({"2005x1"}));
+    EXPECT_EQ(gChangedParObj, -1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ValueRouter, UpdateAllWindowsRepaintsShownWindowsThenRoutesEveryCachedValue)
+{
+    gSuspendUpdates = true;
+    modWinUtil::UpdateAllWindows();
+    gSuspendUpdates = false;
+    EXPECT_TRUE(calls.isEmpty());
+
+    gOnlineWindows.Item(QStringLiteral("frmTerminal"))->ShowForm();
+    rig.setParam(23, 4);
+    rig.setCached(0x6041, 0x237);
+    calls.clear();
+    modWinUtil::UpdateAllWindows();
+    EXPECT_TRUE(gFeedbackConnected);
+    const QStringList expected{
+        "Terminal.UpdateForm",
+        "ParamList.UpdateListItem(8193)", "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(4)",
+        "ParamList.UpdateListItem(8296)", "ParamList.UpdateListItem(8392)", "ParamList.UpdateListItem(8393)",
+        "ParamList.UpdateListItem(8215)", "CtrlScheme.ControlMode(4)",
+        "ParamList.UpdateListItem(8435)", "ParamList.UpdateListItem(8197)", "ParamList.UpdateListItem(8199)",
+        "StatusWord.StatusWord(567)", "Posing.StatusWord(567)",
+        "StatusWord.ModeOfOp(0)"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
