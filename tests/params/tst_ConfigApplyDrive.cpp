@@ -1,0 +1,333 @@
+// Applying configuration values and the generic edit dialog against the
+// virtual drive serving the sample parameter set 12.
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "params/clsParamSet.h"
+#include "params/frmEditParameter.h"
+#include "params/modMain.h"
+#include "params/modParamSet.h"
+#include "params/modWinUtil.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class ConfigDrive : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        VirtualDrive::Options options;
+        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        drive = new VirtualDrive(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete drive;
+        drive = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(drive && drive->isRunning());
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        resetGlobals();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gNodeAdr = 1;
+        gCommPort = 1;
+        gBaudrate = 9600;
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        modCANobjects::InitCANObjects();
+        gRS232 = std::make_unique<clsRS232>();
+        ASSERT_TRUE(gRS232->RunComm(true));
+        // The OFF-parameter check judges the cached status word.
+        int32_t status = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gConfigWindows.Clear();
+        runDeletions();
+        if (gRS232)
+            gRS232->RunComm(false);
+        gRS232.reset();
+        runDeletions();
+        gParamSet.reset();
+        resetGlobals();
+    }
+
+    // The value on the wire (unsigned 16 bits for a parameter).
+    static int32_t driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return reply.mid(3).toInt();
+    }
+    static void setDrive(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+    }
+    static void readParam(int par)
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true));
+    }
+    static int faultApplied(const QString &id)
+    {
+        const QString list = drive->command(QStringLiteral("fault list"));
+        const qsizetype at = list.indexOf(id + QStringLiteral(": "));
+        const qsizetype applied = list.indexOf(QStringLiteral("(applied "), at);
+        return at < 0 || applied < 0 ? -1 : list.mid(applied + 9).section(QLatin1Char(')'), 0, 0).toInt();
+    }
+    static QString addFault(const QString &rule)
+    {
+        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return reply.mid(3).trimmed();
+    }
+
+    frmEditParameter *dialog() { return static_cast<frmEditParameter *>(gConfigWindows.Item("frmEditParameter")); }
+    bool open(int par)
+    {
+        int32_t o = obj(par);
+        return dialog()->DoConfig(o);
+    }
+
+    static VirtualDrive *drive;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *ConfigDrive::drive = nullptr;
+
+TEST_F(ConfigDrive, EmptyListIsApplied)
+{
+    ApplyList list;
+    EXPECT_TRUE(modMain::DoApply(list));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ConfigDrive, ValueRefusedOnceIsWrittenInTheNextPass)
+{
+    const QString fault = addFault(QStringLiteral("abort obj=0x200C code=0x08000022 count=1"));
+    ApplyList list;
+    modMain::AddApplyObject(list, obj(12), 111);
+    modMain::AddApplyObject(list, obj(13), 222);
+    EXPECT_TRUE(modMain::DoApply(list));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(faultApplied(fault), 1);
+    EXPECT_EQ(driveValue(12), 111);
+    EXPECT_EQ(driveValue(13), 222);
+    EXPECT_TRUE(list[0].fApplied && list[1].fApplied);
+    EXPECT_EQ(gParamSet->colParams().item(QString::number(obj(12)))->iValue(), 111);
+}
+
+TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
+{
+    setDrive(20, 0);
+    const QString fault = addFault(QStringLiteral("abort obj=0x200C code=0x08000022"));
+    QWidget window;
+    auto *p12 = new QLineEdit(QStringLiteral("-7"), &window);
+    auto *p13 = new QLineEdit(QStringLiteral("9001"), &window);   // beyond the drive's limit
+    auto *p8 = new QLineEdit(QStringLiteral("3000"), &window);
+    modParamSet::BindToParam(p12, obj(12));
+    modParamSet::BindToParam(p13, obj(13));
+    modParamSet::BindToParam(p8, obj(8));
+    ApplyList list;
+    ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p8));
+    ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p13));
+    ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p12));
+    // A raw value that does not fit two bytes is never wrapped into them.
+    ASSERT_TRUE(modMain::AddApplyObject(list, obj(20), 65537));
+    window.show();
+
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(modMain::DoApply(list));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P13 to 9001, P12 to -7, P20 to 65537"));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+    EXPECT_EQ(faultApplied(fault), 2);   // exactly two passes
+    EXPECT_EQ(window.focusWidget(), p13);
+    EXPECT_TRUE(list[0].fApplied);
+    EXPECT_EQ(driveValue(8), 3000);
+    EXPECT_EQ(driveValue(20), 0);
+
+    // Handed over again, the list writes only what is left.
+    drive->command(QStringLiteral("fault clear all"));
+    list[1].iValue = 8999;
+    list[3].iValue = 1;
+    setDrive(8, 1234);
+    EXPECT_TRUE(modMain::DoApply(list));
+    EXPECT_EQ(driveValue(8), 1234);
+    EXPECT_EQ(driveValue(13), 8999);
+    EXPECT_EQ(driveValue(12), 65536 - 7);
+    EXPECT_EQ(driveValue(20), 1);
+}
+
+TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
+{
+    setDrive(12, 0);
+    setDrive(13, 0);
+    ApplyList list;
+    modMain::AddApplyObject(list, obj(12), 5);
+    modMain::AddApplyObject(list, obj(13), 6);
+    // Actions > Cancel while the first write waits for the drive.
+    QTimer::singleShot(0, [] { gAbort = true; });
+    EXPECT_FALSE(modMain::DoApply(list));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_TRUE(list[0].fApplied);
+    EXPECT_FALSE(list[1].fApplied);
+    EXPECT_EQ(driveValue(12), 5);
+    EXPECT_EQ(driveValue(13), 0);
+}
+
+TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
+{
+    setDrive(74, 123);
+    modMain::Configure(obj(74));
+    EXPECT_TRUE(dialog()->Visible());
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P74"));
+    EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("12.3"));   // one decimal
+
+    // The generic dialog reads for itself: a read the drive refuses is
+    // reported once, and the dialog shows the value held.
+    addFault(QStringLiteral("abort obj=0x2021 code=0x06020000"));
+    const clsParamTag &p33 = *gParamSet->colParams().item(QString::number(obj(33)));
+    const QString held = modParamSet::FormatNumber(p33.iValue() * static_cast<double>(modParamSet::Pow10Neg(p33.iDigits())),
+                                                   modParamSet::DigitsFormat(p33.iDigits()));
+    prompt->answerMsgBox(Mb::OK);
+    modMain::Configure(obj(33));
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P33"));
+    EXPECT_EQ(dialog()->txtValue->text(), held);
+}
+
+TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)
+{
+    setDrive(23, 2);
+    setDrive(105, 0);
+    // The rules judge the values the program holds, as after an upload.
+    readParam(23);
+    ASSERT_TRUE(open(105));
+    frmEditParameter *d = dialog();
+    d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(1));
+    d->cmdApply->click();
+    EXPECT_EQ(driveValue(105), 1);
+
+    ASSERT_TRUE(open(23));
+    d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
+    d->cmdOK->click();
+    EXPECT_EQ(driveValue(23), 4);
+    EXPECT_TRUE(d->IsUnloaded());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    setDrive(105, 0);
+    setDrive(23, 2);
+}
+
+TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
+{
+    // Limits that are equal are not checked: the drive decides.
+    auto param = gParamSet->colParams().item(QString::number(obj(12)));
+    param->setIMinimum(0);
+    param->setIMaximum(0);
+    ASSERT_TRUE(open(12));
+    frmEditParameter *d = dialog();
+    EXPECT_TRUE(d->lblRange->text().isEmpty());
+    d->txtValue->setText(QStringLiteral("9500"));
+    prompt->answerMsgBox(Mb::OK);
+    d->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_FALSE(d->IsUnloaded());
+    EXPECT_EQ(d->focusWidget(), d->txtValue);
+    EXPECT_NE(driveValue(12), 9500);
+    EXPECT_FALSE(modWinUtil::ApplyBusy());
+    modWinUtil::ApplyBusy(false);
+}
+
+// Every parameter the user may edit opens in the generic dialog, is refused
+// beyond its range and is written within it. The node address and baud code
+// would move the line, P400 would start the recorder, and the control mode
+// and motor type have rules of their own (above).
+TEST_F(ConfigDrive, EveryEditableParameterOfTheSampleSetIsWritten)
+{
+    const QList<int> skipped{200, 201, 400, 23, 105};
+    int written = 0;
+    for (int i = 0; i < gParamSet->colParams().count(); ++i) {
+        const clsParamTag param = *gParamSet->colParams().at(i);
+        if (!param.IsEditAbleParam() || skipped.contains(param.iParNum()))
+            continue;
+        SCOPED_TRACE(QStringLiteral("P%1").arg(param.iParNum()).toStdString());
+        ASSERT_TRUE(open(param.iParNum()));
+        frmEditParameter *d = dialog();
+        const bool listMode = !d->cmbFunction->isHidden();
+        const int16_t current = gParamSet->colParams().at(i)->iValue();
+        const float scale = modParamSet::Pow10Neg(param.iDigits());
+        const qsizetype prompts = prompt->calls().size();
+
+        if (!listMode && param.iMinimum() != param.iMaximum() && param.iMaximum() < 32767) {
+            d->txtValue->setText(QString::number((param.iMaximum() + 1) * static_cast<double>(scale), 'f',
+                                                 param.iDigits()));
+            prompt->answerMsgBox(Mb::OK);
+            d->cmdOK->click();
+            ASSERT_EQ(prompt->calls().size(), prompts + 1);
+            EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Parameter out of range"));
+            EXPECT_FALSE(d->IsUnloaded());
+        }
+
+        int16_t wanted = current < param.iMaximum() ? current + 1 : current - 1;
+        if (listMode) {
+            int index = d->cmbFunction->findData(static_cast<int>(wanted));
+            if (index < 0)
+                index = d->cmbFunction->currentIndex() == 0 ? 1 : 0;
+            d->cmbFunction->setCurrentIndex(index);
+            wanted = static_cast<int16_t>(d->cmbFunction->itemData(index).toInt());
+        } else {
+            d->txtValue->setText(QString::number(wanted * static_cast<double>(scale), 'f', param.iDigits()));
+        }
+        const qsizetype before = prompt->calls().size();
+        d->cmdOK->click();
+        EXPECT_EQ(prompt->calls().size(), before);
+        EXPECT_TRUE(d->IsUnloaded());
+        EXPECT_EQ(driveValue(param.iParNum()), wanted & 0xFFFF);
+        // The recorder's own block is kept by the recorder, not in the records.
+        if (param.iParNum() < 400 || param.iParNum() > 407)
+            EXPECT_EQ(gParamSet->colParams().at(i)->iValue(), wanted);
+        runDeletions();
+        ASSERT_FALSE(HasFailure());
+        ++written;
+    }
+    EXPECT_GT(written, 200);
+}
+
+} // namespace
