@@ -1,8 +1,13 @@
 #include "params/clsParamSet.h"
 
+#include "comm/clsRS232.h"
+#include "comm/modMain.h"
+#include "online/modWinUtil.h"
 #include "params/ParIniReader.h"
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
+#include "resources/P997Values.h"
+#include "shell/globals.h"
 #include "shell/PromptService.h"
 #include "shell/RuntimeError.h"
 #include "shell/modDUtil.h"
@@ -11,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+
+#include <exception>
 
 std::unique_ptr<clsParamSet> gParamSet;
 
@@ -205,6 +212,84 @@ void clsParamSet::InitializeValues()
 {
     for (int i = 0; i < m_colParams.count(); ++i)
         m_colParams.at(i)->setIValue(m_colParams.at(i)->iInitValue());
+}
+
+bool clsParamSet::UpLoad()
+{
+    if (!gRS232 || !gRS232->CommOn())
+        return false;
+    // The communication object outlives an upload; a missing one is a fault
+    // the caller reports.
+    const auto link = []() -> clsRS232 & {
+        if (!gRS232)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        return *gRS232;
+    };
+    const QString crLf = QStringLiteral("\r\n");
+
+    int32_t setNo = 0;
+    int16_t length = 0;
+    if (!link().ReadValue(modMain::ObjP998, 0, setNo, length)
+        && Prompt::MsgBox(modVBLM_RTR::GetText(1136), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+        return false;
+    if (setNo != m_iParSetNo
+        && Prompt::MsgBox(modVBLM_RTR::GetText(1138), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+        return false;
+
+    const bool suspendedBefore = gSuspendUpdates;
+    gSuspendUpdates = true;
+    link().DoPolling(false);
+
+    const auto readAll = [&]() -> bool {
+        if (!link().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
+            && Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+            return false;
+        modMain::ShowProgress(0, modVBLM_RTR::GetText(1142));
+        // The collection is counted again after every read: the user may
+        // load another description while the drive is being waited for.
+        for (int i = 0; i < m_colParams.count(); ++i) {
+            clsParamTag &param = *m_colParams.at(i);
+            int32_t value = 0;
+            int16_t valueLength = 0;
+            if (link().ReadValue(param.iObjIdx(), 0, value, valueLength, true))
+                param.setIValue(modMain::LongToSigned16(value));
+            else if (Prompt::MsgBox(modVBLM_RTR::GetText(1144) + QString::number(param.iParNum()) + crLf
+                                        + modVBLM_RTR::GetText(1146),
+                                    Mb::OKCancel)
+                     != Mb::OK)
+                return false;
+            modMain::ShowProgress(
+                static_cast<int>(modDUtil::RoundHalfEven((i + 1) * 100.0 / m_colParams.count())));
+        }
+        return true;
+    };
+
+    // A run-time error leaves the program as a Cancel does: updates and
+    // polling as before and the internal values closed. The error itself
+    // goes on to the caller's report.
+    bool result = false;
+    std::exception_ptr error;
+    try {
+        result = readAll();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    gSuspendUpdates = suspendedBefore;
+    try {
+        if (!gMaintMode)
+            link().WriteValue(modMain::ObjP997, 0, P997Values::Off, 2, true);
+        if (result)
+            modWinUtil::UpdateAllWindows();
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
+    if (gRS232)
+        gRS232->DoPolling(true);
+    modMain::ShowProgress(-1);
+    if (error)
+        std::rethrow_exception(error);
+    return result;
 }
 
 const std::shared_ptr<clsParamTag> &clsParamSet::Param(int32_t Number) const

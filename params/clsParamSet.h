@@ -66,6 +66,13 @@ public:
     void setDeviceType(int32_t vNewValue);
     // iValue = iInitValue for every parameter.
     void InitializeValues();
+    // Reads every parameter value from the drive, one at a time in file
+    // order, with progress; the user decides whether to go on after a failed
+    // read. Window updates and polling stay off meanwhile and the drive's
+    // internal values open; on every way out both are restored, polling
+    // switched on and, when every value was read, every window updated.
+    // False at once when the link is not running.
+    bool UpLoad();
     // The record of object index Number; a missing one is a run-time error.
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
     // The display text of the current value of the parameter with object

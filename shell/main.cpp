@@ -1,7 +1,7 @@
 #include "shell/PromptService.h"
 #include "shell/QtPromptService.h"
-#include "shell/ToolbarIcons.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 #include <memory>
@@ -11,11 +11,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
-    QApplication::setWindowIcon(ToolbarIcon(QStringLiteral("CtrlScheme")));
     PromptService::install(std::make_unique<QtPromptService>());
 
-    auto *mainWindow = new frmMain;
-    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-    mainWindow->show();
+    modMain::Main();
+    // Without a main window nothing could end the program.
+    if (frmMain::instance() == nullptr)
+        return 1;
     return app.exec();
 }

@@ -1,6 +1,18 @@
 #include "shell/modMain.h"
 
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/frmOpenConfig.h"
+#include "params/modFile.h"
 #include "platform/PrivateProfile.h"
+#include "shell/CommIndicator.h"
+#include "shell/ShellCommWindows.h"
+#include "shell/frmNoComm.h"
+#include "shell/frmPassword.h"
+#include "shell/frmStart.h"
 #include "shell/PromptService.h"
 #include "shell/RuntimeError.h"
 #include "shell/clsWindowPlacement.h"
@@ -33,13 +45,14 @@
 #include "online/frmParamList.h"
 #include "online/frmPosing.h"
 #include "online/frmRecorder.h"
-#include "online/frmRw.h"
+#include "comm/frmRw.h"
 #include "online/frmStatusWord.h"
 #include "online/frmTerminal.h"
 #include "online/frmTorque.h"
 #include "online/frmVelocity.h"
 #include "params/frmEditParameter.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
@@ -297,6 +310,16 @@ void AppExit(bool &cancel)
         } catch (...) {
         }
     };
+    bool pending = false;
+    step([&pending] { pending = gRS232 && gRS232->CommPending(); });
+    if (pending) {
+        step([] {
+            Prompt::MsgBox(modVBLM_RTR::GetText(298) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1242),
+                           Mb::OKOnly);
+        });
+        cancel = true;
+        return;
+    }
     step([] {
         QVector<OnlineWindowKeys> keys;
         for (OnlineWindow *window : gOnlineWindows.LoadedWindows())
@@ -307,8 +330,270 @@ void AppExit(bool &cancel)
     gTerminating = true;
     gAbort = true;
     step([] { modDUtil::DoEvents(); });
+    step([] {
+        if (gRS232)
+            gRS232->RunComm(false);
+    });
     step([] { gOnlineWindows.UnloadAll(); });
     step([] { gConfigWindows.UnloadAll(); });
+    step([] { gRS232.reset(); });
+}
+
+namespace {
+
+QPointer<frmNoComm> noCommWindow;
+
+clsRS232 &CommObject()
+{
+    if (!gRS232)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gRS232;
+}
+
+clsParamSet &ParamSet()
+{
+    if (!gParamSet)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gParamSet;
+}
+
+// The identification blinks the lamp by hiding and showing it; whatever
+// ends the identification, the lamp is left lit.
+class LampBlink {
+public:
+    LampBlink() = default;
+    LampBlink(const LampBlink &) = delete;
+    LampBlink &operator=(const LampBlink &) = delete;
+    ~LampBlink()
+    {
+        if (CommIndicator *indicator = CommIndicator::instance())
+            indicator->SetCommLedVisible(true);
+    }
+    void Toggle()
+    {
+        if (CommIndicator *indicator = CommIndicator::instance())
+            indicator->SetCommLedVisible(!indicator->CommLedVisible());
+    }
+};
+
+void ShowNoComm()
+{
+    if (noCommWindow.isNull() || noCommWindow->IsUnloaded())
+        noCommWindow = ChildWindow::Load<frmNoComm>();
+    noCommWindow->Show();
+}
+
+void UnloadNoComm()
+{
+    if (!noCommWindow.isNull() && !noCommWindow->IsUnloaded())
+        noCommWindow->Unload();
+}
+
+} // namespace
+
+void Main()
+{
+    QPointer<frmStart> splash;
+    try {
+        PromptService::instance().SetWaitCursor(true);
+        gStarting = true;
+        gIniFile = QStringLiteral("Corvane.ini");
+        const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+        modVBLM_RTR::SetCommandLine(commandLine);
+        // The first lookup makes the localization choose the language.
+        modVBLM_RTR::GetText(1236);
+
+        frmMain *main = frmMain::instance();
+        if (main == nullptr) {
+            main = new frmMain;
+            main->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        splash = new frmStart(main);
+        splash->show();
+        modDUtil::DoEvents();
+
+        if (commandLine.toUpper().contains(frmPassword::MaintAccessCode()))
+            gMaintMode = true;
+        GetIniData(main);
+
+        gParamSet = std::make_unique<clsParamSet>();
+        gPollObjs.clear();
+        GatherOnlineWindows();
+        GatherConfigWindows();
+        modFile::InitDirs();
+        modFile::ListMotorFiles();
+        ShowProgress(-1);
+        frmOpenConfig::instance();
+        modCANobjects::InitCANObjects();
+        gChangedParObj = -1;
+        ShellCommWindows::installProgramWindows();
+        CreateRS232();
+        gStarting = false;
+
+        if (gMainWindowState == 2)
+            main->showMaximized();
+        else
+            main->show();
+        splash->close();
+        splash->deleteLater();
+
+        if (ConnectToNode(gNodeAdr, true))
+            RestoreOnlineWindows();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Main"));
+        // Whatever failed, the user is left with a program he can see and
+        // end: the main window, offline, and no splash window over it.
+        gStarting = false;
+        if (frmMain *main = frmMain::instance(); main != nullptr && main->isHidden())
+            main->show();
+        if (!splash.isNull()) {
+            splash->close();
+            splash->deleteLater();
+        }
+    }
+    PromptService::instance().SetWaitCursor(false);
+}
+
+void CreateRS232()
+{
+    gRS232 = std::make_unique<clsRS232>();
+    gRS232->objTLComm().setTimeOutInterval(100);
+}
+
+bool ConnectToNode(int32_t node, bool force)
+{
+    gConfigWindows.UnloadAll();
+    QVector<QPointer<OnlineWindow>> hidden;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible()) {
+            hidden.append(window);
+            window->HideForm();
+        }
+    }
+    CommObject().RunComm(false);
+    CommObject().RemovePollObj(-1, -1);
+    gNodeAdr = node;
+    CommObject().AddPollObj(modCANobjects::ObjStatusword, 0);
+    CommObject().AddPollObj(ObjP999, 0);
+    if (!IdentifyDrive(force))
+        return false;
+    for (const QPointer<OnlineWindow> &window : hidden) {
+        if (!window.isNull() && !window->IsUnloaded())
+            window->ShowForm();
+    }
+    return true;
+}
+
+bool IdentifyDrive(bool force)
+{
+    constexpr int Tries = 11;
+    try {
+        gAbort = false;
+        gOnline = false;
+        if (!CommObject().RunComm(true))
+            return false;
+        int32_t deviceType = 0;
+        {
+            LampBlink lamp;
+            bool found = false;
+            for (int attempt = 1; attempt <= Tries; ++attempt) {
+                int16_t length = 0;
+                const bool read = CommObject().ReadValue(ObjP998, 0, deviceType, length, true);
+                modDUtil::DoEvents();
+                if (read && deviceType > 0) {
+                    found = true;
+                    break;
+                }
+                if (gAbort)
+                    break;
+                lamp.Toggle();
+            }
+            if (!found && !gAbort) {
+                CommObject().RunComm(false);
+                ShowNoComm();
+                gAbort = true;
+            }
+        }
+        // A Cancel of the user, or the program ending meanwhile.
+        if (gAbort)
+            return gOnline;
+        UnloadNoComm();
+
+        if (!force && deviceType == ParamSet().iParSetNo()) {
+            // A drive that was reset has forgotten its maintenance state.
+            gOnline = SetMaintMode(gMaintMode);
+        } else {
+            gOnline = false;
+            if (ParamSet().ReadParIniFile(deviceType)) {
+                ParamSet().setLanguage(QLParLanguage());
+                gOnline = ParamSet().UpLoad();
+                modCANobjects::ErrReadObjects();
+            }
+        }
+    } catch (...) {
+    }
+    return gOnline;
+}
+
+void RestoreOnlineWindows()
+{
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    bool shown = false;
+    for (const QString &name : gOnlineWindows.Keys()) {
+        if (PrivateProfile::GetInt(WindowSettings, name + QStringLiteral("_Visible"), 0, file) != 0) {
+            gOnlineWindows.Item(name)->ShowForm();
+            shown = true;
+        }
+    }
+    if (shown)
+        return;
+    for (const char *name : {"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"})
+        gOnlineWindows.Item(QLatin1String(name))->ShowForm();
+}
+
+void LanguageChanged()
+{
+    // Every step runs even when one before it failed.
+    const auto step = [](const std::function<void()> &run) {
+        try {
+            run();
+        } catch (...) {
+        }
+    };
+    step([] { modVBLM_RTR::ChangeLanguage(); });
+    step([] { ParamSet().setLanguage(QLParLanguage()); });
+    step([] { gConfigWindows.UnloadAll(); });
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        const QPointer<OnlineWindow> guarded(window);
+        step([&guarded] {
+            if (guarded.isNull() || !guarded->Visible())
+                return;
+            guarded->HideForm();
+            guarded->ShowForm();
+        });
+    }
+    step([] {
+        frmOpenConfig *chooser = frmOpenConfig::instance();
+        chooser->FillList();
+        if (chooser->Visible())
+            chooser->Show();
+    });
+}
+
+int16_t QLParLanguage()
+{
+    try {
+        QStringList names;
+        int32_t idOffset = 0;
+        modVBLM_RTR::GetLanguages(names, idOffset);
+        if (gLanguage < 1 || gLanguage > names.size())
+            throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+        const QString name = names.at(gLanguage - 1).toUpper();
+        return name == QLatin1String("GERMAN") || name == QLatin1String("DEUTSCH") ? 0 : 1;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("QLParLanguage"));
+        return 1;
+    }
 }
 
 } // namespace modMain

@@ -50,9 +50,48 @@ void GatherOnlineWindows();
 // order; each window loads on its first use.
 void GatherConfigWindows();
 
-// The exit check, run whenever the main window is asked to close: saves the
-// settings and unloads every online and configuration window; cancel = true
-// keeps the program running.
+// The exit check, run whenever the main window is asked to close. While a
+// transfer with the drive is pending the user is told to stop communication
+// first and cancel = true keeps the program running. Otherwise it saves the
+// settings, stops communication, unloads every online and configuration
+// window and releases the communication object.
 void AppExit(bool &cancel);
+
+// The start procedure: creates the main window, the parameter set, the
+// registries and the communication object, shows the main window and
+// connects to the drive at the saved node. An error is reported as "Main";
+// the main window is then shown offline.
+void Main();
+
+// Creates the communication object gRS232 with an answer time-out of 100 ms.
+void CreateRS232();
+
+// Connects to the drive at node: unloads the configuration windows, hides
+// the shown online windows, restarts the poll list with the status word and
+// P999 and identifies the drive (force: reload its parameter set in any
+// case). True when a drive was identified; the hidden windows are shown
+// again then. Errors reach the caller.
+bool ConnectToNode(int32_t node, bool force);
+
+// Starts communication and reads the device type P998 up to 11 times,
+// blinking the communication lamp; no answer shows the no-communication
+// dialog. A device type other than the loaded set, or force, loads its
+// description file and reads every parameter value; the same set only
+// writes the maintenance state to P997 again. Returns the new gOnline;
+// errors end it silently.
+bool IdentifyDrive(bool force);
+
+// Shows the online windows that were open at the last exit ("_Visible"
+// keys), or the display, terminal, control-scheme and parameter-list windows
+// when none was.
+void RestoreOnlineWindows();
+
+// Lets the user choose the language again and brings the parameter texts,
+// the online windows and the configuration chooser to it.
+void LanguageChanged();
+
+// The text set of the description file for the user-interface language:
+// 0 German, 1 any other.
+int16_t QLParLanguage();
 
 } // namespace modMain

@@ -1,0 +1,32 @@
+#include "shell/ShellCommWindows.h"
+
+#include "comm/frmRw.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+
+#include <QAction>
+
+void ShellCommWindows::StopWatch()
+{
+    if (auto *rw = qobject_cast<frmRw *>(gOnlineWindows.IfLoaded(QStringLiteral("frmRw"))))
+        rw->fDoWatch = false;
+}
+
+void ShellCommWindows::MaintModeChanged()
+{
+    if (frmMain *main = frmMain::instance())
+        main->mnuOMaintMode->setChecked(gMaintMode);
+}
+
+void ShellCommWindows::ShowProgress(int32_t percent, const QString &caption)
+{
+    modMain::ShowProgress(percent, caption.isEmpty() ? QString() : caption);
+}
+
+void ShellCommWindows::installProgramWindows()
+{
+    static ShellCommWindows windows;
+    CommWindows::install(&windows);
+}
