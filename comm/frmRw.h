@@ -1,0 +1,99 @@
+#pragma once
+
+#include "online/OnlineWindow.h"
+
+#include <QVector>
+#include <cstdint>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The service window that reads, writes or watches (reads again and again)
+// any single drive parameter or object by its number, typed in decimal or
+// hexadecimal, and shows the value in one of three forms. It belongs to the
+// online windows but polls nothing and has no toolbar bit.
+class frmRw : public OnlineWindow {
+    Q_OBJECT
+public:
+    enum DisplayFormat : int { Hexadecimal = 0, Unsigned = 1, Signed = 2 };
+
+    explicit frmRw(QWidget *parent = nullptr);
+
+    // The watch loop runs while this is set; clearing it ends the loop after
+    // its current read and wait. The communication object clears it when the
+    // link is switched off.
+    bool fDoWatch = false;
+
+    // Shows the window; the argument is not used.
+    void DoConfig(int16_t iObj);
+    // Ends a running watch after its current cycle, then hides the window.
+    void HideForm() override;
+
+    // A typed number as the 32-bit value it stands for. Hexadecimal ("0x",
+    // "&H" before or "h" after the digits) is read as a signed number of
+    // byteCount bytes: 0xFFFF is -1 with 2 bytes and 65535 with 4. Decimal is
+    // the plain number, rounded; 2^31 to 2^32 - 1 give their 32-bit pattern.
+    // An empty text is 0. More hexadecimal digits than 2 per byte (or than
+    // 8), a decimal number beyond -2^31 to 2^32 - 1 (overflow) and text that
+    // is no number (type mismatch) raise a run-time error.
+    static int32_t ParseNumber(const QString &text, int32_t byteCount);
+    // value in length bytes (1 to 4; other lengths are taken as the nearest)
+    // as "0x" and 2 x length upper-case digits, as an unsigned number, or
+    // signed with "+" before a positive value.
+    static QString FormatValue(int32_t value, int32_t length, DisplayFormat format);
+
+    QGroupBox *fraValues = nullptr;
+    QLineEdit *txtParObj = nullptr;
+    QLineEdit *txtIndex = nullptr;
+    QLineEdit *txtData = nullptr;
+    QLineEdit *txtLength = nullptr;
+    QVector<QLabel *> lblLabel;          // 0 Par/Obj, 1 Index, 2 Data, 3 Length
+    QGroupBox *fraWatch = nullptr;
+    QPushButton *cmdStopWatch = nullptr;
+    QPushButton *cmdDoWatch = nullptr;
+    QLineEdit *txtWatchInterval = nullptr;
+    QLabel *lblDelay = nullptr;
+    QGroupBox *fraDispFormat = nullptr;
+    QVector<QRadioButton *> optFormat;   // by DisplayFormat
+    QPushButton *cmdWrite = nullptr;
+    QPushButton *cmdRead = nullptr;
+
+    void Unload() override;
+
+protected:
+    void Form_Load() override;
+    void SetCaptions() override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Request {
+        int16_t object = 0;
+        int16_t subIndex = 0;
+        int32_t value = 0;
+        int16_t length = 0;
+    };
+
+    // The four boxes as a request; false after the report "GetValues".
+    bool GetValues(Request &request);
+    void WatchLoop();
+    void ShowValue(int32_t value, int16_t length);
+    void SetWatchControls(bool enabled);
+
+    void cmdRead_Click();
+    void cmdWrite_Click();
+    void cmdDoWatch_Click();
+    void cmdStopWatch_Click();
+    void optFormat_Click(int index);
+    void txtLength_Change();
+    void txtWatchInterval_LostFocus();
+
+    DisplayFormat m_format = Signed;
+    int32_t m_watchDelay = 300;
+    bool m_closeRequested = false;
+    bool m_watchRunning = false;
+    bool m_unloading = false;
+};

@@ -1,0 +1,191 @@
+// The read/write/watch window and the communication settings dialog against
+// the virtual drive.
+#include "CommObjRig.h"
+#include "RwLinkWindows.h"
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/frmCommSettings.h"
+#include "comm/frmRw.h"
+#include "comm/modCANobjects.h"
+#include "params/clsParamSet.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+VirtualDrive::Options driveOptions()
+{
+    VirtualDrive::Options options;
+    options.baud = 38400;
+    options.lineTime = true;
+    return options;
+}
+
+class CommWindowsDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gNodeAdr = 1;
+        gParamSet = std::make_unique<clsParamSet>();
+        addParam(1, 1, 0);
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        gRS232->objTLComm().setTimeOutInterval(100);
+        ASSERT_TRUE(gRS232->RunComm(true));
+        gOnline = true;
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
+        rw = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
+        rw->ShowForm();
+    }
+
+    void TearDown() override
+    {
+        gOnlineWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRS232->RunComm(false);
+        gRS232.reset();
+        gParamSet.reset();
+        gPollObjs.clear();
+        drive.stop();
+    }
+
+    bool readsP1()
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        return gRS232->ReadValue(0x2001, 0, value, length, true) && value == 500;
+    }
+
+    VirtualDrive drive{driveOptions()};
+    ScriptedPromptInstaller prompt;
+    QPointer<frmRw> rw;
+};
+
+} // namespace
+
+TEST_F(CommWindowsDrive, ReadsAndWritesParametersAndObjects)
+{
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->cmdRead->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+500"));
+    EXPECT_EQ(rw->txtLength->text(), QStringLiteral("2"));
+
+    rw->txtData->setText(QStringLiteral("0x7B"));
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive.command(QStringLiteral("get P1")), QStringLiteral("ok 123"));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+123"));
+
+    // A 4-byte object, written and read back in hexadecimal.
+    rw->optFormat[frmRw::Hexadecimal]->click();
+    rw->txtParObj->setText(QStringLiteral("607Ah"));
+    rw->txtLength->setText(QStringLiteral("4"));
+    rw->txtData->setText(QStringLiteral("-2"));
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive.command(QStringLiteral("get 0x607A")), QStringLiteral("ok 4294967294"));
+    rw->txtData->setText(QStringLiteral("0"));
+    rw->cmdRead->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("0xFFFFFFFE"));
+    EXPECT_EQ(rw->txtLength->text(), QStringLiteral("4"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommWindowsDrive, FailuresShowTheCommunicationObjectsMessages)
+{
+    rw->txtParObj->setText(QStringLiteral("0x6099"));
+    rw->txtIndex->setText(QStringLiteral("1"));
+    prompt->answerMsgBox(Mb::OK);
+    rw->cmdRead->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6099.1"));
+
+    // Out of the parameter's limits in the description file.
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->txtIndex->setText(QStringLiteral("0"));
+    rw->txtData->setText(QStringLiteral("-32768"));
+    prompt->answerMsgBox(Mb::OK);
+    rw->cmdWrite->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write P1 to -32768"));
+    EXPECT_EQ(drive.command(QStringLiteral("get P1")), QStringLiteral("ok 500"));
+}
+
+TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
+{
+    RwLinkWindows windows(rw);
+    gNoWatchWarn = true;
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->txtWatchInterval->setText(QStringLiteral("20"));
+    rw->txtWatchInterval->editingFinished();
+    QStringList seen;
+    bool stopped = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        const QString shown = rw->txtData->text();
+        if (!seen.contains(shown)) {
+            seen << shown;
+            // The drive changes P1 itself; the watch has to show it.
+            if (shown == QStringLiteral("+500"))
+                drive.command(QStringLiteral("set P1 7"));
+        }
+        if ((seen.contains(QStringLiteral("+7")) || clock.elapsed() > 5000) && !gRS232->CommPending()) {
+            check.stop();
+            stopped = gRS232->RunComm(false);
+        }
+    });
+    check.start(5);
+    rw->cmdDoWatch->click();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(seen.contains(QStringLiteral("+500")));
+    EXPECT_TRUE(seen.contains(QStringLiteral("+7")));
+    EXPECT_FALSE(rw->fDoWatch);
+    EXPECT_TRUE(rw->cmdDoWatch->isEnabled());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CommWindowsDrive, SettingsDialogReconnectsAtANewNodeAndBaudRate)
+{
+    ASSERT_TRUE(readsP1());
+    // The drive is switched to node 9 at 9600 baud from its keypad.
+    EXPECT_EQ(drive.command(QStringLiteral("set P200 9")), QStringLiteral("ok"));
+    EXPECT_EQ(drive.command(QStringLiteral("set P201 2")), QStringLiteral("ok"));
+    EXPECT_FALSE(readsP1());
+
+    QPointer<frmCommSettings> dialog = frmCommSettings::ShowDialog();
+    EXPECT_EQ(dialog->cmbBaudrate->currentText(), QStringLiteral("38400"));
+    dialog->cmbBaudrate->setCurrentIndex(2);
+    dialog->cmbAddress->setEditText(QStringLiteral("9"));
+    dialog->cmdOK->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(gNodeAdr, 9);
+    EXPECT_EQ(gBaudrate, 9600);
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(readsP1());
+
+    // The read/write window reaches the drive at its new place.
+    rw->txtParObj->setText(QStringLiteral("200"));
+    rw->cmdRead->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+9"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
