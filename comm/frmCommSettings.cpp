@@ -3,6 +3,7 @@
 #include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
 #include "comm/modParamSet.h"
+#include "online/modWinUtil.h"
 #include "params/modWinUtil.h"
 #include "shell/PromptService.h"
 #include "shell/RuntimeError.h"
@@ -10,6 +11,7 @@
 #include "shell/frmUC.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
+#include "shell/modMain.h"
 #include "shell/modVBLM_RTR.h"
 
 #include <QComboBox>
@@ -42,14 +44,6 @@ clsRS232 &CommObject()
     if (!gRS232)
         throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
     return *gRS232;
-}
-
-// Until the start-up's drive identification is built, reconnecting restarts
-// the link at the new node.
-void ConnectToNode(int32_t node)
-{
-    gNodeAdr = node;
-    gOnline = CommObject().RunComm(true);
 }
 
 } // namespace
@@ -225,7 +219,8 @@ bool frmCommSettings::Apply()
             return false;
         }
         Hide();
-        ConnectToNode(static_cast<int32_t>(*node));
+        if (modMain::ConnectToNode(static_cast<int32_t>(*node), true) && modWinUtil::NoOnlineWindowVisible())
+            modMain::RestoreOnlineWindows();
         return true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));

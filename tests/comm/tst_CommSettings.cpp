@@ -7,6 +7,7 @@
 #include "shell/globals.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -38,7 +39,23 @@ protected:
     {
         if (dialog)
             dialog->Unload();
+        // The identification tells of a drive that did not answer.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("frmNoComm"))
+                static_cast<ChildWindow *>(window)->Unload();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The identification's reads of the device type at node: the scripted
+    // drive knows none, so every reconnection tries 11 times.
+    int identifyReadsAt(int node) const
+    {
+        int reads = 0;
+        for (const CommObjRig::Frame &frame : rig.requests)
+            if (frame.object == 0x23E6 && frame.node == node && (frame.blkId & 3) == 1)
+                ++reads;
+        return reads;
     }
 
     void open() { dialog = frmCommSettings::ShowDialog(); }
@@ -102,8 +119,7 @@ TEST_F(CommSettings, ApplyTakesTheSettingsAndRestartsTheLink)
     EXPECT_EQ(gCommPort, 4);
     EXPECT_EQ(gBaudrate, 9600);
     EXPECT_EQ(gNodeAdr, 5);
-    EXPECT_TRUE(gRS232->CommOn());
-    EXPECT_TRUE(gOnline);
+    EXPECT_EQ(identifyReadsAt(5), 11);
     EXPECT_EQ(rig.port->CommPort(), 4);
     EXPECT_EQ(rig.port->Settings(), QStringLiteral("9600,e,8,1"));
     EXPECT_TRUE(prompt->calls().isEmpty());
@@ -148,7 +164,7 @@ TEST_F(CommSettings, PortTextsAreReadAsTheirNearestWholeNumber)
             EXPECT_FALSE(gRS232->CommOn());
         } else {
             EXPECT_EQ(gCommPort, row.port);
-            EXPECT_TRUE(gRS232->CommOn());
+            EXPECT_FALSE(dialog->Visible());
             frmCommSettings::ShowDialog();
         }
     }
@@ -181,7 +197,8 @@ TEST_F(CommSettings, NodeAddressesOutsideOneTo127AreRefused)
             EXPECT_TRUE(dialog->Visible());
         } else {
             EXPECT_EQ(gNodeAdr, row.node);
-            EXPECT_TRUE(gRS232->CommOn());
+            EXPECT_EQ(identifyReadsAt(row.node), 11);
+            rig.requests.clear();
             frmCommSettings::ShowDialog();
         }
     }

@@ -1,13 +1,13 @@
 // The read/write/watch window and the communication settings dialog against
 // the virtual drive.
 #include "CommObjRig.h"
-#include "RwLinkWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
 #include "comm/frmRw.h"
 #include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
+#include "shell/ShellCommWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/globals.h"
 #include "support/ScriptedPrompt.h"
@@ -25,9 +25,12 @@
 
 namespace {
 
+// A drive of a parameter set whose description file is in the program
+// folder, so that a reconnection identifies it and reads all its values.
 VirtualDrive::Options driveOptions()
 {
     VirtualDrive::Options options;
+    options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
     options.baud = 38400;
     options.lineTime = true;
     return options;
@@ -130,7 +133,8 @@ TEST_F(CommWindowsDrive, FailuresShowTheCommunicationObjectsMessages)
 
 TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
 {
-    RwLinkWindows windows(rw);
+    // The program's windows as the communication object reaches them.
+    ShellCommWindows::installProgramWindows();
     gNoWatchWarn = true;
     rw->txtParObj->setText(QStringLiteral("1"));
     rw->txtWatchInterval->setText(QStringLiteral("20"));
@@ -180,8 +184,12 @@ TEST_F(CommWindowsDrive, SettingsDialogReconnectsAtANewNodeAndBaudRate)
     EXPECT_FALSE(dialog);
     EXPECT_EQ(gNodeAdr, 9);
     EXPECT_EQ(gBaudrate, 9600);
+    // The drive was identified there and all its values were read.
     EXPECT_TRUE(gOnline);
+    EXPECT_EQ(gParamSet->iParSetNo(), 12);
     EXPECT_TRUE(readsP1());
+    // The read/write window was open before and is open again.
+    EXPECT_TRUE(rw->Visible());
 
     // The read/write window reaches the drive at its new place.
     rw->txtParObj->setText(QStringLiteral("200"));

@@ -1,9 +1,9 @@
 // The read/write/watch window over the communication object and a scripted
 // drive: every number form, the display forms, failures and the watch.
 #include "CommObjRig.h"
-#include "RwLinkWindows.h"
 #include "comm/clsRS232.h"
 #include "comm/frmRw.h"
+#include "shell/ShellCommWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmWatchWarn.h"
 #include "shell/globals.h"
@@ -376,7 +376,8 @@ TEST_F(RwWindow, WatchOnlyBeepsWhenOfflineOrOnBadInput)
 
 TEST_F(RwWindow, WatchEndsWhenTheWindowHidesOrTheLinkStops)
 {
-    RwLinkWindows windows(rw);
+    // The program's windows as the communication object reaches them.
+    ShellCommWindows::installProgramWindows();
     rig.values[{0x2001, 0}] = le(1, 2);
     type(rw->txtParObj, QStringLiteral("1"));
     const struct {
