@@ -1,0 +1,448 @@
+#include "params/modFile.h"
+
+#include "comm/clsRS232.h"
+#include "comm/modMain.h"
+#include "online/modWinUtil.h"
+#include "params/TransferStandIn.h"
+#include "params/modParamSet.h"
+#include "platform/AnsiText.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace modFile {
+
+QString gMotorFileDir;
+QString gAppSampleDir;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString MotorFileExt = QStringLiteral(".mof");
+const QString MotorFileFilter = QStringLiteral("*.mof");
+constexpr int ObjectOffset = 0x2000;
+constexpr int MaintFirst = 300;
+constexpr int MaintLast = 399;
+constexpr int RetriesAfterDownload = 3;
+
+QStringList motorFiles;
+
+// What the open and save dialogs remember for the run; the motor-file and
+// application-sample commands leave the open dialog's memory alone.
+QString openDir;
+QString openFile;
+QString saveFile;
+QString saveDir;
+
+// A download runs its writes with window events alive; a second download
+// started meanwhile would meet a busy engine on every write and switch
+// polling and resends back on under the first one.
+bool downloading = false;
+
+QString withSlash(const QString &dir)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+// Spaces only: a leading TAB marks a comment line.
+QString trimSpaces(const QString &s)
+{
+    qsizetype first = 0;
+    qsizetype last = s.size();
+    while (first < last && s.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && s.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return s.mid(first, last - first);
+}
+
+// The file's lines as the platform's line input read them: a line ends at
+// CR LF, at a lone LF or at a lone CR; a last line without an end counts.
+QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(bytes.mid(start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+bool isComment(const QString &line)
+{
+    return line.isEmpty() || line.startsWith(QLatin1Char('\t')) || line.startsWith(QLatin1Char(';'))
+        || line.startsWith(QStringLiteral("/*"));
+}
+
+bool isMaintNumber(int number)
+{
+    return number >= MaintFirst && number <= MaintLast;
+}
+
+// The drive's maintenance, identity and changed-parameter registers are
+// never taken from a file: a file must not switch maintenance access, start
+// a reset or claim another parameter set.
+bool isRegisterObject(int objIdx)
+{
+    return objIdx >= modMain::ObjP997 && objIdx <= modMain::ObjP999;
+}
+
+// The save dialog's extension when the user typed none.
+QString withDefaultExtension(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
+}
+
+// The "written" mark of a file record.
+constexpr int16_t Written = -1;
+
+void restoreAfterDownload()
+{
+    modWinUtil::UpdateAllWindows();
+    modMain::ShowProgress(-1);
+    if (gRS232) {
+        gRS232->objTLComm().setMaxRetry(RetriesAfterDownload);
+        gRS232->DoPolling(true);
+    }
+}
+
+// The user's go-ahead for a download; false ends the command.
+bool confirmDownload(bool &fWriteMaint)
+{
+    if (gCommState == -1) {
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(1212), Mb::OKCancel) != Mb::OK)
+            return false;
+    } else if (Prompt::MsgBox(modVBLM_RTR::GetText(1214) + CrLf + modVBLM_RTR::GetText(1112),
+                              Mb::YesNo | Mb::DefaultButton2)
+               != Mb::Yes) {
+        return false;
+    }
+    if (!modMain::IsOff()
+        && Prompt::MsgBox(modVBLM_RTR::GetText(250) + CrLf + modVBLM_RTR::GetText(252), Mb::OKCancel) != Mb::OK)
+        return false;
+    fWriteMaint = gMaintMode
+        && Prompt::MsgBox(modVBLM_RTR::GetText(1216), Mb::YesNo | Mb::DefaultButton2) == Mb::Yes;
+    return true;
+}
+
+// Writes the records in passes while the failures still fall. False when
+// the user cancelled the download.
+bool downloadPasses(ParamCollection &col, bool fWriteMaint)
+{
+    const int count = col.count();
+    int iFailedBefore = 0;
+    int iFailed = 0;
+    int iShown = 0;
+    do {
+        iFailedBefore = iFailed;
+        iFailed = 0;
+        for (int n = 1; n <= count; ++n) {
+            clsParamTag &rec = *col.at(n - 1);
+            const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
+            if (!skipped && rec.iInitValue() != Written) {
+                if (gRS232 && gRS232->WriteValue(rec.iObjIdx(), 0, rec.iValue(), 2, true))
+                    rec.setIInitValue(Written);
+                else
+                    ++iFailed;
+            }
+            const int percent = static_cast<int>(modDUtil::RoundHalfEven(double(n - iFailed) / count * 100.0));
+            iShown = std::max(iShown, percent);
+            modMain::ShowProgress(iShown);
+            if (gAbort)
+                return false;
+        }
+    } while (iFailed != iFailedBefore);
+    return true;
+}
+
+void reportFailures(const ParamCollection &col, bool fWriteMaint)
+{
+    try {
+        QString list;
+        for (int i = 0; i < col.count(); ++i) {
+            const clsParamTag &rec = *col.at(i);
+            if (rec.iInitValue() == Written || isRegisterObject(rec.iObjIdx()))
+                continue;
+            const std::shared_ptr<clsParamTag> *par = gParamSet->colParams().find(QString::number(rec.iObjIdx()));
+            if (par && (*par)->IsEditAbleParam(!fWriteMaint))
+                list += QStringLiteral("P") + QString::number(rec.iParNum()) + QStringLiteral(", ");
+        }
+        if (!list.isEmpty()) {
+            list.chop(2);
+            Prompt::MsgBox(modVBLM_RTR::GetText(1220) + list, Mb::OKOnly);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QString GeneralDateText(const QDateTime &when)
+{
+    const QLocale locale;
+    return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(when.time(), QStringLiteral("HH:mm:ss"));
+}
+
+void InitDirs()
+{
+    try {
+        const QString programDir = withSlash(QCoreApplication::applicationDirPath());
+        gMotorFileDir = programDir + QStringLiteral("MotorFiles/");
+        gAppSampleDir = programDir + QStringLiteral("ApplicationSamples/");
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("InitDirs"));
+    }
+}
+
+void EnumMoFiles(QString sDir, QStringList &col)
+{
+    try {
+        sDir = withSlash(sDir);
+        const QString relative = sDir.startsWith(gMotorFileDir) ? sDir.mid(gMotorFileDir.size()) : QString();
+        const QDir dir(sDir);
+        const QDir::Filters all = QDir::Hidden | QDir::System;
+        for (const QString &name : dir.entryList({MotorFileFilter}, QDir::Files | all, QDir::NoSort))
+            col.append(relative + name.left(name.size() - MotorFileExt.size()));
+        const QStringList subDirs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | all, QDir::NoSort);
+        for (const QString &sub : subDirs)
+            EnumMoFiles(sDir + sub, col);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("EnumMoFiles"));
+    }
+}
+
+void SortCol(QStringList &col)
+{
+    try {
+        std::stable_sort(col.begin(), col.end(),
+                         [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SortCol"));
+    }
+}
+
+void ListMotorFiles()
+{
+    try {
+        QStringList col;
+        EnumMoFiles(gMotorFileDir, col);
+        SortCol(col);
+        motorFiles = col;
+        if (col.isEmpty())
+            return;
+        if (frmMain *main = frmMain::instance())
+            main->SetMotorFiles(col);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ListMotorFiles"));
+    }
+}
+
+const QStringList &MotorFiles()
+{
+    return motorFiles;
+}
+
+void LoadMotorFile(int16_t Index)
+{
+    try {
+        if (Index < 0 || Index >= motorFiles.size())
+            throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+        LoadFromTextFile(gMotorFileDir + motorFiles.at(Index) + MotorFileExt);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("LoadMotorFile"));
+    }
+}
+
+bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr)
+{
+    sLine = trimSpaces(sLine);
+    if (sLine.isEmpty() || sLine.startsWith(QLatin1Char(';')))
+        return false;
+    const qsizetype comment = sLine.indexOf(QLatin1Char(';'));
+    if (comment >= 0)
+        sLine = trimSpaces(sLine.left(comment));
+    const qsizetype tab1 = sLine.indexOf(QLatin1Char('\t'));
+    const qsizetype tab2 = tab1 < 0 ? -1 : sLine.indexOf(QLatin1Char('\t'), tab1 + 1);
+    if (tab2 < 0) {
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(366) + CrLf + sLine, Mb::OKCancel) == Mb::OK)
+            return false;
+        modDUtil::RaiseError(modVBLM_RTR::GetText(368));
+    }
+    iNum = static_cast<int16_t>(modParamSet::ParseInteger(sLine.left(tab1), -32768, 32767));
+    iVal = static_cast<int16_t>(modParamSet::ParseInteger(sLine.mid(tab1 + 1, tab2 - tab1 - 1), -32768, 32767));
+    sDescr = sLine.mid(tab2 + 1);
+    return true;
+}
+
+bool ReadTextFile(ParamCollection &col, const QString &sFile)
+{
+    col = ParamCollection();
+    if (sFile.isEmpty())
+        return false;
+    int lineNo = 0;
+    try {
+        if (!modDUtil::FileExists(sFile))
+            modDUtil::RaiseError(modVBLM_RTR::GetText(364));
+        modMain::ShowProgress(0, modVBLM_RTR::GetText(1222));
+        QFile file(sFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
+        const QList<QByteArray> lines = splitLines(file.readAll());
+        if (file.error() != QFileDevice::NoError)
+            throw RuntimeError(ErrNo::DeviceIO, file.errorString());
+        for (const QByteArray &bytes : lines) {
+            ++lineNo;
+            const QString line = trimSpaces(AnsiText::fromAnsi(bytes));
+            if (isComment(line))
+                continue;
+            int16_t iNum = 0;
+            int16_t iVal = 0;
+            QString sDescr;
+            if (ParseParamLine(line, iNum, iVal, sDescr)) {
+                // Parameters are objects 0x2000 and up: a negative number
+                // would address another object of the drive.
+                if (iNum < 0 || iNum > 0x7FFF - ObjectOffset)
+                    throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+                auto rec = std::make_shared<clsParamTag>();
+                rec->setIParNum(iNum);
+                rec->setIObjIdx(static_cast<int16_t>(iNum + ObjectOffset));
+                rec->setIValue(iVal);
+                rec->setSName(sDescr);
+                col.add(QString::number(iNum + ObjectOffset), rec);
+            }
+            modMain::ShowProgress(static_cast<int>(modDUtil::RoundHalfEven(col.count() / 3.0)));
+        }
+        modMain::ShowProgress(-1);
+        return true;
+    } catch (...) {
+        col = ParamCollection();
+        modMain::ShowProgress(-1);
+        modDUtil::ShowError(QStringLiteral("ReadTextFile"), QStringLiteral("in Line ") + QString::number(lineNo));
+        return false;
+    }
+}
+
+void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
+{
+    if (downloading) {
+        Prompt::Beep();
+        return;
+    }
+    QString sFile = vFile;
+    if (sFile.isNull()) {
+        const bool remember = vInitDir.isNull();
+        const QString start = remember ? (openFile.isEmpty() ? openDir : withSlash(openDir) + openFile) : vInitDir;
+        sFile = Prompt::get().GetOpenFileName(
+            modVBLM_RTR::GetText(1210), start,
+            QStringLiteral("Text Files, Motor Files (*.txt *.mof);;All Files (*)"));
+        if (sFile.isEmpty())
+            return;
+        if (remember) {
+            openDir = QFileInfo(sFile).absolutePath();
+            openFile = QFileInfo(sFile).fileName();
+        }
+    }
+    downloading = true;
+    bool restore = false;
+    try {
+        ParamCollection col;
+        bool fWriteMaint = false;
+        if (ReadTextFile(col, sFile) && confirmDownload(fWriteMaint)) {
+            restore = true;
+            modMain::ShowProgress(0, modVBLM_RTR::GetText(1218));
+            if (gRS232) {
+                gRS232->DoPolling(false);
+                gRS232->objTLComm().setMaxRetry(0);
+            }
+            gAbort = false;
+            if (downloadPasses(col, fWriteMaint))
+                reportFailures(col, fWriteMaint);
+        }
+    } catch (...) {
+        restore = true;
+        Prompt::get().SetWaitCursor(false);
+        modDUtil::ShowError(QStringLiteral("LoadFromTextFile"));
+    }
+    if (restore)
+        restoreAfterDownload();
+    downloading = false;
+}
+
+void WriteTextFile(const QString &vFile)
+{
+    try {
+        if (gCommState == -1) {
+            if (Prompt::MsgBox(modVBLM_RTR::GetText(1224), Mb::YesNo) == Mb::Yes && !TransferStandIn::UpLoad()
+                && Prompt::MsgBox(modVBLM_RTR::GetText(1226) + CrLf + modVBLM_RTR::GetText(1112), Mb::YesNo)
+                       != Mb::Yes)
+                return;
+        } else if (Prompt::MsgBox(modVBLM_RTR::GetText(1228) + CrLf + modVBLM_RTR::GetText(1112), Mb::YesNo)
+                   != Mb::Yes) {
+            return;
+        }
+        QString sFile = vFile;
+        if (sFile.isNull()) {
+            const QString start = saveFile.isEmpty() ? saveDir : withSlash(saveDir) + saveFile;
+            sFile = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(1230), start,
+                                                  QStringLiteral("Text Files (*.txt);;All Files (*)"));
+            if (sFile.isEmpty())
+                return;
+            sFile = withDefaultExtension(sFile);
+            saveFile = QFileInfo(sFile).fileName();
+            saveDir = QFileInfo(sFile).absolutePath();
+        } else {
+            saveFile = sFile;
+        }
+        if (sFile.isEmpty())
+            return;
+
+        Prompt::get().SetWaitCursor(true);
+        QString text = modVBLM_RTR::GetText(1232) + GeneralDateText(QDateTime::currentDateTime()) + CrLf + CrLf
+            + modVBLM_RTR::GetText(1234) + CrLf + CrLf;
+        if (gParamSet) {
+            const ParamCollection &params = gParamSet->colParams();
+            for (int i = 0; i < params.count(); ++i) {
+                const clsParamTag &par = *params.at(i);
+                if (isMaintNumber(par.iParNum()) && !gMaintMode)
+                    continue;
+                text += QString::number(par.iParNum()) + QLatin1Char('\t') + QString::number(par.iValue())
+                    + QLatin1Char('\t') + par.sDescription() + CrLf;
+            }
+        }
+        QSaveFile file(sFile);
+        if (!file.open(QIODevice::WriteOnly))
+            throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
+        file.write(AnsiText::toAnsi(text));
+        if (!file.commit())
+            throw RuntimeError(ErrNo::DeviceIO, file.errorString());
+        Prompt::get().SetWaitCursor(false);
+    } catch (...) {
+        Prompt::get().SetWaitCursor(false);
+        modDUtil::ShowError(QStringLiteral("WriteTextFile"));
+    }
+}
+
+} // namespace modFile

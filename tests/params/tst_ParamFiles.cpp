@@ -1,0 +1,291 @@
+// Parameter text files without a drive: the line rules, malformed files,
+// saving, and the motor-file menus from a folder tree.
+#include "ParamFileRig.h"
+
+#include "params/clsParamSet.h"
+#include "params/modFile.h"
+#include "shell/RuntimeError.h"
+#include "shell/frmMain.h"
+#include "shell/globals.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+class ParamFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { gParamSet.reset(); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // Reads bytes as a parameter file; the records by number as "n=value:name".
+    QStringList read(const QByteArray &bytes, bool expectOk = true)
+    {
+        writeBytes(path(QStringLiteral("in.txt")), bytes);
+        ParamCollection col;
+        EXPECT_EQ(modFile::ReadTextFile(col, path(QStringLiteral("in.txt"))), expectOk);
+        QStringList out;
+        for (int i = 0; i < col.count(); ++i) {
+            const clsParamTag &rec = *col.at(i);
+            EXPECT_EQ(rec.iObjIdx(), rec.iParNum() + 0x2000);
+            EXPECT_EQ(col.keys().at(i), QString::number(rec.iObjIdx()));
+            out << QStringLiteral("%1=%2:%3").arg(rec.iParNum()).arg(rec.iValue()).arg(rec.sName());
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(ParamFiles, LinesAreParsedCutAndSkippedByTheCommentRules)
+{
+    const QByteArray bytes = QByteArray("; Parameter list, created today\r\n\r\n; Number Value Description\r\n\r\n")
+        + "12\t-5\tText; comment\r\n"
+        + "\t13\t7\tlooks like a parameter but starts with a TAB\r\n"
+        + "/* 14\t1\tslash-star comment\r\n"
+        + "   15\t+20\tTwo\tTABs kept   \r\n"
+        + "16\t32767\tMotorstr\xE4me \xB5m\n"      // Windows-1252, a lone LF
+        + "17\t-32768\tLone CR\r"
+        + "18\t1\tlast line without an end";
+    EXPECT_EQ(read(bytes), QStringList({QStringLiteral("12=-5:Text"), QStringLiteral("15=20:Two\tTABs kept"),
+                                        QStringLiteral("16=32767:Motorstr\u00E4me \u00B5m"),
+                                        QStringLiteral("17=-32768:Lone CR"),
+                                        QStringLiteral("18=1:last line without an end")}));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamFiles, AFileOfCommentsGivesNoRecords)
+{
+    EXPECT_TRUE(read("; only\r\n\r\n   \r\n\tcomment\r\n").isEmpty());
+}
+
+TEST_F(ParamFiles, ALineWithoutTwoTabsIsAskedAbout)
+{
+    // OK skips the line (a trailing comment is cut before the TABs are
+    // looked for); Cancel stops the read with the error report.
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_EQ(read("12 ;old\t5\tx\r\n13\t4\tB\r\n"), QStringList(QStringLiteral("13=4:B")));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error reading line") + CrLf + QStringLiteral("12"));
+    EXPECT_EQ(prompt->calls()[0].buttons & 0x0F, Mb::OKCancel);
+
+    prompt->answerMsgBox(Mb::Cancel);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(read("13\t4\tB\r\n14\t5\r\n", false).isEmpty());
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Error reading line") + CrLf + QStringLiteral("14\t5"));
+    EXPECT_EQ(prompt->calls()[2].text, QStringLiteral("Error (10000) in Module ReadTextFile:") + CrLf
+                                           + QStringLiteral("Reading text file canceled") + CrLf
+                                           + QStringLiteral("in Line 2"));
+}
+
+TEST_F(ParamFiles, MalformedFilesStopTheReadNamingTheLine)
+{
+    struct Case {
+        const char *bytes;
+        int errNo;
+        int line;
+    };
+    const Case cases[] = {
+        {"; c\r\n1x\t5\tbad number\r\n", ErrNo::TypeMismatch, 2},
+        {"12\t5.5\tfraction\r\n", ErrNo::TypeMismatch, 1},
+        {"12\t\tempty value\r\n", ErrNo::TypeMismatch, 1},
+        {"12\t40000\tvalue beyond 16 bits\r\n", ErrNo::Overflow, 1},
+        {"12\t-32769\tvalue beyond 16 bits\r\n", ErrNo::Overflow, 1},
+        {"70000\t1\tnumber beyond 16 bits\r\n", ErrNo::Overflow, 1},
+        {"24576\t1\tobject index beyond 32767\r\n", ErrNo::Overflow, 1},
+        {"-1\t1\tnot a parameter object\r\n", ErrNo::Overflow, 1},
+        {"12\t1\tA\r\n\r\n12\t2\ttwice\r\n", ErrNo::InvalidCall, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        prompt->answerMsgBox(Mb::OK);
+        EXPECT_TRUE(read(c.bytes, false).isEmpty());
+        const QString text = prompt->calls().last().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error (%1) in Module ReadTextFile:").arg(c.errNo)))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(CrLf + QStringLiteral("in Line %1").arg(c.line))) << text.toStdString();
+    }
+}
+
+TEST_F(ParamFiles, AMissingFileIsReportedAtLineZero)
+{
+    prompt->answerMsgBox(Mb::OK);
+    ParamCollection col;
+    EXPECT_FALSE(modFile::ReadTextFile(col, path(QStringLiteral("gone.mof"))));
+    EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Error (10000) in Module ReadTextFile:") + CrLf
+                                               + QStringLiteral("File not found.") + CrLf
+                                               + QStringLiteral("in Line 0"));
+    EXPECT_FALSE(modFile::ReadTextFile(col, QString()));
+}
+
+class SavedFiles : public ParamFiles {
+protected:
+    void SetUp() override
+    {
+        ParamFiles::SetUp();
+        addFileParam(1, 1, 500, QStringLiteral("Acceleration Time"), 2);
+        addFileParam(29, 2, -120, QStringLiteral("Actual Speed"));
+        addFileParam(300, 0, 7, QStringLiteral("Maintenance value"));
+        addFileParam(399, 4, 8, QStringLiteral("Maintenance value 2"));
+        addFileParam(400, 1, -1, QStringLiteral("Gr\u00F6\u00DFe \u20AC"));
+    }
+};
+
+TEST_F(SavedFiles, SavingWritesTheHeaderAndEveryParameterButTheMaintenanceRange)
+{
+    // Not online: the warning first, then the save dialog.
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerSaveFile(path(QStringLiteral("set")));
+    modFile::WriteTextFile();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Warning! You are not Online!") + CrLf
+                                           + QStringLiteral("Continue anyway?"));
+    EXPECT_EQ(prompt->calls()[1].title, QStringLiteral("Save Parameter File As"));
+
+    const QByteArray bytes = readBytes(path(QStringLiteral("set.txt")));
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith("; Parameter list, created "));
+    EXPECT_EQ(lines.mid(1), QList<QByteArray>({"\r", "; Number Value Description\r", "\r",
+                                               "1\t500\tAcceleration Time\r", "29\t-120\tActual Speed\r",
+                                               "400\t-1\tGr\xF6\xDF" "e \x80\r", ""}));
+
+    // The file reads back as the same records.
+    ParamCollection col;
+    ASSERT_TRUE(modFile::ReadTextFile(col, path(QStringLiteral("set.txt"))));
+    ASSERT_EQ(col.count(), 3);
+    EXPECT_EQ(col.at(2)->iValue(), -1);
+    EXPECT_EQ(col.at(2)->sName(), QStringLiteral("Gr\u00F6\u00DFe \u20AC"));
+}
+
+TEST_F(SavedFiles, InMaintenanceModeTheMaintenanceRangeIsSaved)
+{
+    gMaintMode = true;
+    prompt->answerMsgBox(Mb::Yes);
+    modFile::WriteTextFile(path(QStringLiteral("maint.txt")));
+    const QByteArray bytes = readBytes(path(QStringLiteral("maint.txt")));
+    EXPECT_TRUE(bytes.contains("\r\n300\t7\tMaintenance value\r\n399\t8\tMaintenance value 2\r\n"));
+}
+
+TEST_F(SavedFiles, DecliningOrCancellingWritesNothing)
+{
+    prompt->answerMsgBox(Mb::No);
+    modFile::WriteTextFile(path(QStringLiteral("no.txt")));
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerSaveFile(QString());
+    modFile::WriteTextFile();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(prompt->calls().size(), 3);
+}
+
+TEST_F(SavedFiles, AFailedSaveIsReportedAndLeavesNoFile)
+{
+    writeBytes(path(QStringLiteral("plain")), "a file, not a folder");
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerMsgBox(Mb::OK);
+    modFile::WriteTextFile(path(QStringLiteral("plain/set.txt")));
+    EXPECT_TRUE(prompt->calls().last().text.contains(QStringLiteral("in Module WriteTextFile:")));
+    EXPECT_EQ(readBytes(path(QStringLiteral("plain"))), QByteArray("a file, not a folder"));
+    EXPECT_FALSE(prompt->waitCursor());
+}
+
+class MotorFileMenus : public ParamFiles {
+protected:
+    void SetUp() override
+    {
+        ParamFiles::SetUp();
+        main = new frmMain;
+        modFile::gMotorFileDir = path(QStringLiteral("MotorFiles/"));
+    }
+    void TearDown() override
+    {
+        delete main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ParamFiles::TearDown();
+    }
+
+    static QStringList texts(const QVector<QAction *> &items)
+    {
+        QStringList out;
+        for (const QAction *item : items)
+            out << item->text() + (item->isEnabled() ? QString() : QStringLiteral(" (off)"));
+        return out;
+    }
+
+    QPointer<frmMain> main;
+};
+
+TEST_F(MotorFileMenus, BothMenusListTheFolderTreeSorted)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("MotorFiles/Sub/Deeper"));
+    for (const char *name : {"MotorFiles/b.mof", "MotorFiles/A.mof", "MotorFiles/notes.txt", "MotorFiles/.hidden.mof",
+                             "MotorFiles/Sub/c.mof", "MotorFiles/Sub/Deeper/d.MOF", "MotorFiles/a.mof"})
+        writeBytes(path(QString::fromLatin1(name)), "1\t1\tx\r\n");
+
+    modFile::ListMotorFiles();
+    const QStringList expected = {QStringLiteral(".hidden"), QStringLiteral("A"), QStringLiteral("a"),
+                                  QStringLiteral("b"), QStringLiteral("Sub/c"), QStringLiteral("Sub/Deeper/d")};
+    QStringList sorted = modFile::MotorFiles();
+    // "A" and "a" compare equal and keep the order the folder listed them in.
+    if (sorted.indexOf(QStringLiteral("a")) < sorted.indexOf(QStringLiteral("A")))
+        sorted.swapItemsAt(sorted.indexOf(QStringLiteral("a")), sorted.indexOf(QStringLiteral("A")));
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(texts(main->mnuFLMotorFile), modFile::MotorFiles());
+    EXPECT_EQ(texts(main->mnuPCMFile), modFile::MotorFiles());
+}
+
+TEST_F(MotorFileMenus, NoMotorFilesLeavesThePlaceholder)
+{
+    modFile::ListMotorFiles();
+    EXPECT_TRUE(modFile::MotorFiles().isEmpty());
+    EXPECT_EQ(texts(main->mnuFLMotorFile), QStringList(QStringLiteral("< No Motor Files Found > (off)")));
+    EXPECT_EQ(texts(main->mnuPCMFile), QStringList(QStringLiteral("< No Motor Files Found > (off)")));
+}
+
+TEST_F(MotorFileMenus, SortingKeepsEqualNamesInTheirOrder)
+{
+    QStringList col = {QStringLiteral("b"), QStringLiteral("B2"), QStringLiteral("a"), QStringLiteral("B"),
+                       QStringLiteral("_x"), QStringLiteral("b")};
+    modFile::SortCol(col);
+    EXPECT_EQ(col, QStringList({QStringLiteral("_x"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("B"),
+                                QStringLiteral("b"), QStringLiteral("B2")}));
+}
+
+TEST_F(MotorFileMenus, TheProgramFolderHoldsTheSampleFiles)
+{
+    modFile::InitDirs();
+    EXPECT_EQ(modFile::gMotorFileDir, QCoreApplication::applicationDirPath() + QStringLiteral("/MotorFiles/"));
+    EXPECT_EQ(modFile::gAppSampleDir,
+              QCoreApplication::applicationDirPath() + QStringLiteral("/ApplicationSamples/"));
+    modFile::ListMotorFiles();
+    EXPECT_GE(modFile::MotorFiles().size(), 3);
+    for (const QString &name : modFile::MotorFiles()) {
+        SCOPED_TRACE(name.toStdString());
+        ParamCollection col;
+        EXPECT_TRUE(modFile::ReadTextFile(col, modFile::gMotorFileDir + name + QStringLiteral(".mof")));
+        EXPECT_GT(col.count(), 0);
+    }
+    EXPECT_FALSE(QDir(modFile::gAppSampleDir).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// Parameter files into and out of the virtual drive: the round trip, the
+// passes of a download, refused and never-written parameters.
+#include "ParamFileRig.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "params/clsParamSet.h"
+#include "params/modFile.h"
+#include "resources/P997Values.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+VirtualDrive::Options driveOptions()
+{
+    VirtualDrive::Options options;
+    options.descFile = QCoreApplication::applicationDirPath() + QStringLiteral("/QLPar012.ini");
+    options.baud = 38400;
+    return options;
+}
+
+class ParamFilesDrive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gNodeAdr = 1;
+        gPollInterval = 50;
+        gParamSet = std::make_unique<clsParamSet>();
+        {
+            ScriptedPromptInstaller quiet;
+            ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        }
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        gRS232->objTLComm().setTimeOutInterval(100);
+        ASSERT_TRUE(gRS232->RunComm(true));
+        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
+        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+    }
+
+    void TearDown() override
+    {
+        gRS232->RunComm(false);
+        gRS232.reset();
+        gParamSet.reset();
+        gPollObjs.clear();
+        drive.stop();
+    }
+
+    int driveValue(int number)
+    {
+        const QString reply = drive.command(QStringLiteral("get P%1").arg(number));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return static_cast<int16_t>(reply.mid(3).toInt());
+    }
+
+    // Loads file, answering the download question with OK and any further
+    // message box with OK; the texts of those further boxes.
+    QStringList load(const QString &file)
+    {
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::OK);
+        modFile::LoadFromTextFile(file);
+        QStringList texts;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            texts << call.text;
+        EXPECT_EQ(texts.value(0), QStringLiteral("Parameter Values will get downloaded now!"));
+        return texts.mid(1);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    VirtualDrive drive{driveOptions()};
+};
+
+TEST_F(ParamFilesDrive, ASavedSetComesBackIntoTheDriveUnchanged)
+{
+    // The values the program holds: the drive's own, except three.
+    gParamSet->Param(0x2000 + 1)->setIValue(1234);
+    gParamSet->Param(0x2000 + 12)->setIValue(-4321);
+    gParamSet->Param(0x2000 + 103)->setIValue(77);
+    {
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::No);   // no upload first
+        modFile::WriteTextFile(path(QStringLiteral("set.txt")));
+    }
+    ParamCollection saved;
+    {
+        ScriptedPromptInstaller prompt;
+        ASSERT_TRUE(modFile::ReadTextFile(saved, path(QStringLiteral("set.txt"))));
+    }
+    int maintenance = 0;
+    for (int i = 0; i < gParamSet->colParams().count(); ++i) {
+        const int n = gParamSet->colParams().at(i)->iParNum();
+        maintenance += n >= 300 && n <= 399;
+        EXPECT_EQ(saved.contains(QString::number(0x2000 + n)), n < 300 || n > 399) << "P" << n;
+    }
+    ASSERT_GT(maintenance, 0);
+
+    EXPECT_EQ(load(path(QStringLiteral("set.txt"))), QStringList());
+    int compared = 0;
+    for (int i = 0; i < saved.count(); ++i) {
+        const clsParamTag &rec = *saved.at(i);
+        if (!gParamSet->Param(rec.iObjIdx())->IsEditAbleParam(true) || rec.iParNum() == 200 || rec.iParNum() == 201)
+            continue;
+        EXPECT_EQ(driveValue(rec.iParNum()), rec.iValue()) << "P" << rec.iParNum();
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_EQ(driveValue(1), 1234);
+    EXPECT_EQ(driveValue(12), -4321);
+    EXPECT_EQ(driveValue(103), 77);
+    // The download's special state is over.
+    EXPECT_EQ(gRS232->objTLComm().MaxRetry(), 3);
+    EXPECT_FALSE(gAbort);
+}
+
+TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
+{
+    writeBytes(path(QStringLiteral("mixed.txt")),
+               "3\t500\tPeak current beyond the drive's limit\r\n"
+               "5\t2000\tMaximum Speed\r\n"
+               "29\t100\tActual speed, read-only\r\n"
+               "1200\t1\tunknown to set and drive\r\n"
+               "304\t55\tmaintenance range, skipped\r\n"
+               "997\t19796\tmaintenance access\r\n"
+               "998\t3\tanother parameter set\r\n"
+               "999\t-1\tchanged-parameter register\r\n"
+               "103\t-30000\tRated current below its minimum\r\n");
+    const int p304 = driveValue(304);
+    const QStringList messages = load(path(QStringLiteral("mixed.txt")));
+    EXPECT_EQ(messages, QStringList(QStringLiteral("Failed to set P3, P103")));
+    EXPECT_EQ(driveValue(5), 2000);
+    EXPECT_EQ(driveValue(304), p304);
+    EXPECT_EQ(driveValue(997), P997Values::Off);
+    EXPECT_EQ(driveValue(998), 12);
+    EXPECT_FALSE(gMaintMode);
+    // Each refused record was tried once per pass: two passes.
+    const QString log = drive.logText();
+    EXPECT_EQ(log.count(QStringLiteral("0x06090030")), 4) << log.toStdString();
+}
+
+TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)
+{
+    writeBytes(path(QStringLiteral("one.txt")), "5\t2000\tMaximum Speed\r\n");
+    const int before = driveValue(5);
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::Cancel);
+    modFile::LoadFromTextFile(path(QStringLiteral("one.txt")));
+    EXPECT_EQ(driveValue(5), before);
+}
+
+} // namespace
