@@ -187,6 +187,8 @@ void frmRecorder::SetCaptions()
         Label3->setText(modVBLM_RTR::GetText(374));
         lstRecorder->headerItem()->setText(0, modVBLM_RTR::GetText(840));
         lblRecState->setText(modVBLM_RTR::GetText(842));
+        // The time caption is part of the drawing.
+        DrawGraph();
     } catch (const std::exception &) {
         // A caption that cannot be set keeps its old text; the window works on.
     }
