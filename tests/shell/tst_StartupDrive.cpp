@@ -1,0 +1,453 @@
+// The start procedure, the connection to a drive, the upload of every
+// parameter value and the exit, against the virtual drive.
+#include "comm/CommWindows.h"
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "params/clsParamSet.h"
+#include "platform/PrivateProfile.h"
+#include "shell/RuntimeError.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/frmNoComm.h"
+#include "shell/frmProgress.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+constexpr int ObjP997 = 0x23E5;
+constexpr int ObjP998 = 0x23E6;
+
+// One request the drive received, from its frame log.
+struct Request {
+    int object;
+    int subIndex;
+    QString data;   // the written bytes; empty for a read
+};
+
+QList<Request> requests(const QString &log)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"( rx .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.(\d+)(?: data ([0-9A-F ]+))?)"));
+    QList<Request> result;
+    for (const QString &text : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch())
+            result.append({m.captured(1).toInt(nullptr, 16), m.captured(2).toInt(), m.captured(3).trimmed()});
+    }
+    return result;
+}
+
+QStringList p997Writes(const QList<Request> &list)
+{
+    QStringList writes;
+    for (const Request &r : list) {
+        if (r.object == ObjP997 && !r.data.isEmpty())
+            writes.append(r.data);
+    }
+    return writes;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+VirtualDrive::Options driveOf(const QString &descFile, const QStringList &faults = {})
+{
+    VirtualDrive::Options options;
+    options.descFile = QStringLiteral(CORVANE_BIN_DIR "/") + descFile;
+    options.faults = faults;
+    return options;
+}
+
+QStringList shownOnlineWindows()
+{
+    QStringList names;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible())
+            names.append(window->Name());
+    }
+    return names;
+}
+
+// A prompt service whose question after a failed parameter read fails with
+// a run-time error, as any fault inside the upload might.
+class FailingPrompt : public ScriptedPrompt {
+public:
+    int MsgBox(const QString &text, int buttons, const QString &title) override
+    {
+        if (text.startsWith(QStringLiteral("Can not read P")))
+            throw RuntimeError(ErrNo::Program, QStringLiteral("fault inside the upload"));
+        return ScriptedPrompt::MsgBox(text, buttons, title);
+    }
+};
+
+class StartupDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        QFile::remove(PrivateProfile::FilePath(QStringLiteral("Corvane.ini")));
+        // The main window exists before the start procedure, so that the
+        // progress window can be watched from the first percentage on.
+        main = new frmMain;
+        modMain::ShowProgress(0);
+        modMain::ShowProgress(-1);
+        QProgressBar *bar = main->findChild<frmProgress *>()->pgbProgress;
+        QObject::connect(bar, &QProgressBar::valueChanged, bar, [this, bar](int value) {
+            progress.append({value, bar->window()->windowTitle()});
+        });
+    }
+
+    void TearDown() override
+    {
+        if (gRS232) {
+            gRS232->RunComm(false);
+            gRS232.reset();
+        }
+        gOnlineWindows.Clear();
+        gConfigWindows.Clear();
+        delete main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        gPollObjs.clear();
+        CommWindows::install(nullptr);
+    }
+
+    bool pollingOn() const { return gRS232 && gRS232->objTLComm().PollInterval() == gPollInterval; }
+
+    frmNoComm *noCommDialog() const { return main ? main->findChild<frmNoComm *>() : nullptr; }
+
+    // The drive's values of every parameter of the loaded set, signed.
+    std::map<int, int> driveValues(VirtualDrive &drive) const
+    {
+        std::map<int, int> values;
+        for (int i = 0; i < gParamSet->colParams().count(); ++i) {
+            const int number = gParamSet->colParams().at(i)->iParNum();
+            const QString reply = drive.command(QStringLiteral("get P%1").arg(number));
+            values[number] = static_cast<int16_t>(reply.section(QLatin1Char(' '), 1).toInt());
+        }
+        return values;
+    }
+
+    std::map<int, int> programValues() const
+    {
+        std::map<int, int> values;
+        for (int i = 0; i < gParamSet->colParams().count(); ++i)
+            values[gParamSet->colParams().at(i)->iParNum()] = gParamSet->colParams().at(i)->iValue();
+        return values;
+    }
+
+    struct Progress {
+        int percent;
+        QString caption;
+    };
+    QPointer<frmMain> main;
+    QList<Progress> progress;
+};
+
+} // namespace
+
+TEST_F(StartupDrive, WithoutADriveTheProgramRunsOfflineAfterTheNoCommunicationDialog)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini"), {QStringLiteral("drop")}));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+
+    modMain::Main();
+
+    ASSERT_NE(noCommDialog(), nullptr);
+    EXPECT_TRUE(noCommDialog()->Visible());
+    EXPECT_FALSE(gOnline);
+    EXPECT_FALSE(gStarting);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->CommLedVisible());
+    ASSERT_TRUE(gRS232);
+    EXPECT_FALSE(gRS232->CommOn());
+    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    // Eleven tries, each with the engine's repetitions.
+    int p998Reads = 0;
+    for (const Request &r : requests(drive.logText()))
+        p998Reads += r.object == ObjP998 ? 1 : 0;
+    EXPECT_EQ(p998Reads, 11 * (gRS232->objTLComm().MaxRetry() + 1));
+
+    // Offline the program still ends as usual.
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(gTerminating);
+    EXPECT_FALSE(gRS232);
+}
+
+TEST_F(StartupDrive, APortThatCannotBeOpenedIsReportedWithoutTheNoCommunicationDialog)
+{
+    ScriptedPromptInstaller prompt;
+    const QByteArray saved = qgetenv("CORVANE_COM1");
+    qputenv("CORVANE_COM1", "/nonexistent/tty-corvane");
+    prompt->answerMsgBox(Mb::OK);
+
+    modMain::Main();
+
+    if (saved.isEmpty())
+        qunsetenv("CORVANE_COM1");
+    else
+        qputenv("CORVANE_COM1", saved);
+    EXPECT_EQ(noCommDialog(), nullptr);
+    EXPECT_FALSE(gOnline);
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains(QStringLiteral("/nonexistent/tty-corvane")))
+        << prompt->calls()[0].text.toStdString();
+}
+
+TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWindows)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    ASSERT_EQ(drive.command(QStringLiteral("set P1 1234")), QStringLiteral("ok"));
+    ASSERT_EQ(drive.command(QStringLiteral("set P2 65000")), QStringLiteral("ok"));
+
+    modMain::Main();
+
+    EXPECT_TRUE(gOnline);
+    EXPECT_FALSE(gStarting);
+    EXPECT_FALSE(gSuspendUpdates);
+    EXPECT_TRUE(pollingOn());
+    EXPECT_EQ(gParamSet->iParSetNo(), 12);
+    EXPECT_EQ(noCommDialog(), nullptr);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(shownOnlineWindows(), (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
+    EXPECT_EQ(gParamSet->Param(0x2001)->iValue(), 1234);
+    EXPECT_EQ(gParamSet->Param(0x2002)->iValue(), 65000 - 65536);
+    EXPECT_EQ(programValues(), driveValues(drive));
+
+    // Between opening and closing the internal values every parameter is
+    // read once, in file order, and nothing else is asked.
+    const QList<Request> log = requests(drive.logText());
+    EXPECT_EQ(p997Writes(log), (QStringList{"56 49", "00 00"}));
+    QList<int> uploaded;
+    bool open = false;
+    for (const Request &r : log) {
+        if (r.object == ObjP997 && !r.data.isEmpty()) {
+            open = !open;
+            continue;
+        }
+        if (open)
+            uploaded.append(r.object);
+    }
+    QList<int> expected;
+    for (int i = 0; i < gParamSet->colParams().count(); ++i)
+        expected.append(gParamSet->colParams().at(i)->iObjIdx());
+    EXPECT_EQ(uploaded, expected);
+
+    // The upload's progress climbs to 100 under its caption; then the window is hidden.
+    QList<int> percents;
+    for (const Progress &p : progress) {
+        if (p.caption == QStringLiteral("Reading All Parameters..."))
+            percents.append(p.percent);
+    }
+    ASSERT_FALSE(percents.isEmpty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
+}
+
+TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMaintenanceStateAgain)
+{
+    ScriptedPromptInstaller prompt;
+    auto first = std::make_unique<VirtualDrive>(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(first->start()) << first->errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+    ASSERT_EQ(gParamSet->iParSetNo(), 12);
+    first.reset();
+
+    VirtualDrive other(driveOf(QStringLiteral("QLPar003.ini")));
+    ASSERT_TRUE(other.start()) << other.errorString().toStdString();
+    EXPECT_TRUE(modMain::ConnectToNode(1, false));
+    EXPECT_TRUE(gOnline);
+    EXPECT_EQ(gParamSet->iParSetNo(), 3);
+    EXPECT_EQ(programValues(), driveValues(other));
+    EXPECT_EQ(p997Writes(requests(other.logText())), (QStringList{"56 49", "00 00"}));
+
+    // The same set again: no description loaded, no value read, only the
+    // maintenance state written, whichever it is.
+    const struct {
+        bool maintMode;
+        const char *written;
+    } table[] = {{false, "00 00"}, {true, "54 4D"}};
+    for (const auto &row : table) {
+        gMaintMode = row.maintMode;
+        const std::shared_ptr<clsParamTag> before = gParamSet->colParams().at(0);
+        const qsizetype logged = requests(other.logText()).size();
+        progress.clear();
+        EXPECT_TRUE(modMain::ConnectToNode(1, false));
+        EXPECT_TRUE(gOnline);
+        EXPECT_EQ(gMaintMode, row.maintMode);
+        EXPECT_EQ(gParamSet->colParams().at(0), before);
+        EXPECT_TRUE(progress.isEmpty());
+        const QList<Request> since = requests(other.logText()).mid(logged);
+        EXPECT_EQ(p997Writes(since), QStringList{QString::fromLatin1(row.written)});
+        for (const Request &r : since)
+            EXPECT_TRUE(r.object == ObjP997 || r.data.isEmpty()) << std::hex << r.object;
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAValue)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+
+    // Every parameter gets a value of its own, so a value taken for its
+    // neighbour shows; node, baud code and the values the drive computes
+    // keep theirs.
+    const QList<int> keep{200, 201, 247, 405, 406, 997, 998, 999};
+    for (int i = 0; i < gParamSet->colParams().count(); ++i) {
+        const int number = gParamSet->colParams().at(i)->iParNum();
+        if (keep.contains(number))
+            continue;
+        ASSERT_EQ(drive.command(QStringLiteral("set P%1 %2").arg(number).arg(7 * number + 11)), QStringLiteral("ok"));
+    }
+    const int first = gParamSet->colParams().at(0)->iObjIdx();
+    const int third = gParamSet->colParams().at(2)->iObjIdx();
+    const int fifth = gParamSet->colParams().at(4)->iObjIdx();
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x%1 count=2").arg(first, 4, 16, QLatin1Char('0')))
+                    .startsWith(QStringLiteral("ok")));
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add delay ms=150 obj=0x%1 count=1").arg(third, 4, 16, QLatin1Char('0')))
+                    .startsWith(QStringLiteral("ok")));
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add duplicate obj=0x%1 count=1").arg(fifth, 4, 16, QLatin1Char('0')))
+                    .startsWith(QStringLiteral("ok")));
+    const qsizetype logged = requests(drive.logText()).size();
+
+    EXPECT_TRUE(gParamSet->UpLoad());
+
+    EXPECT_EQ(programValues(), driveValues(drive));
+    int firstReads = 0;
+    for (const Request &r : requests(drive.logText()).mid(logged))
+        firstReads += r.object == first ? 1 : 0;
+    EXPECT_EQ(firstReads, 3);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_FALSE(gSuspendUpdates);
+    EXPECT_TRUE(pollingOn());
+}
+
+TEST_F(StartupDrive, ADriveThatVanishesMidUploadIsAskedAboutAndLeavesPollingAndUpdatesOn)
+{
+    ScriptedPromptInstaller prompt;
+    auto drive = std::make_unique<VirtualDrive>(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+
+    QProgressBar *bar = main->findChild<frmProgress *>()->pgbProgress;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&drive](int value) {
+        if (value >= 30 && drive)
+            drive.reset();
+    });
+    prompt->answerMsgBox(Mb::Cancel);
+
+    EXPECT_FALSE(gParamSet->UpLoad());
+
+    EXPECT_EQ(drive, nullptr);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    const ScriptedPrompt::Call &question = prompt->calls()[0];
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Can not read P"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith(CrLf + QStringLiteral("Continue Uploading?"))) << question.text.toStdString();
+    EXPECT_EQ(question.buttons, Mb::OKCancel);
+    EXPECT_FALSE(gSuspendUpdates);
+    EXPECT_TRUE(pollingOn());
+    EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
+}
+
+TEST_F(StartupDrive, ARunTimeErrorInsideTheUploadStillRestoresUpdatesPollingAndTheInternalValues)
+{
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    {
+        ScriptedPromptInstaller prompt;
+        modMain::Main();
+        ASSERT_TRUE(gOnline);
+    }
+    const int third = gParamSet->colParams().at(2)->iObjIdx();
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x%1").arg(third, 4, 16, QLatin1Char('0')))
+                    .startsWith(QStringLiteral("ok")));
+    const qsizetype logged = requests(drive.logText()).size();
+    PromptService::install(std::make_unique<FailingPrompt>());
+
+    EXPECT_THROW(gParamSet->UpLoad(), RuntimeError);
+
+    PromptService::install(nullptr);
+    EXPECT_FALSE(gSuspendUpdates);
+    EXPECT_TRUE(pollingOn());
+    EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
+    EXPECT_EQ(p997Writes(requests(drive.logText()).mid(logged)), (QStringList{"56 49", "00 00"}));
+}
+
+TEST_F(StartupDrive, ExitWhileATransferIsPendingIsRefusedOtherwiseSettingsAreSavedAndTheProgramEnds)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+
+    // A slow answer the engine waits for: the transfer stays pending.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add delay ms=400 obj=0x2001 count=1")).startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    bool closed = true;
+    QTimer::singleShot(100, main, [&] { closed = main->close(); });
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Communication pending.") + CrLf + QStringLiteral("Please stop communication before terminating!"));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+    EXPECT_TRUE(prompt->calls()[0].title.isEmpty());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(gTerminating);
+    ASSERT_TRUE(gRS232);
+
+    gNodeAdr = 1;
+    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(gTerminating);
+    EXPECT_TRUE(gAbort);
+    EXPECT_FALSE(gRS232);
+    EXPECT_TRUE(gOnlineWindows.LoadedWindows().isEmpty());
+    const QString file = PrivateProfile::FilePath(QStringLiteral("Corvane.ini"));
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), 0, file), 1);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmDisplay_Visible"), 0, file), -1);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRecorder_Visible"), 1, file), 0);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
