@@ -161,16 +161,16 @@ TEST_F(OnlineWindows, PollObjectsAreCountedPerShownWindow)
     // Showing a shown window again (a menu, the restore after a connection)
     // polls nothing twice.
     display->ShowForm();
-    EXPECT_EQ(polled(), QStringList({"2407.10x1", "2407.11x1", "2407.1x1", "2407.24x1", "2407.2x1", "2407.3x1",
-                                     "2407.4x1", "2407.5x2", "2407.9x1", "20f7.0x1"}));
+    EXPECT_EQ(polled(), QStringList({"20f7.0x1", "2407.10x1", "2407.11x1", "2407.1x1", "2407.24x1", "2407.2x1",
+                                     "2407.3x1", "2407.4x1", "2407.5x2", "2407.9x1"}));
     EXPECT_EQ(gOpenWindows, 0x280u);
     EXPECT_TRUE(main->Button(7)->isChecked());
 
     terminal->HideForm();
     // Hiding a hidden window takes nothing the display still polls.
     terminal->HideForm();
-    EXPECT_EQ(polled(), QStringList({"2407.10x1", "2407.11x1", "2407.1x1", "2407.2x1", "2407.3x1", "2407.4x1",
-                                     "2407.5x1", "20f7.0x1"}));
+    EXPECT_EQ(polled(), QStringList({"20f7.0x1", "2407.10x1", "2407.11x1", "2407.1x1", "2407.2x1", "2407.3x1",
+                                     "2407.4x1", "2407.5x1"}));
     display->HideForm();
     EXPECT_TRUE(gPollObjs.empty());
     EXPECT_EQ(gOpenWindows, 0u);
