@@ -1,0 +1,200 @@
+// The display window against the virtual drive: the panel, LEDs and status
+// strip follow the drive's monitor values live, only while the window is
+// shown, and "SW Reset" restarts the drive.
+#include "comm/CommObjRig.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "online/DisplayPanel.h"
+#include "online/frmDisplay.h"
+#include "params/clsParamSet.h"
+#include "platform/Led.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QColor Grey(224, 224, 224), Yellow(255, 255, 0), Red(255, 0, 0);
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+class DisplayDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        VirtualDrive::Options options;
+        options.baud = 38400;
+        drive = std::make_unique<VirtualDrive>(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gNodeAdr = 1;
+        gPollInterval = 50;
+        gParamSet = std::make_unique<clsParamSet>();
+        addParam(247, 2, 0);
+        addParam(304, 0, 70);
+        addParam(305, 0, 85);
+        addParam(308, 0, 400);
+        addParam(309, 0, 780);
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        gRS232->objTLComm().setTimeOutInterval(100);
+        ASSERT_TRUE(gRS232->RunComm(true));
+        // Polled from the connection on, whatever window is open.
+        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
+        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+        window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
+    }
+
+    void TearDown() override
+    {
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        if (gRS232)
+            gRS232->RunComm(false);
+        gRS232.reset();
+        gParamSet.reset();
+        gPollObjs.clear();
+        if (HasFailure())
+            std::cerr << drive->logText().toStdString();
+        drive->stop();
+        resetGlobals();
+    }
+
+    void pin(int subIndex, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set 0x2407.%1 %2").arg(subIndex).arg(value)), QStringLiteral("ok"));
+    }
+    // Pins the drive's panel to these display bytes.
+    void pinPanel(const DisplayModel::DisplayBytes &bytes)
+    {
+        for (int word = 0; word < 4; ++word)
+            pin(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
+    }
+    QString text(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QColor back(const char *name) const
+    {
+        return window->findChild<QLabel *>(QLatin1String(name))->palette().color(QPalette::Window);
+    }
+    QVector<DisplayModel::PanelElement> panel() const
+    {
+        return window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"))->Elements();
+    }
+    QColor lamp(const char *name) const { return window->findChild<Led *>(QLatin1String(name))->LampColor(); }
+
+    // Requests the drive received for object.sub-index so far.
+    int requestsFor(int object, int subIndex) const
+    {
+        const QString fields = QStringLiteral(" %1 %2 %3 ")
+                                   .arg(object & 0xFF, 2, 16, QLatin1Char('0'))
+                                   .arg(object >> 8, 2, 16, QLatin1Char('0'))
+                                   .arg(subIndex, 2, 16, QLatin1Char('0'))
+                                   .toUpper();
+        int count = 0;
+        for (const QString &line : drive->logText().split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String(" rx ")) && line.section(QLatin1Char('|'), 0, 0).contains(fields))
+                ++count;
+        }
+        return count;
+    }
+
+    std::unique_ptr<VirtualDrive> drive;
+    ScriptedPromptInstaller prompt;
+    frmDisplay *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
+{
+    // "1500" rpm, the operate LED lit, temperature at its warning level.
+    const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
+    pinPanel(rpm1500);
+    pin(5, 0xEF);
+    pin(10, 75);
+    pin(11, 560);
+    window->ShowForm();
+    ASSERT_TRUE(waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblUD") == "560 Vdc"; }));
+    EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
+    EXPECT_EQ(back("lblTemp"), Yellow);
+    EXPECT_EQ(back("lblUD"), Yellow);
+    EXPECT_EQ(lamp("ledOperate"), QColor(0, 255, 0));
+    EXPECT_EQ(lamp("ledError"), QColor(128, 0, 0));
+    // The drive stands still: status class 2.
+    ASSERT_TRUE(waitFor([&] { return text("lblStatus") == "2000"; }));
+    EXPECT_EQ(back("lblStatus"), Grey);
+
+    // The drive trips: "Err" on the panel, the error LED, status class 7.
+    const DisplayModel::DisplayBytes err{0x00, 0x00, 0xBB, 0x50, 0x50, 0xD6, 0x00, 0x00};
+    pinPanel(err);
+    pin(5, 0xBF);
+    pin(10, 88);
+    ASSERT_EQ(drive->command(QStringLiteral("trip")), QStringLiteral("ok"));
+    ASSERT_TRUE(waitFor([&] {
+        return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C";
+    }));
+    EXPECT_EQ(back("lblStatus"), Red);
+    EXPECT_EQ(back("lblTemp"), Red);
+    EXPECT_EQ(lamp("ledOperate"), QColor(0, 128, 0));
+    EXPECT_EQ(lamp("ledError"), QColor(255, 0, 0));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
+{
+    pin(10, 75);
+    window->ShowForm();
+    ASSERT_TRUE(waitFor([&] { return window->Temp() == 75; }));
+    window->HideForm();
+    // Let a poll cycle that had already begun end.
+    modDUtil::Wait(100);
+    const int polled = requestsFor(0x2407, 10);
+    pin(10, 95);
+    const int statusPolls = requestsFor(0x6041, 0);
+    ASSERT_TRUE(waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }));
+    EXPECT_EQ(requestsFor(0x2407, 10), polled);
+    EXPECT_EQ(window->Temp(), 75);
+    EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
+
+    window->ShowForm();
+    ASSERT_TRUE(waitFor([&] { return text("lblTemp") == "95 \u00B0C"; }));
+    EXPECT_EQ(back("lblTemp"), Red);
+}
+
+TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
+{
+    window->ShowForm();
+    ASSERT_EQ(requestsFor(0x23E5, 0), 0);
+    prompt->answerMsgBox(Mb::Yes);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSwReset")), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return requestsFor(0x23E5, 0) == 1; }));
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
+}
