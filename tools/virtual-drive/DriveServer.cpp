@@ -19,6 +19,15 @@ namespace {
 constexpr int BaudRates[] = {2400, 4800, 9600, 19200, 38400};
 constexpr int BitsPerByte = 11; // start, 8 data, parity, stop
 constexpr int TickMs = 20;
+// Timers tick in whole milliseconds, longer than a byte at 38400 baud. Bytes
+// due within half a millisecond go now, so the line time is right on average
+// instead of growing by a rounded-up millisecond at every wake-up.
+constexpr int64_t PacingSlackNs = 500000;
+
+int msUntil(int64_t dueNs, int64_t nowNs)
+{
+    return static_cast<int>(std::max<int64_t>(0, (dueNs - nowNs + 999999) / 1000000));
+}
 
 std::string errnoText(const char *what)
 {
@@ -223,14 +232,14 @@ void DriveServer::onInputDue()
 {
     const int64_t now = nowNs();
     Bytes arrived;
-    while (!input_.empty() && input_.front().dueNs <= now) {
+    while (!input_.empty() && input_.front().dueNs <= now + PacingSlackNs) {
         arrived.push_back(input_.front().bytes[0]);
         input_.pop_front();
     }
     if (!arrived.empty())
         receive(arrived);
     if (!input_.empty())
-        inputTimer_.start(static_cast<int>((input_.front().dueNs - now + 999999) / 1000000));
+        inputTimer_.start(msUntil(input_.front().dueNs - PacingSlackNs, now));
 }
 
 void DriveServer::receive(const Bytes &bytes)
@@ -371,7 +380,7 @@ void DriveServer::onOutputDue()
         }
         // Each byte reaches the other side when its last bit has crossed the line.
         const int64_t start = std::max(front.dueNs, outputLineFreeNs_);
-        if (start + byteNs() > now)
+        if (start + byteNs() > now + PacingSlackNs)
             break;
         writeMaster(Bytes{front.bytes.front()});
         outputLineFreeNs_ = start + byteNs();
@@ -382,7 +391,7 @@ void DriveServer::onOutputDue()
     if (!output_.empty()) {
         const Pending &front = output_.front();
         const int64_t due = options_.lineTime ? std::max(front.dueNs, outputLineFreeNs_) + byteNs() : front.dueNs;
-        outputTimer_.start(static_cast<int>(std::max<int64_t>(0, (due - now + 999999) / 1000000)));
+        outputTimer_.start(msUntil(options_.lineTime ? due - PacingSlackNs : due, now));
         return;
     }
     if (linkChangePending_) {
