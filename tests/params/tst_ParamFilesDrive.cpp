@@ -59,6 +59,8 @@ protected:
             ScriptedPromptInstaller quiet;
             ASSERT_TRUE(gParamSet->ReadParIniFile(12));
         }
+        // The program holds the values the drive starts with.
+        gParamSet->InitializeValues();
         modCANobjects::InitCANObjects();
         gPollObjs.clear();
         gRS232 = std::make_unique<clsRS232>();
@@ -84,12 +86,13 @@ protected:
         return static_cast<int16_t>(reply.mid(3).toInt());
     }
 
-    // Loads file, answering the download question with OK and any further
-    // message box with OK; the texts of those further boxes.
-    QStringList load(const QString &file)
+    // Loads file, answering the download question and the further messages
+    // expected with OK; the texts of those further messages.
+    QStringList load(const QString &file, int furtherMessages = 0)
     {
         ScriptedPromptInstaller prompt;
-        prompt->answerMsgBox(Mb::OK);
+        for (int i = 0; i <= furtherMessages; ++i)
+            prompt->answerMsgBox(Mb::OK);
         modFile::LoadFromTextFile(file);
         QStringList texts;
         for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
@@ -159,7 +162,7 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
                "999\t-1\tchanged-parameter register\r\n"
                "103\t-30000\tRated current below its minimum\r\n");
     const int p304 = driveValue(304);
-    const QStringList messages = load(path(QStringLiteral("mixed.txt")));
+    const QStringList messages = load(path(QStringLiteral("mixed.txt")), 1);
     EXPECT_EQ(messages, QStringList(QStringLiteral("Failed to set P3, P103")));
     EXPECT_EQ(driveValue(5), 2000);
     EXPECT_EQ(driveValue(304), p304);
