@@ -3,7 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/modMain.h"
 #include "online/modWinUtil.h"
-#include "params/TransferStandIn.h"
+#include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
 #include "shell/PromptService.h"
@@ -395,7 +395,7 @@ void WriteTextFile(const QString &vFile)
 {
     try {
         if (gCommState == -1) {
-            if (Prompt::MsgBox(modVBLM_RTR::GetText(1224), Mb::YesNo) == Mb::Yes && !TransferStandIn::UpLoad()
+            if (Prompt::MsgBox(modVBLM_RTR::GetText(1224), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
                 && Prompt::MsgBox(modVBLM_RTR::GetText(1226) + CrLf + modVBLM_RTR::GetText(1112), Mb::YesNo)
                        != Mb::Yes)
                 return;

@@ -1,6 +1,5 @@
 #include "params/modPrint.h"
 
-#include "params/TransferStandIn.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
 #include "shell/PromptService.h"
@@ -115,7 +114,7 @@ void DoPrinting(QPrinter &printer)
     try {
         const int copies = printer.copyCount();
         printer.setCopyCount(1);
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(1260), Mb::YesNo) == Mb::Yes && !TransferStandIn::UpLoad()
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(1260), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
             && Prompt::MsgBox(modVBLM_RTR::GetText(1262), Mb::YesNo) != Mb::Yes)
             return;
         Prompt::get().SetWaitCursor(true);
