@@ -1,17 +1,320 @@
 #include "online/frmParamList.h"
 
+#include "comm/clsRS232.h"
+#include "params/ConfigWindow.h"
+#include "params/ParamListModel.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "params/modMain.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
 #include "shell/modVBLM_RTR.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 const QVector<PollObject> polled{};
+
+enum Column { ColNumber = 0, ColDescription = 1, ColValue = 2 };
+constexpr int RowKeyRole = Qt::UserRole;
+
+QPushButton *stripButton(QWidget *strip, const char *name, int widthTwips)
+{
+    auto *button = new QPushButton(strip);
+    button->setObjectName(QLatin1String(name));
+    button->setMinimumWidth(widthTwips / 15);
+    button->setAutoDefault(false);
+    return button;
+}
 }
 
 frmParamList::frmParamList(QWidget *parent)
-    : OnlineStandIn(QStringLiteral("frmParamList"), 0x800, polled, {7995, 0, 5025, 4920}, parent)
+    : OnlineWindow(QStringLiteral("frmParamList"), 0x800, polled, {7995, 0, 5025, 4920}, parent)
 {
+    cboGroups = new QComboBox(this);
+    cboGroups->setObjectName(QStringLiteral("cboGroups"));
+    cboGroups->setMinimumWidth(3015 / 15);
+    cboGroups->installEventFilter(this);
+    cmdAll = new QPushButton(this);
+    cmdAll->setObjectName(QStringLiteral("cmdAll"));
+    cmdAll->setMinimumWidth(1755 / 15);
+    cmdAll->setAutoDefault(false);
+
+    lvwParams = new QTreeWidget(this);
+    lvwParams->setObjectName(QStringLiteral("lvwParams"));
+    lvwParams->setColumnCount(3);
+    lvwParams->setRootIsDecorated(false);
+    lvwParams->setUniformRowHeights(true);
+    lvwParams->setAllColumnsShowFocus(true);
+    lvwParams->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvwParams->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvwParams->header()->setStretchLastSection(true);
+    lvwParams->setColumnWidth(ColNumber, 50);
+    lvwParams->setColumnWidth(ColDescription, 190);
+    lvwParams->installEventFilter(this);
+
+    picButtons = new QWidget(this);
+    picButtons->setObjectName(QStringLiteral("picButtons"));
+    cmdUpdate = stripButton(picButtons, "cmdUpdate", 1215);
+    cmdDefault = stripButton(picButtons, "cmdDefault", 1215);
+    cmdConfig = stripButton(picButtons, "cmdConfig", 1095);
+    cmdEdit = stripButton(picButtons, "cmdEdit", 1095);
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 4, 0, 0);
+    top->addWidget(cboGroups);
+    top->addWidget(cmdAll);
+    top->addStretch();
+    auto *strip = new QHBoxLayout(picButtons);
+    strip->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *button : {cmdUpdate, cmdDefault, cmdConfig, cmdEdit})
+        strip->addWidget(button);
+    strip->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(lvwParams, 1);
+    layout->addWidget(picButtons);
+
+    connect(cboGroups, &QComboBox::currentIndexChanged, this, [this] { cboGroups_Click(); });
+    connect(cmdAll, &QPushButton::clicked, this, [this] { cboGroups->setCurrentIndex(0); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { SetToDefault(); });
+    connect(cmdConfig, &QPushButton::clicked, this, [this] { ConfigListParam(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { EditListParam(); });
+    connect(lvwParams, &QTreeWidget::itemDoubleClicked, this, [this] { ConfigListParam(); });
+    connect(lvwParams, &QWidget::customContextMenuRequested, this,
+            [this] { modWinUtil::ShowContextMenu(*this, 2); });
 }
 
 void frmParamList::SetCaptions()
 {
     setWindowTitle(modVBLM_RTR::GetText(676));
+    cmdUpdate->setText(modVBLM_RTR::GetText(678));
+    cmdDefault->setText(modVBLM_RTR::GetText(680));
+    cmdConfig->setText(modVBLM_RTR::GetText(682));
+    cmdEdit->setText(modVBLM_RTR::GetText(684));
+    lvwParams->setHeaderLabels(
+        {modVBLM_RTR::GetText(686), modVBLM_RTR::GetText(688), modVBLM_RTR::GetText(356)});
+    cmdAll->setText(modVBLM_RTR::GetText(690));
+}
+
+int16_t frmParamList::Aux() const
+{
+    return Visible() ? static_cast<int16_t>(cboGroups->currentIndex()) : m_aux;
+}
+
+void frmParamList::setAux(int16_t index)
+{
+    m_aux = index;
+    if (index >= 0 && index < cboGroups->count())
+        cboGroups->setCurrentIndex(index);
+}
+
+void frmParamList::ReapplyValues()
+{
+    FillCombo();
+}
+
+void frmParamList::FillCombo()
+{
+    if (!Visible() && !fForceUpdate)
+        return;
+    const int remembered = cboGroups->currentIndex();
+    int index = 0;
+    {
+        // The list is rebuilt once, for the group finally selected.
+        const QSignalBlocker blocker(cboGroups);
+        cboGroups->clear();
+        try {
+            const QVector<ParamListModel::Group> groups =
+                gParamSet ? ParamListModel::Groups(*gParamSet)
+                          : QVector<ParamListModel::Group>{{modVBLM_RTR::GetText(692), ParamListModel::AllGroups}};
+            for (const ParamListModel::Group &group : groups)
+                cboGroups->addItem(group.text, group.data);
+            index = remembered >= 0 ? remembered : m_aux;
+            if (index >= cboGroups->count())
+                index = 0;
+        } catch (...) {
+            index = 0;
+        }
+        cboGroups->setCurrentIndex(index);
+    }
+    cboGroups_Click();
+}
+
+void frmParamList::cboGroups_Click()
+{
+    try {
+        const QVariant data = cboGroups->currentData();
+        if (!data.isValid())
+            return;
+        if (!gParamSet)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        const ParamListModel::Range range = ParamListModel::RangeOf(*gParamSet, data.toInt());
+        m_first = range.first;
+        m_last = range.last;
+        FillParamList();
+    } catch (...) {
+        // A group that cannot be shown leaves the list as it was.
+    }
+}
+
+void frmParamList::FillParamList()
+{
+    lvwParams->clear();
+    m_rows.clear();
+    if (!gParamSet)
+        return;
+    for (const ParamListModel::Row &row : ParamListModel::Rows(*gParamSet, {m_first, m_last})) {
+        auto *item = new QTreeWidgetItem(lvwParams, {row.number, row.description, row.value});
+        item->setData(ColNumber, RowKeyRole, row.key);
+        m_rows.insert(row.key, item);
+    }
+    if (lvwParams->topLevelItemCount() > 0)
+        lvwParams->setCurrentItem(lvwParams->topLevelItem(0));
+}
+
+void frmParamList::UpdateListItem(int16_t iObject)
+{
+    if (!Visible() && !fForceUpdate)
+        return;
+    if (m_rows.isEmpty() || !gParamSet)
+        return;
+    try {
+        if (QTreeWidgetItem *item = m_rows.value(ParamListModel::RowKey(iObject)))
+            item->setText(ColValue, gParamSet->FormatedParamValue(iObject));
+    } catch (...) {
+        // A value the list cannot show leaves the cell as it was.
+    }
+}
+
+int16_t frmParamList::SelectedObject() const
+{
+    const QTreeWidgetItem *item = lvwParams->currentItem();
+    if (item == nullptr || !item->isSelected())
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return ParamListModel::ObjectOfRowKey(item->data(ColNumber, RowKeyRole).toString());
+}
+
+void frmParamList::EditListParam()
+{
+    try {
+        int32_t object = SelectedObject();
+        gConfigWindows.Item(QStringLiteral("frmEditParameter"))->DoConfig(object);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("EditListParam"));
+    }
+}
+
+void frmParamList::ConfigListParam()
+{
+    try {
+        modMain::Configure(SelectedObject());
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ConfigListParam"));
+    }
+}
+
+void frmParamList::UpdateListParam()
+{
+    try {
+        const int16_t object = SelectedObject();
+        if (!gRS232)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        int32_t value = 0;
+        int16_t length = 0;
+        gRS232->ReadValue(object, 0, value, length);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("UpdateListParam"));
+    }
+}
+
+void frmParamList::cmdUpdate_Click()
+{
+    try {
+        if (!gParamSet)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        if (!gParamSet->UpLoad())
+            Prompt::MsgBox(modVBLM_RTR::GetText(606), Mb::OKOnly);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdUpdate_Click"));
+    }
+}
+
+void frmParamList::SetToDefault()
+{
+    if (Prompt::MsgBox(modVBLM_RTR::GetText(694), Mb::YesNo | Mb::Question, modVBLM_RTR::GetText(676)) != Mb::Yes)
+        return;
+    PromptService &prompts = PromptService::instance();
+    prompts.SetWaitCursor(true);
+    // The rows as they are now: a change of maintenance mode while a write
+    // waits may rebuild the list, and the walk goes on with the rows asked for.
+    QStringList keys;
+    for (int i = 0; i < lvwParams->topLevelItemCount(); ++i)
+        keys.append(lvwParams->topLevelItem(i)->data(ColNumber, RowKeyRole).toString());
+    const QPointer<frmParamList> self(this);
+    for (const QString &key : keys) {
+        try {
+            const int16_t object = ParamListModel::ObjectOfRowKey(key);
+            if (!gParamSet || !gRS232)
+                throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+            const std::shared_ptr<clsParamTag> param = gParamSet->colParams().item(QString::number(object));
+            if (!param->IsEditParam() || param->iValue() == param->iInitValue())
+                continue;
+            if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)
+                && Prompt::MsgBox(modVBLM_RTR::GetText(696), Mb::YesNoCancel) != Mb::Yes) {
+                prompts.SetWaitCursor(false);
+                return;
+            }
+        } catch (...) {
+            if (modDUtil::ShowError(QStringLiteral("SetToDefault")) == Mb::Cancel)
+                break;
+        }
+        if (!self || gTerminating)
+            break;
+    }
+    prompts.SetWaitCursor(false);
+}
+
+bool frmParamList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return OnlineWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == cboGroups) {
+        // Typing would pick a group by its first letters; the group changes
+        // only by choice from the list.
+        if (key->text().isEmpty() || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return false;
+        Prompt::Beep();
+        return true;
+    }
+    if (watched == lvwParams) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+                EditListParam();
+            else
+                ConfigListParam();
+            return true;
+        }
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            UpdateListParam();
+            return true;
+        }
+    }
+    return OnlineWindow::eventFilter(watched, event);
 }

@@ -1,16 +1,73 @@
 #pragma once
 
 #include "online/LiveValues.h"
-#include "online/OnlineStandIn.h"
+#include "online/OnlineWindow.h"
 
-class frmParamList : public OnlineStandIn, public ParamListRows {
+#include <QHash>
+#include <QString>
+#include <cstdint>
+
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The parameter list: number, description and current value of the loaded
+// set's parameters, one group at a time, with the edit, configure, update
+// and reset-to-default commands. It polls nothing: its Value column follows
+// the values the router stores anyway. Outside maintenance mode it lists only
+// the parameters the user may edit.
+class frmParamList : public OnlineWindow, public ParamListRows {
     Q_OBJECT
 public:
     explicit frmParamList(QWidget *parent = nullptr);
 
-    // The stand-in lists no parameters.
-    void UpdateListItem(int16_t) override {}
+    // The group index: the combo's while the window is shown, else the one
+    // remembered by setAux.
+    int16_t Aux() const;
+    // Remembers the group index and selects it; an index that does not exist
+    // is ignored.
+    void setAux(int16_t index);
+
+    // Rebuilds the rows for the group shown.
+    void FillParamList();
+    // The Value cell of the row of object iObject, while shown or refilling;
+    // a parameter that is not listed changes nothing.
+    void UpdateListItem(int16_t iObject) override;
+    // The generic edit dialog, the configuration window, or a fresh read of
+    // the selected row's parameter; each reports its own errors.
+    void EditListParam();
+    void ConfigListParam();
+    void UpdateListParam();
+    // Rebuilds the group list and selects the group at the position shown
+    // before ("All Parameters" when that position is gone), while shown or
+    // refilling.
+    void FillCombo();
+
+    QComboBox *cboGroups = nullptr;
+    QPushButton *cmdAll = nullptr;
+    QTreeWidget *lvwParams = nullptr;
+    QWidget *picButtons = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdDefault = nullptr;
+    QPushButton *cmdConfig = nullptr;
+    QPushButton *cmdEdit = nullptr;
 
 protected:
     void SetCaptions() override;
+    void ReapplyValues() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void cboGroups_Click();
+    void cmdUpdate_Click();
+    void SetToDefault();
+    // The object index of the selected row; none selected is a run-time error.
+    int16_t SelectedObject() const;
+
+    int16_t m_first = 0;
+    int16_t m_last = 999;
+    int16_t m_aux = 0;
+    QHash<QString, QTreeWidgetItem *> m_rows;
 };

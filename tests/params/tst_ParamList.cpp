@@ -1,0 +1,239 @@
+// The parameter list window with the sample parameter set 12, without a
+// drive: its groups, the parameters listed in and out of maintenance mode,
+// the selection kept by position, and the Value cells the router refreshes.
+#include "online/frmParamList.h"
+#include "online/modMain.h"
+#include "params/ParamListModel.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+QStringList comboTexts(const QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
+class ParamList : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        gParamSet->InitializeValues();
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+        list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    }
+    void TearDown() override
+    {
+        gOnlineWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        resetGlobals();
+    }
+
+    QStringList numbers() const
+    {
+        QStringList shown;
+        for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i)
+            shown.append(list->lvwParams->topLevelItem(i)->text(0));
+        return shown;
+    }
+    QString valueCell(int par) const
+    {
+        const QList<QTreeWidgetItem *> rows =
+            list->lvwParams->findItems(QString::number(par), Qt::MatchExactly, 0);
+        return rows.size() == 1 ? rows.front()->text(2) : QStringLiteral("<not listed>");
+    }
+    void route(int par, int32_t value)
+    {
+        modMain::UpdateObject(obj(par), 0, value, false);
+    }
+
+    frmParamList *list = nullptr;
+    ScriptedPromptInstaller prompt;
+};
+
+} // namespace
+
+TEST(ParamListModel, RowKeysCarryTheObjectIndex)
+{
+    EXPECT_EQ(ParamListModel::RowKey(obj(1)), QStringLiteral("8193o"));
+    EXPECT_EQ(ParamListModel::ObjectOfRowKey(QStringLiteral("8193o")), obj(1));
+    EXPECT_EQ(ParamListModel::ObjectOfRowKey(QStringLiteral("9182o")), obj(990));
+    EXPECT_THROW(ParamListModel::ObjectOfRowKey(QStringLiteral("o")), RuntimeError);
+    EXPECT_THROW(ParamListModel::ObjectOfRowKey(QStringLiteral("99999o")), RuntimeError);
+}
+
+TEST_F(ParamList, GroupsAreTheTitlesWithAnEditableParameter)
+{
+    list->ShowForm();
+    const QStringList offered = comboTexts(list->cboGroups);
+    ASSERT_GE(offered.size(), 3);
+    EXPECT_EQ(offered.at(0), QStringLiteral("All Parameters"));
+    // The combo lacks the title's last character.
+    EXPECT_EQ(offered.at(1), QStringLiteral("Ramps and Limit"));
+    EXPECT_EQ(list->cboGroups->itemData(1).toInt(), 1);
+    // Drive information is read-only and never offered; the service values
+    // (P300-P399) only in maintenance mode.
+    EXPECT_FALSE(offered.contains(QStringLiteral("Drive Informatio")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Servic")));
+    EXPECT_EQ(list->cboGroups->currentIndex(), 0);
+    EXPECT_EQ(gOpenWindows & 0x800u, 0x800u);
+
+    gMaintMode = true;
+    list->FillCombo();
+    const QStringList maintOffered = comboTexts(list->cboGroups);
+    EXPECT_TRUE(maintOffered.contains(QStringLiteral("Servic")));
+    EXPECT_FALSE(maintOffered.contains(QStringLiteral("Drive Informatio")));
+    EXPECT_EQ(maintOffered.size(), offered.size() + 1);
+
+    list->HideForm();
+    EXPECT_EQ(gOpenWindows & 0x800u, 0u);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamList, MaintenanceParametersAreListedOnlyInMaintenanceMode)
+{
+    list->ShowForm();
+    QStringList all = numbers();
+    for (const char *hidden : {"304", "306", "307", "321", "240", "247"})
+        EXPECT_FALSE(all.contains(QLatin1String(hidden))) << hidden;
+    for (const char *shown : {"1", "2", "450"})
+        EXPECT_TRUE(all.contains(QLatin1String(shown))) << shown;
+    int editable = 0;
+    gParamSet->colParams().forEach([&](const std::shared_ptr<clsParamTag> &p) { editable += p->IsEditAbleParam(); });
+    EXPECT_EQ(all.size(), editable);
+
+    // A group lists its own range only, in file order, with its values.
+    list->cboGroups->setCurrentIndex(1);
+    EXPECT_EQ(numbers().first(), QStringLiteral("1"));
+    for (const QString &number : numbers())
+        EXPECT_LE(number.toInt(), 19);
+    const QTreeWidgetItem *first = list->lvwParams->topLevelItem(0);
+    EXPECT_EQ(first->text(1), gParamSet->Param(obj(1))->sDescription());
+    EXPECT_EQ(first->text(2), gParamSet->FormatedParamValue(obj(1)));
+
+    gMaintMode = true;
+    list->cmdAll->click();
+    EXPECT_EQ(list->cboGroups->currentIndex(), 0);
+    all = numbers();
+    EXPECT_EQ(all.size(), gParamSet->colParams().count());
+    for (const char *shown : {"304", "306", "321", "240", "247"})
+        EXPECT_TRUE(all.contains(QLatin1String(shown))) << shown;
+}
+
+TEST_F(ParamList, SelectionIsKeptByPositionWhenGroupsChange)
+{
+    list->ShowForm();
+    const QStringList before = comboTexts(list->cboGroups);
+    const int recorder = static_cast<int>(before.indexOf(QStringLiteral("Recorde")));
+    ASSERT_GT(recorder, 0);
+    list->cboGroups->setCurrentIndex(recorder);
+    EXPECT_EQ(numbers().first(), QStringLiteral("400"));
+
+    // Maintenance mode offers the service group before it: the same position
+    // now shows that group.
+    gMaintMode = true;
+    list->FillCombo();
+    EXPECT_EQ(list->cboGroups->currentIndex(), recorder);
+    EXPECT_EQ(list->cboGroups->currentText(), QStringLiteral("Servic"));
+    EXPECT_EQ(numbers().first(), QStringLiteral("304"));
+
+    // The last position is gone once maintenance mode ends: all parameters.
+    list->cboGroups->setCurrentIndex(list->cboGroups->count() - 1);
+    gMaintMode = false;
+    list->FillCombo();
+    EXPECT_EQ(list->cboGroups->currentIndex(), 0);
+    EXPECT_TRUE(numbers().contains(QStringLiteral("1")));
+}
+
+TEST_F(ParamList, TypingIntoTheGroupsBeepsAndChangesNothing)
+{
+    list->ShowForm();
+    list->cboGroups->setCurrentIndex(2);
+    QTest::keyClicks(list->cboGroups, QStringLiteral("R"));
+    EXPECT_EQ(list->cboGroups->currentIndex(), 2);
+    EXPECT_EQ(prompt->beeps(), 1);
+    QTest::keyClick(list->cboGroups, Qt::Key_Down);
+    EXPECT_EQ(list->cboGroups->currentIndex(), 3);
+    EXPECT_EQ(prompt->beeps(), 1);
+}
+
+TEST_F(ParamList, RoutedValuesReachTheirRowWhileShown)
+{
+    // Hidden, the list follows nothing until it is shown again.
+    route(2, 1234);
+    list->ShowForm();
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("12.34"))) << valueCell(2).toStdString();
+    route(2, 750);
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("7.50"))) << valueCell(2).toStdString();
+
+    // A parameter that is not listed changes no row.
+    const int rows = list->lvwParams->topLevelItemCount();
+    route(306, 5);
+    EXPECT_EQ(valueCell(306), QStringLiteral("<not listed>"));
+    EXPECT_EQ(list->lvwParams->topLevelItemCount(), rows);
+
+    list->HideForm();
+    route(2, 900);
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("7.50"))) << valueCell(2).toStdString();
+    list->ShowForm();
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("9.00"))) << valueCell(2).toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamList, CommandsWithoutASelectedRowReportTheirName)
+{
+    list->ShowForm();
+    list->lvwParams->setCurrentItem(nullptr);
+    list->lvwParams->clearSelection();
+    prompt->answerMsgBox(Mb::OK);
+    list->EditListParam();
+    prompt->answerMsgBox(Mb::OK);
+    list->ConfigListParam();
+    prompt->answerMsgBox(Mb::OK);
+    list->UpdateListParam();
+    ASSERT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 3);
+    EXPECT_TRUE(prompt->calls()[0].text.contains(QStringLiteral("EditListParam")));
+    EXPECT_TRUE(prompt->calls()[1].text.contains(QStringLiteral("ConfigListParam")));
+    EXPECT_TRUE(prompt->calls()[2].text.contains(QStringLiteral("UpdateListParam")));
+}
+
+TEST_F(ParamList, AllToDefaultAnsweredNoWritesNothing)
+{
+    list->ShowForm();
+    prompt->answerMsgBox(Mb::No);
+    list->cmdDefault->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Set all parameters to their default value?"));
+    EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Parameter List"));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::Question);
+}
