@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "platform/Led.h"
+#include "shell/MainCommands.h"
 #include "shell/ToolbarIcons.h"
 #include "shell/globals.h"
 #include "shell/modMain.h"
@@ -64,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     BuildPopUps();
     BuildToolbar();
+    MainCommands::ConnectCommands(*this);
     // The design size; the saved placement replaces it at start-up.
     resize(12000 / 15, 9000 / 15);
     MDIForm_Load();

@@ -1,0 +1,598 @@
+#include "shell/MainCommands.h"
+
+#include "comm/clsRS232.h"
+#include "comm/frmCommSettings.h"
+#include "comm/modMain.h"
+#include "ctrlcfg/frmAdjustAnaIn.h"
+#include "online/OnlineWindow.h"
+#include "online/frmDispMsgs.h"
+#include "online/frmRecorder.h"
+#include "online/modMain.h"
+#include "online/modWinUtil.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "params/frmOpenConfig.h"
+#include "params/modFile.h"
+#include "params/modMain.h"
+#include "params/modPrint.h"
+#include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
+#include "shell/modVBLM_RTR.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace MainCommands {
+
+namespace {
+
+bool toolbarBusy = false;
+
+// The toolbar keys of the online windows and their registry names; a
+// window's toolbar index is its bit in gOpenWindows.
+struct WindowButton {
+    const char *key;
+    const char *window;
+};
+constexpr WindowButton WindowButtons[] = {
+    {"Display", "frmDisplay"},           {"CtrlScheme", "frmCtrlScheme"},
+    {"Terminal", "frmTerminal"},         {"ExtBoard", "frmExtBoard"},
+    {"ParamList", "frmParamList"},       {"Recorder", "frmRecorder"},
+    {"TorqueMode", "frmTorque"},         {"VelocityMode", "frmVelocity"},
+    {"PosingMode", "frmPosing"},         {"HomingMode", "frmHoming"},
+    {"StatusWord", "frmStatusWord"},
+};
+
+const char *windowOfKey(const QString &key)
+{
+    for (const WindowButton &button : WindowButtons) {
+        if (key == QLatin1String(button.key))
+            return button.window;
+    }
+    return nullptr;
+}
+
+// Object indices the pop-up commands open.
+constexpr int16_t ObjP0 = 8192;
+constexpr int16_t ObjP20 = 8212;
+constexpr int32_t ObjP79 = 8271;
+constexpr int32_t ObjP603 = 8795;
+
+clsRS232 &CommObject()
+{
+    if (!gRS232)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gRS232;
+}
+
+clsParamSet &ParamSet()
+{
+    if (!gParamSet)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gParamSet;
+}
+
+// The modeless windows that exist once: shown again when loaded, loaded
+// first otherwise.
+template <class T>
+T *ShowOnce(QPointer<T> &window)
+{
+    if (window.isNull() || window->IsUnloaded())
+        window = ChildWindow::Load<T>();
+    window->Show();
+    return window.data();
+}
+
+QPointer<frmAbout> aboutWindow;
+QPointer<frmDispMsgs> dispMsgsWindow;
+
+void DoConfigOf(const QString &window, int32_t iCfgObj)
+{
+    gConfigWindows.Item(window)->DoConfig(iCfgObj);
+}
+
+frmMain &MainWindow()
+{
+    frmMain *main = frmMain::instance();
+    if (main == nullptr)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *main;
+}
+
+// A single-precision result the user will read; what the platform checked
+// by itself for a single is checked here.
+float CheckedSingle(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    return static_cast<float>(value);
+}
+
+double Divided(double dividend, double divisor)
+{
+    if (divisor == 0)
+        throw RuntimeError(ErrNo::DivisionByZero, platformErrorText(ErrNo::DivisionByZero));
+    return dividend / divisor;
+}
+
+// The pole pitch as typed: the user's number format first, the program's
+// own second; anything else (the empty answer of Cancel included) is not a
+// number.
+float PolePitch(const QString &answer)
+{
+    const QString text = answer.trimmed();
+    bool ok = false;
+    double value = QLocale().toDouble(text, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(text, &ok);
+    if (!ok)
+        throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
+    return CheckedSingle(value);
+}
+
+QString Formatted(double value, int decimals)
+{
+    return QLocale().toString(value, 'f', decimals);
+}
+
+// Clears the toolbar's busy mark on every way out of a command.
+class BusyMark {
+public:
+    BusyMark() { toolbarBusy = true; }
+    ~BusyMark() { toolbarBusy = false; }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+};
+
+void StartComm()
+{
+    clsRS232 &comm = CommObject();
+    if (comm.CommOn()) {
+        if (comm.CommPending()) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(298) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(612),
+                           Mb::OKOnly);
+            return;
+        }
+        comm.RunComm(false);
+    }
+    if (modMain::IdentifyDrive(true) && modWinUtil::NoOnlineWindowVisible())
+        modMain::RestoreOnlineWindows();
+}
+
+void StopComm()
+{
+    clsRS232 &comm = CommObject();
+    // In maintenance mode the link alone is enough to reach a drive that
+    // cannot be identified; nothing is read from it.
+    if (!comm.CommOn() && gMaintMode)
+        gOnline = comm.RunComm(true);
+    else
+        comm.RunComm(false);
+}
+
+void ToggleWindow(const QString &key, const char *window)
+{
+    if (QAction *button = MainWindow().ButtonByKey(key))
+        button->setChecked(true);
+    modWinUtil::ToggleOnlineWindow(*gOnlineWindows.Item(QLatin1String(window)));
+}
+
+void RunToolbarCommand(const QString &key)
+{
+    if (key == QLatin1String("StartComm")) {
+        StartComm();
+        return;
+    }
+    if (key == QLatin1String("StopComm")) {
+        StopComm();
+        return;
+    }
+    if (key == QLatin1String("OpenConfig")) {
+        if (gOnline)
+            frmOpenConfig::instance()->ShowForm();
+        else
+            gOnlineWindows.Item(QStringLiteral("frmRw"))->ShowForm();
+        return;
+    }
+    if (key == QLatin1String("Exit")) {
+        mnuFExit_Click();
+        return;
+    }
+    if (!gOnline) {
+        Prompt::Beep();
+        return;
+    }
+    if (key == QLatin1String("OpenAppFile"))
+        mnuFOpenApp_Click();
+    else if (key == QLatin1String("OpenFile"))
+        mnuFOpen_Click();
+    else if (key == QLatin1String("SaveFile"))
+        mnuFSaveAs_Click();
+    else if (key == QLatin1String("Print"))
+        mnuFPrint_Click();
+    else if (const char *window = windowOfKey(key))
+        ToggleWindow(key, window);
+}
+
+} // namespace
+
+QVector<QAction *> OnlineOnlyItems(const frmMain &main, const QMenu *menu)
+{
+    if (menu == main.mnuFile)
+        return {main.mnuFMotorFile->menuAction(), main.mnuFOpenApp, main.mnuFOpen, main.mnuFSaveAs, main.mnuFPrint};
+    if (menu == main.mnuAction)
+        return {main.mnuAUpload, main.mnuAReset};
+    if (menu == main.mnuOptions)
+        return {main.mnuOAdjAnaIn, main.mnuOMaintMode};
+    if (menu == main.mnuHelp)
+        return {main.mnuHDriveInfo, main.mnuHLinRotConvers};
+    return {};
+}
+
+void mnuMenu_Click(const frmMain &main, const QMenu *menu)
+{
+    for (QAction *item : OnlineOnlyItems(main, menu))
+        item->setEnabled(gOnline);
+}
+
+void mnuFLOpenDialog_Click()
+{
+    modFile::LoadFromTextFile(QString(), modFile::gMotorFileDir);
+}
+
+void mnuFLMotorFile_Click(int index)
+{
+    modFile::LoadMotorFile(static_cast<int16_t>(index));
+}
+
+void mnuFOpenApp_Click()
+{
+    modFile::LoadFromTextFile(QString(), modFile::gAppSampleDir);
+}
+
+void mnuFOpen_Click()
+{
+    modFile::LoadFromTextFile();
+}
+
+void mnuFSaveAs_Click()
+{
+    modFile::WriteTextFile();
+}
+
+void mnuFPrint_Click()
+{
+    modPrint::DoPrinting();
+}
+
+void mnuFExit_Click()
+{
+    MainWindow().close();
+}
+
+void mnuAUpload_Click()
+{
+    if (!ParamSet().UpLoad())
+        Prompt::MsgBox(modVBLM_RTR::GetText(606), Mb::OKOnly);
+}
+
+void mnuACancel_Click()
+{
+    gAbort = true;
+}
+
+void mnuAReset_Click()
+{
+    modMain::SoftwareReset();
+}
+
+void mnuOLanguage_Click()
+{
+    modMain::LanguageChanged();
+}
+
+void mnuOComm_Click()
+{
+    frmCommSettings::ShowDialog();
+}
+
+void mnuOAdjAnaIn_Click()
+{
+    auto *window = ChildWindow::Load<frmAdjustAnaIn>();
+    if (window->GetValues())
+        window->Show();
+    else
+        window->Unload();
+}
+
+void mnuOMaintMode_Click()
+{
+    if (gMaintMode) {
+        modMain::SetMaintMode(false);
+        return;
+    }
+    frmPassword dialog(frmMain::instance());
+    PromptService::instance().ExecDialog(dialog);
+    if (dialog.fRetVal)
+        modMain::SetMaintMode(true);
+}
+
+void mnuWCascade_Click()
+{
+    MainWindow().mdiArea()->cascadeSubWindows();
+}
+
+void FillWindowList(QMenu *list, QMdiArea *area)
+{
+    list->clear();
+    const QList<QMdiSubWindow *> windows = area->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+        if (window->isHidden())
+            continue;
+        QAction *item = list->addAction(window->windowTitle());
+        item->setCheckable(true);
+        item->setChecked(window == area->activeSubWindow());
+        const QPointer<QMdiSubWindow> target(window);
+        QObject::connect(item, &QAction::triggered, area, [area, target] {
+            if (!target.isNull())
+                area->setActiveSubWindow(target.data());
+        });
+    }
+}
+
+void mnuHDriveInfo_Click()
+{
+    mnuPDDriveInfo_Click();
+}
+
+void mnuHDispMsgs_Click()
+{
+    mnuPDDispMsgs_Click();
+}
+
+void LinRotConvers()
+{
+    try {
+        if (gMmPerRev == 0) {
+            const ParamCollection &params = ParamSet().colParams();
+            const double p100 = params.item(QStringLiteral("8292"))->iValue();
+            const double p101 = params.item(QStringLiteral("8293"))->iValue();
+            const double rounded = modDUtil::RoundHalfEven(Divided(p100 * 60, p101));
+            if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
+                throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+            const auto polePairs = static_cast<int16_t>(rounded);
+            const float pitch = PolePitch(PromptService::instance().InputBox(
+                modVBLM_RTR::GetText(600), modVBLM_RTR::GetText(602), QStringLiteral("0")));
+            if (pitch == 0)
+                return;
+            const float mmPerRev = CheckedSingle(static_cast<double>(polePairs) * pitch);
+            // Without pole pairs there is no conversion to show; keep
+            // asking next time rather than dividing by zero below.
+            if (mmPerRev == 0)
+                throw RuntimeError(ErrNo::DivisionByZero, platformErrorText(ErrNo::DivisionByZero));
+            gMmPerRev = mmPerRev;
+        }
+        const double mm = gMmPerRev;
+        const QString crLf = QStringLiteral("\r\n");
+        Prompt::MsgBox(modVBLM_RTR::GetText(264) + crLf
+                           + Formatted(mm, 1) + modVBLM_RTR::GetText(266) + Formatted(Divided(1000, mm), 1)
+                           + modVBLM_RTR::GetText(268) + crLf
+                           + modVBLM_RTR::GetText(270) + Formatted(Divided(60000, mm), 1)
+                           + modVBLM_RTR::GetText(272) + Formatted(mm / 60, 3) + QStringLiteral("m/s") + crLf,
+                       Mb::OKOnly);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("LinRotConvers"));
+    }
+}
+
+void mnuHAbout_Click()
+{
+    ShowOnce(aboutWindow);
+}
+
+void mnuPDDisplayValue_Click()
+{
+    modMain::Configure(ObjP20);
+}
+
+void mnuPDRefVal_Click()
+{
+    modMain::Configure(ObjP0);
+}
+
+void mnuPDDispMsgs_Click()
+{
+    ShowOnce(dispMsgsWindow);
+}
+
+void mnuPDDriveInfo_Click()
+{
+    // The drive information is a look at the power stage only; whatever
+    // fails in it must not disturb the window it was asked from.
+    try {
+        DoConfigOf(QStringLiteral("frmPwrInputType"), -1);
+    } catch (...) {
+    }
+}
+
+void mnuPRToggleViev_Click()
+{
+    if (auto *recorder = qobject_cast<frmRecorder *>(gOnlineWindows.Item(QStringLiteral("frmRecorder"))))
+        recorder->ToggleView();
+}
+
+void mnuPRWriteFile_Click()
+{
+    if (auto *recorder = qobject_cast<frmRecorder *>(gOnlineWindows.Item(QStringLiteral("frmRecorder"))))
+        recorder->WriteListToFile();
+}
+
+void mnuPCPosRamps_Click()
+{
+    DoConfigOf(QStringLiteral("frmAccDec"), ObjP603);
+}
+
+void mnuPCPosP_Click()
+{
+    DoConfigOf(QStringLiteral("frmEditParameter"), ObjP79);
+}
+
+void mnuPCMotParams_Click()
+{
+    DoConfigOf(QStringLiteral("frmMotorType"), -1);
+}
+
+void mnuPCMotCatValues_Click()
+{
+    DoConfigOf(QStringLiteral("frmCatalogMotorValues"), -1);
+}
+
+void mnuPCMotProt_Click()
+{
+    DoConfigOf(QStringLiteral("frmMotorProtection"), -1);
+}
+
+void mnuPCMShowEnc_Click()
+{
+    modMain::SetFeedbackConnected(true);
+}
+
+void cmdMoFiles_Click(const frmMain &main)
+{
+    if (gOnline)
+        main.mnuFMotorFile->popup(QCursor::pos());
+    else
+        Prompt::Beep();
+}
+
+void tbrToolbar_ButtonClick(const QString &key)
+{
+    if (toolbarBusy) {
+        if (key == QLatin1String("StopComm")) {
+            try {
+                CommObject().RunComm(false);
+            } catch (...) {
+                modDUtil::ShowError(QStringLiteral("ToolbarButtonClick"));
+            }
+        }
+        return;
+    }
+    try {
+        BusyMark busy;
+        RunToolbarCommand(key);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ToolbarButtonClick"));
+    }
+}
+
+bool ToolbarBusy()
+{
+    return toolbarBusy;
+}
+
+namespace {
+
+// A menu command runs from the event loop: what it does not report itself
+// is reported under its handler's name.
+void Bind(QAction *item, const char *procName, void (*command)())
+{
+    QObject::connect(item, &QAction::triggered, item, [procName, command] {
+        try {
+            command();
+        } catch (...) {
+            modDUtil::ShowError(QLatin1String(procName));
+        }
+    });
+}
+
+// The item of a motor-file menu that was chosen, by its index.
+void BindMotorFiles(QMenu *menu, QVector<QAction *> frmMain::*items, const char *procName)
+{
+    QObject::connect(menu, &QMenu::triggered, menu, [items, procName](QAction *chosen) {
+        frmMain *main = frmMain::instance();
+        if (main == nullptr)
+            return;
+        const qsizetype index = (main->*items).indexOf(chosen);
+        if (index < 0)
+            return;
+        try {
+            mnuFLMotorFile_Click(static_cast<int>(index));
+        } catch (...) {
+            modDUtil::ShowError(QLatin1String(procName));
+        }
+    });
+}
+
+} // namespace
+
+void ConnectCommands(frmMain &main)
+{
+    for (QMenu *menu : {main.mnuFile, main.mnuAction, main.mnuOptions, main.mnuHelp}) {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [&main, menu] { mnuMenu_Click(main, menu); });
+    }
+    QObject::connect(main.mnuWWindows, &QMenu::aboutToShow, main.mnuWWindows,
+                     [&main] { FillWindowList(main.mnuWWindows, main.mdiArea()); });
+
+    Bind(main.mnuFLOpenDialog, "mnuFLOpenDialog_Click", mnuFLOpenDialog_Click);
+    BindMotorFiles(main.mnuFMotorFile, &frmMain::mnuFLMotorFile, "mnuFLMotorFile_Click");
+    Bind(main.mnuFOpenApp, "mnuFOpenApp_Click", mnuFOpenApp_Click);
+    Bind(main.mnuFOpen, "mnuFOpen_Click", mnuFOpen_Click);
+    Bind(main.mnuFSaveAs, "mnuFSaveAs_Click", mnuFSaveAs_Click);
+    Bind(main.mnuFPrint, "mnuFPrint_Click", mnuFPrint_Click);
+    Bind(main.mnuFExit, "mnuFExit_Click", mnuFExit_Click);
+    Bind(main.mnuAUpload, "mnuAUpload_Click", mnuAUpload_Click);
+    Bind(main.mnuACancel, "mnuACancel_Click", mnuACancel_Click);
+    Bind(main.mnuAReset, "mnuAReset_Click", mnuAReset_Click);
+    Bind(main.mnuOLanguage, "mnuOLanguage_Click", mnuOLanguage_Click);
+    Bind(main.mnuOComm, "mnuOComm_Click", mnuOComm_Click);
+    Bind(main.mnuOAdjAnaIn, "mnuOAdjAnaIn_Click", mnuOAdjAnaIn_Click);
+    Bind(main.mnuOMaintMode, "mnuOMaintMode_Click", mnuOMaintMode_Click);
+    // The check mark shows the drive's maintenance state, not the click.
+    QObject::connect(main.mnuOMaintMode, &QAction::triggered, main.mnuOMaintMode,
+                     [item = main.mnuOMaintMode] { item->setChecked(gMaintMode); });
+    Bind(main.mnuWCascade, "mnuWCascade_Click", mnuWCascade_Click);
+    Bind(main.mnuHDriveInfo, "mnuHDriveInfo_Click", mnuHDriveInfo_Click);
+    Bind(main.mnuHDispMsgs, "mnuHDispMsgs_Click", mnuHDispMsgs_Click);
+    Bind(main.mnuHLinRotConvers, "LinRotConvers", LinRotConvers);
+    Bind(main.mnuHAbout, "mnuHAbout_Click", mnuHAbout_Click);
+
+    Bind(main.mnuPDDisplayValue, "mnuPDDisplayValue_Click", mnuPDDisplayValue_Click);
+    Bind(main.mnuPDRefVal, "mnuPDRefVal_Click", mnuPDRefVal_Click);
+    Bind(main.mnuPDDispMsgs, "mnuPDDispMsgs_Click", mnuPDDispMsgs_Click);
+    Bind(main.mnuPDDriveInfo, "mnuPDDriveInfo_Click", mnuPDDriveInfo_Click);
+    Bind(main.mnuPRToggleViev, "mnuPRToggleViev_Click", mnuPRToggleViev_Click);
+    Bind(main.mnuPRWriteFile, "mnuPRWriteFile_Click", mnuPRWriteFile_Click);
+    Bind(main.mnuPCPosRamps, "mnuPCPosRamps_Click", mnuPCPosRamps_Click);
+    Bind(main.mnuPCPosP, "mnuPCPosP_Click", mnuPCPosP_Click);
+    Bind(main.mnuPCMotParams, "mnuPCMotParams_Click", mnuPCMotParams_Click);
+    Bind(main.mnuPCMotCatValues, "mnuPCMotCatValues_Click", mnuPCMotCatValues_Click);
+    BindMotorFiles(main.mnuPCMotFiles, &frmMain::mnuPCMFile, "mnuPCMFile_Click");
+    Bind(main.mnuPCMotProt, "mnuPCMotProt_Click", mnuPCMotProt_Click);
+    Bind(main.mnuPCMShowEnc, "mnuPCMShowEnc_Click", mnuPCMShowEnc_Click);
+
+    QObject::connect(main.cmdMoFiles, &QPushButton::clicked, &main, [&main] { cmdMoFiles_Click(main); });
+    QObject::connect(main.tbrToolbar, &QToolBar::actionTriggered, &main, [](QAction *button) {
+        if (!button->objectName().isEmpty())
+            tbrToolbar_ButtonClick(button->objectName());
+    });
+}
+
+} // namespace MainCommands

@@ -1,0 +1,330 @@
+// The main window's commands without a drive: the enabled state of the
+// menu items, the toolbar offline and while a command runs, the language
+// change and the linear/rotary conversion.
+#include "comm/clsRS232.h"
+#include "comm/clsPollObj.h"
+#include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmVBLM_RTS.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+#include "shell/modVBLM_RTR.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QStringList shownOnlineWindows()
+{
+    QStringList names;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible())
+            names.append(window->Name());
+    }
+    return names;
+}
+
+// A prompt service that runs a step of the test the first time the wait
+// pointer is switched on: inside a toolbar command, as an event would that
+// runs while the command waits for the drive.
+class ReentrantPrompt : public ScriptedPrompt {
+public:
+    std::function<void()> whileWaiting;
+    void SetWaitCursor(bool wait) override
+    {
+        ScriptedPrompt::SetWaitCursor(wait);
+        if (wait && whileWaiting) {
+            auto step = std::move(whileWaiting);
+            whileWaiting = nullptr;
+            step();
+        }
+    }
+};
+
+class MainMenuCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        main = new frmMain;
+        gParamSet = std::make_unique<clsParamSet>();
+        modMain::GatherOnlineWindows();
+        modMain::GatherConfigWindows();
+    }
+
+    void TearDown() override
+    {
+        gRS232.reset();
+        gOnlineWindows.Clear();
+        gConfigWindows.Clear();
+        delete main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        gPollObjs.clear();
+    }
+
+    void openMenu(QMenu *menu) { emit menu->aboutToShow(); }
+
+    QPointer<frmMain> main;
+};
+
+TEST_F(MainMenuCommands, OpeningAMenuEnablesItsOnlineItemsOnlyWhileOnline)
+{
+    struct Item {
+        QMenu *menu;
+        QAction *item;
+        bool onlineOnly;
+    };
+    const QList<Item> items = {
+        {main->mnuFile, main->mnuFMotorFile->menuAction(), true},
+        {main->mnuFile, main->mnuFOpenApp, true},
+        {main->mnuFile, main->mnuFOpen, true},
+        {main->mnuFile, main->mnuFSaveAs, true},
+        {main->mnuFile, main->mnuFPrint, true},
+        {main->mnuFile, main->mnuFExit, false},
+        {main->mnuAction, main->mnuAUpload, true},
+        {main->mnuAction, main->mnuACancel, false},
+        {main->mnuAction, main->mnuAReset, true},
+        {main->mnuOptions, main->mnuOLanguage, false},
+        {main->mnuOptions, main->mnuOComm, false},
+        {main->mnuOptions, main->mnuOAdjAnaIn, true},
+        {main->mnuOptions, main->mnuOMaintMode, true},
+        {main->mnuWindow, main->mnuWCascade, false},
+        {main->mnuWindow, main->mnuWWindows->menuAction(), false},
+        {main->mnuHelp, main->mnuHDriveInfo, true},
+        {main->mnuHelp, main->mnuHDispMsgs, false},
+        {main->mnuHelp, main->mnuHLinRotConvers, true},
+        {main->mnuHelp, main->mnuHAbout, false},
+    };
+    for (bool online : {false, true, false}) {
+        gOnline = online;
+        for (QMenu *menu : {main->mnuFile, main->mnuAction, main->mnuOptions, main->mnuWindow, main->mnuHelp})
+            openMenu(menu);
+        for (const Item &item : items) {
+            SCOPED_TRACE(item.item->text().toStdString());
+            EXPECT_EQ(item.item->isEnabled(), online || !item.onlineOnly) << "online " << online;
+        }
+    }
+
+    // The state changes only when its menu opens: the link lost meanwhile
+    // leaves the last state until the File menu is opened again.
+    gOnline = true;
+    openMenu(main->mnuFile);
+    gOnline = false;
+    EXPECT_TRUE(main->mnuFOpen->isEnabled());
+    openMenu(main->mnuFile);
+    EXPECT_FALSE(main->mnuFOpen->isEnabled());
+
+    // The pop-up items are always enabled.
+    for (QMenu *popUp : {main->mnuPDisplay, main->mnuPParList, main->mnuPRecorder, main->mnuPCtrlPos,
+                         main->mnuPCtrlMotor}) {
+        for (QAction *item : popUp->actions())
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    }
+}
+
+TEST_F(MainMenuCommands, OfflineTheToolbarBeepsForEveryDriveCommandAndOffersTheReadWriteWindow)
+{
+    ScriptedPromptInstaller prompt;
+    const QStringList beeping = {"OpenAppFile", "OpenFile", "SaveFile", "Print", "Display", "CtrlScheme",
+                                 "Terminal", "ExtBoard", "ParamList", "Recorder", "TorqueMode",
+                                 "VelocityMode", "PosingMode", "HomingMode", "StatusWord", "Options"};
+    for (const QString &key : beeping) {
+        SCOPED_TRACE(key.toStdString());
+        const int before = prompt->beeps();
+        main->ButtonByKey(key)->trigger();
+        EXPECT_EQ(prompt->beeps(), before + 1);
+        EXPECT_TRUE(shownOnlineWindows().isEmpty());
+        EXPECT_FALSE(main->ButtonByKey(key)->isChecked());
+    }
+    EXPECT_EQ(prompt->calls().size(), prompt->beeps());
+
+    main->ButtonByKey(QStringLiteral("OpenConfig"))->trigger();
+    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmRw"});
+    EXPECT_FALSE(MainCommands::ToolbarBusy());
+
+    // The "Motor Files" button beeps as well.
+    const int before = prompt->beeps();
+    main->cmdMoFiles->click();
+    EXPECT_EQ(prompt->beeps(), before + 1);
+}
+
+TEST_F(MainMenuCommands, OnlineAWindowButtonTogglesItsWindowAndShowsItPressed)
+{
+    ScriptedPromptInstaller prompt;
+    gOnline = true;
+    QAction *button = main->ButtonByKey(QStringLiteral("Terminal"));
+    button->trigger();
+    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmTerminal"});
+    EXPECT_TRUE(button->isChecked());
+    button->trigger();
+    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(prompt->beeps(), 0);
+}
+
+TEST_F(MainMenuCommands, WhileAToolbarCommandRunsOnlyStopCommunicationGetsThrough)
+{
+    auto service = std::make_unique<ReentrantPrompt>();
+    ReentrantPrompt *prompt = service.get();
+    PromptService::install(std::move(service));
+    modMain::CreateRS232();
+    gOnline = true;
+    bool busyInside = false;
+    prompt->whileWaiting = [&] {
+        busyInside = MainCommands::ToolbarBusy();
+        main->ButtonByKey(QStringLiteral("Terminal"))->trigger();
+        main->ButtonByKey(QStringLiteral("OpenConfig"))->trigger();
+        EXPECT_TRUE(gOnline);
+        main->ButtonByKey(QStringLiteral("StopComm"))->trigger();
+    };
+
+    main->ButtonByKey(QStringLiteral("Display"))->trigger();
+
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(MainCommands::ToolbarBusy());
+    // The stop reached the link: the display found the drive gone.
+    EXPECT_FALSE(gOnline);
+    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_EQ(prompt->beeps(), 0);
+    PromptService::install(nullptr);
+
+    // The next click is served again.
+    ScriptedPromptInstaller scripted;
+    main->ButtonByKey(QStringLiteral("Display"))->trigger();
+    EXPECT_EQ(scripted->beeps(), 1);
+}
+
+TEST_F(MainMenuCommands, ALanguageChangeReappliesTheTextsOfEveryOpenWindow)
+{
+    ScriptedPromptInstaller prompt;
+    main->mnuHAbout->trigger();
+    auto *about = main->findChild<frmAbout *>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->Visible());
+    gOnline = true;
+    main->ButtonByKey(QStringLiteral("Terminal"))->trigger();
+    OnlineWindow *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
+    OnlineWindow *display = gOnlineWindows.Item(QStringLiteral("frmDisplay"));
+    const QString englishMenu = main->mnuFile->title();
+    const QString englishAbout = about->windowTitle();
+    const QString englishTerminal = terminal->windowTitle();
+    const QString englishDisplay = display->windowTitle();
+
+    // The parameter texts follow the language as well; without a loaded
+    // description file they are left out here.
+    gParamSet.reset();
+    prompt->answerDialog([](QDialog &dialog) {
+        auto &choice = dynamic_cast<frmVBLM_RTS &>(dialog);
+        choice.lstLanguages->setCurrentRow(1);
+        QTest::mouseClick(choice.cmdOK, Qt::LeftButton);
+    });
+    main->mnuOLanguage->trigger();
+
+    EXPECT_EQ(gLanguage, 2);
+    EXPECT_EQ(main->mnuFile->title(), modVBLM_RTR::GetText(508));
+    EXPECT_NE(main->mnuFile->title(), englishMenu);
+    EXPECT_EQ(main->ButtonByKey(QStringLiteral("Display"))->toolTip(), modVBLM_RTR::GetText(474));
+    EXPECT_EQ(main->mnuPCMShowEnc->text(), modVBLM_RTR::GetText(598));
+    EXPECT_NE(about->windowTitle(), englishAbout);
+    EXPECT_NE(terminal->windowTitle(), englishTerminal);
+    // Hidden windows take the language as well.
+    EXPECT_NE(display->windowTitle(), englishDisplay);
+    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmTerminal"});
+}
+
+TEST_F(MainMenuCommands, ShowEncoderAndCancelSetTheirFlags)
+{
+    main->mnuPCMShowEnc->trigger();
+    EXPECT_TRUE(gFeedbackConnected);
+    main->mnuACancel->trigger();
+    EXPECT_TRUE(gAbort);
+}
+
+TEST_F(MainMenuCommands, TheWindowListNamesTheShownWindowsAndActivatesTheChosenOne)
+{
+    ScriptedPromptInstaller prompt;
+    gOnline = true;
+    main->show();
+    main->ButtonByKey(QStringLiteral("Terminal"))->trigger();
+    main->ButtonByKey(QStringLiteral("Display"))->trigger();
+    OnlineWindow *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
+    emit main->mnuWWindows->aboutToShow();
+    QStringList listed;
+    QAction *terminalItem = nullptr;
+    for (QAction *item : main->mnuWWindows->actions()) {
+        listed.append(item->text());
+        if (item->text() == terminal->windowTitle())
+            terminalItem = item;
+    }
+    EXPECT_EQ(listed.size(), 2) << listed.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(terminalItem, nullptr);
+    terminalItem->trigger();
+    ASSERT_NE(main->mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), terminal);
+}
+
+TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
+{
+    for (const auto &[object, value] : {std::pair{8292, 50}, std::pair{8293, 1500}}) {
+        auto param = std::make_shared<clsParamTag>();
+        param->setIObjIdx(static_cast<int16_t>(object));
+        param->setIValue(static_cast<int16_t>(value));
+        gParamSet->colParams().add(QString::number(object), param);
+    }
+    ScriptedPromptInstaller prompt;
+    const QString title = modVBLM_RTR::GetText(602);
+
+    // 0 ends the command quietly and asks again next time; text that is not
+    // a number is reported and leaves the conversion unknown.
+    prompt->answerInputBox(QStringLiteral("0"));
+    main->mnuHLinRotConvers->trigger();
+    prompt->answerInputBox(QStringLiteral("pitch"));
+    prompt->answerMsgBox(Mb::OK);
+    main->mnuHLinRotConvers->trigger();
+    EXPECT_EQ(gMmPerRev, 0.0f);
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[0].kind, ScriptedPrompt::Kind::InputBox);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Pole pitch unkonown. Please enter pole pitch in mm"));
+    EXPECT_EQ(prompt->calls()[0].title, title);
+    EXPECT_EQ(prompt->calls()[0].detail, QStringLiteral("0"));
+    EXPECT_TRUE(prompt->calls()[2].text.contains(QStringLiteral("LinRotConvers")));
+
+    prompt->answerInputBox(QStringLiteral("32"));
+    prompt->answerMsgBox(Mb::OK);
+    main->mnuHLinRotConvers->trigger();
+    EXPECT_EQ(gMmPerRev, 64.0f);
+    const QString shown = QStringLiteral("Conversion between linear and rotary units:\r\n"
+                                         "64.0mm per revolution, 15.6 revolution per meter\r\n"
+                                         "1m/s accords to 937.5rpm, 1000rpm accord to 1.067m/s\r\n");
+    EXPECT_EQ(prompt->calls().last().text, shown);
+
+    // Once known, the conversion is shown at once.
+    prompt->answerMsgBox(Mb::OK);
+    main->mnuHLinRotConvers->trigger();
+    EXPECT_EQ(prompt->calls().last().kind, ScriptedPrompt::Kind::MsgBox);
+    EXPECT_EQ(prompt->calls().last().text, shown);
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::InputBox).size(), 3);
+}
+
+} // namespace

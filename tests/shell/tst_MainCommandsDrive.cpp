@@ -1,0 +1,211 @@
+// The main window's commands against the virtual drive: maintenance mode
+// through the password dialog, and stopping and starting communication.
+#include "comm/CommWindows.h"
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "params/clsParamSet.h"
+#include "platform/PrivateProfile.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+#include "shell/globals.h"
+#include "shell/modMain.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int ObjP997 = 0x23E5;
+constexpr int ObjP998 = 0x23E6;
+
+struct Request {
+    int object;
+    QString data;   // the written bytes; empty for a read
+};
+
+QList<Request> requests(const QString &log)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"( rx .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.\d+(?: data ([0-9A-F ]+))?)"));
+    QList<Request> result;
+    for (const QString &text : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch())
+            result.append({m.captured(1).toInt(nullptr, 16), m.captured(2).trimmed()});
+    }
+    return result;
+}
+
+QStringList p997Writes(const QString &log)
+{
+    QStringList writes;
+    for (const Request &r : requests(log)) {
+        if (r.object == ObjP997 && !r.data.isEmpty())
+            writes.append(r.data);
+    }
+    return writes;
+}
+
+int p998Reads(const QString &log)
+{
+    int reads = 0;
+    for (const Request &r : requests(log))
+        reads += r.object == ObjP998 ? 1 : 0;
+    return reads;
+}
+
+QStringList shownOnlineWindows()
+{
+    QStringList names;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible())
+            names.append(window->Name());
+    }
+    return names;
+}
+
+class MainCommandsDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        QFile::remove(PrivateProfile::FilePath(QStringLiteral("Corvane.ini")));
+        main = new frmMain;
+    }
+
+    void TearDown() override
+    {
+        if (gRS232) {
+            gRS232->RunComm(false);
+            gRS232.reset();
+        }
+        gOnlineWindows.Clear();
+        gConfigWindows.Clear();
+        delete main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        gPollObjs.clear();
+        CommWindows::install(nullptr);
+    }
+
+    // Starts the program against drive and waits until it is online.
+    void startOnline(VirtualDrive &drive)
+    {
+        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+        modMain::Main();
+        ASSERT_TRUE(gOnline);
+    }
+
+    // Answers the password dialog with typed, then OK; a refused entry is
+    // followed by Cancel.
+    static void typePassword(ScriptedPrompt &prompt, const QString &typed)
+    {
+        prompt.answerDialog([typed](QDialog &dialog) {
+            auto &password = dynamic_cast<frmPassword &>(dialog);
+            QTest::keyClicks(password.txtPassword, typed);
+            password.cmdOK->click();
+            if (password.isVisible())
+                password.cmdCancel->click();
+        });
+    }
+
+    QPointer<frmMain> main;
+};
+
+VirtualDrive::Options sampleDrive()
+{
+    VirtualDrive::Options options;
+    options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+    return options;
+}
+
+TEST_F(MainCommandsDrive, MaintenanceModeIsTurnedOnThroughThePasswordAndOffWithoutIt)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    const int writesBefore = p997Writes(drive.logText()).size();
+
+    // A wrong code changes nothing.
+    typePassword(*prompt, QStringLiteral("12345"));
+    main->mnuOMaintMode->trigger();
+    EXPECT_FALSE(gMaintMode);
+    EXPECT_FALSE(main->mnuOMaintMode->isChecked());
+    EXPECT_EQ(p997Writes(drive.logText()).size(), writesBefore);
+
+    typePassword(*prompt, frmPassword::MaintAccessCode());
+    main->mnuOMaintMode->trigger();
+    EXPECT_TRUE(gMaintMode);
+    EXPECT_TRUE(main->mnuOMaintMode->isChecked());
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral(" - Maintenance Mode ON")))
+        << main->windowTitle().toStdString();
+    EXPECT_EQ(p997Writes(drive.logText()).mid(writesBefore), QStringList{"54 4D"});
+
+    // Turning it off asks nothing.
+    main->mnuOMaintMode->trigger();
+    EXPECT_FALSE(gMaintMode);
+    EXPECT_FALSE(main->mnuOMaintMode->isChecked());
+    EXPECT_FALSE(main->windowTitle().contains(QStringLiteral("Maintenance")));
+    EXPECT_EQ(p997Writes(drive.logText()).mid(writesBefore), (QStringList{"54 4D", "00 00"}));
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::Dialog).size(), 2);
+}
+
+TEST_F(MainCommandsDrive, StopAndStartCommunicationReconnectWithAReload)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    const QStringList windows = shownOnlineWindows();
+    ASSERT_FALSE(windows.isEmpty());
+
+    main->ButtonByKey(QStringLiteral("StopComm"))->trigger();
+    EXPECT_FALSE(gOnline);
+    EXPECT_FALSE(gRS232->CommOn());
+
+    // Offline the drive commands beep; starting again identifies the drive
+    // and reloads its set, and the windows still shown are not reopened.
+    main->ButtonByKey(QStringLiteral("Display"))->trigger();
+    EXPECT_EQ(prompt->beeps(), 1);
+    const int readsBefore = p998Reads(drive.logText());
+    main->ButtonByKey(QStringLiteral("StartComm"))->trigger();
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(gRS232->CommOn());
+    EXPECT_GT(p998Reads(drive.logText()), readsBefore);
+    EXPECT_EQ(shownOnlineWindows(), windows);
+    EXPECT_FALSE(MainCommands::ToolbarBusy());
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+TEST_F(MainCommandsDrive, InMaintenanceModeStopCommunicationOpensTheLinkWithoutIdentification)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    typePassword(*prompt, frmPassword::MaintAccessCode());
+    main->mnuOMaintMode->trigger();
+    ASSERT_TRUE(gMaintMode);
+
+    main->ButtonByKey(QStringLiteral("StopComm"))->trigger();
+    EXPECT_FALSE(gOnline);
+    EXPECT_FALSE(gRS232->CommOn());
+
+    const int readsBefore = p998Reads(drive.logText());
+    main->ButtonByKey(QStringLiteral("StopComm"))->trigger();
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(gRS232->CommOn());
+    EXPECT_EQ(p998Reads(drive.logText()), readsBefore);
+}
+
+} // namespace
