@@ -356,7 +356,7 @@ void frmRecorder::WriteListToFile()
         // Before the first read-out there is no list: the chosen file keeps
         // what it holds.
         if (!m_listLines)
-            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(1302));
         RecorderList::WriteListFile(path, *m_listLines);
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("WriteListToFile"));

@@ -107,7 +107,9 @@ TEST_F(RecorderWindow, SavingBeforeAnyRecordingLeavesTheChosenFileAsItWas)
     prompt->answerMsgBox(Mb::OK);
     window->WriteListToFile();
     ASSERT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
-    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox)[0].text.contains(QStringLiteral("WriteListToFile")));
+    const QString report = prompt->calls(ScriptedPrompt::Kind::MsgBox)[0].text;
+    EXPECT_TRUE(report.contains(QStringLiteral("WriteListToFile")));
+    EXPECT_TRUE(report.contains(QStringLiteral("There are no recorder values to save yet.")));
     EXPECT_EQ(fileBytes(path), QByteArray("earlier list\r\n"));
 }
 
