@@ -9,10 +9,12 @@
 #include "shell/PromptService.h"
 #include "shell/RuntimeError.h"
 #include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
 #include "shell/modVBLM_RTR.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -98,6 +100,12 @@ frmParamList::frmParamList(QWidget *parent)
     connect(lvwParams, &QTreeWidget::itemDoubleClicked, this, [this] { ConfigListParam(); });
     connect(lvwParams, &QWidget::customContextMenuRequested, this,
             [this] { modWinUtil::ShowContextMenu(*this, 2); });
+    // The main window's pop-up menu of the list acts on its selected row.
+    if (frmMain *main = frmMain::instance()) {
+        connect(main->mnuPPUpdate, &QAction::triggered, this, [this] { UpdateListParam(); });
+        connect(main->mnuPPEdit, &QAction::triggered, this, [this] { EditListParam(); });
+        connect(main->mnuPPConfigure, &QAction::triggered, this, [this] { ConfigListParam(); });
+    }
 }
 
 void frmParamList::SetCaptions()

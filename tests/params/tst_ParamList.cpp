@@ -7,12 +7,14 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "shell/WindowRegistry.h"
+#include "shell/frmMain.h"
 #include "shell/globals.h"
 #include "shell/modMain.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLocale>
@@ -236,4 +238,28 @@ TEST_F(ParamList, AllToDefaultAnsweredNoWritesNothing)
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Set all parameters to their default value?"));
     EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Parameter List"));
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::Question);
+}
+
+TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)
+{
+    // The list connects to the main window's items when it is loaded.
+    gOnlineWindows.Clear();
+    frmMain main;
+    gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+    list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    list->ShowForm();
+    list->lvwParams->setCurrentItem(nullptr);
+    list->lvwParams->clearSelection();
+    prompt->answerMsgBox(Mb::OK);
+    main.mnuPPUpdate->trigger();
+    prompt->answerMsgBox(Mb::OK);
+    main.mnuPPEdit->trigger();
+    prompt->answerMsgBox(Mb::OK);
+    main.mnuPPConfigure->trigger();
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_TRUE(prompt->calls()[0].text.contains(QStringLiteral("UpdateListParam")));
+    EXPECT_TRUE(prompt->calls()[1].text.contains(QStringLiteral("EditListParam")));
+    EXPECT_TRUE(prompt->calls()[2].text.contains(QStringLiteral("ConfigListParam")));
+    gOnlineWindows.Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,0 +1,269 @@
+// The parameter list against the virtual drive serving the sample set 12: a
+// value changed on the drive's keypad reaches its row, the list opens the
+// generic edit dialog and the configuration windows, and All To Default
+// writes the defaults, asking whether to go on after a refused write.
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "online/frmParamList.h"
+#include "params/clsParamSet.h"
+#include "params/frmEditParameter.h"
+#include "params/modWinUtil.h"
+#include "shell/WindowRegistry.h"
+#include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iostream>
+
+namespace {
+
+constexpr int16_t ObjP999 = 0x23E7;
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+class ParamListDrive : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        VirtualDrive::Options options;
+        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.baud = 38400;
+        drive = new VirtualDrive(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete drive;
+        drive = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(drive && drive->isRunning());
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        resetGlobals();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gNodeAdr = 1;
+        gCommPort = 1;
+        gBaudrate = 38400;
+        gPollInterval = 50;
+        gOnline = true;
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        gParamSet->InitializeValues();
+        modCANobjects::InitCANObjects();
+        gPollObjs.clear();
+        gRS232 = std::make_unique<clsRS232>();
+        ASSERT_TRUE(gRS232->RunComm(true));
+        int32_t status = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+        modMain::GatherConfigWindows();
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+        list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    }
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << drive->logText().right(4000).toStdString();
+        gOnlineWindows.Clear();
+        gConfigWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (gRS232)
+            gRS232->RunComm(false);
+        gRS232.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        gPollObjs.clear();
+        modWinUtil::ConfigBusy(false);
+        modWinUtil::ApplyBusy(false);
+        resetGlobals();
+    }
+
+    static int32_t driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return reply.mid(3).toInt();
+    }
+    // Sets a value on the drive and reads it into the program.
+    static void setAndRead(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+        int32_t read = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, read, length, true));
+    }
+    static qsizetype p1Requests()
+    {
+        return drive->logText().count(QStringLiteral("rx 02 06 81 01 01 20 00"));
+    }
+    QTreeWidgetItem *row(int par) const
+    {
+        const QList<QTreeWidgetItem *> rows =
+            list->lvwParams->findItems(QString::number(par), Qt::MatchExactly, 0);
+        return rows.size() == 1 ? rows.front() : nullptr;
+    }
+    QString valueCell(int par) const
+    {
+        const QTreeWidgetItem *item = row(par);
+        return item != nullptr ? item->text(2) : QString();
+    }
+    void showGroup(int index)
+    {
+        list->ShowForm();
+        list->cboGroups->setCurrentIndex(index);
+    }
+
+    static VirtualDrive *drive;
+    frmParamList *list = nullptr;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *ParamListDrive::drive = nullptr;
+
+} // namespace
+
+TEST_F(ParamListDrive, KeypadChangeReachesItsRow)
+{
+    gRS232->AddPollObj(ObjP999, 0);
+    showGroup(1);
+    ASSERT_NE(row(2), nullptr);
+    EXPECT_EQ(drive->command(QStringLiteral("keypad P2 777")), QStringLiteral("ok"));
+    EXPECT_TRUE(waitFor([&] { return valueCell(2).startsWith(QStringLiteral("7.77")); }))
+        << valueCell(2).toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamListDrive, SpaceReadsTheSelectedParameterIntoItsRow)
+{
+    showGroup(1);
+    ASSERT_EQ(drive->command(QStringLiteral("set P2 1234")), QStringLiteral("ok"));
+    list->lvwParams->setCurrentItem(row(2));
+    QTest::keyClick(list->lvwParams, Qt::Key_Space);
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("12.34"))) << valueCell(2).toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
+{
+    showGroup(1);
+    // P1 has a configuration window of its own; Shift+Enter still opens the
+    // generic dialog, Enter the configuration window.
+    list->lvwParams->setCurrentItem(row(1));
+    QTest::keyClick(list->lvwParams, Qt::Key_Return, Qt::ShiftModifier);
+    auto *edit = static_cast<frmEditParameter *>(gConfigWindows.IfLoaded(QStringLiteral("frmEditParameter")));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_TRUE(edit->lblParamNumber->text().contains(QStringLiteral("1")));
+    edit->cmdCancel->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    list->lvwParams->setCurrentItem(row(2));
+    list->cmdEdit->click();
+    edit = static_cast<frmEditParameter *>(gConfigWindows.IfLoaded(QStringLiteral("frmEditParameter")));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->Visible());
+    edit->txtValue->setText(QStringLiteral("3.21"));
+    edit->cmdOK->click();
+    EXPECT_TRUE(waitFor([] { return driveValue(2) == 321; }));
+    EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("3.21"))) << valueCell(2).toStdString();
+
+    // Enter goes through the configuration dispatch, which reads a fresh
+    // value before the window takes it (the dedicated window's stand-in
+    // passes it on to the generic dialog, which reads it once more).
+    const qsizetype before = p1Requests();
+    list->lvwParams->setCurrentItem(row(1));
+    QTest::keyClick(list->lvwParams, Qt::Key_Return);
+    EXPECT_EQ(p1Requests() - before, 2);
+    const qsizetype afterEnter = p1Requests();
+    QTest::keyClick(list->lvwParams, Qt::Key_Return, Qt::AltModifier);
+    EXPECT_EQ(p1Requests() - afterEnter, 1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamListDrive, AllToDefaultWritesTheShownGroupsDefaults)
+{
+    setAndRead(1, 777);
+    setAndRead(2, 888);
+    setAndRead(4, 100);
+    setAndRead(20, 1);   // another group: stays
+    showGroup(1);
+    prompt->answerMsgBox(Mb::Yes);
+    list->cmdDefault->click();
+    EXPECT_EQ(driveValue(1), 500);
+    EXPECT_EQ(driveValue(2), 500);
+    EXPECT_EQ(driveValue(4), 0);
+    EXPECT_EQ(driveValue(20), 1);
+    EXPECT_TRUE(valueCell(1).startsWith(QStringLiteral("5.00"))) << valueCell(1).toStdString();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_FALSE(prompt->waitCursor());
+
+    // Every value at its default: nothing is written, nothing more is said.
+    const QString before = drive->logText();
+    prompt->answerMsgBox(Mb::Yes);
+    list->cmdDefault->click();
+    EXPECT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(drive->logText().count(QStringLiteral(" rx ")), before.count(QStringLiteral(" rx ")));
+}
+
+TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
+{
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        setAndRead(1, 777);
+        setAndRead(2, 888);
+        setAndRead(4, 100);
+        const QString fault = drive->command(QStringLiteral("fault add abort obj=0x2002 code=0x06090030"));
+        ASSERT_TRUE(fault.startsWith(QStringLiteral("ok "))) << fault.toStdString();
+        showGroup(1);
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerMsgBox(Mb::OK);
+        prompt->answerMsgBox(goOn ? Mb::Yes : Mb::No);
+        list->cmdDefault->click();
+        ASSERT_EQ(prompt->calls().size(), base + 3);
+        EXPECT_EQ(prompt->calls()[base + 2].text, QStringLiteral("Try to continue setting default values?"));
+        EXPECT_EQ(prompt->calls()[base + 2].buttons, Mb::YesNoCancel);
+        EXPECT_EQ(driveValue(1), 500);
+        EXPECT_EQ(driveValue(2), 888);
+        EXPECT_EQ(driveValue(4), goOn ? 0 : 100);
+        EXPECT_FALSE(prompt->waitCursor());
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    }
+}
