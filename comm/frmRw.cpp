@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -152,11 +151,6 @@ void frmRw::SetCaptions()
     optFormat[Signed]->setText(modVBLM_RTR::GetText(904));
     cmdWrite->setText(modVBLM_RTR::GetText(908));
     cmdRead->setText(modVBLM_RTR::GetText(910));
-}
-
-void frmRw::DoConfig(int16_t)
-{
-    ShowForm();
 }
 
 void frmRw::HideForm()

@@ -27,8 +27,6 @@ public:
     // link is switched off.
     bool fDoWatch = false;
 
-    // Shows the window; the argument is not used.
-    void DoConfig(int16_t iObj);
     // Ends a running watch after its current cycle, then hides the window.
     void HideForm() override;
 

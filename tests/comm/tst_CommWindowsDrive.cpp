@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -138,7 +139,7 @@ TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
     gNoWatchWarn = true;
     rw->txtParObj->setText(QStringLiteral("1"));
     rw->txtWatchInterval->setText(QStringLiteral("20"));
-    rw->txtWatchInterval->editingFinished();
+    QTest::keyClick(rw->txtWatchInterval, Qt::Key_Return);
     QStringList seen;
     bool stopped = false;
     QElapsedTimer clock;
