@@ -63,8 +63,8 @@ frmParamList::frmParamList(QWidget *parent)
     lvwParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwParams->setContextMenuPolicy(Qt::CustomContextMenu);
     lvwParams->header()->setStretchLastSection(true);
-    lvwParams->setColumnWidth(ColNumber, 50);
-    lvwParams->setColumnWidth(ColDescription, 190);
+    lvwParams->setColumnWidth(ColNumber, 40);
+    lvwParams->setColumnWidth(ColDescription, 170);
     lvwParams->installEventFilter(this);
 
     picButtons = new QWidget(this);
