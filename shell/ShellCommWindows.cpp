@@ -1,6 +1,7 @@
 #include "shell/ShellCommWindows.h"
 
 #include "comm/frmRw.h"
+#include "online/frmParamList.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmMain.h"
 #include "shell/globals.h"
@@ -18,6 +19,8 @@ void ShellCommWindows::MaintModeChanged()
 {
     if (frmMain *main = frmMain::instance())
         main->mnuOMaintMode->setChecked(gMaintMode);
+    if (auto *list = qobject_cast<frmParamList *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
+        list->FillCombo();
 }
 
 void ShellCommWindows::ShowProgress(int32_t percent, const QString &caption)

@@ -2,13 +2,16 @@
 // value changed on the drive's keypad reaches its row, the list opens the
 // generic edit dialog and the configuration windows, and All To Default
 // writes the defaults, asking whether to go on after a refused write.
+#include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "comm/modMain.h"
 #include "online/frmParamList.h"
 #include "params/clsParamSet.h"
 #include "params/frmEditParameter.h"
 #include "params/modWinUtil.h"
+#include "shell/ShellCommWindows.h"
 #include "shell/WindowRegistry.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
@@ -99,6 +102,7 @@ protected:
     }
     void TearDown() override
     {
+        CommWindows::install(nullptr);
         if (HasFailure())
             std::cerr << drive->logText().right(4000).toStdString();
         gOnlineWindows.Clear();
@@ -266,4 +270,20 @@ TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
         EXPECT_FALSE(prompt->waitCursor());
         ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
     }
+}
+
+TEST_F(ParamListDrive, MaintenanceModeRebuildsTheGroupsOfAShownList)
+{
+    ShellCommWindows::installProgramWindows();
+    showGroup(0);
+    const int offered = list->cboGroups->count();
+    const int rows = list->lvwParams->topLevelItemCount();
+    ASSERT_TRUE(modMain::SetMaintMode(true));
+    EXPECT_EQ(list->cboGroups->count(), offered + 1);
+    EXPECT_GT(list->lvwParams->topLevelItemCount(), rows);
+    ASSERT_TRUE(modMain::SetMaintMode(false));
+    EXPECT_EQ(list->cboGroups->count(), offered);
+    EXPECT_EQ(list->lvwParams->topLevelItemCount(), rows);
+    CommWindows::install(nullptr);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
