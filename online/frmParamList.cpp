@@ -120,18 +120,6 @@ void frmParamList::SetCaptions()
     cmdAll->setText(modVBLM_RTR::GetText(690));
 }
 
-int16_t frmParamList::Aux() const
-{
-    return Visible() ? static_cast<int16_t>(cboGroups->currentIndex()) : m_aux;
-}
-
-void frmParamList::setAux(int16_t index)
-{
-    m_aux = index;
-    if (index >= 0 && index < cboGroups->count())
-        cboGroups->setCurrentIndex(index);
-}
-
 void frmParamList::ReapplyValues()
 {
     FillCombo();
@@ -153,11 +141,10 @@ void frmParamList::FillCombo()
                           : QVector<ParamListModel::Group>{{modVBLM_RTR::GetText(692), ParamListModel::AllGroups}};
             for (const ParamListModel::Group &group : groups)
                 cboGroups->addItem(group.text, group.data);
-            index = remembered >= 0 ? remembered : m_aux;
-            if (index >= cboGroups->count())
-                index = 0;
+            if (remembered >= 0 && remembered < cboGroups->count())
+                index = remembered;
         } catch (...) {
-            index = 0;
+            // Groups that cannot be told leave "All Parameters" selected.
         }
         cboGroups->setCurrentIndex(index);
     }

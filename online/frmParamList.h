@@ -23,13 +23,6 @@ class frmParamList : public OnlineWindow, public ParamListRows {
 public:
     explicit frmParamList(QWidget *parent = nullptr);
 
-    // The group index: the combo's while the window is shown, else the one
-    // remembered by setAux.
-    int16_t Aux() const;
-    // Remembers the group index and selects it; an index that does not exist
-    // is ignored.
-    void setAux(int16_t index);
-
     // Rebuilds the rows for the group shown.
     void FillParamList();
     // The Value cell of the row of object iObject, while shown or refilling;
@@ -68,6 +61,5 @@ private:
 
     int16_t m_first = 0;
     int16_t m_last = 999;
-    int16_t m_aux = 0;
     QHash<QString, QTreeWidgetItem *> m_rows;
 };
