@@ -258,12 +258,62 @@ TEST_F(DriveTest, MonitorValuesMoveAndFollowTheState)
 {
     EXPECT_EQ(readValue(0x2407, 0), 30);
     const int64_t first = readValue(0x2407, 9);
+    const int64_t firstTemp = readValue(0x2407, 10);
+    const int64_t firstUdc = readValue(0x2407, 11);
     now += 700;
     EXPECT_NE(readValue(0x2407, 9), first);
+    EXPECT_NE(readValue(0x2407, 11), firstUdc);
+    now += 14300;
+    EXPECT_NE(readValue(0x2407, 10), firstTemp);
+    // Within the sample limits: P305 = 85 degrees Celsius, P309 = 780 V.
+    for (int i = 0; i < 60; ++i, now += 1000) {
+        EXPECT_GE(readValue(0x2407, 10), 35);
+        EXPECT_LE(readValue(0x2407, 10), 45);
+        EXPECT_GE(readValue(0x2407, 11), 550);
+        EXPECT_LE(readValue(0x2407, 11), 570);
+    }
     EXPECT_EQ(readValue(0x2407, 5) & 0x8000, 0);
     EXPECT_EQ(drive.set(0x2407, 5, 0x8000), "");
     EXPECT_EQ(readValue(0x2407, 5), 0x8000);
     EXPECT_EQ(abortOf(drive.handle(request(0x02, 0x2407, {0, 0}, 5), now)), Abort::ReadOnly);
+}
+
+TEST_F(DriveTest, PanelShowsOffSpeedOrErrorCodeInSevenSegmentBytes)
+{
+    // Words 1-4: bytes 0/1 legends and minus, 2/3 digits 3 and 2, 4/5 digits
+    // 1 and 0 (leftmost), 6/7 bar graph and keys. LEDs active low: operate
+    // bit 4, error bit 6.
+    const auto panel = [&] {
+        return std::array<int64_t, 5>{readValue(0x2407, 1), readValue(0x2407, 2), readValue(0x2407, 3),
+                                      readValue(0x2407, 4), readValue(0x2407, 5) & 0xFF};
+    };
+    using Words = std::array<int64_t, 5>;
+    EXPECT_EQ(panel(), (Words{0x0000, 0x5656, 0x00EE, 0, 0xFF})); // " OFF"
+
+    ASSERT_EQ(writeParam(22, 3), 0u);
+    ASSERT_EQ(abortOf(drive.handle(request(0x02, 0x6060, {3}), now)), 0u);
+    control(0x06);
+    control(0x0F);
+    EXPECT_EQ(panel(), (Words{0x0040, 0x00EE, 0x0000, 0, 0xEF})); // "   0" rpm, operate
+    ASSERT_EQ(abortOf(drive.handle(request(0x02, 0x60FF, {0xE8, 0x03, 0, 0}), now)), 0u); // 1000
+    for (int i = 0; i < 50; ++i)
+        drive.tick(now += 20);
+    EXPECT_EQ(panel(), (Words{0x0040, 0xEEEE, 0x28EE, 0, 0xEF})); // "1000" rpm
+    ASSERT_EQ(abortOf(drive.handle(request(0x02, 0x60FF, {0xE7, 0xFF, 0xFF, 0xFF}), now)), 0u); // -25
+    for (int i = 0; i < 50; ++i)
+        drive.tick(now += 20);
+    EXPECT_EQ(panel(), (Words{0x8040, 0xDAB6, 0x0000, 0, 0xEF})); // "- 25" rpm
+    ASSERT_EQ(abortOf(drive.handle(request(0x02, 0x60FF, {0x40, 0x42, 0x0F, 0}), now)), 0u); // 1000000
+    for (int i = 0; i < 100; ++i)
+        drive.tick(now += 20);
+    EXPECT_EQ(panel(), (Words{0x0040, 0xBEBE, 0xBEBE, 0, 0xEF})); // "9999" at most
+
+    drive.trip(0x2A1F);
+    EXPECT_EQ(panel(), (Words{0x0000, 0x2857, 0xDA7E, 0, 0xBF})); // "2A1F" ERR, error
+    drive.tick(++now);
+    EXPECT_EQ(panel(), (Words{0x0000, 0x2857, 0xDA7E, 0, 0xBF}));
+    control(0x80);
+    EXPECT_EQ(panel(), (Words{0x0000, 0x5656, 0x00EE, 0, 0xFF}));
 }
 
 TEST_F(DriveTest, BroadcastAndProcessDataWrite)

@@ -141,6 +141,66 @@ int16_t clamp16(double value)
     return static_cast<int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
 }
 
+// The front panel's eight display bytes, two to a monitor word (sub-index 1
+// holds bytes 0 and 1, low byte first). Bytes 5, 4, 3, 2 are the digits from
+// the left; in a digit byte bit 1 lights the top segment, 2 upper left,
+// 3 upper right, 4 middle, 5 lower right, 6 lower left, 7 bottom (the lower
+// two crossed, as the panel is wired), and bit 0 a legend.
+using PanelBytes = std::array<uint8_t, 8>;
+constexpr std::array<uint8_t, 16> HexDigit{0xEE, 0x28, 0xDA, 0xBA, 0x3C, 0xB6, 0xF6, 0x2A,
+                                           0xFE, 0xBE, 0x7E, 0xF4, 0xC6, 0xF8, 0xD6, 0x56};
+constexpr uint8_t LetterO = 0xEE, LetterF = 0x56;
+constexpr int FirstDigitByte = 5;
+constexpr uint8_t RpmLegend = 0x40;   // byte 0
+constexpr uint8_t MinusSign = 0x80;   // byte 1
+constexpr uint8_t ErrLegend = 0x01;   // byte 2
+constexpr int PanelMax = 9999;
+
+void putDigit(PanelBytes &panel, int digit, uint8_t segments)
+{
+    panel[static_cast<size_t>(FirstDigitByte - digit)] |= segments;
+}
+
+// Right-aligned without leading zeros, as the keypad display shows a speed.
+PanelBytes speedPanel(double rpm)
+{
+    PanelBytes panel{};
+    const long shown = std::min<long>(std::labs(std::lround(rpm)), PanelMax);
+    long rest = shown;
+    for (int digit = 3; digit >= 0; --digit) {
+        putDigit(panel, digit, HexDigit[static_cast<size_t>(rest % 10)]);
+        rest /= 10;
+        if (rest == 0)
+            break;
+    }
+    if (rpm < 0 && shown != 0)
+        panel[1] |= MinusSign;
+    panel[0] |= RpmLegend;
+    return panel;
+}
+
+// A tripped drive shows its error code as four hex digits with "ERR" lit.
+PanelBytes faultPanel(uint16_t errorCode)
+{
+    PanelBytes panel{};
+    for (int digit = 0; digit < 4; ++digit)
+        putDigit(panel, digit, HexDigit[(errorCode >> (4 * (3 - digit))) & 0xF]);
+    panel[2] |= ErrLegend;
+    return panel;
+}
+
+PanelBytes offPanel()
+{
+    PanelBytes panel{};
+    putDigit(panel, 1, LetterO);
+    putDigit(panel, 2, LetterF);
+    putDigit(panel, 3, LetterF);
+    return panel;
+}
+
+// The LED byte is active low: bit 4 clear lights "operate", bit 6 clear "error".
+constexpr uint8_t LedsDark = 0xFF, OperateLed = 0x10, ErrorLed = 0x40;
+
 }
 
 const char *stateName(State402 state)
@@ -266,25 +326,27 @@ int16_t Drive::monitorValue(int sub, int64_t nowMs) const
         return pin->second;
     const double t = static_cast<double>(nowMs - startMs_) / 1000.0;
     const bool running = state_ == State402::OperationEnabled;
-    const bool fault = state_ == State402::Fault;
-    const char *panel = fault ? "Err " : running ? "run " : "OFF ";
+    const bool fault = state_ == State402::Fault || state_ == State402::FaultReactionActive;
     switch (sub) {
     case 0: return MonitorLast;
     case 1: case 2: case 3: case 4: {
-        const int i = (sub - 1) * 2;
-        return static_cast<int16_t>(static_cast<unsigned char>(panel[i % 4])
-                                    | (static_cast<unsigned char>(panel[(i + 1) % 4]) << 8));
+        // The drive counts its velocity in rpm.
+        const PanelBytes panel = fault ? faultPanel(errorCode_) : running ? speedPanel(velocity_) : offPanel();
+        const size_t low = static_cast<size_t>(sub - 1) * 2;
+        return static_cast<int16_t>(panel[low] | (panel[low + 1] << 8));
     }
     case 5: {
-        const int leds = (running ? 0x01 : 0) | (fault ? 0x02 : 0);
+        const int leds = LedsDark & ~(running ? OperateLed : 0) & ~(fault ? ErrorLed : 0);
         const int io = 0x01 | (running ? 0x20 : 0);
         return static_cast<int16_t>(leds | (io << 8) | (running ? 0x8000 : 0));
     }
     case 6: return clamp16(static_cast<double>(objects_.at(TargetVelocity)));
     case 7: return running ? clamp16(velocity_) : 0;
     case 9: return clamp16(1000.0 * std::sin(t * 2.0 * M_PI / 4.0));
-    case 10: return clamp16(400.0 + 20.0 * std::sin(t * 2.0 * M_PI / 60.0));
-    case 11: return clamp16(5650.0 + 20.0 * std::sin(t * 2.0 * M_PI / 2.0));
+    // Heat sink in degrees Celsius and DC bus in volts of a drive on 400 V
+    // mains, the units of the temperature and voltage limits P305 and P309.
+    case 10: return clamp16(40.0 + 5.0 * std::sin(t * 2.0 * M_PI / 60.0));
+    case 11: return clamp16(560.0 + 4.0 * std::sin(t * 2.0 * M_PI / 2.0));
     case 12: return running ? clamp16(100.0 + std::fabs(torque_) + 10.0 * std::sin(t * 2.0 * M_PI)) : 0;
     case 13: return running ? clamp16(std::fabs(velocity_) / 10.0) : 0;
     case 15: return running ? clamp16(std::fabs(velocity_) / 8.0) : 0;
