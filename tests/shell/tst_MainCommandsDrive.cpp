@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -186,6 +187,34 @@ TEST_F(MainCommandsDrive, StopAndStartCommunicationReconnectWithAReload)
     EXPECT_EQ(shownOnlineWindows(), windows);
     EXPECT_FALSE(MainCommands::ToolbarBusy());
     EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+TEST_F(MainCommandsDrive, StartCommunicationWhileAReadIsOutstandingOnlyTellsToStopFirst)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive::Options options = sampleDrive();
+    options.faults = {QStringLiteral("drop obj=0x1000")};
+    VirtualDrive drive(options);
+    startOnline(drive);
+    const int readsBefore = p998Reads(drive.logText());
+    prompt->answerMsgBox(Mb::OK);
+    bool pendingSeen = false;
+    QTimer::singleShot(0, main, [&] {
+        pendingSeen = gRS232->CommPending();
+        main->ButtonByKey(QStringLiteral("StartComm"))->trigger();
+    });
+
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(gRS232->ReadValue(0x1000, 0, value, length, true));
+
+    EXPECT_TRUE(pendingSeen);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Communication pending.\r\nPlease stop communication first!"));
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(gRS232->CommOn());
+    EXPECT_EQ(p998Reads(drive.logText()), readsBefore);
+    EXPECT_FALSE(MainCommands::ToolbarBusy());
 }
 
 TEST_F(MainCommandsDrive, InMaintenanceModeStopCommunicationOpensTheLinkWithoutIdentification)
