@@ -100,21 +100,21 @@ TEST_F(ParamList, GroupsAreTheTitlesWithAnEditableParameter)
     const QStringList offered = comboTexts(list->cboGroups);
     ASSERT_GE(offered.size(), 3);
     EXPECT_EQ(offered.at(0), QStringLiteral("All Parameters"));
-    // The combo lacks the title's last character.
-    EXPECT_EQ(offered.at(1), QStringLiteral("Ramps and Limit"));
+    // The combo drops the title's closing colon, which the printout keeps.
+    EXPECT_EQ(offered.at(1), QStringLiteral("Ramps and Limits"));
     EXPECT_EQ(list->cboGroups->itemData(1).toInt(), 1);
     // Drive information is read-only and never offered; the service values
     // (P300-P399) only in maintenance mode.
-    EXPECT_FALSE(offered.contains(QStringLiteral("Drive Informatio")));
-    EXPECT_FALSE(offered.contains(QStringLiteral("Servic")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Drive Information")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Service")));
     EXPECT_EQ(list->cboGroups->currentIndex(), 0);
     EXPECT_EQ(gOpenWindows & 0x800u, 0x800u);
 
     gMaintMode = true;
     list->FillCombo();
     const QStringList maintOffered = comboTexts(list->cboGroups);
-    EXPECT_TRUE(maintOffered.contains(QStringLiteral("Servic")));
-    EXPECT_FALSE(maintOffered.contains(QStringLiteral("Drive Informatio")));
+    EXPECT_TRUE(maintOffered.contains(QStringLiteral("Service")));
+    EXPECT_FALSE(maintOffered.contains(QStringLiteral("Drive Information")));
     EXPECT_EQ(maintOffered.size(), offered.size() + 1);
 
     list->HideForm();
@@ -156,7 +156,7 @@ TEST_F(ParamList, SelectionIsKeptByPositionWhenGroupsChange)
 {
     list->ShowForm();
     const QStringList before = comboTexts(list->cboGroups);
-    const int recorder = static_cast<int>(before.indexOf(QStringLiteral("Recorde")));
+    const int recorder = static_cast<int>(before.indexOf(QStringLiteral("Recorder")));
     ASSERT_GT(recorder, 0);
     list->cboGroups->setCurrentIndex(recorder);
     EXPECT_EQ(numbers().first(), QStringLiteral("400"));
@@ -166,7 +166,7 @@ TEST_F(ParamList, SelectionIsKeptByPositionWhenGroupsChange)
     gMaintMode = true;
     list->FillCombo();
     EXPECT_EQ(list->cboGroups->currentIndex(), recorder);
-    EXPECT_EQ(list->cboGroups->currentText(), QStringLiteral("Servic"));
+    EXPECT_EQ(list->cboGroups->currentText(), QStringLiteral("Service"));
     EXPECT_EQ(numbers().first(), QStringLiteral("304"));
 
     // The last position is gone once maintenance mode ends: all parameters.
