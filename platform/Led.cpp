@@ -37,10 +37,11 @@ void Led::paintEvent(QPaintEvent *)
     const qreal side = qMin(width(), height()) - 1.0;
     const QRectF lamp((width() - side) / 2.0, (height() - side) / 2.0, side, side);
 
-    // A light spot towards the upper left makes the lamp read as a dome.
+    // A faint light spot towards the upper left makes the lamp read as a dome;
+    // a strong one would make a dark (off) lamp look lit.
     QRadialGradient glow(lamp.center(), side / 2.0,
                          lamp.topLeft() + QPointF(side * 0.35, side * 0.35));
-    glow.setColorAt(0.0, m_lamp.lighter(170));
+    glow.setColorAt(0.0, m_lamp.lighter(125));
     glow.setColorAt(1.0, m_lamp);
     painter.setBrush(glow);
     painter.setPen(QPen(m_second, qMax(1.0, side / 10.0)));
