@@ -10,6 +10,7 @@
 #include "params/clsParamTag.h"
 #include "shell/CommIndicator.h"
 #include "shell/PromptService.h"
+#include "shell/RuntimeError.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
 #include "shell/modVBLM_RTR.h"
@@ -19,6 +20,13 @@
 #include <algorithm>
 
 std::unique_ptr<clsRS232> gRS232;
+
+clsRS232 &CommObject()
+{
+    if (!gRS232)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gRS232;
+}
 
 namespace {
 

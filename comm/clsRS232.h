@@ -70,3 +70,7 @@ private:
 
 // The one communication object, made at start-up and kept until exit.
 extern std::unique_ptr<clsRS232> gRS232;
+
+// gRS232 for a routine that cannot do without it; throws error 424 ("Object
+// required") when there is none.
+clsRS232 &CommObject();

@@ -39,13 +39,6 @@ constexpr int32_t LastPort = 32;
 constexpr int32_t FirstNode = 1;
 constexpr int32_t LastNode = 127;
 
-clsRS232 &CommObject()
-{
-    if (!gRS232)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gRS232;
-}
-
 } // namespace
 
 frmCommSettings::frmCommSettings(QWidget *parent) : ChildWindow(parent)

@@ -47,13 +47,6 @@ int16_t ObjectOf(int32_t number)
     return static_cast<int16_t>(number < 0x1000 ? number + 0x2000 : number);
 }
 
-clsRS232 &CommObject()
-{
-    if (!gRS232)
-        Raise(ErrNo::ObjectRequired);
-    return *gRS232;
-}
-
 } // namespace
 
 frmRw::frmRw(QWidget *parent)

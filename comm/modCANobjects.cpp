@@ -121,9 +121,7 @@ bool CmdQuickStop() { return WriteControlword(Controlword::QuickStop); }
 
 bool InRemoteMode()
 {
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return gParamSet->colParams().item(QStringLiteral("8214"))->iValue() == RemoteMode;
+    return ParamSet().colParams().item(QStringLiteral("8214"))->iValue() == RemoteMode;
 }
 
 bool SetRemoteMode(bool silent)

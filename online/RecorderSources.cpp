@@ -86,9 +86,7 @@ const SourceRow *row(int16_t source)
 
 int16_t cachedValue(int32_t objIdx)
 {
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return gParamSet->Param(objIdx)->iValue();
+    return ParamSet().Param(objIdx)->iValue();
 }
 
 } // namespace

@@ -92,9 +92,7 @@ int16_t HighByte(int32_t word) { return static_cast<int16_t>((uint16_t(word) >> 
 
 int32_t CachedParameter(int16_t object)
 {
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return gParamSet->colParams().item(QString::number(object))->iValue();
+    return ParamSet().colParams().item(QString::number(object))->iValue();
 }
 
 int32_t CachedObject(int16_t object)

@@ -21,9 +21,7 @@ constexpr size_t MonitorVoltageRef = 21;
 
 int16_t cachedValue(int32_t objIdx)
 {
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return gParamSet->Param(objIdx)->iValue();
+    return ParamSet().Param(objIdx)->iValue();
 }
 
 void requireDivisor(double divisor)

@@ -21,6 +21,13 @@
 
 std::unique_ptr<clsParamSet> gParamSet;
 
+clsParamSet &ParamSet()
+{
+    if (!gParamSet)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gParamSet;
+}
+
 namespace {
 // A set number has three digits in the file name; the drive's sets are 0-999.
 constexpr int32_t kMaxSetNo = 999;
@@ -218,18 +225,11 @@ bool clsParamSet::UpLoad()
 {
     if (!gRS232 || !gRS232->CommOn())
         return false;
-    // The communication object outlives an upload; a missing one is a fault
-    // the caller reports.
-    const auto link = []() -> clsRS232 & {
-        if (!gRS232)
-            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        return *gRS232;
-    };
     const QString crLf = QStringLiteral("\r\n");
 
     int32_t setNo = 0;
     int16_t length = 0;
-    if (!link().ReadValue(modMain::ObjP998, 0, setNo, length)
+    if (!CommObject().ReadValue(modMain::ObjP998, 0, setNo, length)
         && Prompt::MsgBox(modVBLM_RTR::GetText(1136), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
         return false;
     if (setNo != m_iParSetNo
@@ -238,10 +238,10 @@ bool clsParamSet::UpLoad()
 
     const bool suspendedBefore = gSuspendUpdates;
     gSuspendUpdates = true;
-    link().DoPolling(false);
+    CommObject().DoPolling(false);
 
     const auto readAll = [&]() -> bool {
-        if (!link().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
+        if (!CommObject().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
             && Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
             return false;
         modMain::ShowProgress(0, modVBLM_RTR::GetText(1142));
@@ -251,7 +251,7 @@ bool clsParamSet::UpLoad()
             clsParamTag &param = *m_colParams.at(i);
             int32_t value = 0;
             int16_t valueLength = 0;
-            if (link().ReadValue(param.iObjIdx(), 0, value, valueLength, true))
+            if (CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true))
                 param.setIValue(modMain::LongToSigned16(value));
             else if (Prompt::MsgBox(modVBLM_RTR::GetText(1144) + QString::number(param.iParNum()) + crLf
                                         + modVBLM_RTR::GetText(1146),
@@ -277,7 +277,7 @@ bool clsParamSet::UpLoad()
     gSuspendUpdates = suspendedBefore;
     try {
         if (!gMaintMode)
-            link().WriteValue(modMain::ObjP997, 0, P997Values::Off, 2, true);
+            CommObject().WriteValue(modMain::ObjP997, 0, P997Values::Off, 2, true);
         if (result)
             modWinUtil::UpdateAllWindows();
     } catch (...) {

@@ -109,3 +109,7 @@ private:
 
 // The one parameter set, made by the start procedure and kept until exit.
 extern std::unique_ptr<clsParamSet> gParamSet;
+
+// gParamSet for a routine that cannot do without it; throws error 424
+// ("Object required") when there is none.
+clsParamSet &ParamSet();

@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
-#include <exception>
 #include <initializer_list>
 
 namespace modMain {
@@ -55,21 +54,6 @@ const DispatchRow DispatchTable[] = {
     {"frmFeedback", {{69, 71}, {106, 109}, {126, 127}}},
     {"frmMotorType", {{100, 113}}},
 };
-
-// The number and text of the exception being handled.
-RuntimeError currentError()
-{
-    try {
-        if (std::exception_ptr e = std::current_exception())
-            std::rethrow_exception(e);
-    } catch (const RuntimeError &e) {
-        return e;
-    } catch (const std::exception &e) {
-        return RuntimeError(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-    }
-    return RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
-}
 
 const clsParamTag &paramOfTag(const QWidget *ctl)
 {
@@ -265,7 +249,7 @@ bool AddApplyObject(ApplyList &col, int16_t iObjIdx, int32_t lValue, QWidget *ct
 
 int ShowErrorIgnorable(const QString &procName, const QVariant &extra)
 {
-    const RuntimeError e = currentError();
+    const RuntimeError e = modDUtil::CurrentError();
     try {
         QString message = modVBLM_RTR::GetText(1200) + QString::number(e.number()) + modVBLM_RTR::GetText(1202)
             + procName + QStringLiteral(":\r\n") + e.text();

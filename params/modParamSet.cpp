@@ -19,9 +19,7 @@ const char *const kTagProperty = "Tag";
 
 const clsParamTag &paramOf(const QObject *control)
 {
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gParamSet->colParams().item(modParamSet::ControlTag(control));
+    return *ParamSet().colParams().item(modParamSet::ControlTag(control));
 }
 
 // "P" and the parameter number the control's Tag names, for the error report.

@@ -76,20 +76,6 @@ constexpr int16_t ObjP20 = 8212;
 constexpr int32_t ObjP79 = 8271;
 constexpr int32_t ObjP603 = 8795;
 
-clsRS232 &CommObject()
-{
-    if (!gRS232)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gRS232;
-}
-
-clsParamSet &ParamSet()
-{
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gParamSet;
-}
-
 // The modeless windows that exist once: shown again when loaded, loaded
 // first otherwise.
 template <class T>

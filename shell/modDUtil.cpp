@@ -29,8 +29,15 @@ namespace modDUtil {
 
 namespace {
 
-// The error being handled, as number and text.
-RuntimeError currentError()
+QRect screenRect(const QWidget *window)
+{
+    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry() : QRect();
+}
+
+} // namespace
+
+RuntimeError CurrentError()
 {
     try {
         if (std::exception_ptr e = std::current_exception())
@@ -45,14 +52,6 @@ RuntimeError currentError()
     }
     return RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
 }
-
-QRect screenRect(const QWidget *window)
-{
-    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
-
-} // namespace
 
 void Wait(int32_t ms)
 {
@@ -240,7 +239,7 @@ int ShowError(const QString &procName)
 
 int ShowError(const QString &procName, const QVariant &extra)
 {
-    const RuntimeError e = currentError();
+    const RuntimeError e = CurrentError();
     return ShowError(procName, e.number(), e.text(), extra);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/RuntimeError.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -32,6 +34,11 @@ void CenterOnScreen(QWidget *window);
 void SelectAllText(QWidget *control);
 void SelectAllTextSafe(QWidget *control);
 void ShowWarning(const QString &message, const QString &title);
+
+// The exception being handled, as number and text: a RuntimeError as it is,
+// running out of memory as the platform's error 7, any other exception as an
+// invalid call. Call it inside a catch block.
+RuntimeError CurrentError();
 
 // The common error report. Call it inside a catch block: it reports the
 // exception being handled (a RuntimeError with its number and text, or any

@@ -343,20 +343,6 @@ namespace {
 
 QPointer<frmNoComm> noCommWindow;
 
-clsRS232 &CommObject()
-{
-    if (!gRS232)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gRS232;
-}
-
-clsParamSet &ParamSet()
-{
-    if (!gParamSet)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gParamSet;
-}
-
 // The identification blinks the lamp by hiding and showing it; whatever
 // ends the identification, the lamp is left lit.
 class LampBlink {
