@@ -8,6 +8,7 @@
 #include "resources/P997Values.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -20,18 +21,6 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
-}
 
 VirtualDrive::Options driveOptions()
 {
@@ -66,7 +55,7 @@ protected:
         ASSERT_TRUE(gRS232->RunComm(true));
         // The status word is polled from every connection on.
         gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 3000));
     }
 
     void TearDown() override
@@ -106,7 +95,7 @@ TEST_F(CommObjectDrive, ReadsWritesAndPollsValues)
     ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, value, length));
     const int32_t status = value;
     EXPECT_EQ(drive.command("trip"), "ok");
-    EXPECT_TRUE(waitFor([&] { return gCANObjects.item("24641.0").iValue != status; }));
+    EXPECT_TRUE(DriveLink::waitFor([&] { return gCANObjects.item("24641.0").iValue != status; }, 3000));
     EXPECT_TRUE(gCANObjects.item("24641.0").iValue & 0x08);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
@@ -182,7 +171,7 @@ TEST_F(CommObjectDrive, OffParameterWhileTheDriveRuns)
     ASSERT_TRUE(setRemoteMode());
     ASSERT_TRUE(modCANobjects::CmdSwitchOn());
     ASSERT_TRUE(modCANobjects::CmdEnableOperation());
-    ASSERT_TRUE(waitFor([] { return (gCANObjects.item("24641.0").iValue & 0x37) == 0x37; }));
+    ASSERT_TRUE(DriveLink::waitFor([] { return (gCANObjects.item("24641.0").iValue & 0x37) == 0x37; }, 3000));
 
     // The user lets the write go on: the drive refuses it.
     prompt->answerMsgBox(Mb::OK);
@@ -194,7 +183,7 @@ TEST_F(CommObjectDrive, OffParameterWhileTheDriveRuns)
     EXPECT_EQ(prompt->calls()[2].text, "Failed to write P23 to 2");
 
     ASSERT_TRUE(modCANobjects::CmdShutdown());
-    ASSERT_TRUE(waitFor([] { return modMain::IsOff(); }));
+    ASSERT_TRUE(DriveLink::waitFor([] { return modMain::IsOff(); }, 3000));
     EXPECT_TRUE(gRS232->WriteValue(0x2017, 0, 2, 2));
     EXPECT_EQ(driveValue("P23"), "ok 2");
     EXPECT_EQ(prompt->calls().size(), 3);

@@ -2,6 +2,7 @@
 // strip follow the drive's monitor values live, only while the window is
 // shown, and "SW Reset" restarts the drive.
 #include "comm/CommObjRig.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -28,18 +29,6 @@
 namespace {
 
 const QColor Grey(224, 224, 224), Yellow(255, 255, 0), Red(255, 0, 0);
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
-}
 
 class DisplayDrive : public ::testing::Test {
 protected:
@@ -68,7 +57,7 @@ protected:
         ASSERT_TRUE(gRS232->RunComm(true));
         // Polled from the connection on, whatever window is open.
         gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 5000));
         gOnlineWindows.Clear();
         gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
         window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
@@ -142,14 +131,14 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     pin(10, 75);
     pin(11, 560);
     window->ShowForm();
-    ASSERT_TRUE(waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblUD") == "560 Vdc"; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblUD") == "560 Vdc"; }, 5000));
     EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
     EXPECT_EQ(back("lblTemp"), Yellow);
     EXPECT_EQ(back("lblUD"), Yellow);
     EXPECT_EQ(lamp("ledOperate"), QColor(0, 255, 0));
     EXPECT_EQ(lamp("ledError"), QColor(128, 0, 0));
     // The drive stands still: status class 2.
-    ASSERT_TRUE(waitFor([&] { return text("lblStatus") == "2000"; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
     EXPECT_EQ(back("lblStatus"), Grey);
 
     // The drive trips: "Err" on the panel, the error LED, status class 7.
@@ -158,9 +147,9 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     pin(5, 0xBF);
     pin(10, 88);
     ASSERT_EQ(drive->command(QStringLiteral("trip")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(DriveLink::waitFor([&] {
         return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C";
-    }));
+    }, 5000));
     EXPECT_EQ(back("lblStatus"), Red);
     EXPECT_EQ(back("lblTemp"), Red);
     EXPECT_EQ(lamp("ledOperate"), QColor(0, 128, 0));
@@ -172,20 +161,20 @@ TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
 {
     pin(10, 75);
     window->ShowForm();
-    ASSERT_TRUE(waitFor([&] { return window->Temp() == 75; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return window->Temp() == 75; }, 5000));
     window->HideForm();
     // Let a poll cycle that had already begun end.
     modDUtil::Wait(100);
     const int polled = requestsFor(0x2407, 10);
     pin(10, 95);
     const int statusPolls = requestsFor(0x6041, 0);
-    ASSERT_TRUE(waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }, 5000));
     EXPECT_EQ(requestsFor(0x2407, 10), polled);
     EXPECT_EQ(window->Temp(), 75);
     EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
 
     window->ShowForm();
-    ASSERT_TRUE(waitFor([&] { return text("lblTemp") == "95 \u00B0C"; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblTemp") == "95 \u00B0C"; }, 5000));
     EXPECT_EQ(back("lblTemp"), Red);
 }
 
@@ -195,6 +184,6 @@ TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
     ASSERT_EQ(requestsFor(0x23E5, 0), 0);
     prompt->answerMsgBox(Mb::Yes);
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSwReset")), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return requestsFor(0x23E5, 0) == 1; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x23E5, 0) == 1; }, 5000));
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
 }

@@ -2,6 +2,7 @@
 // on the drive's keypad reaches the program through P999, and an online
 // window's objects are on the wire only while it is shown.
 #include "comm/CommObjRig.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -23,18 +24,6 @@
 namespace {
 
 constexpr int16_t ObjP999 = 0x23E7;
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
-}
 
 class OnlineDrive : public ::testing::Test {
 protected:
@@ -61,7 +50,7 @@ protected:
         // What a connection polls from then on.
         gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
         gRS232->AddPollObj(ObjP999, 0);
-        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 5000));
     }
 
     void TearDown() override
@@ -104,17 +93,17 @@ protected:
 TEST_F(OnlineDrive, KeypadChangeAppearsInTheProgramWithoutAnyUserAction)
 {
     EXPECT_EQ(drive->command(QStringLiteral("keypad P1 600")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 600; }));
+    ASSERT_TRUE(DriveLink::waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 600; }, 5000));
     // The fetch ends: P1 leaves the poll list and P999 is reset on the drive.
-    ASSERT_TRUE(waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }));
+    ASSERT_TRUE(DriveLink::waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }, 5000));
     int32_t value = 0;
     int16_t length = 0;
-    ASSERT_TRUE(waitFor([&] { return gRS232->ReadValue(ObjP999, 0, value, length, true) && value == -1; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return gRS232->ReadValue(ObjP999, 0, value, length, true) && value == -1; }, 5000));
 
     // A second change is fetched the same way.
     EXPECT_EQ(drive->command(QStringLiteral("keypad P1 700")), QStringLiteral("ok"));
-    ASSERT_TRUE(waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 700; }));
-    ASSERT_TRUE(waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }));
+    ASSERT_TRUE(DriveLink::waitFor([] { return gParamSet->colParams().item(QStringLiteral("8193"))->iValue() == 700; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
@@ -127,14 +116,14 @@ TEST_F(OnlineDrive, WindowObjectsAreOnTheWireOnlyWhileShown)
     EXPECT_EQ(idle, 0);
 
     display->ShowForm();
-    ASSERT_TRUE(waitFor([&] { return requestsFor(0x2407, 11) >= 3 && requestsFor(0x2000 + 247, 0) >= 3; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x2407, 11) >= 3 && requestsFor(0x2000 + 247, 0) >= 3; }, 5000));
     display->HideForm();
     EXPECT_EQ(gPollObjs.size(), 2u);
     // Let a poll cycle that had already begun end, then watch several more.
     modDUtil::Wait(100);
     const int shown = requestsFor(0x2407, 11);
     const int statusPolls = requestsFor(0x6041, 0);
-    ASSERT_TRUE(waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }, 5000));
     EXPECT_EQ(requestsFor(0x2407, 11), shown);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }

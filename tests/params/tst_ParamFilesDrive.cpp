@@ -10,6 +10,7 @@
 #include "resources/P997Values.h"
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -21,18 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
-}
 
 VirtualDrive::Options driveOptions()
 {
@@ -67,7 +56,7 @@ protected:
         gRS232->objTLComm().setTimeOutInterval(100);
         ASSERT_TRUE(gRS232->RunComm(true));
         gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(waitFor([] { return gCommState == -1; }));
+        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 3000));
     }
 
     void TearDown() override

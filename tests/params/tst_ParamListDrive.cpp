@@ -17,6 +17,7 @@
 #include "shell/modDUtil.h"
 #include "shell/modMain.h"
 
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -42,18 +43,6 @@ constexpr int16_t ObjP999 = 0x23E7;
 constexpr int16_t obj(int par)
 {
     return static_cast<int16_t>(0x2000 + par);
-}
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
 }
 
 class ParamListDrive : public testing::Test {
@@ -169,7 +158,7 @@ TEST_F(ParamListDrive, KeypadChangeReachesItsRow)
     showGroup(1);
     ASSERT_NE(row(2), nullptr);
     EXPECT_EQ(drive->command(QStringLiteral("keypad P2 777")), QStringLiteral("ok"));
-    EXPECT_TRUE(waitFor([&] { return valueCell(2).startsWith(QStringLiteral("7.77")); }))
+    EXPECT_TRUE(DriveLink::waitFor([&] { return valueCell(2).startsWith(QStringLiteral("7.77")); }, 5000))
         << valueCell(2).toStdString();
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
@@ -205,7 +194,7 @@ TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
     ASSERT_TRUE(edit->Visible());
     edit->txtValue->setText(QStringLiteral("3.21"));
     edit->cmdOK->click();
-    EXPECT_TRUE(waitFor([] { return driveValue(2) == 321; }));
+    EXPECT_TRUE(DriveLink::waitFor([] { return driveValue(2) == 321; }, 5000));
     EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("3.21"))) << valueCell(2).toStdString();
 
     // Enter goes through the configuration dispatch, which reads a fresh

@@ -14,6 +14,7 @@
 #include "shell/globals.h"
 #include "shell/modMain.h"
 #include "shell/modVBLM_RTR.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -32,16 +33,6 @@
 #include <functional>
 
 namespace {
-
-QStringList shownOnlineWindows()
-{
-    QStringList names;
-    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-        if (window->Visible())
-            names.append(window->Name());
-    }
-    return names;
-}
 
 // A prompt service that runs a step of the test the first time the wait
 // pointer is switched on: inside a toolbar command, as an event would that
@@ -154,13 +145,13 @@ TEST_F(MainMenuCommands, OfflineTheToolbarBeepsForEveryDriveCommandAndOffersTheR
         const int before = prompt->beeps();
         main->ButtonByKey(key)->trigger();
         EXPECT_EQ(prompt->beeps(), before + 1);
-        EXPECT_TRUE(shownOnlineWindows().isEmpty());
+        EXPECT_TRUE(DriveLink::shownOnlineWindows().isEmpty());
         EXPECT_FALSE(main->ButtonByKey(key)->isChecked());
     }
     EXPECT_EQ(prompt->calls().size(), prompt->beeps());
 
     main->ButtonByKey(QStringLiteral("OpenConfig"))->trigger();
-    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmRw"});
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), QStringList{"frmRw"});
     EXPECT_FALSE(MainCommands::ToolbarBusy());
 
     // The "Motor Files" button beeps as well.
@@ -175,10 +166,10 @@ TEST_F(MainMenuCommands, OnlineAWindowButtonTogglesItsWindowAndShowsItPressed)
     gOnline = true;
     QAction *button = main->ButtonByKey(QStringLiteral("Terminal"));
     button->trigger();
-    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmTerminal"});
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), QStringList{"frmTerminal"});
     EXPECT_TRUE(button->isChecked());
     button->trigger();
-    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_TRUE(DriveLink::shownOnlineWindows().isEmpty());
     EXPECT_FALSE(button->isChecked());
     EXPECT_EQ(prompt->beeps(), 0);
 }
@@ -205,7 +196,7 @@ TEST_F(MainMenuCommands, WhileAToolbarCommandRunsOnlyStopCommunicationGetsThroug
     EXPECT_FALSE(MainCommands::ToolbarBusy());
     // The stop reached the link: the display found the drive gone.
     EXPECT_FALSE(gOnline);
-    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_TRUE(DriveLink::shownOnlineWindows().isEmpty());
     EXPECT_EQ(prompt->beeps(), 0);
     PromptService::install(nullptr);
 
@@ -250,7 +241,7 @@ TEST_F(MainMenuCommands, ALanguageChangeReappliesTheTextsOfEveryOpenWindow)
     EXPECT_NE(terminal->windowTitle(), englishTerminal);
     // Hidden windows take the language as well.
     EXPECT_NE(display->windowTitle(), englishDisplay);
-    EXPECT_EQ(shownOnlineWindows(), QStringList{"frmTerminal"});
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), QStringList{"frmTerminal"});
 }
 
 TEST_F(MainMenuCommands, ShowEncoderAndCancelSetTheirFlags)

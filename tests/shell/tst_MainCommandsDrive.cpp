@@ -11,6 +11,7 @@
 #include "shell/frmPassword.h"
 #include "shell/globals.h"
 #include "shell/modMain.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -30,23 +31,8 @@ namespace {
 constexpr int ObjP997 = 0x23E5;
 constexpr int ObjP998 = 0x23E6;
 
-struct Request {
-    int object;
-    QString data;   // the written bytes; empty for a read
-};
-
-QList<Request> requests(const QString &log)
-{
-    static const QRegularExpression line(
-        QStringLiteral(R"( rx .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.\d+(?: data ([0-9A-F ]+))?)"));
-    QList<Request> result;
-    for (const QString &text : log.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (m.hasMatch())
-            result.append({m.captured(1).toInt(nullptr, 16), m.captured(2).trimmed()});
-    }
-    return result;
-}
+using DriveLink::Request;
+using DriveLink::requests;
 
 QStringList p997Writes(const QString &log)
 {
@@ -64,16 +50,6 @@ int p998Reads(const QString &log)
     for (const Request &r : requests(log))
         reads += r.object == ObjP998 ? 1 : 0;
     return reads;
-}
-
-QStringList shownOnlineWindows()
-{
-    QStringList names;
-    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-        if (window->Visible())
-            names.append(window->Name());
-    }
-    return names;
 }
 
 class MainCommandsDrive : public ::testing::Test {
@@ -168,7 +144,7 @@ TEST_F(MainCommandsDrive, StopAndStartCommunicationReconnectWithAReload)
     ScriptedPromptInstaller prompt;
     VirtualDrive drive(sampleDrive());
     startOnline(drive);
-    const QStringList windows = shownOnlineWindows();
+    const QStringList windows = DriveLink::shownOnlineWindows();
     ASSERT_FALSE(windows.isEmpty());
 
     main->ButtonByKey(QStringLiteral("StopComm"))->trigger();
@@ -184,7 +160,7 @@ TEST_F(MainCommandsDrive, StopAndStartCommunicationReconnectWithAReload)
     EXPECT_TRUE(gOnline);
     EXPECT_TRUE(gRS232->CommOn());
     EXPECT_GT(p998Reads(drive.logText()), readsBefore);
-    EXPECT_EQ(shownOnlineWindows(), windows);
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), windows);
     EXPECT_FALSE(MainCommands::ToolbarBusy());
     EXPECT_EQ(prompt->calls().size(), 1);
 }

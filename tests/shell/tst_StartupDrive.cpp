@@ -13,6 +13,7 @@
 #include "shell/globals.h"
 #include "shell/modDUtil.h"
 #include "shell/modMain.h"
+#include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
@@ -34,25 +35,8 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr int ObjP997 = 0x23E5;
 constexpr int ObjP998 = 0x23E6;
 
-// One request the drive received, from its frame log.
-struct Request {
-    int object;
-    int subIndex;
-    QString data;   // the written bytes; empty for a read
-};
-
-QList<Request> requests(const QString &log)
-{
-    static const QRegularExpression line(
-        QStringLiteral(R"( rx .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.(\d+)(?: data ([0-9A-F ]+))?)"));
-    QList<Request> result;
-    for (const QString &text : log.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = line.match(text);
-        if (m.hasMatch())
-            result.append({m.captured(1).toInt(nullptr, 16), m.captured(2).toInt(), m.captured(3).trimmed()});
-    }
-    return result;
-}
+using DriveLink::Request;
+using DriveLink::requests;
 
 QStringList p997Writes(const QList<Request> &list)
 {
@@ -64,34 +48,12 @@ QStringList p997Writes(const QList<Request> &list)
     return writes;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        modDUtil::Wait(10);
-    }
-    return true;
-}
-
 VirtualDrive::Options driveOf(const QString &descFile, const QStringList &faults = {})
 {
     VirtualDrive::Options options;
     options.descFile = QStringLiteral(CORVANE_BIN_DIR "/") + descFile;
     options.faults = faults;
     return options;
-}
-
-QStringList shownOnlineWindows()
-{
-    QStringList names;
-    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-        if (window->Visible())
-            names.append(window->Name());
-    }
-    return names;
 }
 
 // A prompt service whose question after a failed parameter read fails with
@@ -189,7 +151,7 @@ TEST_F(StartupDrive, WithoutADriveTheProgramRunsOfflineAfterTheNoCommunicationDi
     EXPECT_TRUE(main->CommLedVisible());
     ASSERT_TRUE(gRS232);
     EXPECT_FALSE(gRS232->CommOn());
-    EXPECT_TRUE(shownOnlineWindows().isEmpty());
+    EXPECT_TRUE(DriveLink::shownOnlineWindows().isEmpty());
     EXPECT_TRUE(prompt->calls().isEmpty());
     // Eleven tries, each with the engine's repetitions.
     int p998Reads = 0;
@@ -241,7 +203,7 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
     EXPECT_EQ(gParamSet->iParSetNo(), 12);
     EXPECT_EQ(noCommDialog(), nullptr);
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(shownOnlineWindows(), (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
     EXPECT_EQ(gParamSet->Param(0x2001)->iValue(), 1234);
     EXPECT_EQ(gParamSet->Param(0x2002)->iValue(), 65000 - 65536);
     EXPECT_EQ(programValues(), driveValues(drive));

@@ -1,0 +1,35 @@
+#include "support/DriveLink.h"
+
+#include "shell/modDUtil.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+namespace DriveLink {
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        modDUtil::Wait(10);
+    }
+    return true;
+}
+
+QList<Request> requests(const QString &log)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"( rx .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.(\d+)(?: data ([0-9A-F ]+))?)"));
+    QList<Request> result;
+    for (const QString &text : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch())
+            result.append({m.captured(1).toInt(nullptr, 16), m.captured(2).toInt(), m.captured(3).trimmed()});
+    }
+    return result;
+}
+
+} // namespace DriveLink

@@ -1,0 +1,29 @@
+// Helpers for tests that talk to the virtual drive over the serial link.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace DriveLink {
+
+// Runs the event loop until done() holds or timeoutMs has passed; false on
+// timeout. The timeout is explicit because the tiers wait on steps of very
+// different length (a single poll against a whole upload).
+bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+// One request the drive received, from its frame log.
+struct Request {
+    int object;
+    int subIndex;
+    QString data;   // the written bytes; empty for a read
+};
+
+QList<Request> requests(const QString &log);
+
+// Names of the online windows currently visible, in registry order.
+QStringList shownOnlineWindows();
+
+} // namespace DriveLink

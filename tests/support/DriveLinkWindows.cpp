@@ -1,0 +1,19 @@
+// Kept apart from DriveLink.cpp: only tests that link the online windows
+// pull this object in.
+#include "support/DriveLink.h"
+
+#include "shell/WindowRegistry.h"
+
+namespace DriveLink {
+
+QStringList shownOnlineWindows()
+{
+    QStringList names;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (window->Visible())
+            names.append(window->Name());
+    }
+    return names;
+}
+
+} // namespace DriveLink
