@@ -1,7 +1,11 @@
 #include "shell/frmNoComm.h"
 
+#include "comm/clsRS232.h"
+#include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
 #include "shell/globals.h"
+#include "shell/modDUtil.h"
+#include "shell/modMain.h"
 #include "shell/modVBLM_RTR.h"
 
 #include <QGroupBox>
@@ -27,6 +31,35 @@ frmNoComm::frmNoComm(QWidget *parent) : ChildWindow(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(buttons);
+    connect(cmdGoOnline, &QPushButton::clicked, this, &frmNoComm::cmdGoOnline_Click);
+    connect(cmdOpenCommSettings, &QPushButton::clicked, this, &frmNoComm::cmdOpenCommSettings_Click);
+}
+
+void frmNoComm::cmdGoOnline_Click()
+{
+    try {
+        // The user may have started communication from the toolbar meanwhile.
+        if (gRS232 && gRS232->CommOn()) {
+            Unload();
+            return;
+        }
+        // Hidden, not closed: a failed identification shows this dialog again.
+        Hide();
+        if (modMain::IdentifyDrive(true))
+            modMain::RestoreOnlineWindows();
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("cmdGoOnline_Click"));
+    }
+}
+
+void frmNoComm::cmdOpenCommSettings_Click()
+{
+    try {
+        frmCommSettings::ShowDialog();
+        Unload();
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("cmdOpenCommSettings_Click"));
+    }
 }
 
 void frmNoComm::Form_Load()

@@ -18,6 +18,9 @@ public:
     QPushButton *cmdGoOnline = nullptr;
     QPushButton *cmdOpenCommSettings = nullptr;
 
+    void cmdGoOnline_Click();
+    void cmdOpenCommSettings_Click();
+
 protected:
     void Form_Load() override;
     void SetCaptions() override;

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -163,6 +164,25 @@ TEST_F(StartupDrive, WithoutADriveTheProgramRunsOfflineAfterTheNoCommunicationDi
     EXPECT_TRUE(main->close());
     EXPECT_TRUE(gTerminating);
     EXPECT_FALSE(gRS232);
+}
+
+TEST_F(StartupDrive, RunCommunicationInTheNoCommunicationDialogConnectsOnceTheDriveAnswers)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini"), {QStringLiteral("drop")}));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    modMain::Main();
+    ASSERT_NE(noCommDialog(), nullptr);
+    ASSERT_FALSE(gOnline);
+
+    ASSERT_TRUE(drive.command(QStringLiteral("fault clear all")).startsWith(QStringLiteral("ok")));
+    noCommDialog()->cmdGoOnline->click();
+
+    EXPECT_TRUE(gOnline);
+    EXPECT_TRUE(noCommDialog() == nullptr || noCommDialog()->IsUnloaded());
+    EXPECT_EQ(gParamSet->iParSetNo(), 12);
+    EXPECT_FALSE(DriveLink::shownOnlineWindows().isEmpty());
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(StartupDrive, APortThatCannotBeOpenedIsReportedWithoutTheNoCommunicationDialog)
