@@ -68,20 +68,9 @@ protected:
         resetGlobals();
     }
 
-    // Requests the drive received for object.sub-index so far.
     int requestsFor(int object, int subIndex) const
     {
-        const QString fields = QStringLiteral(" %1 %2 %3 ")
-                                   .arg(object & 0xFF, 2, 16, QLatin1Char('0'))
-                                   .arg(object >> 8, 2, 16, QLatin1Char('0'))
-                                   .arg(subIndex, 2, 16, QLatin1Char('0'))
-                                   .toUpper();
-        int count = 0;
-        for (const QString &line : drive->logText().split(QLatin1Char('\n'))) {
-            if (line.contains(QLatin1String(" rx ")) && line.section(QLatin1Char('|'), 0, 0).contains(fields))
-                ++count;
-        }
-        return count;
+        return DriveLink::requestsFor(drive->logText(), object, subIndex);
     }
 
     std::unique_ptr<VirtualDrive> drive;

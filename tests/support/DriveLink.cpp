@@ -32,4 +32,19 @@ QList<Request> requests(const QString &log)
     return result;
 }
 
+int requestsFor(const QString &log, int object, int subIndex)
+{
+    const QString fields = QStringLiteral(" %1 %2 %3 ")
+                               .arg(object & 0xFF, 2, 16, QLatin1Char('0'))
+                               .arg(object >> 8, 2, 16, QLatin1Char('0'))
+                               .arg(subIndex, 2, 16, QLatin1Char('0'))
+                               .toUpper();
+    int count = 0;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String(" rx ")) && line.section(QLatin1Char('|'), 0, 0).contains(fields))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace DriveLink

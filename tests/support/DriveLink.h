@@ -23,6 +23,9 @@ struct Request {
 
 QList<Request> requests(const QString &log);
 
+// How many requests for object.sub-index the drive has received so far.
+int requestsFor(const QString &log, int object, int subIndex);
+
 // Names of the online windows currently visible, in registry order.
 QStringList shownOnlineWindows();
 
