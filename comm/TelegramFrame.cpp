@@ -2,8 +2,8 @@
 
 #include "comm/CommAbortCode.h"
 #include "comm/clsTLComm.h"
-#include "shell/RuntimeError.h"
-#include "shell/modVBLM_RTR.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modVBLM_RTR.h"
 
 namespace TelegramFrame {
 

@@ -8,12 +8,12 @@
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/CommIndicator.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "comm/CommIndicator.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QColor>
 

@@ -4,11 +4,11 @@
 #include "comm/TLCommEvents.h"
 #include "platform/CommPort.h"
 #include "platform/TimerControl.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QEventLoop>
 

@@ -1,7 +1,7 @@
 #include "comm/clsTLComm.h"
 
-#include "shell/RuntimeError.h"
-#include "shell/modVBLM_RTR.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QStringList>
 

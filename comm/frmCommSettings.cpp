@@ -5,14 +5,14 @@
 #include "comm/modParamSet.h"
 #include "online/modWinUtil.h"
 #include "params/modWinUtil.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
 #include "shell/frmUC.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QComboBox>
 #include <QGridLayout>

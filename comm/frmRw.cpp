@@ -2,13 +2,13 @@
 
 #include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
 #include "shell/frmWatchWarn.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

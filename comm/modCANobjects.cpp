@@ -5,9 +5,9 @@
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/PromptService.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <array>
 

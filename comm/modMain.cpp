@@ -4,11 +4,11 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "resources/P997Values.h"
-#include "shell/CommIndicator.h"
-#include "shell/PromptService.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "comm/CommIndicator.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <chrono>
 #include <thread>

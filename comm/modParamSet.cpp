@@ -1,6 +1,6 @@
 #include "comm/modParamSet.h"
 
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmTestGenerator.h"
 
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 frmTestGenerator::frmTestGenerator(QWidget *parent) : ConfigStandIn(QStringLiteral("frmTestGenerator"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "motorcfg/frmMotorProtection.h"
 
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMotorProtection"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "motorcfg/frmPwrInputType.h"
 
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 frmPwrInputType::frmPwrInputType(QWidget *parent) : ConfigStandIn(QStringLiteral("frmPwrInputType"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "online/DisplayModel.h"
 
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 namespace DisplayModel {
 

@@ -3,10 +3,12 @@
 #include "comm/clsRS232.h"
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 
 #include <QCloseEvent>
+
+WindowRegistry<OnlineWindow> gOnlineWindows;
 
 namespace {
 const QString WindowSection = QStringLiteral("Window Settings");

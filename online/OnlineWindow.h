@@ -1,7 +1,8 @@
 #pragma once
 
 #include "online/modWinUtil.h"
-#include "shell/ChildWindow.h"
+#include "shell/services/ChildWindow.h"
+#include "shell/services/WindowRegistry.h"
 
 #include <QString>
 #include <QVector>
@@ -81,3 +82,6 @@ private:
     bool m_unloading = false;
     bool m_polling = false;
 };
+
+// The twelve online windows in their fixed order.
+extern WindowRegistry<OnlineWindow> gOnlineWindows;

@@ -4,8 +4,8 @@
 #include "params/modFile.h"
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
-#include "shell/RuntimeError.h"
-#include "shell/modVBLM_RTR.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QLocale>
 #include <QSaveFile>

@@ -6,11 +6,11 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/Led.h"
-#include "shell/WindowRegistry.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

@@ -6,13 +6,13 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modMain.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "online/modWinUtil.h"
 #include "params/GraphPicture.h"
 #include "platform/Led.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "online/frmVelocity.h"
 
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 namespace {
 // Actual velocity, velocity actual value and velocity demand.

@@ -8,12 +8,12 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
+#include "platform/RuntimeError.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QVector>

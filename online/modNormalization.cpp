@@ -2,9 +2,9 @@
 
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 
 #include <cmath>
 #include <limits>

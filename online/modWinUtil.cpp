@@ -5,11 +5,11 @@
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/modDUtil.h"
+#include "shell/services/modDUtil.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 class OnlineWindow;
 

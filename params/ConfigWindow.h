@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/ChildWindow.h"
+#include "shell/services/ChildWindow.h"
+#include "shell/services/WindowRegistry.h"
 
 #include <QString>
 #include <cstdint>
@@ -21,3 +22,6 @@ public:
 protected:
     using ChildWindow::ChildWindow;
 };
+
+// The seventeen configuration windows in their fixed order.
+extern WindowRegistry<ConfigWindow> gConfigWindows;

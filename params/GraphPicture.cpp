@@ -1,6 +1,6 @@
 #include "params/GraphPicture.h"
 
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>

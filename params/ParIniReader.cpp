@@ -2,8 +2,8 @@
 
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
-#include "shell/RuntimeError.h"
-#include "shell/modDUtil.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modDUtil.h"
 
 #include <QStringList>
 

@@ -2,9 +2,9 @@
 
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
-#include "shell/modVBLM_RTR.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
+#include "shell/services/modVBLM_RTR.h"
 
 namespace ParamListModel {
 

@@ -7,12 +7,12 @@
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
 #include "resources/P997Values.h"
-#include "shell/globals.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,10 @@
 #include "params/frmOpenConfig.h"
 
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 #include "params/modWinUtil.h"
 
 #include <QCloseEvent>

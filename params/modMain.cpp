@@ -4,12 +4,12 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "params/ConfigWindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QComboBox>
 #include <QListWidget>

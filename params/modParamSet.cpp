@@ -1,8 +1,8 @@
 #include "params/modParamSet.h"
 
 #include "params/clsParamSet.h"
-#include "shell/RuntimeError.h"
-#include "shell/modDUtil.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modDUtil.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "params/clsParamSet.h"
 #include "params/frmSelection.h"
 #include "params/modParamSet.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/modDUtil.h"
+#include "shell/services/modDUtil.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

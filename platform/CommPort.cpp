@@ -1,6 +1,6 @@
 #include "platform/CommPort.h"
 
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 CommPort::CommPort()
 {

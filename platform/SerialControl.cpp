@@ -1,6 +1,6 @@
 #include "platform/SerialControl.h"
 
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QStringList>
 

@@ -15,16 +15,17 @@
 #include "params/modFile.h"
 #include "params/modMain.h"
 #include "params/modPrint.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QCursor>

@@ -2,9 +2,9 @@
 
 #include "comm/frmRw.h"
 #include "online/frmParamList.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include <QAction>

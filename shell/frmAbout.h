@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ChildWindow.h"
+#include "shell/services/ChildWindow.h"
 
 class QLabel;
 class QPushButton;

@@ -3,9 +3,9 @@
 #include "platform/Led.h"
 #include "shell/MainCommands.h"
 #include "shell/ToolbarIcons.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/CommIndicator.h"
-#include "shell/TextWindow.h"
+#include "comm/CommIndicator.h"
+#include "shell/services/TextWindow.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -3,10 +3,10 @@
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

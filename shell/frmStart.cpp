@@ -1,8 +1,8 @@
 #include "shell/frmStart.h"
 
-#include "shell/ProgramPicture.h"
-#include "shell/PromptService.h"
-#include "shell/modDUtil.h"
+#include "shell/services/ProgramPicture.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "shell/frmUC.h"
 
-#include "shell/PromptService.h"
+#include "shell/services/PromptService.h"
 #include "shell/frmMain.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

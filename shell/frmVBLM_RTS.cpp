@@ -1,9 +1,12 @@
 #include "shell/frmVBLM_RTS.h"
 
-#include "shell/PromptService.h"
-#include "shell/modDUtil.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/modDUtil.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -59,4 +62,18 @@ void frmVBLM_RTS::cmdOK_Click()
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdOK_Click"));
     }
+}
+
+int32_t frmVBLM_RTS::AskForLanguage(const QStringList &names)
+{
+    frmVBLM_RTS dialog;
+    dialog.lstLanguages->addItems(names);
+    dialog.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        dialog.move((area.width() - dialog.width()) / 2, (area.height() - dialog.height()) / 2);
+    }
+    PromptService::instance().ExecDialog(dialog);
+    // The dialog only closes with a language selected.
+    return std::max(dialog.SelectedIndex(), 0) + 1;
 }

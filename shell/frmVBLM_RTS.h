@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <cstdint>
 
 class QLabel;
 class QListWidget;
@@ -19,6 +21,10 @@ public:
 
     // The list position of the chosen language, -1 while none is selected.
     int SelectedIndex() const;
+
+    // Asks the user for one of names, centred on the screen, until one is
+    // chosen; its 1-based position. The text lookup's language dialog.
+    static int32_t AskForLanguage(const QStringList &names);
 
     QLabel *lbl;
     QListWidget *lstLanguages;

@@ -1,10 +1,10 @@
 #include "shell/frmWatchWarn.h"
 
-#include "shell/OkCancelButtons.h"
+#include "shell/services/OkCancelButtons.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

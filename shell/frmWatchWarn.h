@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/TextWindow.h"
+#include "shell/services/TextWindow.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "shell/PromptService.h"
+#include "shell/services/PromptService.h"
 #include "shell/QtPromptService.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

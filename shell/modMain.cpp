@@ -8,20 +8,22 @@
 #include "params/frmOpenConfig.h"
 #include "params/modFile.h"
 #include "platform/PrivateProfile.h"
-#include "shell/CommIndicator.h"
+#include "comm/CommIndicator.h"
 #include "shell/ShellCommWindows.h"
 #include "shell/frmNoComm.h"
 #include "shell/frmPassword.h"
 #include "shell/frmStart.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/frmVBLM_RTS.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/clsWindowPlacement.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
-#include "shell/WindowRegistry.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmMain.h"
 #include "shell/frmProgress.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 #include "ctrlcfg/frmAccDec.h"
 #include "ctrlcfg/frmAnalogInpGrf.h"
 #include "ctrlcfg/frmCfgPosSet.h"
@@ -386,6 +388,7 @@ void Main()
         gIniFile = QStringLiteral("Corvane.ini");
         const QString commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
         modVBLM_RTR::SetCommandLine(commandLine);
+        modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
         // The first lookup makes the localization choose the language.
         modVBLM_RTR::GetText(1236);
 

@@ -7,7 +7,7 @@
 #include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include <QCoreApplication>
 

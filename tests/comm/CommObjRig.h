@@ -3,7 +3,7 @@
 #include "FakeSerialPort.h"
 #include "ManualTimer.h"
 #include "comm/CommWindows.h"
-#include "shell/CommIndicator.h"
+#include "comm/CommIndicator.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/SerialControl.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,8 +2,8 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "comm/frmCommSettings.h"
 #include "params/modWinUtil.h"
 #include "shell/frmUC.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "resources/P997Values.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include <QElapsedTimer>
 #include <QTest>

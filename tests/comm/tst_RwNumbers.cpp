@@ -1,6 +1,6 @@
 // Numbers typed into the read/write window and the three forms it shows.
 #include "comm/frmRw.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

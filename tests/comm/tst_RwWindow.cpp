@@ -4,9 +4,9 @@
 #include "comm/clsRS232.h"
 #include "comm/frmRw.h"
 #include "shell/ShellCommWindows.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmWatchWarn.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 #include "support/ScriptedPrompt.h"
 

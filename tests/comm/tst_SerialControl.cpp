@@ -2,7 +2,7 @@
 // the device-name rule and open errors of the real port, and the timer rule.
 #include "EngineRig.h"
 #include "platform/CommPort.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "comm/CommAbortCode.h"
 #include "comm/TelegramFrame.h"
 #include "comm/clsTLComm.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
 
 #include <gtest/gtest.h>
 

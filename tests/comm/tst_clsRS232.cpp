@@ -4,8 +4,8 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
 
 #include <gtest/gtest.h>
 

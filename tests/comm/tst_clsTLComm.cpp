@@ -2,8 +2,8 @@
 #include "EngineRig.h"
 #include "support/ScriptedPrompt.h"
 #include "comm/CommAbortCode.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
 
 #include <QMap>
 

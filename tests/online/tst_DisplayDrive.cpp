@@ -14,9 +14,9 @@
 #include "online/frmDisplay.h"
 #include "params/clsParamSet.h"
 #include "platform/Led.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "online/OnlineWindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

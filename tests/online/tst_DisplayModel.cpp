@@ -1,7 +1,7 @@
 // The drive's front panel as data: which elements the display bytes light,
 // where they stand, and the colours of the LEDs and the status strip.
 #include "online/DisplayModel.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include "comm/modCANobjects.h"
 #include "online/frmDisplay.h"
 #include "params/clsParamSet.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "online/OnlineWindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

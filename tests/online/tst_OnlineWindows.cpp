@@ -10,9 +10,9 @@
 #include "online/frmCtrlScheme.h"
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "online/RecorderList.h"
 #include "online/RecorderSources.h"
 #include "params/modFile.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "online/RecorderSources.h"
 #include "online/modNormalization.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <cmath>
 

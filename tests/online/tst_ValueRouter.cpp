@@ -12,8 +12,8 @@
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
 #include "params/clsParamSet.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
+#include "online/OnlineWindow.h"
+#include "shell/services/globals.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -10,11 +10,10 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/Led.h"
-#include "shell/RuntimeError.h"
-#include "shell/WindowRegistry.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -7,8 +7,8 @@
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
+#include "params/ConfigWindow.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include "support/ScriptedPrompt.h"

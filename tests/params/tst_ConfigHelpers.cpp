@@ -6,10 +6,10 @@
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

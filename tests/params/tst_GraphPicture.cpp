@@ -2,7 +2,7 @@
 // the persistent layer, the hit test, the axes, markers and anchored texts.
 #include "params/GraphPicture.h"
 #include "params/modWinUtil.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QSignalSpy>
 #include <QTest>

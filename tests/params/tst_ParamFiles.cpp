@@ -4,9 +4,9 @@
 
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 

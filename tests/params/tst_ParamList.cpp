@@ -6,9 +6,9 @@
 #include "params/ParamListModel.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include "support/ScriptedPrompt.h"

@@ -12,9 +12,10 @@
 #include "params/frmEditParameter.h"
 #include "params/modWinUtil.h"
 #include "shell/ShellCommWindows.h"
-#include "shell/WindowRegistry.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
 
 #include "support/DriveLink.h"

@@ -1,5 +1,5 @@
 #include "params/clsParamSet.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include "DescriptionFiles.h"
 #include "support/ScriptedPrompt.h"

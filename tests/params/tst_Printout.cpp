@@ -4,8 +4,8 @@
 
 #include "params/clsParamSet.h"
 #include "params/modPrint.h"
-#include "shell/RuntimeError.h"
-#include "shell/globals.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/globals.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 

@@ -1,6 +1,6 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

@@ -1,5 +1,5 @@
-#include "shell/RuntimeError.h"
-#include "shell/modDUtil.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modDUtil.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

@@ -1,9 +1,9 @@
 #include "platform/PrivateProfile.h"
-#include "shell/RuntimeError.h"
-#include "shell/TextWindow.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/TextWindow.h"
 #include "shell/frmVBLM_RTS.h"
-#include "shell/globals.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/globals.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -44,6 +44,7 @@ protected:
         resetGlobals();
         gIniFile = QStringLiteral("Corvane.ini");
         QFile::remove(settingsFile());
+        modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
     }
     void TearDown() override
     {

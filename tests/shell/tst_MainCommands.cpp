@@ -7,13 +7,14 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "shell/MainCommands.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmVBLM_RTS.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -55,6 +56,7 @@ class MainMenuCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
         resetGlobals();
         useLanguage(1);
         main = new frmMain;

@@ -3,10 +3,10 @@
 
 #include "platform/Led.h"
 #include "platform/PrivateProfile.h"
-#include "shell/CommIndicator.h"
+#include "comm/CommIndicator.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
-#include "shell/modDUtil.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
 #include "shell/modMain.h"
 
 #include <QAction>

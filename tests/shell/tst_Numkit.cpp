@@ -1,5 +1,5 @@
-#include "shell/RuntimeError.h"
-#include "shell/modNumkit.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modNumkit.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/PrivateProfile.h"
 #include "shell/clsWindowPlacement.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include "support/ScriptedPrompt.h"

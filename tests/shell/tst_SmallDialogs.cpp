@@ -10,7 +10,7 @@
 #include "shell/frmStart.h"
 #include "shell/frmUC.h"
 #include "shell/frmWatchWarn.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include <QCheckBox>

@@ -6,9 +6,10 @@
 #include "online/OnlineWindow.h"
 #include "online/frmExtBoard.h"
 #include "platform/PrivateProfile.h"
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
+#include "params/ConfigWindow.h"
 #include "shell/frmMain.h"
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 #include "shell/modMain.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // pull this object in.
 #include "support/DriveLink.h"
 
-#include "shell/WindowRegistry.h"
+#include "online/OnlineWindow.h"
 
 namespace DriveLink {
 

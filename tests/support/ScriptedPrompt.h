@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PromptService.h"
+#include "shell/services/PromptService.h"
 
 #include <QList>
 #include <QString>
@@ -74,8 +74,7 @@ private:
     bool m_waitCursor = false;
 };
 
-// Installs a fresh ScriptedPrompt for its scope and puts the production
-// service back at its end.
+// Installs a fresh ScriptedPrompt for its scope and removes it at its end.
 class ScriptedPromptInstaller {
 public:
     ScriptedPromptInstaller();

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "online/OnlineWindow.h"
-#include "params/ConfigWindow.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QPointer>
 #include <QString>
@@ -115,7 +113,3 @@ private:
 
     QVector<Entry> m_entries;
 };
-
-// The twelve online windows and the seventeen configuration windows.
-extern WindowRegistry<OnlineWindow> gOnlineWindows;
-extern WindowRegistry<ConfigWindow> gConfigWindows;

@@ -1,8 +1,8 @@
-#include "shell/modNumkit.h"
+#include "shell/services/modNumkit.h"
 
 #include "platform/AnsiText.h"
 #include "platform/OleString.h"
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

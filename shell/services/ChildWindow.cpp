@@ -1,4 +1,4 @@
-#include "shell/ChildWindow.h"
+#include "shell/services/ChildWindow.h"
 
 #include "shell/frmMain.h"
 

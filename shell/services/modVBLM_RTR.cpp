@@ -1,18 +1,15 @@
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include "platform/PrivateProfile.h"
 #include "resources/stringtable/StringTable.h"
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/TextWindow.h"
-#include "shell/frmVBLM_RTS.h"
-#include "shell/globals.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/TextWindow.h"
+#include "shell/services/globals.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QListWidget>
-#include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -73,19 +70,20 @@ void runStep(const std::function<void()> &step)
     }
 }
 
+LanguageDialog &languageDialog()
+{
+    static LanguageDialog dialog;
+    return dialog;
+}
+
+// Without a language window (no application installed one) the first
+// language is taken.
 int32_t askForLanguage(const QStringList &names)
 {
-    frmVBLM_RTS dialog;
-    dialog.lstLanguages->addItems(names);
-    dialog.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        dialog.move((area.width() - dialog.width()) / 2, (area.height() - dialog.height()) / 2);
-    }
+    if (!languageDialog())
+        return 1;
     PromptService::instance().SetWaitCursor(false);
-    PromptService::instance().ExecDialog(dialog);
-    // The dialog only closes with a language selected.
-    return std::max(dialog.SelectedIndex(), 0) + 1;
+    return std::clamp<int32_t>(languageDialog()(names), 1, static_cast<int32_t>(names.size()));
 }
 
 void chooseLanguage()
@@ -150,6 +148,11 @@ int32_t GetLanguages(QStringList &names, int32_t &idOffset)
     names = {QStringLiteral("English"), QStringLiteral("Deutsch")};
     idOffset = OffsetStep;
     return static_cast<int32_t>(names.size());
+}
+
+void SetLanguageDialog(LanguageDialog dialog)
+{
+    languageDialog() = std::move(dialog);
 }
 
 void SetCommandLine(const QString &commandLine)

@@ -1,4 +1,4 @@
-#include "shell/CommIndicator.h"
+#include "comm/CommIndicator.h"
 
 namespace {
 CommIndicator *installed = nullptr;

@@ -1,4 +1,4 @@
-#include "shell/globals.h"
+#include "shell/services/globals.h"
 
 bool gOnline;
 bool gMaintMode;

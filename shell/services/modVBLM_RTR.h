@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 // Text localization: every user-visible text by its numeric id, in the
 // current language (1 English, 2 German; German ids are English + 2640).
@@ -21,6 +22,13 @@ int32_t GetLanguages(QStringList &names, int32_t &idOffset);
 // program's name, joined by blanks); the start procedure hands it over before
 // the first lookup. Until then the application's own arguments are used.
 void SetCommandLine(const QString &commandLine);
+
+// The window that asks the user for the language when neither the "/L="
+// switch nor the settings file decides it: it gets the language names and
+// returns the 1-based position of the one chosen. The application installs
+// it at start-up; until then the first language is taken.
+using LanguageDialog = std::function<int32_t(const QStringList &names)>;
+void SetLanguageDialog(LanguageDialog dialog);
 
 // Lets the user choose the language again and re-applies the texts of every
 // loaded window.

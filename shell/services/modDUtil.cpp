@@ -1,8 +1,8 @@
-#include "shell/modDUtil.h"
+#include "shell/services/modDUtil.h"
 
-#include "shell/PromptService.h"
-#include "shell/RuntimeError.h"
-#include "shell/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "platform/RuntimeError.h"
+#include "shell/services/modVBLM_RTR.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

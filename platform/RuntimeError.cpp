@@ -1,4 +1,4 @@
-#include "shell/RuntimeError.h"
+#include "platform/RuntimeError.h"
 
 RuntimeError::RuntimeError(int number, const QString &text)
     : std::runtime_error(text.toStdString()), m_number(number), m_text(text)

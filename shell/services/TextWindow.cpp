@@ -1,4 +1,4 @@
-#include "shell/TextWindow.h"
+#include "shell/services/TextWindow.h"
 
 namespace {
 

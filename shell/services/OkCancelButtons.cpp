@@ -1,6 +1,6 @@
-#include "shell/OkCancelButtons.h"
+#include "shell/services/OkCancelButtons.h"
 
-#include "shell/modDUtil.h"
+#include "shell/services/modDUtil.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -46,9 +46,11 @@ public:
     // dialog hands its answer back in its own members.
     virtual int ExecDialog(QDialog &dialog) = 0;
 
-    // The installed service; the production form until another is installed.
+    // The installed service. The application installs the production form
+    // at start-up; without any, prompts go to the error output and get the
+    // answer that does least.
     static PromptService &instance();
-    // Installs service (nullptr restores the production form).
+    // Installs service (nullptr removes it).
     static void install(std::unique_ptr<PromptService> service);
 };
 

@@ -1,4 +1,4 @@
-#include "shell/ProgramPicture.h"
+#include "shell/services/ProgramPicture.h"
 
 #include <QDate>
 #include <QFont>

@@ -1,0 +1,3 @@
+#include "params/ConfigWindow.h"
+
+WindowRegistry<ConfigWindow> gConfigWindows;

@@ -1,4 +1,0 @@
-#include "shell/WindowRegistry.h"
-
-WindowRegistry<OnlineWindow> gOnlineWindows;
-WindowRegistry<ConfigWindow> gConfigWindows;
