@@ -1,7 +1,7 @@
 #include "comm/TelegramFrame.h"
 
-#include "comm/CommAbortCode.h"
 #include "comm/clsTLComm.h"
+#include "comm/CommAbortCode.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/modVBLM_RTR.h"
 

@@ -1,19 +1,18 @@
 #include "comm/clsRS232.h"
 
-#include "comm/CommAbortCode.h"
-#include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
+#include "comm/CommAbortCode.h"
+#include "comm/CommIndicator.h"
+#include "comm/CommWindows.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
-#include "online/modMain.h"
-#include "params/clsParamSet.h"
-#include "params/clsParamTag.h"
-#include "comm/CommIndicator.h"
-#include "shell/services/PromptService.h"
+#include "comm/ParamLookup.h"
+#include "comm/ValueRouter.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QColor>
 
@@ -64,13 +63,17 @@ bool FitsLength(int32_t value, int16_t length)
 bool IsOffParameter(int16_t object)
 {
     try {
-        if (!gParamSet)
-            return false;
-        const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-        return param && (*param)->IsOffParam();
+        return ParamLookup::instance().IsOffParam(object);
     } catch (...) {
         return false;
     }
+}
+
+// Hands a value to the value router, when one is installed.
+void Route(int16_t object, int16_t subIndex, int32_t &value, bool force)
+{
+    if (ValueRouter *router = ValueRouter::instance())
+        router->UpdateObject(object, subIndex, value, force);
 }
 
 void CheckObjectIndex(int16_t object)
@@ -158,7 +161,7 @@ void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t L
         const int16_t object = entry->second.iObjIdx;
         const int16_t subIndex = entry->second.iSubIdx;
         int32_t value = static_cast<int32_t>(raw);
-        modMain::UpdateObject(object, subIndex, value, true);
+        Route(object, subIndex, value, true);
     } catch (...) {
     }
 }
@@ -176,7 +179,7 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
 {
     if (m_objTLComm->ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length)) {
         modMain::SignParamValue(Value, Object);
-        modMain::UpdateObject(Object, SubIndex, Value, false);
+        Route(Object, SubIndex, Value, false);
         return true;
     }
     Value = 0;
@@ -208,7 +211,7 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         }
         if (ok) {
             modMain::SignParamValue(Value, Object);
-            modMain::UpdateObject(Object, SubIndex, Value, false);
+            Route(Object, SubIndex, Value, false);
             if (Object == ObjP200 && Value != gNodeAdr) {
                 RunComm(false);
                 gNodeAdr = Value;
@@ -264,7 +267,7 @@ bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool
     gOnline = RunComm(true);
     if (!written) {
         int32_t value = code;
-        modMain::UpdateObject(ObjP201, SubIndex, value, false);
+        Route(ObjP201, SubIndex, value, false);
     }
     return true;
 }

@@ -3,12 +3,12 @@
 #include "comm/CommAbortCode.h"
 #include "comm/TLCommEvents.h"
 #include "platform/CommPort.h"
-#include "platform/TimerControl.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
+#include "platform/TimerControl.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QEventLoop>
 

@@ -1,18 +1,19 @@
 #include "comm/frmCommSettings.h"
 
-#include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
+#include "comm/DriveConnection.h"
 #include "comm/modParamSet.h"
+#include "comm/TypedNumber.h"
 #include "online/modWinUtil.h"
 #include "params/modWinUtil.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
-#include "shell/frmUC.h"
+#include "shell/services/frmUC.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -212,8 +213,10 @@ bool frmCommSettings::Apply()
             return false;
         }
         Hide();
-        if (modMain::ConnectToNode(static_cast<int32_t>(*node), true) && modWinUtil::NoOnlineWindowVisible())
-            modMain::RestoreOnlineWindows();
+        DriveConnection *connection = DriveConnection::instance();
+        if (connection != nullptr && connection->ConnectToNode(static_cast<int32_t>(*node), true)
+            && modWinUtil::NoOnlineWindowVisible())
+            connection->RestoreOnlineWindows();
         return true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
@@ -241,7 +244,7 @@ void frmCommSettings::cmdCancel_Click()
 void frmCommSettings::cmdSearch_Click()
 {
     try {
-        frmUC notice(frmMain::instance());
+        frmUC notice(MainFrame::instance() ? MainFrame::instance()->Window() : nullptr);
         PromptService::instance().ExecDialog(notice);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdSearch_Click"));

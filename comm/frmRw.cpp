@@ -1,14 +1,15 @@
 #include "comm/frmRw.h"
 
-#include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
-#include "shell/services/PromptService.h"
+#include "comm/TypedNumber.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
-#include "shell/frmWatchWarn.h"
+#include "shell/services/frmWatchWarn.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -313,7 +314,7 @@ void frmRw::cmdDoWatch_Click()
     try {
         if (!gNoWatchWarn) {
             QPointer<frmRw> self(this);
-            frmWatchWarn warning(frmMain::instance());
+            frmWatchWarn warning(MainFrame::instance() ? MainFrame::instance()->Window() : nullptr);
             PromptService::instance().ExecDialog(warning);
             if (!self || !warning.fReturn)
                 return;

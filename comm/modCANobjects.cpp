@@ -1,13 +1,12 @@
 #include "comm/modCANobjects.h"
 
-#include "comm/CommWindows.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "comm/modMain.h"
-#include "params/clsParamSet.h"
-#include "params/clsParamTag.h"
-#include "shell/services/PromptService.h"
+#include "comm/ParamLookup.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <array>
 
@@ -18,6 +17,8 @@ namespace modCANobjects {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+// Remote mode (P22): where the drive takes its commands from.
+constexpr int16_t ObjP22 = 0x2016;
 
 struct CachedObject {
     int16_t index;
@@ -121,7 +122,7 @@ bool CmdQuickStop() { return WriteControlword(Controlword::QuickStop); }
 
 bool InRemoteMode()
 {
-    return ParamSet().colParams().item(QStringLiteral("8214"))->iValue() == RemoteMode;
+    return ParamLookup::instance().CachedValue(ObjP22) == RemoteMode;
 }
 
 bool SetRemoteMode(bool silent)

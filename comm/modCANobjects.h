@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/clsObjTag.h"
-#include "params/KeyedCollection.h"
+#include "platform/KeyedCollection.h"
 
 #include <QString>
 #include <cstdint>

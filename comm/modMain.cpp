@@ -1,14 +1,14 @@
 #include "comm/modMain.h"
 
-#include "comm/CommWindows.h"
 #include "comm/clsRS232.h"
+#include "comm/CommIndicator.h"
+#include "comm/CommWindows.h"
 #include "comm/modCANobjects.h"
 #include "resources/P997Values.h"
-#include "comm/CommIndicator.h"
-#include "shell/services/PromptService.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <chrono>
 #include <thread>

@@ -2,8 +2,8 @@
 
 #include "comm/clsRS232.h"
 #include "platform/PrivateProfile.h"
-#include "shell/frmMain.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 
 #include <QCloseEvent>
@@ -21,7 +21,7 @@ int32_t readKey(const QString &key, int32_t defaultValue)
 
 void refreshToolbar()
 {
-    if (frmMain *main = frmMain::instance())
+    if (MainFrame *main = MainFrame::instance())
         main->RefreshToolbar();
 }
 }

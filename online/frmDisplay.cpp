@@ -5,10 +5,10 @@
 #include "online/DriveFront.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "platform/Led.h"
 #include "params/ConfigWindow.h"
-#include "shell/frmMain.h"
+#include "platform/Led.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
 
@@ -230,8 +230,10 @@ void frmDisplay::mousePressEvent(QMouseEvent *event)
 
 void frmDisplay::picDisplay_MouseDown(Qt::MouseButton)
 {
-    if (frmMain *main = frmMain::instance())
-        main->mnuPDisplay->popup(QCursor::pos());
+    if (MainFrame *main = MainFrame::instance()) {
+        if (QMenu *menu = main->Menu(QStringLiteral("mnuPDisplay")))
+            menu->popup(QCursor::pos());
+    }
 }
 
 void frmDisplay::imgOrvel_MouseDown(Qt::MouseButton button)

@@ -1,18 +1,17 @@
 #include "online/frmParamList.h"
 
 #include "comm/clsRS232.h"
-#include "params/ConfigWindow.h"
-#include "params/ParamListModel.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "params/modMain.h"
-#include "shell/services/PromptService.h"
-#include "platform/RuntimeError.h"
 #include "params/ConfigWindow.h"
-#include "shell/frmMain.h"
+#include "params/modMain.h"
+#include "params/ParamListModel.h"
+#include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,10 +100,14 @@ frmParamList::frmParamList(QWidget *parent)
     connect(lvwParams, &QWidget::customContextMenuRequested, this,
             [this] { modWinUtil::ShowContextMenu(*this, 2); });
     // The main window's pop-up menu of the list acts on its selected row.
-    if (frmMain *main = frmMain::instance()) {
-        connect(main->mnuPPUpdate, &QAction::triggered, this, [this] { UpdateListParam(); });
-        connect(main->mnuPPEdit, &QAction::triggered, this, [this] { EditListParam(); });
-        connect(main->mnuPPConfigure, &QAction::triggered, this, [this] { ConfigListParam(); });
+    if (MainFrame *main = MainFrame::instance()) {
+        const auto onItem = [this, main](const char *name, void (frmParamList::*command)()) {
+            if (QAction *item = main->MenuItem(QString::fromLatin1(name)))
+                connect(item, &QAction::triggered, this, [this, command] { (this->*command)(); });
+        };
+        onItem("mnuPPUpdate", &frmParamList::UpdateListParam);
+        onItem("mnuPPEdit", &frmParamList::EditListParam);
+        onItem("mnuPPConfigure", &frmParamList::ConfigListParam);
     }
 }
 

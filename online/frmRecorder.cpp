@@ -1,17 +1,17 @@
 #include "online/frmRecorder.h"
 
 #include "comm/clsRS232.h"
+#include "online/modWinUtil.h"
 #include "online/RecorderGraph.h"
 #include "online/RecorderList.h"
 #include "online/RecorderSources.h"
-#include "online/modWinUtil.h"
 #include "params/GraphPicture.h"
 #include "platform/Led.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -322,7 +322,7 @@ bool frmRecorder::WriteRecSettings()
 void frmRecorder::ToggleView()
 {
     try {
-        QAction *menuItem = frmMain::instance() ? frmMain::instance()->mnuPRToggleViev : nullptr;
+        QAction *menuItem = MainFrame::instance() ? MainFrame::instance()->MenuItem(QStringLiteral("mnuPRToggleViev")) : nullptr;
         if (fListShown) {
             lstRecorder->hide();
             picRecorder->show();

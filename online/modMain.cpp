@@ -4,14 +4,14 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/ValueRouter.h"
 #include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
-#include "online/OnlineWindow.h"
-#include "shell/frmMain.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
 
@@ -154,8 +154,8 @@ void ChangedParameterArrived(int16_t object)
 void SoftwareVersionArrived(int32_t version)
 {
     gSwVersion = version;
-    frmMain *main = frmMain::instance();
-    QAction *button = main != nullptr ? main->ButtonByKey(QStringLiteral("ExtBoard")) : nullptr;
+    MainFrame *main = MainFrame::instance();
+    QAction *button = main != nullptr ? main->ToolbarButton(QStringLiteral("ExtBoard")) : nullptr;
     if (gSwVersion < ExtBoardVersion) {
         OnlineWindow *board = gOnlineWindows.IfLoaded(QStringLiteral("frmExtBoard"));
         if (board != nullptr && board->Visible())
@@ -417,6 +417,20 @@ void SetFeedbackConnected(bool flag)
     auto *scheme = dynamic_cast<CtrlSchemeValues *>(window);
     if (scheme != nullptr && (window->Visible() || window->fForceUpdate))
         scheme->SetEncoderVisible(flag);
+}
+
+void InstallValueRouter()
+{
+    // The communication object sits below the windows this router reaches.
+    class Router : public ValueRouter {
+    public:
+        void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) override
+        {
+            modMain::UpdateObject(object, subIndex, value, force);
+        }
+    };
+    static Router router;
+    ValueRouter::install(&router);
 }
 
 } // namespace modMain

@@ -20,6 +20,9 @@ namespace modMain {
 // parameter object (P0 to P1279) is dropped.
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
+// Makes UpdateObject the communication object's value router.
+void InstallValueRouter();
+
 // Whether a feedback system (encoder) is connected.
 bool GetFeedbackConnected();
 // Sets gFeedbackConnected; a shown (or force-repainting) control-scheme

@@ -1,15 +1,14 @@
 #include "online/modWinUtil.h"
 
 #include "comm/modCANobjects.h"
-#include "online/OnlineWindow.h"
 #include "online/modMain.h"
+#include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
-#include "online/OnlineWindow.h"
-#include "shell/frmMain.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
+#include "shell/services/PromptService.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -46,16 +45,16 @@ void ShowContextMenu(const OnlineWindow &window, int button)
 {
     if (button != 2)
         return;
-    frmMain *main = frmMain::instance();
+    MainFrame *main = MainFrame::instance();
     if (main == nullptr)
         return;
     QMenu *menu = nullptr;
     if (window.Name() == QLatin1String("frmDisplay"))
-        menu = main->mnuPDisplay;
+        menu = main->Menu(QStringLiteral("mnuPDisplay"));
     else if (window.Name() == QLatin1String("frmParamList"))
-        menu = main->mnuPParList;
+        menu = main->Menu(QStringLiteral("mnuPParList"));
     else if (window.Name() == QLatin1String("frmRecorder"))
-        menu = main->mnuPRecorder;
+        menu = main->Menu(QStringLiteral("mnuPRecorder"));
     if (menu != nullptr)
         menu->popup(QCursor::pos());
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "params/KeyedCollection.h"
 #include "params/clsDeviceTypeTag.h"
 #include "params/clsInscriptTag.h"
 #include "params/clsParamTag.h"
 #include "params/clsPrintTitleTag.h"
 #include "params/clsValKeyTag.h"
+#include "platform/KeyedCollection.h"
 
 #include <QString>
 #include <cstdint>

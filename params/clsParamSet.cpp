@@ -2,17 +2,16 @@
 
 #include "comm/clsRS232.h"
 #include "comm/modMain.h"
-#include "online/modWinUtil.h"
-#include "params/ParIniReader.h"
 #include "params/modParamSet.h"
+#include "params/ParamWindows.h"
+#include "params/ParIniReader.h"
 #include "platform/AnsiText.h"
+#include "platform/RuntimeError.h"
 #include "resources/P997Values.h"
 #include "shell/services/globals.h"
-#include "shell/services/PromptService.h"
-#include "platform/RuntimeError.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,7 +39,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
     m_iLastSetNo = -1;
     bool loaded = false;
     try {
-        modMain::ShowProgress(1, modVBLM_RTR::GetText(1108) + QString::number(iParSetNo) + QStringLiteral("..."));
+        ParamWindows::instance().ShowProgress(1, modVBLM_RTR::GetText(1108) + QString::number(iParSetNo) + QStringLiteral("..."));
         modDUtil::DoEvents();
         const QString path = IniFile(iParSetNo);
         if (!path.isEmpty()) {
@@ -58,7 +57,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
                                   Mb::YesNo | Mb::DefaultButton2)
                        == Mb::Yes;
             if (accepted) {
-                modMain::ShowProgress(20);
+                ParamWindows::instance().ShowProgress(20);
                 // The three general values are not part of every file: a file
                 // without one keeps the value of the set loaded before.
                 ParDescription desc;
@@ -66,13 +65,13 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
                 desc.iParSetNo = m_iParSetNo;
                 desc.iVersion = m_iVersion;
                 ParIniReader reader(lines, desc);
-                modMain::ShowProgress(40);
+                ParamWindows::instance().ShowProgress(40);
                 reader.ReadSections();
-                modMain::ShowProgress(90);
+                ParamWindows::instance().ShowProgress(90);
                 reader.AssemblePrintTitles();
                 TakeOver(std::move(desc));
                 setLanguage(m_iLanguage);
-                modMain::ShowProgress(100);
+                ParamWindows::instance().ShowProgress(100);
                 m_iLastSetNo = iParSetNo;
                 loaded = true;
             }
@@ -80,7 +79,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("ReadParIniFile"));
     }
-    modMain::ShowProgress(-1);
+    ParamWindows::instance().ShowProgress(-1);
     return loaded;
 }
 
@@ -244,7 +243,7 @@ bool clsParamSet::UpLoad()
         if (!CommObject().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
             && Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
             return false;
-        modMain::ShowProgress(0, modVBLM_RTR::GetText(1142));
+        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1142));
         // The collection is counted again after every read: the user may
         // load another description while the drive is being waited for.
         for (int i = 0; i < m_colParams.count(); ++i) {
@@ -258,7 +257,7 @@ bool clsParamSet::UpLoad()
                                     Mb::OKCancel)
                      != Mb::OK)
                 return false;
-            modMain::ShowProgress(
+            ParamWindows::instance().ShowProgress(
                 static_cast<int>(modDUtil::RoundHalfEven((i + 1) * 100.0 / m_colParams.count())));
         }
         return true;
@@ -279,14 +278,14 @@ bool clsParamSet::UpLoad()
         if (!gMaintMode)
             CommObject().WriteValue(modMain::ObjP997, 0, P997Values::Off, 2, true);
         if (result)
-            modWinUtil::UpdateAllWindows();
+            ParamWindows::instance().UpdateAllWindows();
     } catch (...) {
         if (!error)
             error = std::current_exception();
     }
     if (gRS232)
         gRS232->DoPolling(true);
-    modMain::ShowProgress(-1);
+    ParamWindows::instance().ShowProgress(-1);
     if (error)
         std::rethrow_exception(error);
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "params/KeyedCollection.h"
 #include "params/clsValKeyTag.h"
+#include "platform/KeyedCollection.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,11 +4,12 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "params/frmOpenConfig.h"
 
-#include "online/OnlineWindow.h"
 #include "params/ConfigWindow.h"
+#include "params/modWinUtil.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
-#include "params/modWinUtil.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -134,7 +134,8 @@ void frmOpenConfig::cmdOK_Click()
 void frmOpenConfig::cmdRWW_Click()
 {
     try {
-        gOnlineWindows.Item(QStringLiteral("frmRw"))->ShowForm();
+        if (MainFrame *main = MainFrame::instance())
+            main->ShowOnlineWindow(QStringLiteral("frmRw"));
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdRWW_Click"));
     }

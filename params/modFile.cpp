@@ -2,17 +2,15 @@
 
 #include "comm/clsRS232.h"
 #include "comm/modMain.h"
-#include "online/modWinUtil.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/ParamWindows.h"
 #include "platform/AnsiText.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,8 +118,8 @@ constexpr int16_t Written = -1;
 
 void restoreAfterDownload()
 {
-    modWinUtil::UpdateAllWindows();
-    modMain::ShowProgress(-1);
+    ParamWindows::instance().UpdateAllWindows();
+    ParamWindows::instance().ShowProgress(-1);
     if (gRS232) {
         gRS232->objTLComm().setMaxRetry(RetriesAfterDownload);
         gRS232->DoPolling(true);
@@ -169,7 +167,7 @@ bool downloadPasses(ParamCollection &col, bool fWriteMaint)
             }
             const int percent = static_cast<int>(modDUtil::RoundHalfEven(double(n - iFailed) / count * 100.0));
             iShown = std::max(iShown, percent);
-            modMain::ShowProgress(iShown);
+            ParamWindows::instance().ShowProgress(iShown);
             if (gAbort)
                 return false;
         }
@@ -253,8 +251,7 @@ void ListMotorFiles()
         motorFiles = col;
         if (col.isEmpty())
             return;
-        if (frmMain *main = frmMain::instance())
-            main->SetMotorFiles(col);
+        ParamWindows::instance().SetMotorFiles(col);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ListMotorFiles"));
     }
@@ -306,7 +303,7 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
     try {
         if (!modDUtil::FileExists(sFile))
             modDUtil::RaiseError(modVBLM_RTR::GetText(364));
-        modMain::ShowProgress(0, modVBLM_RTR::GetText(1222));
+        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1222));
         QFile file(sFile);
         if (!file.open(QIODevice::ReadOnly))
             throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
@@ -333,13 +330,13 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
                 rec->setSName(sDescr);
                 col.add(QString::number(iNum + ObjectOffset), rec);
             }
-            modMain::ShowProgress(static_cast<int>(modDUtil::RoundHalfEven(col.count() / 3.0)));
+            ParamWindows::instance().ShowProgress(static_cast<int>(modDUtil::RoundHalfEven(col.count() / 3.0)));
         }
-        modMain::ShowProgress(-1);
+        ParamWindows::instance().ShowProgress(-1);
         return true;
     } catch (...) {
         col = ParamCollection();
-        modMain::ShowProgress(-1);
+        ParamWindows::instance().ShowProgress(-1);
         modDUtil::ShowError(QStringLiteral("ReadTextFile"), QStringLiteral("in Line ") + QString::number(lineNo));
         return false;
     }
@@ -372,7 +369,7 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
         bool fWriteMaint = false;
         if (ReadTextFile(col, sFile) && confirmDownload(fWriteMaint)) {
             restore = true;
-            modMain::ShowProgress(0, modVBLM_RTR::GetText(1218));
+            ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1218));
             if (gRS232) {
                 gRS232->DoPolling(false);
                 gRS232->objTLComm().setMaxRetry(0);

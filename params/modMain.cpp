@@ -2,14 +2,14 @@
 
 #include "comm/clsRS232.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
-#include "params/ConfigWindow.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QComboBox>
 #include <QListWidget>

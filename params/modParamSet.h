@@ -4,11 +4,12 @@
 #include <cstdint>
 
 class QObject;
-class QWidget;
 
 // Moving a parameter's value between its record in gParamSet and a window
 // control. A control bound to a parameter carries the parameter's ParamKey
-// (the decimal text of its object index) in its "Tag" property.
+// (the decimal text of its object index) in its "Tag" property. The routines
+// that fill and read the controls themselves are in ParamControls.h, with
+// the windows.
 namespace modParamSet {
 
 // The Tag of a control (empty when none is set), and binding a control to a
@@ -37,20 +38,5 @@ int32_t RoundToRaw(double value);
 // a text that is no such number is a type-mismatch error, one outside the
 // range an overflow error.
 int32_t ParseInteger(const QString &text, int32_t min, int32_t max);
-
-// Fills a text control (QLineEdit, QLabel) with its parameter's real value
-// and the tool tip "P<n>". False (after the error report) when its Tag names
-// no parameter.
-bool GetParamToRealInput(QWidget *control);
-// Writes value with the decimals of the control's parameter; the plain
-// number when the Tag names no parameter.
-void SetRealInputText(QWidget *control, float value);
-// Limits a typed or computed real value to the raw limits of the control's
-// parameter; only a limited value is written back to value and the control.
-void ClipRealValue(float &value, QWidget *control);
-// Fills a QComboBox or QListWidget with the function-set texts of the values
-// from iMinimum to iMaximum (item data = the value) and selects the current
-// value. False (after the error report) when the parameter or set is missing.
-bool GetParamToList(QWidget *list);
 
 } // namespace modParamSet

@@ -2,11 +2,11 @@
 
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -1,13 +1,14 @@
 #include "params/modWinUtil.h"
 
-#include "params/GraphPicture.h"
 #include "params/clsParamSet.h"
 #include "params/frmSelection.h"
+#include "params/GraphPicture.h"
 #include "params/modParamSet.h"
-#include "shell/services/PromptService.h"
+#include "params/ParamControls.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
+#include "shell/services/PromptService.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -115,8 +116,8 @@ void CenterForm(QWidget *frm)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         QWidget *frame = frameOf(frm);
         QRect client;
-        if (frmMain *main = frmMain::instance()) {
-            QWidget *viewport = main->mdiArea()->viewport();
+        if (MainFrame *main = MainFrame::instance()) {
+            QWidget *viewport = main->ChildArea()->viewport();
             client = viewport->rect();
             if (frame->isWindow())
                 client.moveTopLeft(viewport->mapToGlobal(QPoint(0, 0)));
@@ -151,7 +152,7 @@ void FocusParamControl(int32_t iObj, QWidget *frm)
 
 int SelectFromList(const QStringList &colItems, QWidget *frmOwner)
 {
-    frmSelection dialog(frmMain::instance());
+    frmSelection dialog(MainFrame::instance() ? MainFrame::instance()->Window() : nullptr);
     dialog.lstSelections->clear();
     for (int i = 0; i < colItems.size(); ++i) {
         auto *item = new QListWidgetItem(colItems.at(i), dialog.lstSelections);

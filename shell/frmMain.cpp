@@ -1,11 +1,12 @@
 #include "shell/frmMain.h"
 
+#include "online/OnlineWindow.h"
 #include "platform/Led.h"
 #include "shell/MainCommands.h"
-#include "shell/ToolbarIcons.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/ToolbarIcons.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -56,6 +57,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     theMainWindow = this;
     CommIndicator::install(this);
+    MainFrame::install(this);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -65,6 +67,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     BuildMenus();
     BuildPopUps();
     BuildToolbar();
+    NameMenus();
     MainCommands::ConnectCommands(*this);
     // The design size; the saved placement replaces it at start-up.
     resize(12000 / 15, 9000 / 15);
@@ -75,6 +78,8 @@ frmMain::~frmMain()
 {
     if (CommIndicator::instance() == this)
         CommIndicator::install(nullptr);
+    if (MainFrame::instance() == this)
+        MainFrame::install(nullptr);
     if (theMainWindow == this)
         theMainWindow = nullptr;
 }
@@ -126,6 +131,76 @@ void frmMain::BuildMenus()
     mnuHLinRotConvers = mnuHelp->addAction(QString());
     mnuHelp->addSeparator();
     mnuHAbout = mnuHelp->addAction(QString());
+}
+
+// Windows below the application find the menus and items by these names.
+void frmMain::NameMenus()
+{
+    const std::initializer_list<std::pair<const char *, QObject *>> named{
+        {"mnuFile", mnuFile},
+        {"mnuFMotorFile", mnuFMotorFile},
+        {"mnuAction", mnuAction},
+        {"mnuOptions", mnuOptions},
+        {"mnuWindow", mnuWindow},
+        {"mnuWWindows", mnuWWindows},
+        {"mnuHelp", mnuHelp},
+        {"mnuPDisplay", mnuPDisplay},
+        {"mnuPParList", mnuPParList},
+        {"mnuPRecorder", mnuPRecorder},
+        {"mnuPCtrlPos", mnuPCtrlPos},
+        {"mnuPCtrlMotor", mnuPCtrlMotor},
+        {"mnuPCMotFiles", mnuPCMotFiles},
+        {"mnuFLOpenDialog", mnuFLOpenDialog},
+        {"mnuFOpenApp", mnuFOpenApp},
+        {"mnuFOpen", mnuFOpen},
+        {"mnuFSaveAs", mnuFSaveAs},
+        {"mnuFPrint", mnuFPrint},
+        {"mnuFExit", mnuFExit},
+        {"mnuAUpload", mnuAUpload},
+        {"mnuACancel", mnuACancel},
+        {"mnuAReset", mnuAReset},
+        {"mnuOLanguage", mnuOLanguage},
+        {"mnuOComm", mnuOComm},
+        {"mnuOAdjAnaIn", mnuOAdjAnaIn},
+        {"mnuOMaintMode", mnuOMaintMode},
+        {"mnuWCascade", mnuWCascade},
+        {"mnuHDriveInfo", mnuHDriveInfo},
+        {"mnuHDispMsgs", mnuHDispMsgs},
+        {"mnuHLinRotConvers", mnuHLinRotConvers},
+        {"mnuHAbout", mnuHAbout},
+        {"mnuPDDisplayValue", mnuPDDisplayValue},
+        {"mnuPDRefVal", mnuPDRefVal},
+        {"mnuPDDispMsgs", mnuPDDispMsgs},
+        {"mnuPDDriveInfo", mnuPDDriveInfo},
+        {"mnuPPUpdate", mnuPPUpdate},
+        {"mnuPPEdit", mnuPPEdit},
+        {"mnuPPConfigure", mnuPPConfigure},
+        {"mnuPRToggleViev", mnuPRToggleViev},
+        {"mnuPRWriteFile", mnuPRWriteFile},
+        {"mnuPCPosRamps", mnuPCPosRamps},
+        {"mnuPCPosP", mnuPCPosP},
+        {"mnuPCMotParams", mnuPCMotParams},
+        {"mnuPCMotCatValues", mnuPCMotCatValues},
+        {"mnuPCMotProt", mnuPCMotProt},
+        {"mnuPCMShowEnc", mnuPCMShowEnc},
+    };
+    for (const auto &[name, object] : named)
+        object->setObjectName(QString::fromLatin1(name));
+}
+
+QMenu *frmMain::Menu(const QString &name)
+{
+    return name.isEmpty() ? nullptr : findChild<QMenu *>(name);
+}
+
+QAction *frmMain::MenuItem(const QString &name)
+{
+    return name.isEmpty() ? nullptr : findChild<QAction *>(name);
+}
+
+void frmMain::ShowOnlineWindow(const QString &name)
+{
+    gOnlineWindows.Item(name)->ShowForm();
 }
 
 void frmMain::BuildPopUps()

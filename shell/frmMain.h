@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/CommIndicator.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/TextWindow.h"
 
 #include <QMainWindow>
@@ -18,7 +19,7 @@ class QToolBar;
 // The program's frame: menu bar, toolbar with the status area, and the
 // area that holds every online, configuration and modeless window. It
 // exists once; closing it ends the program.
-class frmMain : public QMainWindow, public TextWindow, public CommIndicator {
+class frmMain : public QMainWindow, public TextWindow, public CommIndicator, public MainFrame {
     Q_OBJECT
 public:
     // Toolbar buttons by index (1 to 29, separators included).
@@ -33,7 +34,7 @@ public:
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
     // Shows toolbar buttons 5 to 22 pressed where their bit of gOpenWindows is set.
-    void RefreshToolbar();
+    void RefreshToolbar() override;
 
     // The toolbar button of index (1 to 29), nullptr outside; separators
     // are buttons without key.
@@ -43,6 +44,14 @@ public:
     // Fills both motor-file menus with one item per motor file; an empty
     // list leaves the disabled placeholder item.
     void SetMotorFiles(const QStringList &names);
+
+    // MainFrame
+    QWidget *Window() override { return this; }
+    QMdiArea *ChildArea() override { return m_mdiArea; }
+    QMenu *Menu(const QString &name) override;
+    QAction *MenuItem(const QString &name) override;
+    QAction *ToolbarButton(const QString &key) override { return ButtonByKey(key); }
+    void ShowOnlineWindow(const QString &name) override;
 
     // CommIndicator
     void SetCommLedColor(const QColor &color) override;
@@ -119,6 +128,7 @@ private:
     void BuildMenus();
     void BuildPopUps();
     void BuildToolbar();
+    void NameMenus();
     void FillMotorFileMenu(QMenu *menu, QVector<QAction *> &items, const QStringList &names);
     void MDIForm_Load();
 

@@ -3,9 +3,9 @@
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
+#include "shell/modMain.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 #include "shell/services/modVBLM_RTR.h"
 
 #include <QGroupBox>

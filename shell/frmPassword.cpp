@@ -1,12 +1,13 @@
 #include "shell/frmPassword.h"
 
 #include "platform/PrivateProfile.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/OkCancelButtons.h"
 #include "shell/frmMain.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/OkCancelButtons.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "shell/services/PromptService.h"
-#include "shell/QtPromptService.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "shell/QtPromptService.h"
 
 #include <QApplication>
 #include <memory>

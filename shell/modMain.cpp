@@ -2,28 +2,10 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommIndicator.h"
+#include "comm/frmRw.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
-#include "params/clsParamSet.h"
-#include "params/frmOpenConfig.h"
-#include "params/modFile.h"
-#include "platform/PrivateProfile.h"
-#include "comm/CommIndicator.h"
-#include "shell/ShellCommWindows.h"
-#include "shell/frmNoComm.h"
-#include "shell/frmPassword.h"
-#include "shell/frmStart.h"
-#include "shell/frmVBLM_RTS.h"
-#include "shell/services/PromptService.h"
-#include "platform/RuntimeError.h"
-#include "shell/clsWindowPlacement.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "online/OnlineWindow.h"
-#include "params/ConfigWindow.h"
-#include "shell/frmMain.h"
-#include "shell/frmProgress.h"
-#include "shell/services/modVBLM_RTR.h"
 #include "ctrlcfg/frmAccDec.h"
 #include "ctrlcfg/frmAnalogInpGrf.h"
 #include "ctrlcfg/frmCfgPosSet.h"
@@ -47,12 +29,31 @@
 #include "online/frmParamList.h"
 #include "online/frmPosing.h"
 #include "online/frmRecorder.h"
-#include "comm/frmRw.h"
 #include "online/frmStatusWord.h"
 #include "online/frmTerminal.h"
 #include "online/frmTorque.h"
 #include "online/frmVelocity.h"
+#include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
+#include "params/frmOpenConfig.h"
+#include "params/modFile.h"
+#include "platform/PrivateProfile.h"
+#include "platform/RuntimeError.h"
+#include "shell/clsWindowPlacement.h"
+#include "shell/frmMain.h"
+#include "shell/frmNoComm.h"
+#include "shell/frmPassword.h"
+#include "shell/frmProgress.h"
+#include "shell/frmStart.h"
+#include "shell/frmVBLM_RTS.h"
+#include "shell/ProgramWindows.h"
+#include "shell/services/globals.h"
+#include "shell/services/modDUtil.h"
+#include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -415,7 +416,7 @@ void Main()
         frmOpenConfig::instance();
         modCANobjects::InitCANObjects();
         gChangedParObj = -1;
-        ShellCommWindows::installProgramWindows();
+        ProgramWindows::Install();
         CreateRS232();
         gStarting = false;
 

@@ -1,6 +1,6 @@
 #include "shell/services/ChildWindow.h"
 
-#include "shell/frmMain.h"
+#include "shell/services/MainFrame.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -15,10 +15,10 @@ ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {}
 
 void ChildWindow::Attach()
 {
-    frmMain *main = frmMain::instance();
+    MainFrame *main = MainFrame::instance();
     if (main == nullptr)
         return;
-    QMdiSubWindow *frame = main->mdiArea()->addSubWindow(this);
+    QMdiSubWindow *frame = main->ChildArea()->addSubWindow(this);
     // A frame left without an explicit hide would appear with the main window.
     frame->hide();
 }

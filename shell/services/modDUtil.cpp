@@ -1,23 +1,15 @@
 #include "shell/services/modDUtil.h"
 
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScreen>
-#include <QTextEdit>
 #include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <cmath>
@@ -26,16 +18,6 @@
 #include <thread>
 
 namespace modDUtil {
-
-namespace {
-
-QRect screenRect(const QWidget *window)
-{
-    const QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
-
-} // namespace
 
 RuntimeError CurrentError()
 {
@@ -170,61 +152,6 @@ float Log10(double x)
         return -3.402823E+38f;
     }
     return static_cast<float>(std::log(x) / std::log(10.0));
-}
-
-void CenterForm(QWidget *child, QWidget *parent)
-{
-    try {
-        if (!child || !parent)
-            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        const QRect screen = screenRect(child);
-        const QRect p = parent->frameGeometry();
-        const QSize c = child->frameGeometry().size();
-        double left = p.left() + (p.width() - c.width()) / 2.0;
-        if (left + c.width() > screen.width())
-            left = screen.width() - c.width();
-        double top = RoundHalfEven(p.top() + (p.height() - c.height()) / 2.0);
-        if (top + c.height() > screen.height())
-            top = screen.height() - c.height();
-        child->move(static_cast<int>(std::floor(left)), static_cast<int>(top));
-    } catch (...) {
-        ShowError(QStringLiteral("CenterForm"));
-    }
-}
-
-void CenterOnScreen(QWidget *window)
-{
-    if (!window)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    const QRect screen = screenRect(window);
-    const QSize size = window->frameGeometry().size();
-    window->move((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
-}
-
-void SelectAllText(QWidget *control)
-{
-    if (!control)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        edit->selectAll();
-    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
-        spin->selectAll();
-    else if (auto *text = qobject_cast<QTextEdit *>(control))
-        text->selectAll();
-    else if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
-        plain->selectAll();
-    else if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
-    else
-        throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
-}
-
-void SelectAllTextSafe(QWidget *control)
-{
-    try {
-        SelectAllText(control);
-    } catch (...) {
-    }
 }
 
 void ShowWarning(const QString &message, const QString &title)

@@ -7,9 +7,8 @@
 #include <QVector>
 #include <cstdint>
 
-class QWidget;
-
 // The small routines every subsystem uses, and the program's one error report.
+// Those that work on windows are in WindowHelpers.h, with the windows.
 namespace modDUtil {
 
 // Waits ms milliseconds while window events keep running (a local event loop
@@ -29,10 +28,6 @@ double RoundUp(double x);
 double RoundHalfEven(double x);
 bool Limit(double &value, double lower, double upper);
 float Log10(double x);
-void CenterForm(QWidget *child, QWidget *parent);
-void CenterOnScreen(QWidget *window);
-void SelectAllText(QWidget *control);
-void SelectAllTextSafe(QWidget *control);
 void ShowWarning(const QString &message, const QString &title);
 
 // The exception being handled, as number and text: a RuntimeError as it is,

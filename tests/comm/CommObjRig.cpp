@@ -1,29 +1,19 @@
 #include "CommObjRig.h"
 
-#include "EngineRig.h"
-#include "support/TestLanguage.h"
+#include "support/ProgramState.h"
+#include "support/TestEnvironment.h"
+
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "EngineRig.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "shell/services/globals.h"
+#include "support/TestLanguage.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "tst_commobj";
-    static char *argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-}
-
-} // namespace
 
 void addParam(int number, int16_t type, int16_t value)
 {
@@ -45,8 +35,9 @@ QByteArray le(int64_t value, int bytes)
 
 CommObjRig::CommObjRig()
 {
-    ensureApplication();
-    resetGlobals();
+    ensureCoreApplication();
+    resetProgramState();
+    installProgramLinks();
     useLanguage(1);
     gNodeAdr = 1;
     gCommPort = 1;
@@ -86,9 +77,7 @@ CommObjRig::~CommObjRig()
     gRS232.reset();
     pump();
     CommIndicator::install(nullptr);
-    CommWindows::install(nullptr);
-    gParamSet.reset();
-    gPollObjs.clear();
+    resetProgramState();
 }
 
 void CommObjRig::open()

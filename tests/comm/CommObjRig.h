@@ -1,9 +1,9 @@
 #pragma once
 
+#include "comm/CommIndicator.h"
+#include "comm/CommWindows.h"
 #include "FakeSerialPort.h"
 #include "ManualTimer.h"
-#include "comm/CommWindows.h"
-#include "comm/CommIndicator.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

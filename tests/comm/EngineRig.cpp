@@ -1,7 +1,7 @@
 #include "EngineRig.h"
 
-#include "support/TestLanguage.h"
 #include "shell/services/globals.h"
+#include "support/TestLanguage.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/SerialControl.h"
 #include "platform/RuntimeError.h"
+#include "platform/SerialControl.h"
 
 #include <QByteArray>
 #include <QList>

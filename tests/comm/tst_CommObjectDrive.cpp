@@ -9,9 +9,9 @@
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -22,12 +22,19 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-VirtualDrive::Options driveOptions()
+DriveSession::Options sessionOptions()
 {
-    VirtualDrive::Options options;
-    options.baud = 38400;
-    options.lineTime = true;
-    options.extraArgs = {"--reset-ms", "600"};
+    DriveSession::Options options;
+    options.drive.baud = 38400;
+    options.drive.lineTime = true;
+    options.drive.extraArgs = {"--reset-ms", "600"};
+    options.fillParamSet = [] {
+        addParam(1, 1, 0);
+        addParam(22, 1, 0);
+        addParam(23, 3, 0);
+        addParam(200, 11, 1);
+        addParam(201, 11, 4);
+    };
     return options;
 }
 
@@ -35,37 +42,10 @@ class CommObjectDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        useLanguage(1);
-        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gNodeAdr = 1;
-        gPollInterval = 50;
-        gParamSet = std::make_unique<clsParamSet>();
-        addParam(1, 1, 0);
-        addParam(22, 1, 0);
-        addParam(23, 3, 0);
-        addParam(200, 11, 1);
-        addParam(201, 11, 4);
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        gRS232->objTLComm().setTimeOutInterval(100);
-        ASSERT_TRUE(gRS232->RunComm(true));
-        // The status word is polled from every connection on.
-        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 3000));
+        ASSERT_TRUE(session.start()) << session.errorString().toStdString();
     }
 
-    void TearDown() override
-    {
-        gRS232->RunComm(false);
-        gRS232.reset();
-        gParamSet.reset();
-        gPollObjs.clear();
-        drive.stop();
-    }
+    void TearDown() override { session.stop(); }
 
     QString driveState() { return drive.command("state"); }
     QString driveValue(const QString &object) { return drive.command("get " + object); }
@@ -76,7 +56,8 @@ protected:
         return modCANobjects::SetRemoteMode();
     }
 
-    VirtualDrive drive{driveOptions()};
+    DriveSession session{sessionOptions()};
+    VirtualDrive &drive = session.drive();
     ScriptedPromptInstaller prompt;
 };
 

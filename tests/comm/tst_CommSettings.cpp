@@ -1,9 +1,11 @@
 // The communication settings dialog over the communication object.
-#include "CommObjRig.h"
+#include "comm/DriveConnection.h"
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
+#include "CommObjRig.h"
 #include "params/modWinUtil.h"
-#include "shell/frmUC.h"
+#include "shell/ProgramWindows.h"
+#include "shell/services/frmUC.h"
 #include "shell/services/globals.h"
 #include "support/ScriptedPrompt.h"
 
@@ -33,6 +35,8 @@ protected:
         gBaudrate = 38400;
         gNodeAdr = 1;
         rig.open();
+        // The dialog reconnects through the program's start-up code.
+        DriveConnection::install(&connection);
     }
 
     void TearDown() override
@@ -68,6 +72,7 @@ protected:
     }
 
     CommObjRig rig;
+    ProgramWindows connection;
     ScriptedPromptInstaller prompt;
     QPointer<frmCommSettings> dialog;
 };

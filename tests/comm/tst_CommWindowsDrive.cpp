@@ -6,13 +6,13 @@
 #include "comm/frmCommSettings.h"
 #include "comm/frmRw.h"
 #include "comm/modCANobjects.h"
-#include "params/clsParamSet.h"
-#include "shell/ShellCommWindows.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "shell/ProgramWindows.h"
 #include "shell/services/globals.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,12 +28,14 @@ namespace {
 
 // A drive of a parameter set whose description file is in the program
 // folder, so that a reconnection identifies it and reads all its values.
-VirtualDrive::Options driveOptions()
+DriveSession::Options sessionOptions()
 {
-    VirtualDrive::Options options;
-    options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-    options.baud = 38400;
-    options.lineTime = true;
+    DriveSession::Options options;
+    options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+    options.drive.baud = 38400;
+    options.drive.lineTime = true;
+    options.fillParamSet = [] { addParam(1, 1, 0); };
+    options.pollStatusWord = false;
     return options;
 }
 
@@ -41,19 +43,7 @@ class CommWindowsDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        useLanguage(1);
-        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gNodeAdr = 1;
-        gParamSet = std::make_unique<clsParamSet>();
-        addParam(1, 1, 0);
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        gRS232->objTLComm().setTimeOutInterval(100);
-        ASSERT_TRUE(gRS232->RunComm(true));
+        ASSERT_TRUE(session.start()) << session.errorString().toStdString();
         gOnline = true;
         gOnlineWindows.Clear();
         gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
@@ -61,16 +51,7 @@ protected:
         rw->ShowForm();
     }
 
-    void TearDown() override
-    {
-        gOnlineWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRS232->RunComm(false);
-        gRS232.reset();
-        gParamSet.reset();
-        gPollObjs.clear();
-        drive.stop();
-    }
+    void TearDown() override { session.stop(); }
 
     bool readsP1()
     {
@@ -79,7 +60,8 @@ protected:
         return gRS232->ReadValue(0x2001, 0, value, length, true) && value == 500;
     }
 
-    VirtualDrive drive{driveOptions()};
+    DriveSession session{sessionOptions()};
+    VirtualDrive &drive = session.drive();
     ScriptedPromptInstaller prompt;
     QPointer<frmRw> rw;
 };
@@ -135,7 +117,7 @@ TEST_F(CommWindowsDrive, FailuresShowTheCommunicationObjectsMessages)
 TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
 {
     // The program's windows as the communication object reaches them.
-    ShellCommWindows::installProgramWindows();
+    ProgramWindows::Install();
     gNoWatchWarn = true;
     rw->txtParObj->setText(QStringLiteral("1"));
     rw->txtWatchInterval->setText(QStringLiteral("20"));
@@ -170,6 +152,8 @@ TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
 
 TEST_F(CommWindowsDrive, SettingsDialogReconnectsAtANewNodeAndBaudRate)
 {
+    // The dialog reconnects through the program's start-up code.
+    ProgramWindows::Install();
     ASSERT_TRUE(readsP1());
     // The drive is switched to node 9 at 9600 baud from its keypad.
     EXPECT_EQ(drive.command(QStringLiteral("set P200 9")), QStringLiteral("ok"));

@@ -1,10 +1,10 @@
 #include "CommObjRig.h"
-#include "support/ScriptedPrompt.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "resources/P997Values.h"
 #include "shell/services/globals.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

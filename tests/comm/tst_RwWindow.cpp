@@ -3,11 +3,11 @@
 #include "CommObjRig.h"
 #include "comm/clsRS232.h"
 #include "comm/frmRw.h"
-#include "shell/ShellCommWindows.h"
 #include "online/OnlineWindow.h"
-#include "shell/frmWatchWarn.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
+#include "shell/services/frmWatchWarn.h"
+#include "shell/services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>
@@ -377,7 +377,7 @@ TEST_F(RwWindow, WatchOnlyBeepsWhenOfflineOrOnBadInput)
 TEST_F(RwWindow, WatchEndsWhenTheWindowHidesOrTheLinkStops)
 {
     // The program's windows as the communication object reaches them.
-    ShellCommWindows::installProgramWindows();
+    ProgramWindows::Install();
     rig.values[{0x2001, 0}] = le(1, 2);
     type(rw->txtParObj, QStringLiteral("1"));
     const struct {

@@ -1,11 +1,11 @@
 // The telegram codec: frames, acceptance, decoding and the byte routines.
 #include "EngineRig.h"
-#include "support/TestLanguage.h"
+#include "comm/clsTLComm.h"
 #include "comm/CommAbortCode.h"
 #include "comm/TelegramFrame.h"
-#include "comm/clsTLComm.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
+#include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
 

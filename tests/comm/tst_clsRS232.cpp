@@ -1,11 +1,11 @@
 #include "CommObjRig.h"
-#include "support/ScriptedPrompt.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
+#include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>
 

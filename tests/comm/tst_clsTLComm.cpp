@@ -1,9 +1,9 @@
 // The protocol engine on an in-memory port with timers that tick on request.
 #include "EngineRig.h"
-#include "support/ScriptedPrompt.h"
 #include "comm/CommAbortCode.h"
 #include "platform/RuntimeError.h"
 #include "shell/services/globals.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QMap>
 

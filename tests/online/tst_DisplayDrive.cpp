@@ -3,18 +3,18 @@
 // shown, and "SW Reset" restarts the drive.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "online/DisplayPanel.h"
 #include "online/frmDisplay.h"
+#include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "platform/Led.h"
-#include "online/OnlineWindow.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 
@@ -34,30 +34,19 @@ class DisplayDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        useLanguage(1);
-        VirtualDrive::Options options;
-        options.baud = 38400;
-        drive = std::make_unique<VirtualDrive>(options);
-        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gNodeAdr = 1;
-        gPollInterval = 50;
-        gParamSet = std::make_unique<clsParamSet>();
-        addParam(247, 2, 0);
-        addParam(304, 0, 70);
-        addParam(305, 0, 85);
-        addParam(308, 0, 400);
-        addParam(309, 0, 780);
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        gRS232->objTLComm().setTimeOutInterval(100);
-        ASSERT_TRUE(gRS232->RunComm(true));
-        // Polled from the connection on, whatever window is open.
-        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 5000));
+        DriveSession::Options options;
+        options.drive.baud = 38400;
+        options.fillParamSet = [] {
+            addParam(247, 2, 0);
+            addParam(304, 0, 70);
+            addParam(305, 0, 85);
+            addParam(308, 0, 400);
+            addParam(309, 0, 780);
+        };
+        session = std::make_unique<DriveSession>(options);
+        // The status word is polled from the connection on, whatever window is open.
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
         gOnlineWindows.Clear();
         gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
         window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
@@ -65,17 +54,9 @@ protected:
 
     void TearDown() override
     {
-        gTerminating = true;
-        gOnlineWindows.Clear();
-        if (gRS232)
-            gRS232->RunComm(false);
-        gRS232.reset();
-        gParamSet.reset();
-        gPollObjs.clear();
         if (HasFailure())
             std::cerr << drive->logText().toStdString();
-        drive->stop();
-        resetGlobals();
+        session.reset();
     }
 
     void pin(int subIndex, int value)
@@ -104,7 +85,8 @@ protected:
         return DriveLink::requestsFor(drive->logText(), object, subIndex);
     }
 
-    std::unique_ptr<VirtualDrive> drive;
+    std::unique_ptr<DriveSession> session;
+    VirtualDrive *drive = nullptr;
     ScriptedPromptInstaller prompt;
     frmDisplay *window = nullptr;
 };

@@ -3,16 +3,16 @@
 // window's objects are on the wire only while it is shown.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "online/frmDisplay.h"
-#include "params/clsParamSet.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 
@@ -29,43 +29,23 @@ class OnlineDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        useLanguage(1);
-        VirtualDrive::Options options;
-        options.baud = 38400;
-        drive = std::make_unique<VirtualDrive>(options);
-        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gNodeAdr = 1;
-        gPollInterval = 50;
-        gParamSet = std::make_unique<clsParamSet>();
-        addParam(1, 1, 0);
-        addParam(22, 1, 0);
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        gRS232->objTLComm().setTimeOutInterval(100);
-        ASSERT_TRUE(gRS232->RunComm(true));
-        // What a connection polls from then on.
-        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        gRS232->AddPollObj(ObjP999, 0);
-        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 5000));
+        DriveSession::Options options;
+        options.drive.baud = 38400;
+        options.pollP999 = true;
+        options.fillParamSet = [] {
+            addParam(1, 1, 0);
+            addParam(22, 1, 0);
+        };
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
     }
 
     void TearDown() override
     {
-        gTerminating = true;
-        gOnlineWindows.Clear();
-        if (gRS232)
-            gRS232->RunComm(false);
-        gRS232.reset();
-        gParamSet.reset();
-        gPollObjs.clear();
         if (HasFailure())
             std::cerr << drive->logText().toStdString();
-        drive->stop();
-        resetGlobals();
+        session.reset();
     }
 
     int requestsFor(int object, int subIndex) const
@@ -73,7 +53,8 @@ protected:
         return DriveLink::requestsFor(drive->logText(), object, subIndex);
     }
 
-    std::unique_ptr<VirtualDrive> drive;
+    std::unique_ptr<DriveSession> session;
+    VirtualDrive *drive = nullptr;
     ScriptedPromptInstaller prompt;
 };
 

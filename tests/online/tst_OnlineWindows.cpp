@@ -2,18 +2,18 @@
 // objects counted per window, hiding on the close box, toolbar toggling and
 // positions kept in the settings file across a restart.
 #include "comm/CommObjRig.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "online/OnlineWindow.h"
 #include "online/frmCtrlScheme.h"
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -115,7 +115,7 @@ TEST(SkipUpdate, RepaintsOnlyShownChangedOrForcedValues)
         {false, true, true, true, 5, 6, true},
     };
     for (const Row &row : rows) {
-        resetGlobals();
+        resetProgramState();
         gSuspendUpdates = row.suspended;
         gTerminating = row.terminating;
         int stored = row.stored;
@@ -123,7 +123,7 @@ TEST(SkipUpdate, RepaintsOnlyShownChangedOrForcedValues)
             << row.suspended << row.terminating << row.force << row.visible << " " << row.stored << "->" << row.value;
         EXPECT_EQ(stored, row.value);
     }
-    resetGlobals();
+    resetProgramState();
 }
 
 TEST_F(OnlineWindows, HiddenWindowStoresAndShowFormPaintsTheStoredValue)

@@ -1,7 +1,7 @@
 #include "RecorderFixture.h"
 
-#include "online/RecorderSources.h"
 #include "online/modNormalization.h"
+#include "online/RecorderSources.h"
 #include "platform/RuntimeError.h"
 
 #include <cmath>

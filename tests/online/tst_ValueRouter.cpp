@@ -8,11 +8,10 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "online/LiveValues.h"
-#include "online/OnlineWindow.h"
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
-#include "params/clsParamSet.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
 #include "shell/services/globals.h"
 
 #include <QVariant>

@@ -2,6 +2,7 @@
 // thresholds, the panel drawn from the display bytes only while shown, the
 // LEDs, and the window's own commands.
 #include "comm/CommObjRig.h"
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -33,7 +34,7 @@ class DisplayWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         gParamSet = std::make_unique<clsParamSet>();
     }
@@ -43,7 +44,7 @@ protected:
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gParamSet.reset();
-        resetGlobals();
+        resetProgramState();
     }
 
     // The drive's thresholds and status as the description and the upload give them.

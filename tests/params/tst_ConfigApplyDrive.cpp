@@ -3,17 +3,17 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "params/ConfigWindow.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,35 +40,19 @@ void runDeletions()
 
 class ConfigDrive : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        VirtualDrive::Options options;
-        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        drive = new VirtualDrive(options);
-        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete drive;
-        drive = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(drive && drive->isRunning());
-        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
-        resetGlobals();
-        useLanguage(1);
+        DriveSession::Options options;
+        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.drive.baud = 9600;
+        options.loadSet = 12;
+        options.initializeValues = false;
+        options.answerTimeoutMs = 0;
+        options.pollStatusWord = false;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
         QLocale::setDefault(QLocale::c());
-        gNodeAdr = 1;
-        gCommPort = 1;
-        gBaudrate = 9600;
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
-        modCANobjects::InitCANObjects();
-        gRS232 = std::make_unique<clsRS232>();
-        ASSERT_TRUE(gRS232->RunComm(true));
         // The OFF-parameter check judges the cached status word.
         int32_t status = 0;
         int16_t length = 0;
@@ -77,14 +61,8 @@ protected:
     }
     void TearDown() override
     {
-        gConfigWindows.Clear();
-        runDeletions();
-        if (gRS232)
-            gRS232->RunComm(false);
-        gRS232.reset();
-        runDeletions();
-        gParamSet.reset();
-        resetGlobals();
+        session.reset();
+        drive = nullptr;
     }
 
     // The value on the wire (unsigned 16 bits for a parameter).
@@ -125,6 +103,7 @@ protected:
         return dialog()->DoConfig(o);
     }
 
+    std::unique_ptr<DriveSession> session;
     static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };

@@ -6,11 +6,12 @@
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/services/PromptService.h"
 #include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
 #include "shell/services/globals.h"
+#include "shell/services/PromptService.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -49,7 +50,7 @@ class ConfigHelpers : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QLocale::setDefault(QLocale::c());
         gParamSet = std::make_unique<clsParamSet>();
@@ -382,7 +383,7 @@ class CenterFormTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         main = new frmMain;
         main->resize(900, 700);

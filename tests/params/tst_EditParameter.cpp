@@ -2,15 +2,16 @@
 // without a drive: what the dialog shows and what it refuses before anything
 // would be written.
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
 #include "params/frmOpenConfig.h"
 #include "params/frmSelection.h"
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
-#include "params/ConfigWindow.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -40,7 +41,7 @@ class EditDialog : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QLocale::setDefault(QLocale::c());
         gParamSet = std::make_unique<clsParamSet>();
@@ -67,7 +68,7 @@ protected:
         gParamSet.reset();
         modWinUtil::ConfigBusy(false);
         modWinUtil::ApplyBusy(false);
-        resetGlobals();
+        resetProgramState();
     }
 
     static clsParamTag &add(int16_t number, int16_t type, int16_t digits, int16_t min, int16_t max, const char *unit,

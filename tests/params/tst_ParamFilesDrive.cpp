@@ -11,9 +11,9 @@
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,11 +23,13 @@
 
 namespace {
 
-VirtualDrive::Options driveOptions()
+DriveSession::Options sessionOptions()
 {
-    VirtualDrive::Options options;
-    options.descFile = QCoreApplication::applicationDirPath() + QStringLiteral("/QLPar012.ini");
-    options.baud = 38400;
+    DriveSession::Options options;
+    options.drive.descFile = QCoreApplication::applicationDirPath() + QStringLiteral("/QLPar012.ini");
+    options.drive.baud = 38400;
+    // The program holds the values the drive starts with.
+    options.loadSet = 12;
     return options;
 }
 
@@ -35,38 +37,11 @@ class ParamFilesDrive : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
-        useLanguage(1);
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gNodeAdr = 1;
-        gPollInterval = 50;
-        gParamSet = std::make_unique<clsParamSet>();
-        {
-            ScriptedPromptInstaller quiet;
-            ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        }
-        // The program holds the values the drive starts with.
-        gParamSet->InitializeValues();
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        gRS232->objTLComm().setTimeOutInterval(100);
-        ASSERT_TRUE(gRS232->RunComm(true));
-        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
-        ASSERT_TRUE(DriveLink::waitFor([] { return gCommState == -1; }, 3000));
+        ASSERT_TRUE(session.start()) << session.errorString().toStdString();
     }
 
-    void TearDown() override
-    {
-        gRS232->RunComm(false);
-        gRS232.reset();
-        gParamSet.reset();
-        gPollObjs.clear();
-        drive.stop();
-    }
+    void TearDown() override { session.stop(); }
 
     int driveValue(int number)
     {
@@ -93,7 +68,8 @@ protected:
     QString path(const QString &name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    VirtualDrive drive{driveOptions()};
+    DriveSession session{sessionOptions()};
+    VirtualDrive &drive = session.drive();
 };
 
 TEST_F(ParamFilesDrive, ASavedSetComesBackIntoTheDriveUnchanged)

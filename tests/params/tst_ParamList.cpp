@@ -3,14 +3,15 @@
 // the selection kept by position, and the Value cells the router refreshes.
 #include "online/frmParamList.h"
 #include "online/modMain.h"
-#include "params/ParamListModel.h"
+#include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "online/OnlineWindow.h"
+#include "params/ParamListModel.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -42,7 +43,7 @@ class ParamList : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QLocale::setDefault(QLocale::c());
         gParamSet = std::make_unique<clsParamSet>();
@@ -58,7 +59,7 @@ protected:
         gOnlineWindows.Clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         gParamSet.reset();
-        resetGlobals();
+        resetProgramState();
     }
 
     QStringList numbers() const

@@ -8,20 +8,20 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/frmParamList.h"
+#include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
 #include "params/modWinUtil.h"
-#include "shell/ShellCommWindows.h"
-#include "online/OnlineWindow.h"
-#include "params/ConfigWindow.h"
+#include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,40 +48,19 @@ constexpr int16_t obj(int par)
 
 class ParamListDrive : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        VirtualDrive::Options options;
-        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        options.baud = 38400;
-        drive = new VirtualDrive(options);
-        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete drive;
-        drive = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(drive && drive->isRunning());
-        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
-        resetGlobals();
-        useLanguage(1);
+        DriveSession::Options options;
+        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.drive.baud = 38400;
+        options.loadSet = 12;
+        options.answerTimeoutMs = 0;
+        options.pollStatusWord = false;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
         QLocale::setDefault(QLocale::c());
-        gNodeAdr = 1;
-        gCommPort = 1;
-        gBaudrate = 38400;
-        gPollInterval = 50;
         gOnline = true;
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
-        gParamSet->InitializeValues();
-        modCANobjects::InitCANObjects();
-        gPollObjs.clear();
-        gRS232 = std::make_unique<clsRS232>();
-        ASSERT_TRUE(gRS232->RunComm(true));
         int32_t status = 0;
         int16_t length = 0;
         ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
@@ -92,21 +71,10 @@ protected:
     }
     void TearDown() override
     {
-        CommWindows::install(nullptr);
         if (HasFailure())
             std::cerr << drive->logText().right(4000).toStdString();
-        gOnlineWindows.Clear();
-        gConfigWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (gRS232)
-            gRS232->RunComm(false);
-        gRS232.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gParamSet.reset();
-        gPollObjs.clear();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetGlobals();
+        session.reset();
+        drive = nullptr;
     }
 
     static int32_t driveValue(int par)
@@ -144,6 +112,7 @@ protected:
         list->cboGroups->setCurrentIndex(index);
     }
 
+    std::unique_ptr<DriveSession> session;
     static VirtualDrive *drive;
     frmParamList *list = nullptr;
     ScriptedPromptInstaller prompt;
@@ -264,7 +233,7 @@ TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
 
 TEST_F(ParamListDrive, MaintenanceModeRebuildsTheGroupsOfAShownList)
 {
-    ShellCommWindows::installProgramWindows();
+    ProgramWindows::Install();
     showGroup(0);
     const int offered = list->cboGroups->count();
     const int rows = list->lvwParams->topLevelItemCount();

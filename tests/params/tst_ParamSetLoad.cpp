@@ -3,6 +3,7 @@
 
 #include "DescriptionFiles.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ class ParamSetLoad : public testing::Test {
 protected:
     void SetUp() override
     {
+        ensureCoreApplication();
         resetGlobals();
         useLanguage(1);
         gParamSet = std::make_unique<clsParamSet>();

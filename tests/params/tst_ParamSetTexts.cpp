@@ -3,6 +3,7 @@
 
 #include "DescriptionFiles.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QLocale>
@@ -19,6 +20,7 @@ class ParamSetTexts : public testing::Test {
 protected:
     void SetUp() override
     {
+        ensureCoreApplication();
         resetGlobals();
         useLanguage(1);
         QLocale::setDefault(QLocale::c());

@@ -1,5 +1,6 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/ParamControls.h"
 #include "shell/services/globals.h"
 
 #include "support/ScriptedPrompt.h"

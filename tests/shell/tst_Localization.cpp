@@ -1,10 +1,11 @@
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/TextWindow.h"
 #include "shell/frmVBLM_RTS.h"
 #include "shell/services/globals.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/TextWindow.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -41,7 +42,7 @@ class Localization : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         gIniFile = QStringLiteral("Corvane.ini");
         QFile::remove(settingsFile());
         modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);

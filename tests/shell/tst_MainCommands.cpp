@@ -6,15 +6,15 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/MainCommands.h"
-#include "online/OnlineWindow.h"
 #include "params/ConfigWindow.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmVBLM_RTS.h"
-#include "shell/services/globals.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "support/ProgramState.h"
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         main = new frmMain;
         gParamSet = std::make_unique<clsParamSet>();

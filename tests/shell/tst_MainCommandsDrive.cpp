@@ -3,15 +3,16 @@
 #include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "params/clsParamSet.h"
-#include "platform/PrivateProfile.h"
-#include "shell/MainCommands.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
+#include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
-#include "shell/services/globals.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
+#include "support/ProgramState.h"
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -57,7 +58,7 @@ class MainCommandsDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QFile::remove(PrivateProfile::FilePath(QStringLiteral("Corvane.ini")));
         main = new frmMain;

@@ -1,13 +1,14 @@
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include "comm/CommIndicator.h"
 #include "platform/Led.h"
 #include "platform/PrivateProfile.h"
-#include "comm/CommIndicator.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -28,7 +29,7 @@ class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         main = new frmMain;
     }
@@ -36,7 +37,7 @@ protected:
     {
         delete main.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
+        resetProgramState();
     }
 
     ScriptedPromptInstaller prompt;

@@ -1,8 +1,9 @@
 #include "platform/PrivateProfile.h"
 #include "shell/clsWindowPlacement.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -36,7 +37,7 @@ class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         gIniFile = QStringLiteral("Corvane.ini");
         QFile::remove(settingsFile());

@@ -1,3 +1,4 @@
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -8,10 +9,10 @@
 #include "shell/frmPassword.h"
 #include "shell/frmProgress.h"
 #include "shell/frmStart.h"
-#include "shell/frmUC.h"
-#include "shell/frmWatchWarn.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/frmUC.h"
+#include "shell/services/frmWatchWarn.h"
+#include "shell/services/globals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ class SmallDialogsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         gIniFile = QStringLiteral("Corvane.ini");
         QFile::remove(PrivateProfile::FilePath(gIniFile));
@@ -41,7 +42,7 @@ protected:
         modMain::ShowProgress(-1);
         delete main.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        resetGlobals();
+        resetProgramState();
     }
 
     // Runs the password dialog with typed as the user's entry, then OK; a

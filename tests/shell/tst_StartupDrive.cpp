@@ -3,17 +3,18 @@
 #include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
-#include "online/OnlineWindow.h"
-#include "params/ConfigWindow.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
 #include "shell/frmProgress.h"
+#include "shell/modMain.h"
 #include "shell/services/globals.h"
 #include "shell/services/modDUtil.h"
-#include "shell/modMain.h"
+#include "support/ProgramState.h"
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -74,7 +75,7 @@ class StartupDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QFile::remove(PrivateProfile::FilePath(QStringLiteral("Corvane.ini")));
         // The main window exists before the start procedure, so that the

@@ -1,16 +1,16 @@
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "online/OnlineWindow.h"
 #include "online/frmExtBoard.h"
-#include "platform/PrivateProfile.h"
 #include "online/OnlineWindow.h"
 #include "params/ConfigWindow.h"
+#include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
 #include "shell/modMain.h"
+#include "shell/services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ class WindowRegistryTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         gIniFile = QStringLiteral("Corvane.ini");
         gNodeAdr = 1;
@@ -58,7 +58,7 @@ protected:
         gPollObjs.clear();
         delete main.data();
         runDeletions();
-        resetGlobals();
+        resetProgramState();
     }
 
     ScriptedPromptInstaller prompt;

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <clocale>
@@ -10,4 +11,14 @@ void prepareTestEnvironment()
     static QTemporaryDir configHome;
     qputenv("XDG_CONFIG_HOME", QDir(configHome.path()).absolutePath().toLocal8Bit());
     std::setlocale(LC_ALL, "C");
+}
+
+void ensureCoreApplication()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return;
+    static int argc = 1;
+    static char name[] = "corvane-test";
+    static char *argv[] = {name, nullptr};
+    new QCoreApplication(argc, argv);
 }

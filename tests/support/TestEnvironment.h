@@ -4,3 +4,7 @@
 // (XDG_CONFIG_HOME in a temporary directory, so no test reads or writes the
 // user's "Corvane.ini") and the C locale for the C library.
 void prepareTestEnvironment();
+
+// A QCoreApplication for a unit test that needs one (the program folder, a
+// timer, queued calls) without windows; created once, on the first call.
+void ensureCoreApplication();

@@ -1,10 +1,11 @@
-#include "shell/frmWatchWarn.h"
+#include "shell/services/frmWatchWarn.h"
 
-#include "shell/services/OkCancelButtons.h"
-#include "shell/frmMain.h"
 #include "shell/services/globals.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/OkCancelButtons.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -29,8 +30,8 @@ frmWatchWarn::frmWatchWarn(QWidget *parent) : QDialog(parent)
 
     SetCaptions();
     adjustSize();
-    if (frmMain *main = frmMain::instance())
-        modDUtil::CenterForm(this, main);
+    if (MainFrame *main = MainFrame::instance())
+        modDUtil::CenterForm(this, main->Window());
 }
 
 void frmWatchWarn::SetCaptions()

@@ -1,9 +1,10 @@
-#include "shell/frmUC.h"
+#include "shell/services/frmUC.h"
 
-#include "shell/services/PromptService.h"
-#include "shell/frmMain.h"
+#include "shell/services/MainFrame.h"
 #include "shell/services/modDUtil.h"
 #include "shell/services/modVBLM_RTR.h"
+#include "shell/services/PromptService.h"
+#include "shell/services/WindowHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +34,8 @@ frmUC::frmUC(QWidget *parent) : QDialog(parent)
     SetCaptions();
     setMinimumWidth(260);
     adjustSize();
-    if (frmMain *main = frmMain::instance())
-        modDUtil::CenterForm(this, main);
+    if (MainFrame *main = MainFrame::instance())
+        modDUtil::CenterForm(this, main->Window());
     PromptService::instance().Beep();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// Where the communication object hands every value read, written or polled
+// from the drive: the value router, which keeps the program's caches and
+// the windows that show the value current. It sits above the communication
+// object and is installed at start-up; without one the values reach no
+// cache and no window.
+class ValueRouter {
+public:
+    virtual ~ValueRouter() = default;
+
+    // Routes one value of object.subIndex; for a parameter, value holds its
+    // signed 16-bit reading afterwards. force routes a value equal to the
+    // cached one.
+    virtual void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) = 0;
+
+    static ValueRouter *instance();
+    // Installs router; nullptr removes it.
+    static void install(ValueRouter *router);
+};

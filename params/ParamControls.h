@@ -1,0 +1,25 @@
+#pragma once
+
+class QWidget;
+
+// The routines of modParamSet that fill window controls from the parameters
+// their Tag names; the rest of modParamSet is in modParamSet.h, below the
+// windows.
+namespace modParamSet {
+
+// Fills a text control (QLineEdit, QLabel) with its parameter's real value
+// and the tool tip "P<n>". False (after the error report) when its Tag names
+// no parameter.
+bool GetParamToRealInput(QWidget *control);
+// Writes value with the decimals of the control's parameter; the plain
+// number when the Tag names no parameter.
+void SetRealInputText(QWidget *control, float value);
+// Limits a typed or computed real value to the raw limits of the control's
+// parameter; only a limited value is written back to value and the control.
+void ClipRealValue(float &value, QWidget *control);
+// Fills a QComboBox or QListWidget with the function-set texts of the values
+// from iMinimum to iMaximum (item data = the value) and selects the current
+// value. False (after the error report) when the parameter or set is missing.
+bool GetParamToList(QWidget *list);
+
+} // namespace modParamSet

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// The general helpers that work on windows; the rest of modDUtil is in
+// modDUtil.h, below the windows.
+namespace modDUtil {
+
+// Centres child over parent, kept on the screen; errors get the report
+// "CenterForm".
+void CenterForm(QWidget *child, QWidget *parent);
+// Centres window on its screen.
+void CenterOnScreen(QWidget *window);
+// Selects the whole text of a text box (or spin box, editable combo), so
+// that typing replaces it; a control without text is an error 438.
+void SelectAllText(QWidget *control);
+// SelectAllText with every error ignored.
+void SelectAllTextSafe(QWidget *control);
+
+} // namespace modDUtil
