@@ -3,7 +3,7 @@
 #include "comm/clsTLComm.h"
 #include "comm/CommAbortCode.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace TelegramFrame {
 

@@ -1,6 +1,6 @@
 #include "comm/TypedNumber.h"
 
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QLocale>
 #include <QRegularExpression>

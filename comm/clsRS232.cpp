@@ -9,10 +9,10 @@
 #include "comm/ParamLookup.h"
 #include "comm/ValueRouter.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "comm/clsTLComm.h"
 
 #include "platform/RuntimeError.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QStringList>
 

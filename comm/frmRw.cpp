@@ -3,13 +3,13 @@
 #include "comm/clsRS232.h"
 #include "comm/TypedNumber.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/frmWatchWarn.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/frmWatchWarn.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

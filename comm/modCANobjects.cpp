@@ -4,9 +4,9 @@
 #include "comm/CommWindows.h"
 #include "comm/modMain.h"
 #include "comm/ParamLookup.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <array>
 

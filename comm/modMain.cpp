@@ -5,10 +5,10 @@
 #include "comm/CommWindows.h"
 #include "comm/modCANobjects.h"
 #include "resources/P997Values.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmAccDec.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmAccDec::frmAccDec(QWidget *parent) : ConfigStandIn(QStringLiteral("frmAccDec"), parent) {}
 

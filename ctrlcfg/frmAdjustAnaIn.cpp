@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmAdjustAnaIn.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmAdjustAnaIn::frmAdjustAnaIn(QWidget *parent) : ChildWindow(parent)
 {

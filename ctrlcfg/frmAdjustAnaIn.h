@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/ChildWindow.h"
+#include "services/ChildWindow.h"
 
 // The analog-input adjustment of Options > Adjust Analog Input...
 class frmAdjustAnaIn : public ChildWindow {

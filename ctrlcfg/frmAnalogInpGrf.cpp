@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmAnalogInpGrf.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : ConfigStandIn(QStringLiteral("frmAnalogInpGrf"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmCfgPosSet.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmCfgPosSet::frmCfgPosSet(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCfgPosSet"), parent) {}
 

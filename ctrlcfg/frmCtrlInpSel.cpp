@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmCtrlInpSel.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmCtrlInpSel::frmCtrlInpSel(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCtrlInpSel"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmDCBrake.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmDCBrake::frmDCBrake(QWidget *parent) : ConfigStandIn(QStringLiteral("frmDCBrake"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmListAndVal.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmListAndVal::frmListAndVal(QWidget *parent) : ConfigStandIn(QStringLiteral("frmListAndVal"), parent) {}
 

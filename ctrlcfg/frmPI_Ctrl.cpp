@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmPI_Ctrl.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : ConfigStandIn(QStringLiteral("frmPI_Ctrl"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmTestGenerator.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmTestGenerator::frmTestGenerator(QWidget *parent) : ConfigStandIn(QStringLiteral("frmTestGenerator"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "ctrlcfg/frmUfPerCurve.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmUfPerCurve::frmUfPerCurve(QWidget *parent) : ConfigStandIn(QStringLiteral("frmUfPerCurve"), parent) {}
 

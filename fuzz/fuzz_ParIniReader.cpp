@@ -1,6 +1,6 @@
 #include "params/ParIniReader.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QByteArray>
 #include <cstddef>

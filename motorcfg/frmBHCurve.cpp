@@ -1,6 +1,6 @@
 #include "motorcfg/frmBHCurve.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmBHCurve::frmBHCurve(QWidget *parent) : ConfigStandIn(QStringLiteral("frmBHCurve"), parent) {}
 

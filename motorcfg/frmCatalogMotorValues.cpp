@@ -1,6 +1,6 @@
 #include "motorcfg/frmCatalogMotorValues.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigStandIn(QStringLiteral("frmCatalogMotorValues"), parent) {}
 

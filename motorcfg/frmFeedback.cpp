@@ -1,6 +1,6 @@
 #include "motorcfg/frmFeedback.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmFeedback::frmFeedback(QWidget *parent) : ConfigStandIn(QStringLiteral("frmFeedback"), parent) {}
 

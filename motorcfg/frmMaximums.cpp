@@ -1,6 +1,6 @@
 #include "motorcfg/frmMaximums.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmMaximums::frmMaximums(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMaximums"), parent) {}
 

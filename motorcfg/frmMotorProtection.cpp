@@ -1,6 +1,6 @@
 #include "motorcfg/frmMotorProtection.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMotorProtection"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "motorcfg/frmMotorType.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmMotorType::frmMotorType(QWidget *parent) : ConfigStandIn(QStringLiteral("frmMotorType"), parent) {}
 

@@ -1,6 +1,6 @@
 #include "motorcfg/frmPwrInputType.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmPwrInputType::frmPwrInputType(QWidget *parent) : ConfigStandIn(QStringLiteral("frmPwrInputType"), parent) {}
 

@@ -2,9 +2,9 @@
 
 #include "comm/clsRS232.h"
 #include "platform/PrivateProfile.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
 
 #include <QCloseEvent>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "online/modWinUtil.h"
-#include "shell/services/ChildWindow.h"
-#include "shell/services/WindowRegistry.h"
+#include "services/ChildWindow.h"
+#include "services/WindowRegistry.h"
 
 #include <QString>
 #include <QVector>

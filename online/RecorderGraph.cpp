@@ -4,7 +4,7 @@
 #include "online/RecorderSources.h"
 #include "params/GraphPicture.h"
 #include "params/modWinUtil.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 #include <algorithm>
 #include <cmath>

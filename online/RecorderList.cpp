@@ -5,7 +5,7 @@
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QLocale>
 #include <QSaveFile>

@@ -4,7 +4,7 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <array>
 

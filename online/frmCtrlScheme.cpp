@@ -1,6 +1,6 @@
 #include "online/frmCtrlScheme.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 // The control scheme: ramp, speed, position and vector values.

@@ -1,6 +1,6 @@
 #include "online/frmDispMsgs.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 frmDispMsgs::frmDispMsgs(QWidget *parent) : ChildWindow(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/ChildWindow.h"
+#include "services/ChildWindow.h"
 
 // The list of the drive's display codes and their meanings.
 class frmDispMsgs : public ChildWindow {

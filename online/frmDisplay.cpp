@@ -7,10 +7,10 @@
 #include "params/clsParamTag.h"
 #include "params/ConfigWindow.h"
 #include "platform/Led.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

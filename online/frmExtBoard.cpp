@@ -1,7 +1,7 @@
 #include "online/frmExtBoard.h"
 
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 // The extension board's inputs and outputs.

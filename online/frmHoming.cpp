@@ -1,6 +1,6 @@
 #include "online/frmHoming.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 // Actual position.

@@ -7,11 +7,11 @@
 #include "params/modMain.h"
 #include "params/ParamListModel.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,10 +8,10 @@
 #include "params/GraphPicture.h"
 #include "platform/Led.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "online/frmStatusWord.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 const QVector<PollObject> polled{};

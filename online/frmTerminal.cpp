@@ -1,6 +1,6 @@
 #include "online/frmTerminal.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 // The terminal strip: digital inputs, analog input and analog output of the monitor object.

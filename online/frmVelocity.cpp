@@ -1,6 +1,6 @@
 #include "online/frmVelocity.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 namespace {
 // Actual velocity, velocity actual value and velocity demand.

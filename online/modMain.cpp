@@ -10,10 +10,10 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QAction>
 #include <QVector>

@@ -3,8 +3,8 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
 
 #include <cmath>
 #include <limits>

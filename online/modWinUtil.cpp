@@ -6,9 +6,9 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/PromptService.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/PromptService.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 class OnlineWindow;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/services/ChildWindow.h"
-#include "shell/services/WindowRegistry.h"
+#include "services/ChildWindow.h"
+#include "services/WindowRegistry.h"
 
 #include <QString>
 #include <cstdint>

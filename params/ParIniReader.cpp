@@ -3,7 +3,7 @@
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QComboBox>
 #include <QLabel>

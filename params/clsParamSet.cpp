@@ -8,10 +8,10 @@
 #include "platform/AnsiText.h"
 #include "platform/RuntimeError.h"
 #include "resources/P997Values.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QCoreApplication>
 #include <QFile>

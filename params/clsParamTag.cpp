@@ -1,7 +1,7 @@
 #include "params/clsParamTag.h"
 
-#include "shell/services/globals.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/PromptService.h"
 
 #include <cmath>
 #include <limits>

@@ -5,11 +5,11 @@
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,10 +2,10 @@
 
 #include "params/ConfigWindow.h"
 #include "params/modWinUtil.h"
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

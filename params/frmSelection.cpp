@@ -1,7 +1,7 @@
 #include "params/frmSelection.h"
 
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/OkCancelButtons.h"
+#include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -6,10 +6,10 @@
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 
 #include "params/clsParamSet.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QLocale>
 #include <QVariant>

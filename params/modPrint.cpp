@@ -3,10 +3,10 @@
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QDateTime>
 #include <QFont>

@@ -21,10 +21,10 @@
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QAction>
 #include <QCursor>

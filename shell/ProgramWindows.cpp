@@ -8,7 +8,7 @@
 #include "params/ParamSetLookup.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/PromptService.h"
+#include "services/PromptService.h"
 
 // The production prompt service: Qt's message box, input dialog, file and
 // printer dialogs, parented to the active window.

@@ -1,7 +1,7 @@
 #include "shell/clsWindowPlacement.h"
 
 #include "platform/WindowPlacement.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "shell/frmAbout.h"
 
 #include "shell/modMain.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/ProgramPicture.h"
+#include "services/modVBLM_RTR.h"
+#include "services/ProgramPicture.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -4,8 +4,8 @@
 #include "platform/Led.h"
 #include "shell/MainCommands.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 #include "shell/ToolbarIcons.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comm/CommIndicator.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/TextWindow.h"
+#include "services/MainFrame.h"
+#include "services/TextWindow.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -4,9 +4,9 @@
 #include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

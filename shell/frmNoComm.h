@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/ChildWindow.h"
+#include "services/ChildWindow.h"
 
 class QGroupBox;
 class QLabel;

@@ -2,12 +2,12 @@
 
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/OkCancelButtons.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/frmProgress.h"
 
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,10 +1,10 @@
 #include "shell/frmStart.h"
 
 #include "shell/modMain.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/ProgramPicture.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/modDUtil.h"
+#include "services/ProgramPicture.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "shell/frmVBLM_RTS.h"
 
-#include "shell/services/modDUtil.h"
-#include "shell/services/PromptService.h"
+#include "services/modDUtil.h"
+#include "services/PromptService.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

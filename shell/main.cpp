@@ -1,4 +1,4 @@
-#include "shell/services/PromptService.h"
+#include "services/PromptService.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/QtPromptService.h"

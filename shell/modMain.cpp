@@ -49,11 +49,11 @@
 #include "shell/frmStart.h"
 #include "shell/frmVBLM_RTS.h"
 #include "shell/ProgramWindows.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

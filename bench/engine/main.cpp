@@ -7,7 +7,7 @@
 //   corvane-bench-engine [description file]
 #include "comm/TLCommEvents.h"
 #include "comm/clsTLComm.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/VirtualDrive.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "EngineRig.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>

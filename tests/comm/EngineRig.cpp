@@ -1,6 +1,6 @@
 #include "EngineRig.h"
 
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>

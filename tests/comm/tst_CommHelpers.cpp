@@ -3,7 +3,7 @@
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <gtest/gtest.h>
 

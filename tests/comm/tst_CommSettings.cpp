@@ -5,8 +5,8 @@
 #include "CommObjRig.h"
 #include "params/modWinUtil.h"
 #include "shell/ProgramWindows.h"
-#include "shell/services/frmUC.h"
-#include "shell/services/globals.h"
+#include "services/frmUC.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "shell/ProgramWindows.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

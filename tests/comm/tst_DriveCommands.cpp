@@ -3,7 +3,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "resources/P997Values.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The protocol engine over a real serial port against the virtual drive.
 #include "EngineRig.h"
 #include "comm/CommAbortCode.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"

@@ -6,8 +6,8 @@
 #include "online/OnlineWindow.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
-#include "shell/services/frmWatchWarn.h"
-#include "shell/services/globals.h"
+#include "services/frmWatchWarn.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>

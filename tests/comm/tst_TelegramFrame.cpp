@@ -4,7 +4,7 @@
 #include "comm/CommAbortCode.h"
 #include "comm/TelegramFrame.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>

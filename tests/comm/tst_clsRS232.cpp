@@ -4,7 +4,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "EngineRig.h"
 #include "comm/CommAbortCode.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "support/TestLanguage.h"
 

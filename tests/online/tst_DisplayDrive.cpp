@@ -15,8 +15,8 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "platform/Led.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -13,8 +13,8 @@
 #include "online/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "online/OnlineWindow.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>

@@ -13,8 +13,8 @@
 #include "platform/Led.h"
 #include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QCoreApplication>
 #include <QLabel>

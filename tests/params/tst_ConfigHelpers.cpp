@@ -8,8 +8,8 @@
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "shell/frmMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/PromptService.h"
+#include "services/globals.h"
+#include "services/PromptService.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

@@ -9,7 +9,7 @@
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

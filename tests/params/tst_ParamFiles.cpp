@@ -5,7 +5,7 @@
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
 #include "platform/RuntimeError.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"

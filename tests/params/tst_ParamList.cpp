@@ -9,7 +9,7 @@
 #include "params/ParamListModel.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

@@ -15,8 +15,8 @@
 #include "params/modWinUtil.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"

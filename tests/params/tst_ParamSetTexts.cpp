@@ -1,5 +1,5 @@
 #include "params/clsParamSet.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "DescriptionFiles.h"
 #include "support/ScriptedPrompt.h"

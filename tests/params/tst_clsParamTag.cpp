@@ -1,5 +1,5 @@
 #include "params/clsParamTag.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "support/ScriptedPrompt.h"
 

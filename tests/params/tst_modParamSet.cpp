@@ -1,7 +1,7 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/ParamControls.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

@@ -1,9 +1,9 @@
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
 #include "shell/frmVBLM_RTS.h"
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/TextWindow.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
+#include "services/TextWindow.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

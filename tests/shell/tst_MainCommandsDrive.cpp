@@ -11,7 +11,7 @@
 #include "shell/frmPassword.h"
 #include "shell/MainCommands.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/ProgramState.h"
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"

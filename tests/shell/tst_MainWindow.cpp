@@ -7,8 +7,8 @@
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
-#include "shell/services/modDUtil.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
 
 #include <QAction>
 #include <QCoreApplication>

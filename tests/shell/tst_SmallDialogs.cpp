@@ -10,9 +10,9 @@
 #include "shell/frmProgress.h"
 #include "shell/frmStart.h"
 #include "shell/modMain.h"
-#include "shell/services/frmUC.h"
-#include "shell/services/frmWatchWarn.h"
-#include "shell/services/globals.h"
+#include "services/frmUC.h"
+#include "services/frmWatchWarn.h"
+#include "services/globals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>

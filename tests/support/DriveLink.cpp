@@ -1,6 +1,6 @@
 #include "support/DriveLink.h"
 
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

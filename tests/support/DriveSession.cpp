@@ -5,7 +5,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 #include "support/DriveLink.h"
 #include "support/ProgramState.h"
 #include "support/TestLanguage.h"

@@ -15,7 +15,7 @@
 #include "params/modWinUtil.h"
 #include "params/ParamSetLookup.h"
 #include "params/ParamWindows.h"
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 #include <QCoreApplication>
 #include <QEvent>

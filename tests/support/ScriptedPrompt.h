@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/PromptService.h"
+#include "services/PromptService.h"
 
 #include <QList>
 #include <QString>

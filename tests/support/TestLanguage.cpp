@@ -1,7 +1,7 @@
 #include "TestLanguage.h"
 
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 
 void useLanguage(int32_t language)
 {

@@ -1,4 +1,4 @@
-#include "shell/services/MainFrame.h"
+#include "services/MainFrame.h"
 
 namespace {
 MainFrame *s_frame = nullptr;

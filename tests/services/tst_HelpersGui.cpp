@@ -1,6 +1,6 @@
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/modDUtil.h"
+#include "services/WindowHelpers.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

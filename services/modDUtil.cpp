@@ -1,8 +1,8 @@
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include "platform/RuntimeError.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QCoreApplication>
 #include <QDir>

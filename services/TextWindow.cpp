@@ -1,4 +1,4 @@
-#include "shell/services/TextWindow.h"
+#include "services/TextWindow.h"
 
 namespace {
 

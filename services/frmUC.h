@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/services/TextWindow.h"
+#include "services/TextWindow.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "shell/services/PromptService.h"
+#include "services/PromptService.h"
 
 #include <QDebug>
 

@@ -1,5 +1,5 @@
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

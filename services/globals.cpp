@@ -1,4 +1,4 @@
-#include "shell/services/globals.h"
+#include "services/globals.h"
 
 bool gOnline;
 bool gMaintMode;

@@ -1,6 +1,6 @@
-#include "shell/services/ChildWindow.h"
+#include "services/ChildWindow.h"
 
-#include "shell/services/MainFrame.h"
+#include "services/MainFrame.h"
 
 #include <QCloseEvent>
 #include <QLayout>

@@ -1,11 +1,11 @@
-#include "shell/services/frmWatchWarn.h"
+#include "services/frmWatchWarn.h"
 
-#include "shell/services/globals.h"
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/OkCancelButtons.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/globals.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
+#include "services/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "shell/services/WindowHelpers.h"
+#include "services/WindowHelpers.h"
 
 #include "platform/RuntimeError.h"
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

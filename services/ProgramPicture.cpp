@@ -1,4 +1,4 @@
-#include "shell/services/ProgramPicture.h"
+#include "services/ProgramPicture.h"
 
 #include <QDate>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "shell/services/modNumkit.h"
+#include "services/modNumkit.h"
 
 #include "platform/AnsiText.h"
 #include "platform/OleString.h"

@@ -1,5 +1,5 @@
 #include "platform/RuntimeError.h"
-#include "shell/services/modNumkit.h"
+#include "services/modNumkit.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "shell/services/OkCancelButtons.h"
+#include "services/OkCancelButtons.h"
 
-#include "shell/services/modDUtil.h"
+#include "services/modDUtil.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

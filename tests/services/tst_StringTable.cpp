@@ -1,5 +1,5 @@
-#include "shell/services/globals.h"
-#include "shell/services/modVBLM_RTR.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

@@ -1,11 +1,11 @@
-#include "shell/services/modVBLM_RTR.h"
+#include "services/modVBLM_RTR.h"
 
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
 #include "resources/stringtable/StringTable.h"
-#include "shell/services/globals.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/TextWindow.h"
+#include "services/globals.h"
+#include "services/PromptService.h"
+#include "services/TextWindow.h"
 
 #include <QCoreApplication>
 

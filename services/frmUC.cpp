@@ -1,10 +1,10 @@
-#include "shell/services/frmUC.h"
+#include "services/frmUC.h"
 
-#include "shell/services/MainFrame.h"
-#include "shell/services/modDUtil.h"
-#include "shell/services/modVBLM_RTR.h"
-#include "shell/services/PromptService.h"
-#include "shell/services/WindowHelpers.h"
+#include "services/MainFrame.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
