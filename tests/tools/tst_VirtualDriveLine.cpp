@@ -91,6 +91,23 @@ public:
         }
         return bytes;
     }
+    // The time on `clock` at which each of `count` bytes was read.
+    std::vector<qint64> receiveTimed(std::size_t count, int timeoutMs, const QElapsedTimer &clock)
+    {
+        std::vector<qint64> arrivals;
+        const qint64 endMs = clock.elapsed() + timeoutMs;
+        while (arrivals.size() < count && clock.elapsed() < endMs) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(endMs - clock.elapsed())) <= 0)
+                continue;
+            uint8_t buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const qint64 at = clock.nsecsElapsed();
+            for (ssize_t i = 0; i < n; ++i)
+                arrivals.push_back(at);
+        }
+        return arrivals;
+    }
     Bytes exchange(const Bytes &request, std::size_t count, int timeoutMs = 1000)
     {
         send(request);
@@ -299,6 +316,36 @@ TEST_F(VirtualDriveLine, LineTimePacesAndAnotherBaudIsNoise)
     client.setBaud(38400);
     EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size(), 1000), AnswerP998);
     EXPECT_TRUE(drive_->command("stats").contains(" noise=8 "));
+}
+
+TEST_F(VirtualDriveLine, LineTimeKeepsTheByteTimeOverALongBurst)
+{
+    VirtualDrive::Options options;
+    options.baud = 38400;
+    options.lineTime = true;
+    startDrive(options);
+    RawClient client(drive_->devicePath(), 38400);
+    ASSERT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    // Forty requests at once: the answers keep the drive's line busy from the
+    // end of the first request on, so answer byte k cannot have crossed the
+    // line before the 8 bytes of that request and k + 1 answer bytes.
+    constexpr int Requests = 40;
+    Bytes burst;
+    for (int i = 0; i < Requests; ++i)
+        burst.insert(burst.end(), ReadP998.begin(), ReadP998.end());
+    const std::size_t answerBytes = Requests * AnswerP998.size();
+    const double byteNs = 11 * 1e9 / 38400;
+    QElapsedTimer clock;
+    clock.start();
+    client.send(burst);
+    const std::vector<qint64> arrivals = client.receiveTimed(answerBytes, 2000, clock);
+    ASSERT_EQ(arrivals.size(), answerBytes);
+    std::size_t early = 0;
+    for (std::size_t k = 0; k < arrivals.size(); ++k)
+        early += static_cast<double>(arrivals[k]) < (ReadP998.size() + k + 1) * byteNs;
+    EXPECT_EQ(early, 0u) << "answer bytes ahead of the line";
+    // Late only by the wake-up of the last byte: the delays never add up.
+    EXPECT_LE(static_cast<double>(arrivals.back()), 1.05 * (ReadP998.size() + answerBytes) * byteNs);
 }
 
 TEST_F(VirtualDriveLine, SoftwareResetSilencesThenRestarts)
