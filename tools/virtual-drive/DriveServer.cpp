@@ -82,7 +82,9 @@ int baudToCode(int baud)
 DriveServer::DriveServer(const ServerOptions &options, const DescriptionFile &description)
     : options_(options),
       drive_(description,
-             DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs, options.modes}, 0)
+             DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs, options.modes,
+                           options.estimateMs},
+             0)
 {
     clock_.start();
     if (!options.logPath.empty()) {

@@ -29,6 +29,7 @@ struct ServerOptions {
     std::string logPath;
     int64_t resetMs = 1000;
     int64_t recordMs = 300;
+    int64_t estimateMs = 1500;
     int64_t gapMs = 50;
     std::vector<int> modes;
 };
