@@ -97,11 +97,11 @@ TEST_F(CommWindowsDrive, ReadsAndWritesParametersAndObjects)
 TEST_F(CommWindowsDrive, FailuresShowTheCommunicationObjectsMessages)
 {
     rw->txtParObj->setText(QStringLiteral("0x6099"));
-    rw->txtIndex->setText(QStringLiteral("1"));
+    rw->txtIndex->setText(QStringLiteral("3"));
     prompt->answerMsgBox(Mb::OK);
     rw->cmdRead->click();
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6099.1"));
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6099.3"));
 
     // Out of the parameter's limits in the description file.
     rw->txtParObj->setText(QStringLiteral("1"));

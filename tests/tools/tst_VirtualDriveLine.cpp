@@ -25,7 +25,7 @@ Bytes hexBytes(const char *text)
     return bytes;
 }
 
-Bytes frame(std::initializer_list<int> body)
+Bytes frame(const std::vector<int> &body)
 {
     Bytes bytes{0x02, static_cast<uint8_t>(body.size() + 1)};
     for (int b : body)
@@ -35,6 +35,36 @@ Bytes frame(std::initializer_list<int> body)
         check ^= b;
     bytes.push_back(check);
     return bytes;
+}
+
+// Requests of node 1: write `length` bytes of value, least significant first; read.
+Bytes writeRequest(uint16_t index, uint8_t sub, int64_t value, int length)
+{
+    std::vector<int> body{0x81, 0x02, index & 0xFF, index >> 8, sub};
+    for (int i = 0; i < length; ++i)
+        body.push_back(static_cast<int>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF));
+    return frame(body);
+}
+
+Bytes readRequest(uint16_t index, uint8_t sub = 0)
+{
+    return frame({0x81, 0x01, index & 0xFF, index >> 8, sub});
+}
+
+Bytes acknowledgement(uint16_t index, uint8_t sub = 0)
+{
+    return frame({0x81, 0x12, index & 0xFF, index >> 8, sub});
+}
+
+// The data of a read's answer, unsigned; -1 for anything but a read's answer.
+int64_t valueOf(const Bytes &answer)
+{
+    if (answer.size() < 9 || answer[3] != 0x11)
+        return -1;
+    int64_t value = 0;
+    for (std::size_t i = answer.size() - 2; i >= 7; --i)
+        value = (value << 8) | answer[i];
+    return value;
 }
 
 speed_t speedOf(int baud)
@@ -91,10 +121,56 @@ public:
         }
         return bytes;
     }
+    // The time on `clock` at which each of `count` bytes was read.
+    std::vector<qint64> receiveTimed(std::size_t count, int timeoutMs, const QElapsedTimer &clock)
+    {
+        std::vector<qint64> arrivals;
+        const qint64 endMs = clock.elapsed() + timeoutMs;
+        while (arrivals.size() < count && clock.elapsed() < endMs) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(endMs - clock.elapsed())) <= 0)
+                continue;
+            uint8_t buffer[256];
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const qint64 at = clock.nsecsElapsed();
+            for (ssize_t i = 0; i < n; ++i)
+                arrivals.push_back(at);
+        }
+        return arrivals;
+    }
     Bytes exchange(const Bytes &request, std::size_t count, int timeoutMs = 1000)
     {
         send(request);
         return receive(count, timeoutMs);
+    }
+    // One request and its whole answer, as long as its length byte says.
+    Bytes transact(const Bytes &request, int timeoutMs = 1000)
+    {
+        send(request);
+        Bytes answer = receive(2, timeoutMs);
+        if (answer.size() == 2) {
+            const Bytes rest = receive(answer[1], timeoutMs);
+            answer.insert(answer.end(), rest.begin(), rest.end());
+        }
+        return answer;
+    }
+    int64_t read(uint16_t index, uint8_t sub = 0) { return valueOf(transact(readRequest(index, sub))); }
+    bool write(uint16_t index, uint8_t sub, int64_t value, int length)
+    {
+        return transact(writeRequest(index, sub, value, length)) == acknowledgement(index, sub);
+    }
+    // Reads the status word until (word & mask) == value or the time is up;
+    // the last word read.
+    int64_t awaitStatus(int64_t mask, int64_t value, int timeoutMs)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int64_t status = read(0x6041);
+        while ((status & mask) != value && clock.elapsed() < timeoutMs) {
+            receive(1, 20);
+            status = read(0x6041);
+        }
+        return status;
     }
 
 private:
@@ -301,6 +377,36 @@ TEST_F(VirtualDriveLine, LineTimePacesAndAnotherBaudIsNoise)
     EXPECT_TRUE(drive_->command("stats").contains(" noise=8 "));
 }
 
+TEST_F(VirtualDriveLine, LineTimeKeepsTheByteTimeOverALongBurst)
+{
+    VirtualDrive::Options options;
+    options.baud = 38400;
+    options.lineTime = true;
+    startDrive(options);
+    RawClient client(drive_->devicePath(), 38400);
+    ASSERT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+    // Forty requests at once: the answers keep the drive's line busy from the
+    // end of the first request on, so answer byte k cannot have crossed the
+    // line before the 8 bytes of that request and k + 1 answer bytes.
+    constexpr int Requests = 40;
+    Bytes burst;
+    for (int i = 0; i < Requests; ++i)
+        burst.insert(burst.end(), ReadP998.begin(), ReadP998.end());
+    const std::size_t answerBytes = Requests * AnswerP998.size();
+    const double byteNs = 11 * 1e9 / 38400;
+    QElapsedTimer clock;
+    clock.start();
+    client.send(burst);
+    const std::vector<qint64> arrivals = client.receiveTimed(answerBytes, 2000, clock);
+    ASSERT_EQ(arrivals.size(), answerBytes);
+    std::size_t early = 0;
+    for (std::size_t k = 0; k < arrivals.size(); ++k)
+        early += static_cast<double>(arrivals[k]) < (ReadP998.size() + k + 1) * byteNs;
+    EXPECT_EQ(early, 0u) << "answer bytes ahead of the line";
+    // Late only by the wake-up of the last byte: the delays never add up.
+    EXPECT_LE(static_cast<double>(arrivals.back()), 1.05 * (ReadP998.size() + answerBytes) * byteNs);
+}
+
 TEST_F(VirtualDriveLine, SoftwareResetSilencesThenRestarts)
 {
     VirtualDrive::Options options;
@@ -351,4 +457,119 @@ TEST_F(VirtualDriveLine, RecorderBlockOverTheLine)
     ASSERT_EQ(last.size(), 10u);
     EXPECT_EQ(last[3], 0x11);
     EXPECT_EQ(last[6], 99);
+}
+
+TEST_F(VirtualDriveLine, ProfileObjectsAnswerWithTheLengthOfEachSubIndex)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    EXPECT_EQ(client.transact(writeRequest(0x60FB, 3, -2, 4)), acknowledgement(0x60FB, 3));
+    EXPECT_EQ(client.transact(readRequest(0x60FB, 3)), frame({0x81, 0x11, 0xFB, 0x60, 0x03, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(client.transact(writeRequest(0x60FB, 3, 5, 2)),
+              frame({0x81, 0x13, 0xFB, 0x60, 0x03, 0x10, 0x00, 0x07, 0x06}));
+    EXPECT_EQ(client.transact(readRequest(0x60FB, 1)), frame({0x81, 0x11, 0xFB, 0x60, 0x01, 0x64, 0x00}));
+    EXPECT_EQ(client.transact(readRequest(0x6099, 0)), frame({0x81, 0x11, 0x99, 0x60, 0x00, 0x02}));
+    EXPECT_EQ(client.transact(readRequest(0x6048, 2)), frame({0x81, 0x11, 0x48, 0x60, 0x02, 0x01, 0x00}));
+    EXPECT_EQ(client.transact(readRequest(0x609A)), frame({0x81, 0x11, 0x9A, 0x60, 0x00, 0x20, 0x4E, 0x00, 0x00}));
+    EXPECT_EQ(client.transact(readRequest(0x6087)), frame({0x81, 0x11, 0x87, 0x60, 0x00, 0xE8, 0x03, 0x00, 0x00}));
+    EXPECT_EQ(client.transact(readRequest(0x6046, 3)), frame({0x81, 0x13, 0x46, 0x60, 0x03, 0x11, 0x00, 0x09, 0x06}));
+}
+
+TEST_F(VirtualDriveLine, RemoteCommandsHomeAndPositionTheMotor)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    ASSERT_TRUE(client.write(0x2000 + 22, 0, 3, 2)); // remote
+    ASSERT_TRUE(client.write(0x6060, 0, 6, 1));
+    ASSERT_TRUE(client.write(0x6098, 0, 1, 1));
+    ASSERT_TRUE(client.write(0x6099, 1, 50000, 4));
+    ASSERT_TRUE(client.write(0x6099, 2, 20000, 4));
+    ASSERT_TRUE(client.write(0x609A, 0, 1000000, 4));
+    ASSERT_TRUE(client.write(0x607C, 0, 4321, 4));
+    ASSERT_TRUE(client.write(0x6040, 0, 0x06, 2));
+    ASSERT_TRUE(client.write(0x6040, 0, 0x1F, 2)); // Start Homing
+    EXPECT_EQ(client.awaitStatus(0x3400, 0x1400, 3000) & 0x3400, 0x1400);
+    EXPECT_EQ(client.read(0x6064), 4321);
+
+    // A set-point is taken on the rising edge of bit 4, which the homing
+    // start still holds.
+    ASSERT_TRUE(client.write(0x6040, 0, 0x0F, 2));
+    ASSERT_TRUE(client.write(0x6060, 0, 1, 1));
+    ASSERT_TRUE(client.write(0x6081, 0, 200000, 4));
+    ASSERT_TRUE(client.write(0x6083, 0, 2000000, 4));
+    ASSERT_TRUE(client.write(0x6084, 0, 2000000, 4));
+    struct Move {
+        int32_t target;
+        uint16_t start;
+        int64_t arrival;
+    };
+    for (const Move &m : {Move{10000, 0x1F, 10000}, Move{-500, 0x5F, 9500}}) {
+        SCOPED_TRACE(m.target);
+        ASSERT_TRUE(client.write(0x607A, 0, m.target, 4));
+        ASSERT_TRUE(client.write(0x6040, 0, m.start, 2));
+        ASSERT_TRUE(client.write(0x6040, 0, m.start & ~0x10, 2));
+        EXPECT_EQ(client.awaitStatus(0x0400, 0x0400, 3000) & 0x0400, 0x0400);
+        EXPECT_EQ(client.read(0x6064), m.arrival);
+    }
+}
+
+TEST_F(VirtualDriveLine, PolePositionEstimationEndsWithinTheProgramsWait)
+{
+    VirtualDrive::Options options;
+    options.descFile = QStringLiteral(CORVANE_FIXTURE_DIR "/tools/QLPar019.ini");
+    options.extraArgs = QStringList{"--estimate-ms", "300"};
+    startDrive(options);
+    RawClient client(drive_->devicePath());
+    ASSERT_TRUE(client.write(0x2000 + 107, 0, 2, 2)); // forward, estimate
+    ASSERT_TRUE(client.write(0x2000 + 108, 0, 1, 2));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.read(0x2000 + 108), 1);
+    while (client.read(0x2000 + 108) != 0 && clock.elapsed() < 3000)
+        client.receive(1, 20);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(client.read(0x2000 + 106), 137);
+    EXPECT_EQ(client.read(0x2000 + 107), 1); // forward, estimated
+}
+
+TEST_F(VirtualDriveLine, TerminalsMoveOverTimeAndAPinHolds)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    const int64_t terminals = client.read(0x2407, 5) >> 8;
+    const int64_t board = client.read(0x2407, 26);
+    client.receive(1, 1050);
+    EXPECT_NE(client.read(0x2407, 5) >> 8, terminals);
+    EXPECT_NE(client.read(0x2407, 26), board);
+    EXPECT_EQ(drive_->command("set 0x2407.26 0x0102"), "ok");
+    EXPECT_EQ(client.transact(readRequest(0x2407, 26)), frame({0x81, 0x11, 0x07, 0x24, 26, 0x02, 0x01}));
+}
+
+TEST_F(VirtualDriveLine, RecorderStopsOnRequestAndHoldsTheTriggeredSamples)
+{
+    VirtualDrive::Options options;
+    options.extraArgs = QStringList{"--record-ms", "60000"};
+    startDrive(options);
+    RawClient client(drive_->devicePath());
+    // The program's order: control word, trigger level, sources, pretrigger, start.
+    ASSERT_TRUE(client.write(0x2000 + 401, 0, 0x0305, 2)); // falling edge on channel 2
+    ASSERT_TRUE(client.write(0x2000 + 402, 0, 300, 2));
+    ASSERT_TRUE(client.write(0x2000 + 403, 0, 2, 2));
+    ASSERT_TRUE(client.write(0x2000 + 404, 0, 5, 2));
+    ASSERT_TRUE(client.write(0x2000 + 407, 0, 20, 2));
+    ASSERT_TRUE(client.write(0x2000 + 400, 0, 1, 2));
+    EXPECT_EQ(client.read(0x2000 + 400), 1);
+    EXPECT_EQ(client.transact(readRequest(0x2000 + 405, 0)),
+              frame({0x81, 0x13, 0x95, 0x21, 0x00, 0x22, 0x00, 0x00, 0x08}));
+    ASSERT_TRUE(client.write(0x2000 + 400, 0, 2, 2)); // stop
+    EXPECT_EQ(client.read(0x2000 + 400), 0);
+    std::vector<int> channel1, channel2;
+    for (uint8_t k = 0; k < 100; ++k) {
+        channel1.push_back(static_cast<int16_t>(client.read(0x2000 + 405, k)));
+        channel2.push_back(static_cast<int16_t>(client.read(0x2000 + 406, k)));
+    }
+    EXPECT_NEAR(channel2[20], 300, 1);
+    EXPECT_LT(channel2[21], channel2[20]);
+    EXPECT_GE(*std::max_element(channel1.begin(), channel1.end()), 396);
+    EXPECT_GE(*std::max_element(channel2.begin(), channel2.end()), 990);
 }

@@ -1,6 +1,7 @@
 #include "tools/virtual-drive/Drive.h"
 
 #include "resources/P997Values.h"
+#include "tools/virtual-drive/Monitor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,7 @@ namespace {
 
 constexpr uint16_t ParamBase = 0x2000;
 constexpr int ParamCount = 1280;
-constexpr uint16_t MonitorObject = 0x2407;
-constexpr int MonitorLast = 30;
-
-constexpr int P22 = 22, P23 = 23, P200 = 200, P201 = 201, P243 = 243, P247 = 247;
+constexpr int P22 = 22, P23 = 23, P106 = 106, P107 = 107, P108 = 108, P200 = 200, P201 = 201, P243 = 243, P247 = 247;
 constexpr int P400 = 400, P401 = 401, P402 = 402, P403 = 403, P404 = 404, P405 = 405, P406 = 406, P407 = 407;
 constexpr int P997 = 997, P998 = 998, P999 = 999;
 constexpr int16_t RemoteMode = 3;
@@ -27,38 +25,69 @@ constexpr uint16_t PositionDemand = 0x6062, PositionActual = 0x6064;
 constexpr uint16_t VelocityDemand = 0x606B, VelocityActual = 0x606C;
 constexpr uint16_t TargetTorque = 0x6071, TorqueDemand = 0x6074, TorqueActual = 0x6077;
 constexpr uint16_t TargetPosition = 0x607A, HomeOffset = 0x607C;
-constexpr uint16_t ProfileVelocity = 0x6081, ProfileAcceleration = 0x6083;
-constexpr uint16_t HomingMethod = 0x6098, TargetVelocity = 0x60FF;
+constexpr uint16_t VlMinMaxAmount = 0x6046, VlAcceleration = 0x6048, VlDeceleration = 0x6049;
+constexpr uint16_t ProfileVelocity = 0x6081, ProfileAcceleration = 0x6083, ProfileDeceleration = 0x6084;
+constexpr uint16_t TorqueSlope = 0x6087, TorqueProfileType = 0x6088;
+constexpr uint16_t HomingMethod = 0x6098, HomingSpeeds = 0x6099, HomingAcceleration = 0x609A;
+constexpr uint16_t PositionControl = 0x60FB, TargetVelocity = 0x60FF;
 
-// The drive-profile objects this drive holds. Sizes as CiA 402 gives them.
+// The drive-profile objects this drive holds, one row per sub-index. Sizes as
+// CiA 402 gives them; sub-index 0 of a record is its highest sub-index
+// (1 byte, read-only), except 0x60FB, whose sub-index 0 this drive has always
+// kept as a 2-byte value of its own.
 constexpr std::array Objects{
-    ObjectDef{ErrorCode, 2, false, false, 0},
-    ObjectDef{Controlword, 2, false, true, 0},
-    ObjectDef{Statusword, 2, false, false, 0},
-    ObjectDef{VlTarget, 2, true, true, 0},
-    ObjectDef{VlDemand, 2, true, false, 0},
-    ObjectDef{VlActual, 2, true, false, 0},
-    ObjectDef{0x605A, 2, true, true, 2},
-    ObjectDef{ModesOfOperation, 1, true, true, 3},
-    ObjectDef{ModesDisplay, 1, true, false, 3},
-    ObjectDef{PositionDemand, 4, true, false, 0},
-    ObjectDef{PositionActual, 4, true, false, 0},
-    ObjectDef{0x6065, 4, false, true, 1000},
-    ObjectDef{VelocityDemand, 4, true, false, 0},
-    ObjectDef{VelocityActual, 4, true, false, 0},
-    ObjectDef{TargetTorque, 2, true, true, 0},
-    ObjectDef{0x6072, 2, false, true, 1000},
-    ObjectDef{TorqueDemand, 2, true, false, 0},
-    ObjectDef{TorqueActual, 2, true, false, 0},
-    ObjectDef{TargetPosition, 4, true, true, 0},
-    ObjectDef{HomeOffset, 4, true, true, 0},
-    ObjectDef{ProfileVelocity, 4, false, true, 2000},
-    ObjectDef{ProfileAcceleration, 4, false, true, 20000},
-    ObjectDef{0x6084, 4, false, true, 20000},
-    ObjectDef{HomingMethod, 1, true, true, 35},
-    ObjectDef{0x60FB, 2, false, true, 0},
-    ObjectDef{TargetVelocity, 4, true, true, 0},
+    ObjectDef{ErrorCode, 0, 2, false, false, 0},
+    ObjectDef{Controlword, 0, 2, false, true, 0},
+    ObjectDef{Statusword, 0, 2, false, false, 0},
+    ObjectDef{VlTarget, 0, 2, true, true, 0},
+    ObjectDef{VlDemand, 0, 2, true, false, 0},
+    ObjectDef{VlActual, 0, 2, true, false, 0},
+    ObjectDef{VlMinMaxAmount, 0, 1, false, false, 2},
+    ObjectDef{VlMinMaxAmount, 1, 4, true, true, 0},      // min amount, rpm
+    ObjectDef{VlMinMaxAmount, 2, 4, true, true, 3000},   // max amount, rpm
+    ObjectDef{VlAcceleration, 0, 1, false, false, 2},
+    ObjectDef{VlAcceleration, 1, 4, true, true, 1500},   // delta speed, rpm
+    ObjectDef{VlAcceleration, 2, 2, false, true, 1},     // delta time, s
+    ObjectDef{VlDeceleration, 0, 1, false, false, 2},
+    ObjectDef{VlDeceleration, 1, 4, true, true, 1500},
+    ObjectDef{VlDeceleration, 2, 2, false, true, 1},
+    ObjectDef{0x605A, 0, 2, true, true, 2},
+    ObjectDef{ModesOfOperation, 0, 1, true, true, 3},
+    ObjectDef{ModesDisplay, 0, 1, true, false, 3},
+    ObjectDef{PositionDemand, 0, 4, true, false, 0},
+    ObjectDef{PositionActual, 0, 4, true, false, 0},
+    ObjectDef{0x6065, 0, 4, false, true, 1000},
+    ObjectDef{VelocityDemand, 0, 4, true, false, 0},
+    ObjectDef{VelocityActual, 0, 4, true, false, 0},
+    ObjectDef{TargetTorque, 0, 2, true, true, 0},
+    ObjectDef{0x6072, 0, 2, false, true, 1000},
+    ObjectDef{TorqueDemand, 0, 2, true, false, 0},
+    ObjectDef{TorqueActual, 0, 2, true, false, 0},
+    ObjectDef{TargetPosition, 0, 4, true, true, 0},
+    ObjectDef{HomeOffset, 0, 4, true, true, 0},
+    ObjectDef{ProfileVelocity, 0, 4, false, true, 2000},
+    ObjectDef{ProfileAcceleration, 0, 4, false, true, 20000},
+    ObjectDef{ProfileDeceleration, 0, 4, false, true, 20000},
+    ObjectDef{TorqueSlope, 0, 4, false, true, 1000},     // per mille a second
+    ObjectDef{TorqueProfileType, 0, 2, true, true, 0},   // 0 linear, 1 sin²
+    ObjectDef{HomingMethod, 0, 1, true, true, 35},
+    ObjectDef{HomingSpeeds, 0, 1, false, false, 2},
+    ObjectDef{HomingSpeeds, 1, 4, true, true, 2000},     // search for the switch
+    ObjectDef{HomingSpeeds, 2, 4, true, true, 500},      // search for the index
+    ObjectDef{HomingAcceleration, 0, 4, true, true, 20000},
+    ObjectDef{PositionControl, 0, 2, false, true, 0},
+    ObjectDef{PositionControl, 1, 2, false, true, 100},  // position P-gain, %
+    ObjectDef{PositionControl, 2, 2, false, true, 0},    // speed feed forward, %/100
+    ObjectDef{PositionControl, 3, 4, true, true, 100},   // target-reached position window
+    ObjectDef{PositionControl, 4, 2, false, true, 10},   // target-reached speed window, rpm
+    ObjectDef{TargetVelocity, 0, 4, true, true, 0},
 };
+
+// A ramp given as zero or less acts at once.
+constexpr double AtOnce = 1e9;
+// What the estimation finds: the encoder sits this many electrical degrees
+// away from the rotor's pole.
+constexpr int EstimatedPoleAngle = 137;
 
 // Modes of operation the drive takes: profile position, velocity, profile
 // velocity, torque profile, homing, interpolated position.
@@ -129,77 +158,11 @@ Bytes toLittleEndian(int64_t value, int length)
     return data;
 }
 
-double approach(double value, double target, double step)
-{
-    if (value < target)
-        return std::min(value + step, target);
-    return std::max(value - step, target);
-}
-
 int16_t clamp16(double value)
 {
     return static_cast<int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
 }
 
-// The front panel's eight display bytes, two to a monitor word (sub-index 1
-// holds bytes 0 and 1, low byte first). Bytes 5, 4, 3, 2 are the digits from
-// the left; in a digit byte bit 1 lights the top segment, 2 upper left,
-// 3 upper right, 4 middle, 5 lower right, 6 lower left, 7 bottom (the lower
-// two crossed, as the panel is wired), and bit 0 a legend.
-using PanelBytes = std::array<uint8_t, 8>;
-constexpr std::array<uint8_t, 16> HexDigit{0xEE, 0x28, 0xDA, 0xBA, 0x3C, 0xB6, 0xF6, 0x2A,
-                                           0xFE, 0xBE, 0x7E, 0xF4, 0xC6, 0xF8, 0xD6, 0x56};
-constexpr uint8_t LetterO = 0xEE, LetterF = 0x56;
-constexpr int FirstDigitByte = 5;
-constexpr uint8_t RpmLegend = 0x40;   // byte 0
-constexpr uint8_t MinusSign = 0x80;   // byte 1
-constexpr uint8_t ErrLegend = 0x01;   // byte 2
-constexpr int PanelMax = 9999;
-
-void putDigit(PanelBytes &panel, int digit, uint8_t segments)
-{
-    panel[static_cast<size_t>(FirstDigitByte - digit)] |= segments;
-}
-
-// Right-aligned without leading zeros, as the keypad display shows a speed.
-PanelBytes speedPanel(double rpm)
-{
-    PanelBytes panel{};
-    const long shown = std::min<long>(std::labs(std::lround(rpm)), PanelMax);
-    long rest = shown;
-    for (int digit = 3; digit >= 0; --digit) {
-        putDigit(panel, digit, HexDigit[static_cast<size_t>(rest % 10)]);
-        rest /= 10;
-        if (rest == 0)
-            break;
-    }
-    if (rpm < 0 && shown != 0)
-        panel[1] |= MinusSign;
-    panel[0] |= RpmLegend;
-    return panel;
-}
-
-// A tripped drive shows its error code as four hex digits with "ERR" lit.
-PanelBytes faultPanel(uint16_t errorCode)
-{
-    PanelBytes panel{};
-    for (int digit = 0; digit < 4; ++digit)
-        putDigit(panel, digit, HexDigit[(errorCode >> (4 * (3 - digit))) & 0xF]);
-    panel[2] |= ErrLegend;
-    return panel;
-}
-
-PanelBytes offPanel()
-{
-    PanelBytes panel{};
-    putDigit(panel, 1, LetterO);
-    putDigit(panel, 2, LetterF);
-    putDigit(panel, 3, LetterF);
-    return panel;
-}
-
-// The LED byte is active low: bit 4 clear lights "operate", bit 6 clear "error".
-constexpr uint8_t LedsDark = 0xFF, OperateLed = 0x10, ErrorLed = 0x40;
 
 }
 
@@ -231,7 +194,7 @@ Drive::Drive(const DescriptionFile &description, const DriveSettings &settings, 
     addBuiltin(P201, 1, 0, 4, 2);
     addBuiltin(P243, 2, 0, 32767, 3105);
     addBuiltin(P247, 2, -32768, 32767, 0);
-    addBuiltin(P400, 0, 0, 1, 0);
+    addBuiltin(P400, 0, 0, 2, 0);
     addBuiltin(P401, 0, 0, 0x3FF, 0);
     addBuiltin(P402, 0, -32768, 32767, 0);
     addBuiltin(P403, 0, 0, 25, 0);
@@ -252,17 +215,17 @@ void Drive::resetRuntime()
 {
     objects_.clear();
     for (const ObjectDef &def : Objects)
-        objects_[def.index] = def.init;
+        setObject(def.index, def.init, def.sub);
     monitorPins_.clear();
     p997_ = P997Values::Off;
     p999_ = 0xFFFF;
     state_ = State402::SwitchOnDisabled;
     lastControlword_ = 0;
     errorCode_ = 0;
-    position_ = velocity_ = torque_ = moveTarget_ = 0;
-    moving_ = homed_ = homing_ = false;
+    motion_.reset();
     recording_ = false;
     params_[P400].value = 0;
+    estimating_ = false;
 }
 
 bool Drive::maintenance() const
@@ -280,12 +243,17 @@ bool Drive::remote() const
     return params_.at(P22).value == RemoteMode;
 }
 
-const ObjectDef *Drive::findObject(uint16_t index)
+const ObjectDef *Drive::findObject(uint16_t index, uint8_t sub)
 {
     for (const ObjectDef &def : Objects)
-        if (def.index == index)
+        if (def.index == index && def.sub == sub)
             return &def;
     return nullptr;
+}
+
+bool Drive::knownIndex(uint16_t index)
+{
+    return std::any_of(Objects.begin(), Objects.end(), [index](const ObjectDef &def) { return def.index == index; });
 }
 
 uint16_t Drive::statusWord() const
@@ -297,15 +265,17 @@ uint16_t Drive::statusWord() const
     if (remote())
         word |= 0x0200;
     if (state_ == State402::OperationEnabled) {
-        const int64_t mode = objects_.at(ModesDisplay);
-        if (!moving_ && !homing_)
+        const int64_t mode = object(ModesDisplay);
+        if (!motion_.moving() && !motion_.homing())
             word |= 0x0400; // target reached
         if ((mode == 1 || mode == 7) && (lastControlword_ & 0x10))
             word |= 0x1000; // set-point acknowledge
-        if (mode == 3 && std::fabs(velocity_) < 0.5)
+        if (mode == 3 && std::fabs(motion_.velocity()) < 0.5)
             word |= 0x1000; // speed zero
-        if (mode == 6 && homed_)
+        if (mode == 6 && motion_.homed())
             word |= 0x1000; // homing attained
+        if (mode == 6 && motion_.homingError())
+            word |= 0x2000; // homing error
     }
     return word;
 }
@@ -324,36 +294,15 @@ int16_t Drive::monitorValue(int sub, int64_t nowMs) const
     const auto pin = monitorPins_.find(sub);
     if (pin != monitorPins_.end())
         return pin->second;
-    const double t = static_cast<double>(nowMs - startMs_) / 1000.0;
-    const bool running = state_ == State402::OperationEnabled;
-    const bool fault = state_ == State402::Fault || state_ == State402::FaultReactionActive;
-    switch (sub) {
-    case 0: return MonitorLast;
-    case 1: case 2: case 3: case 4: {
-        // The drive counts its velocity in rpm.
-        const PanelBytes panel = fault ? faultPanel(errorCode_) : running ? speedPanel(velocity_) : offPanel();
-        const size_t low = static_cast<size_t>(sub - 1) * 2;
-        return static_cast<int16_t>(panel[low] | (panel[low + 1] << 8));
-    }
-    case 5: {
-        const int leds = LedsDark & ~(running ? OperateLed : 0) & ~(fault ? ErrorLed : 0);
-        const int io = 0x01 | (running ? 0x20 : 0);
-        return static_cast<int16_t>(leds | (io << 8) | (running ? 0x8000 : 0));
-    }
-    case 6: return clamp16(static_cast<double>(objects_.at(TargetVelocity)));
-    case 7: return running ? clamp16(velocity_) : 0;
-    case 9: return clamp16(1000.0 * std::sin(t * 2.0 * M_PI / 4.0));
-    // Heat sink in degrees Celsius and DC bus in volts of a drive on 400 V
-    // mains, the units of the temperature and voltage limits P305 and P309.
-    case 10: return clamp16(40.0 + 5.0 * std::sin(t * 2.0 * M_PI / 60.0));
-    case 11: return clamp16(560.0 + 4.0 * std::sin(t * 2.0 * M_PI / 2.0));
-    case 12: return running ? clamp16(100.0 + std::fabs(torque_) + 10.0 * std::sin(t * 2.0 * M_PI)) : 0;
-    case 13: return running ? clamp16(std::fabs(velocity_) / 10.0) : 0;
-    case 15: return running ? clamp16(std::fabs(velocity_) / 8.0) : 0;
-    case 19: return clamp16(torque_);
-    case 24: return clamp16(500.0 + 500.0 * std::sin(t * 2.0 * M_PI / 8.0));
-    default: return 0;
-    }
+    MonitorState state;
+    state.seconds = static_cast<double>(nowMs - startMs_) / 1000.0;
+    state.running = state_ == State402::OperationEnabled;
+    state.fault = state_ == State402::Fault || state_ == State402::FaultReactionActive;
+    state.errorCode = errorCode_;
+    state.velocity = motion_.velocity();
+    state.velocityReference = object(ModesDisplay) == 2 ? vlVelocityTarget() : static_cast<double>(object(TargetVelocity));
+    state.torque = motion_.torque();
+    return vdrive::monitorValue(sub, state);
 }
 
 Drive::ReadResult Drive::read(uint16_t index, uint8_t sub, int64_t nowMs, bool bypassAccess)
@@ -389,12 +338,10 @@ Drive::ReadResult Drive::read(uint16_t index, uint8_t sub, int64_t nowMs, bool b
             return {Abort::WrongState, 0, 0};
         return {0, static_cast<uint16_t>(it->second.value), 2};
     }
-    const ObjectDef *def = findObject(index);
+    const ObjectDef *def = findObject(index, sub);
     if (!def)
-        return {Abort::UnknownObject, 0, 0};
-    if (sub != 0)
-        return {Abort::NoSubIndex, 0, 0};
-    const int64_t value = index == Statusword ? statusWord() : objects_.at(index);
+        return {knownIndex(index) ? Abort::NoSubIndex : Abort::UnknownObject, 0, 0};
+    const int64_t value = index == Statusword ? statusWord() : object(index, sub);
     const uint64_t mask = def->size == 4 ? 0xFFFFFFFFu : (uint64_t{1} << (8 * def->size)) - 1;
     return {0, static_cast<int64_t>(static_cast<uint64_t>(value) & mask), def->size};
 }
@@ -417,11 +364,9 @@ uint32_t Drive::write(uint16_t index, uint8_t sub, const Bytes &data, int64_t no
             return Abort::LengthMismatch;
         return writeParam(number, static_cast<int16_t>(fromLittleEndian(data, true)), nowMs);
     }
-    const ObjectDef *def = findObject(index);
+    const ObjectDef *def = findObject(index, sub);
     if (!def)
-        return Abort::UnknownObject;
-    if (sub != 0)
-        return Abort::NoSubIndex;
+        return knownIndex(index) ? Abort::NoSubIndex : Abort::UnknownObject;
     if (!def->writable)
         return Abort::ReadOnly;
     if (data.size() != static_cast<std::size_t>(def->size))
@@ -463,26 +408,51 @@ uint32_t Drive::writeParam(int number, int16_t value, int64_t nowMs)
         return Abort::WrongState;
     if ((type == 3 || type == 31) && state_ == State402::OperationEnabled)
         return Abort::WrongState;
+    // The recorder's command register takes its commands whatever limits the
+    // description gives it: a file that stops at 1 would refuse the stop.
+    if (number == P400)
+        return recorderCommand(value, nowMs);
     if (value < param.info.minimum || value > param.info.maximum)
         return Abort::OutOfRange;
     if ((number == P200 && (value < 1 || value > 127)) || (number == P201 && (value < 0 || value > 4)))
         return Abort::OutOfRange;
     if (number >= P401 && number <= P407 && recording_)
         return Abort::WrongState;
-    if (number == P400) {
-        if (value == 1 && !recording_) {
-            recording_ = true;
-            recordEndMs_ = nowMs + settings_.recordMs;
-        } else if (value == 0) {
-            recording_ = false;
-        }
-    }
     param.value = value;
     if (number == P200)
         pendingNode_ = value;
     if (number == P201)
         pendingBaudCode_ = value;
+    if (number == P108 && value == 1 && !estimating_) {
+        estimating_ = true;
+        estimateEndMs_ = nowMs + settings_.estimateMs;
+    }
     return 0;
+}
+
+// P400: 1 starts a recording, 2 stops it with the samples taken so far, 0
+// abandons it; it reads 1 while recording and 0 otherwise.
+uint32_t Drive::recorderCommand(int16_t value, int64_t nowMs)
+{
+    switch (value) {
+    case 0:
+        recording_ = false;
+        params_[P400].value = 0;
+        return 0;
+    case 1:
+        if (!recording_) {
+            recording_ = true;
+            recordEndMs_ = nowMs + settings_.recordMs;
+            params_[P400].value = 1;
+        }
+        return 0;
+    case 2:
+        if (recording_)
+            finishRecording();
+        return 0;
+    default:
+        return Abort::OutOfRange;
+    }
 }
 
 uint32_t Drive::writeObject(const ObjectDef &def, int64_t value, int64_t)
@@ -492,15 +462,17 @@ uint32_t Drive::writeObject(const ObjectDef &def, int64_t value, int64_t)
     if (def.index == ModesOfOperation) {
         if (!knownMode(value))
             return Abort::OutOfRange;
-        objects_[ModesOfOperation] = value;
+        setObject(ModesOfOperation, value);
         const auto &modes = settings_.modes;
         if (modes.empty() || std::find(modes.begin(), modes.end(), value) != modes.end()) {
-            objects_[ModesDisplay] = value;
-            moving_ = homing_ = false;
+            setObject(ModesDisplay, value);
+            motion_.abort();
         }
         return 0;
     }
-    objects_[def.index] = value;
+    if (def.index == TorqueProfileType && value != 0 && value != 1)
+        return Abort::OutOfRange;
+    setObject(def.index, value, def.sub);
     return 0;
 }
 
@@ -511,13 +483,13 @@ uint32_t Drive::controlword(uint16_t value)
         return Abort::WrongState;
     const bool risingFaultReset = (value & 0x80) && !(lastControlword_ & 0x80);
     const bool risingNewSetpoint = (value & 0x10) && !(lastControlword_ & 0x10);
-    objects_[Controlword] = value;
+    setObject(Controlword, value);
     lastControlword_ = value;
     if (state_ == State402::Fault) {
         if (risingFaultReset) {
             state_ = State402::SwitchOnDisabled;
             errorCode_ = 0;
-            objects_[ErrorCode] = 0;
+            setObject(ErrorCode, 0);
         }
         return 0;
     }
@@ -527,19 +499,68 @@ uint32_t Drive::controlword(uint16_t value)
             break;
         }
     }
-    if (state_ == State402::OperationEnabled && risingNewSetpoint) {
-        const int64_t mode = objects_.at(ModesDisplay);
+    if (state_ != State402::OperationEnabled) {
+        motion_.abort();
+        return 0;
+    }
+    if (risingNewSetpoint) {
+        const int64_t mode = object(ModesDisplay);
         if (mode == 1 || mode == 7) {
-            const double target = static_cast<double>(objects_.at(TargetPosition));
-            moveTarget_ = (value & 0x40) ? position_ + target : target;
-            moving_ = true;
+            motion_.startMove(static_cast<double>(object(TargetPosition)), (value & 0x40) != 0);
         } else if (mode == 6) {
-            homing_ = true;
-            homed_ = false;
-            moveTarget_ = static_cast<double>(objects_.at(HomeOffset));
+            HomingCommand homing;
+            homing.method = static_cast<int>(object(HomingMethod));
+            homing.switchSpeed = static_cast<double>(object(HomingSpeeds, 1));
+            homing.indexSpeed = static_cast<double>(object(HomingSpeeds, 2));
+            homing.acceleration = static_cast<double>(object(HomingAcceleration));
+            homing.homeOffset = static_cast<double>(object(HomeOffset));
+            motion_.startHoming(homing);
         }
     }
     return 0;
+}
+
+// Velocity mode: a target below the min amount runs at the min amount, one
+// above the max amount at the max amount; zero stays zero.
+double Drive::vlVelocityTarget() const
+{
+    const double target = static_cast<double>(object(VlTarget));
+    if (target == 0)
+        return 0;
+    const double low = static_cast<double>(std::max<int64_t>(0, object(VlMinMaxAmount, 1)));
+    const double high = std::max(low, static_cast<double>(object(VlMinMaxAmount, 2)));
+    return std::copysign(std::clamp(std::fabs(target), low, high), target);
+}
+
+// Velocity-mode ramps are a delta speed over a delta time in seconds.
+double Drive::vlRate(uint16_t index) const
+{
+    const double speed = static_cast<double>(object(index, 1));
+    const double seconds = static_cast<double>(object(index, 2));
+    return speed > 0 && seconds > 0 ? speed / seconds : AtOnce;
+}
+
+MotionCommand Drive::motionCommand() const
+{
+    const auto rate = [](int64_t value) { return value > 0 ? static_cast<double>(value) : AtOnce; };
+    MotionCommand command;
+    command.mode = static_cast<int>(object(ModesDisplay));
+    command.enabled = state_ == State402::OperationEnabled;
+    command.halt = (lastControlword_ & 0x100) != 0;
+    if (command.mode == 2) {
+        command.velocityTarget = vlVelocityTarget();
+        command.acceleration = vlRate(VlAcceleration);
+        command.deceleration = vlRate(VlDeceleration);
+    } else {
+        command.velocityTarget = static_cast<double>(object(TargetVelocity));
+        command.acceleration = rate(object(ProfileAcceleration));
+        command.deceleration = rate(object(ProfileDeceleration));
+    }
+    command.profileVelocity = static_cast<double>(std::max<int64_t>(1, object(ProfileVelocity)));
+    command.torqueTarget = static_cast<double>(object(TargetTorque));
+    command.torqueSlope = static_cast<double>(object(TorqueSlope));
+    command.sineSquaredTorque = object(TorqueProfileType) == 1;
+    return command;
 }
 
 void Drive::tick(int64_t nowMs)
@@ -554,66 +575,87 @@ void Drive::tick(int64_t nowMs)
         state_ = State402::Fault;
     if (recording_ && nowMs >= recordEndMs_)
         finishRecording();
+    if (estimating_ && nowMs >= estimateEndMs_)
+        finishEstimation();
 
-    const int64_t mode = objects_.at(ModesDisplay);
-    const double accel = static_cast<double>(std::max<int64_t>(1, objects_.at(ProfileAcceleration)));
-    const bool enabled = state_ == State402::OperationEnabled;
-    const bool halt = (lastControlword_ & 0x100) != 0;
-    double velocityTarget = 0;
-    double torqueTarget = 0;
-    if (enabled && !halt) {
-        if (mode == 3)
-            velocityTarget = static_cast<double>(objects_.at(TargetVelocity));
-        else if (mode == 2)
-            velocityTarget = static_cast<double>(objects_.at(VlTarget));
-        else if (mode == 4)
-            torqueTarget = static_cast<double>(objects_.at(TargetTorque));
-    }
-    if (enabled && !halt && (moving_ || homing_)) {
-        const double speed = static_cast<double>(std::max<int64_t>(1, objects_.at(ProfileVelocity)));
-        const double before = position_;
-        position_ = approach(position_, moveTarget_, speed * dt);
-        velocity_ = dt > 0 ? (position_ - before) / dt : 0;
-        if (position_ == moveTarget_) {
-            velocity_ = 0;
-            if (homing_)
-                homed_ = true;
-            moving_ = homing_ = false;
-        }
-    } else {
-        velocity_ = approach(velocity_, velocityTarget, accel * dt);
-        position_ += velocity_ * dt;
-    }
-    torque_ = approach(torque_, torqueTarget, 1000.0 * dt);
-
-    objects_[PositionActual] = std::llround(position_);
-    objects_[PositionDemand] = std::llround(moving_ || homing_ ? moveTarget_ : position_);
-    objects_[VelocityActual] = std::llround(velocity_);
-    objects_[VelocityDemand] = std::llround(velocityTarget);
-    objects_[VlDemand] = clamp16(mode == 2 ? velocityTarget : 0);
-    objects_[VlActual] = clamp16(mode == 2 ? velocity_ : 0);
-    objects_[TorqueDemand] = clamp16(torqueTarget);
-    objects_[TorqueActual] = clamp16(torque_);
+    const MotionCommand command = motionCommand();
+    motion_.step(command, dt);
+    const int64_t mode = command.mode;
+    const double velocity = motion_.velocity();
+    setObject(PositionActual, std::llround(motion_.position()));
+    setObject(PositionDemand, std::llround(motion_.moving() ? motion_.moveTarget() : motion_.position()));
+    setObject(VelocityActual, std::llround(velocity));
+    setObject(VelocityDemand, std::llround(command.enabled && mode == 3 ? command.velocityTarget : 0));
+    // Velocity mode: the demand is what the ramp gives, the control effort
+    // what the motor does.
+    setObject(VlDemand, clamp16(mode == 2 ? velocity : 0));
+    setObject(VlActual, clamp16(mode == 2 ? velocity : 0));
+    setObject(TorqueDemand, clamp16(command.enabled && mode == 4 ? command.torqueTarget : 0));
+    setObject(TorqueActual, clamp16(motion_.torque()));
 }
 
 void Drive::finishRecording()
 {
     recording_ = false;
     params_[P400].value = 0;
-    // One sine per channel whose amplitude and phase depend on its source, so
-    // a reader can tell the channels apart and see the source it chose.
-    const auto fill = [](std::array<int16_t, 100> &samples, int source) {
-        for (int i = 0; i < SamplesPerChannel; ++i)
-            samples[i] = source == 0 ? 0 : clamp16((200.0 * source) * std::sin(2.0 * M_PI * i / 50.0 + source));
+    // One sine per channel whose amplitude depends on its source, so a reader
+    // can tell the channels apart and see the source it chose. The trigger
+    // channel passes the trigger level with the chosen edge at the sample
+    // "pretrigger", as a triggered recording does; the other channel keeps
+    // a phase of its own against it.
+    const int control = params_.at(P401).value;
+    const bool falling = (control & 0x100) != 0;
+    const bool onChannel2 = (control & 0x200) != 0;
+    const int pretrigger = std::clamp<int>(params_.at(P407).value, 0, SamplesPerChannel - 1);
+    const int sources[2] = {params_.at(P403).value, params_.at(P404).value};
+    const auto amplitude = [](int source) { return 200.0 * source; };
+    const int triggerSource = sources[onChannel2 ? 1 : 0];
+    double triggerPhase = 0;
+    if (triggerSource > 0) {
+        const double level = std::clamp(params_.at(P402).value / amplitude(triggerSource), -1.0, 1.0);
+        triggerPhase = falling ? M_PI - std::asin(level) : std::asin(level);
+    }
+    for (int channel = 0; channel < 2; ++channel) {
+        auto &samples = channel == 0 ? samples1_ : samples2_;
+        const int source = sources[channel];
+        const double phase = triggerPhase + (channel == (onChannel2 ? 1 : 0) ? 0.0 : source);
+        for (int k = 0; k < SamplesPerChannel; ++k)
+            samples[k] = source <= 0 ? 0 : clamp16(amplitude(source) * std::sin(2.0 * M_PI * (k - pretrigger) / 50.0 + phase));
+    }
+}
+
+// Pole-position estimation ends with the angle between the encoder's zero and
+// the rotor's pole in P106 and the pole position marked as known in P107.
+void Drive::finishEstimation()
+{
+    estimating_ = false;
+    // A P108 written back to 0 meanwhile has abandoned the run.
+    if (params_.at(P108).value != 1)
+        return;
+    params_[P108].value = 0;
+    const auto store = [this](int number, int value) {
+        const auto it = params_.find(number);
+        if (it != params_.end() && value >= it->second.info.minimum && value <= it->second.info.maximum)
+            it->second.value = static_cast<int16_t>(value);
     };
-    fill(samples1_, params_.at(P403).value);
-    fill(samples2_, params_.at(P404).value);
+    store(P106, EstimatedPoleAngle);
+    // P107 pairs the counting direction of the feedback with the state of the
+    // pole position: 0-2 forward (unknown, estimated, estimate requested),
+    // 3-5 reverse (unknown, estimate requested, estimated).
+    const auto p107 = params_.find(P107);
+    if (p107 != params_.end()) {
+        const int16_t direction = p107->second.value;
+        if (direction >= 0 && direction <= 2)
+            store(P107, 1);
+        else if (direction >= 3 && direction <= 5)
+            store(P107, 5);
+    }
 }
 
 Bytes Drive::processData() const
 {
     Bytes data = toLittleEndian(statusWord(), 2);
-    const Bytes position = toLittleEndian(objects_.at(PositionActual), 4);
+    const Bytes position = toLittleEndian(object(PositionActual), 4);
     data.insert(data.end(), position.begin(), position.end());
     return data;
 }
@@ -656,7 +698,7 @@ Telegram Drive::handle(const Telegram &request, int64_t nowMs)
             return error(Abort::LengthMismatch);
         if (pdoData.size() == 6) {
             const int64_t target = fromLittleEndian(Bytes(pdoData.begin() + 2, pdoData.end()), true);
-            objects_[objects_.at(ModesDisplay) == 3 ? TargetVelocity : TargetPosition] = target;
+            setObject(object(ModesDisplay) == 3 ? TargetVelocity : TargetPosition, target);
         }
         if (const uint32_t code = controlword(static_cast<uint16_t>(fromLittleEndian(Bytes(pdoData.begin(), pdoData.begin() + 2), false))))
             return error(code);
@@ -713,16 +755,14 @@ std::string Drive::set(uint16_t index, uint8_t sub, int64_t value)
             baudCode_ = pendingBaudCode_ = static_cast<int>(value);
         return {};
     }
-    const ObjectDef *def = findObject(index);
+    const ObjectDef *def = findObject(index, sub);
     if (!def)
-        return "no such object";
-    if (sub != 0)
-        return "no such sub-index";
+        return knownIndex(index) ? "no such sub-index" : "no such object";
     if (index == Statusword)
         return "computed by the drive";
-    objects_[index] = value;
+    setObject(index, value, sub);
     if (index == PositionActual)
-        position_ = static_cast<double>(value);
+        motion_.setPosition(static_cast<double>(value));
     return {};
 }
 
@@ -741,8 +781,8 @@ uint32_t Drive::keypad(int parNum, int16_t value)
 void Drive::trip(uint16_t errorCode)
 {
     errorCode_ = errorCode;
-    objects_[ErrorCode] = errorCode;
-    moving_ = homing_ = false;
+    setObject(ErrorCode, errorCode);
+    motion_.abort();
     state_ = State402::FaultReactionActive;
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/virtual-drive/DescriptionFile.h"
 #include "tools/virtual-drive/FrameCodec.h"
+#include "tools/virtual-drive/Motion.h"
 
 #include <array>
 #include <cstdint>
@@ -34,9 +35,11 @@ enum class State402 {
 };
 const char *stateName(State402 state);
 
-// A drive-profile object: its size on the wire and whether a write is taken.
+// A drive-profile object's entry: its size on the wire and whether a write is
+// taken. Each sub-index of a record is an entry of its own.
 struct ObjectDef {
     uint16_t index;
+    uint8_t sub;
     int size;
     bool isSigned;
     bool writable;
@@ -51,6 +54,8 @@ struct DriveSettings {
     // Modes of operation the drive switches to; another known mode is
     // acknowledged but 0x6061 keeps the old one. Empty: every known mode.
     std::vector<int> modes;
+    // How long a pole-position estimation takes.
+    int64_t estimateMs = 1500;
 };
 
 // The drive's object dictionary and behaviour, free of any line: the caller
@@ -93,7 +98,11 @@ private:
         ParamInfo info;
         int16_t value = 0;
     };
-    static const ObjectDef *findObject(uint16_t index);
+    static const ObjectDef *findObject(uint16_t index, uint8_t sub);
+    static bool knownIndex(uint16_t index);
+    int64_t object(uint16_t index, uint8_t sub = 0) const { return objects_.at(key(index, sub)); }
+    void setObject(uint16_t index, int64_t value, uint8_t sub = 0) { objects_[key(index, sub)] = value; }
+    static uint32_t key(uint16_t index, uint8_t sub) { return (uint32_t{index} << 8) | sub; }
     void resetRuntime();
     void addBuiltin(int number, int16_t type, int16_t minimum, int16_t maximum, int16_t init);
     uint32_t writeParam(int number, int16_t value, int64_t nowMs);
@@ -101,7 +110,12 @@ private:
     uint32_t controlword(uint16_t value);
     int16_t monitorValue(int sub, int64_t nowMs) const;
     int16_t driveStatus() const;
+    MotionCommand motionCommand() const;
+    double vlVelocityTarget() const;
+    double vlRate(uint16_t index) const;
+    uint32_t recorderCommand(int16_t value, int64_t nowMs);
     void finishRecording();
+    void finishEstimation();
     bool maintenance() const;
     bool internalValuesOpen() const;
     bool remote() const;
@@ -110,7 +124,7 @@ private:
     DescriptionFile description_;
     DriveSettings settings_;
     std::map<int, Param> params_;
-    std::map<uint16_t, int64_t> objects_;
+    std::map<uint32_t, int64_t> objects_; // by key(index, sub)
     std::map<int, int16_t> monitorPins_;
     int node_;
     int baudCode_;
@@ -127,18 +141,15 @@ private:
     State402 state_ = State402::SwitchOnDisabled;
     uint16_t lastControlword_ = 0;
     uint16_t errorCode_ = 0;
-    double position_ = 0;
-    double velocity_ = 0;
-    double torque_ = 0;
-    double moveTarget_ = 0;
-    bool moving_ = false;
-    bool homed_ = false;
-    bool homing_ = false;
+    Motion motion_;
 
     bool recording_ = false;
     int64_t recordEndMs_ = 0;
     std::array<int16_t, 100> samples1_{};
     std::array<int16_t, 100> samples2_{};
+
+    bool estimating_ = false;
+    int64_t estimateEndMs_ = 0;
 };
 
 }

@@ -19,15 +19,6 @@ namespace {
 constexpr int BaudRates[] = {2400, 4800, 9600, 19200, 38400};
 constexpr int BitsPerByte = 11; // start, 8 data, parity, stop
 constexpr int TickMs = 20;
-// Timers tick in whole milliseconds, longer than a byte at 38400 baud. Bytes
-// due within half a millisecond go now, so the line time is right on average
-// instead of growing by a rounded-up millisecond at every wake-up.
-constexpr int64_t PacingSlackNs = 500000;
-
-int msUntil(int64_t dueNs, int64_t nowNs)
-{
-    return static_cast<int>(std::max<int64_t>(0, (dueNs - nowNs + 999999) / 1000000));
-}
 
 std::string errnoText(const char *what)
 {
@@ -91,7 +82,9 @@ int baudToCode(int baud)
 DriveServer::DriveServer(const ServerOptions &options, const DescriptionFile &description)
     : options_(options),
       drive_(description,
-             DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs, options.modes}, 0)
+             DriveSettings{options.node, baudToCode(options.baud), options.resetMs, options.recordMs, options.modes,
+                           options.estimateMs},
+             0)
 {
     clock_.start();
     if (!options.logPath.empty()) {
@@ -137,12 +130,9 @@ DriveServer::DriveServer(const ServerOptions &options, const DescriptionFile &de
     tickTimer_.setInterval(TickMs);
     connect(&tickTimer_, &QTimer::timeout, this, &DriveServer::tick);
     tickTimer_.start();
-    for (QTimer *timer : {&inputTimer_, &outputTimer_, &gapTimer_}) {
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    connect(&inputTimer_, &QTimer::timeout, this, &DriveServer::onInputDue);
-    connect(&outputTimer_, &QTimer::timeout, this, &DriveServer::onOutputDue);
+    gapTimer_.setSingleShot(true);
+    connect(&inputTimer_, &DeadlineTimer::timeout, this, &DriveServer::onInputDue);
+    connect(&outputTimer_, &DeadlineTimer::timeout, this, &DriveServer::onOutputDue);
     connect(&gapTimer_, &QTimer::timeout, this, &DriveServer::onGap);
 
     std::ostringstream start;
@@ -223,6 +213,7 @@ void DriveServer::onMasterReadable()
             if (!inputTimer_.isActive())
                 onInputDue();
         } else {
+            arrivalNs_ = nowNs();
             receive(bytes);
         }
     }
@@ -231,15 +222,16 @@ void DriveServer::onMasterReadable()
 void DriveServer::onInputDue()
 {
     const int64_t now = nowNs();
-    Bytes arrived;
-    while (!input_.empty() && input_.front().dueNs <= now + PacingSlackNs) {
-        arrived.push_back(input_.front().bytes[0]);
+    // One byte at a time, each at its own arrival: after a late wake-up a
+    // frame still ends when its last byte did, so the answer keeps the pace.
+    while (!input_.empty() && input_.front().dueNs <= now) {
+        const Pending byte = input_.front();
         input_.pop_front();
+        arrivalNs_ = byte.dueNs;
+        receive(byte.bytes);
     }
-    if (!arrived.empty())
-        receive(arrived);
     if (!input_.empty())
-        inputTimer_.start(msUntil(input_.front().dueNs - PacingSlackNs, now));
+        inputTimer_.start(input_.front().dueNs - now);
 }
 
 void DriveServer::receive(const Bytes &bytes)
@@ -341,7 +333,7 @@ void DriveServer::handleRequest(const Telegram &request)
         log("   answer withheld: " + describe(answer) + applied);
     } else {
         ++stats_.answers;
-        const int64_t base = nowNs();
+        const int64_t base = arrivalNs_;
         for (const Chunk &chunk : chunks) {
             log("tx " + hex(chunk.bytes) + " | " + describe(answer) + (chunk.offsetMs ? " +" + std::to_string(chunk.offsetMs) + " ms" : "") + applied);
             queueOutput(base + chunk.offsetMs * 1000000, chunk.bytes);
@@ -362,8 +354,8 @@ void DriveServer::queueOutput(int64_t dueNs, Bytes bytes)
 
 void DriveServer::scheduleOutput()
 {
-    if (!outputTimer_.isActive())
-        onOutputDue();
+    // Also when the timer runs: the new answer may be due before the one it waits for.
+    onOutputDue();
 }
 
 void DriveServer::onOutputDue()
@@ -378,12 +370,13 @@ void DriveServer::onOutputDue()
             output_.pop_front();
             continue;
         }
-        // Each byte reaches the other side when its last bit has crossed the line.
-        const int64_t start = std::max(front.dueNs, outputLineFreeNs_);
-        if (start + byteNs() > now + PacingSlackNs)
+        // Each byte reaches the other side when its last bit has crossed the
+        // line; the next starts where it ended, so late wake-ups never add up.
+        const int64_t end = std::max(front.dueNs, outputLineFreeNs_) + byteNs();
+        if (end > now)
             break;
         writeMaster(Bytes{front.bytes.front()});
-        outputLineFreeNs_ = start + byteNs();
+        outputLineFreeNs_ = end;
         front.bytes.erase(front.bytes.begin());
         if (front.bytes.empty())
             output_.pop_front();
@@ -391,9 +384,10 @@ void DriveServer::onOutputDue()
     if (!output_.empty()) {
         const Pending &front = output_.front();
         const int64_t due = options_.lineTime ? std::max(front.dueNs, outputLineFreeNs_) + byteNs() : front.dueNs;
-        outputTimer_.start(msUntil(options_.lineTime ? due - PacingSlackNs : due, now));
+        outputTimer_.start(due - now);
         return;
     }
+    outputTimer_.stop();
     if (linkChangePending_) {
         linkChangePending_ = false;
         drive_.applyPendingLink();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/virtual-drive/DeadlineTimer.h"
 #include "tools/virtual-drive/DescriptionFile.h"
 #include "tools/virtual-drive/Drive.h"
 #include "tools/virtual-drive/Faults.h"
@@ -28,6 +29,7 @@ struct ServerOptions {
     std::string logPath;
     int64_t resetMs = 1000;
     int64_t recordMs = 300;
+    int64_t estimateMs = 1500;
     int64_t gapMs = 50;
     std::vector<int> modes;
 };
@@ -86,13 +88,16 @@ private:
     QSocketNotifier *masterNotifier_ = nullptr;
     QSocketNotifier *stdinNotifier_ = nullptr;
     QTimer tickTimer_;
-    QTimer inputTimer_;
-    QTimer outputTimer_;
+    DeadlineTimer inputTimer_;
+    DeadlineTimer outputTimer_;
     QTimer gapTimer_;
     std::string stdinBuffer_;
     std::deque<Pending> input_;
     std::deque<Pending> output_;
     int64_t inputLineFreeNs_ = 0;
+    // When the byte last handed to the frame reader arrived: with line time
+    // the moment its last bit crossed the line, which an answer waits for.
+    int64_t arrivalNs_ = 0;
     int64_t outputLineFreeNs_ = 0;
     int64_t silentUntilMs_ = 0;
     bool linkChangePending_ = false;

@@ -30,7 +30,8 @@ int usage(const char *problem)
     std::fprintf(stderr,
                  "corvane-vdrive: %s\n"
                  "usage: corvane-vdrive --desc FILE [--node N] [--baud RATE] [--line-time] [--fault RULE]...\n"
-                 "       [--link PATH] [--log FILE] [--reset-ms MS] [--record-ms MS] [--gap-ms MS] [--modes LIST]\n"
+                 "       [--link PATH] [--log FILE] [--reset-ms MS] [--record-ms MS] [--estimate-ms MS] [--gap-ms MS]\n"
+                 "       [--modes LIST]\n"
                  "see tools/virtual-drive/README.md\n",
                  problem);
     return 2;
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
             options.resetMs = n;
         else if (arg == "--record-ms" && toInt(value, 0, 3600000, n))
             options.recordMs = n;
+        else if (arg == "--estimate-ms" && toInt(value, 0, 3600000, n))
+            options.estimateMs = n;
         else if (arg == "--gap-ms" && toInt(value, 1, 60000, n))
             options.gapMs = n;
         else if (arg != "--modes")
