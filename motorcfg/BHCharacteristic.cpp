@@ -31,12 +31,11 @@ int32_t StepDivisor(float c)
     return 20000;
 }
 
-int64_t StepCount(float c)
+double StepCount(float c)
 {
     if (!(c > 0) || !std::isfinite(c))
         return 0;
-    const double steps = std::nearbyint(static_cast<double>(c * static_cast<float>(StepDivisor(c))));
-    return steps > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(steps);
+    return std::nearbyint(static_cast<double>(c) * StepDivisor(c));
 }
 
 std::optional<int16_t> Exponent(float value)
@@ -61,13 +60,13 @@ Plot Curve(float a, int16_t b, float c)
         return plot;
 
     const int32_t n = StepDivisor(c);
-    const int64_t m = StepCount(c);
-    const int64_t segments = m < MaxSegments ? m : MaxSegments;
+    const double m = StepCount(c);
+    const int32_t segments = m < MaxSegments ? static_cast<int32_t>(m) : MaxSegments;
     QPointF previous(0, 0);
     plot.points.append(previous);
-    for (int64_t k = 0; k <= segments; ++k) {
-        const int64_t i = segments == m ? k : (k * m + segments / 2) / segments;
-        const float u = static_cast<float>(static_cast<double>(i) / n);
+    for (int32_t k = 0; k <= segments; ++k) {
+        const double i = segments == m ? k : std::nearbyint(k * m / segments);
+        const float u = static_cast<float>(i / n);
         const QPointF point(Value(a, b, u) * ky, static_cast<double>(u * kx));
         if (!drawable(point))
             return {};

@@ -26,7 +26,7 @@ double Value(double a, int32_t b, double u);
 int32_t StepDivisor(float c);
 // Steps from 0 to c: c x StepDivisor(c), to the nearest whole number (a
 // half to the even one); 0 for a c that is no positive number.
-int64_t StepCount(float c);
+double StepCount(float c);
 
 // The exponent as the box gives it: the nearest whole number (a half to the
 // even one); none when that does not fit 16 bits.
