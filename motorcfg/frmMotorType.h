@@ -22,6 +22,8 @@ public:
     explicit frmMotorType(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // OK: applies, and closes the window when every value was written.
+    void cmdOK_Click();
 
     // The value boxes 0 to 7: P100, P101, P102, P103, P111, P112, P110,
     // P113. Any other index is a run-time error.
@@ -59,7 +61,6 @@ private:
     void ApplyMotorType(int index);
     bool Apply();
     bool CollectAndWrite();
-    void cmdOK_Click();
     void ShowOtherWindow(const QString &name);
 
     std::array<QLineEdit *, Boxes> m_boxes{};
