@@ -1,12 +1,43 @@
 #pragma once
 
-#include "params/ConfigStandIn.h"
+#include "params/ConfigWindow.h"
 
-class frmMaximums : public ConfigStandIn {
+#include <QVector>
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The drive's limits: minimum, maximum and overspeed, peak current, torque
+// limit and maximum frequency, one row each with the parameter's
+// description, value and unit. Written on OK or Apply.
+class frmMaximums : public ConfigWindow {
     Q_OBJECT
 public:
     explicit frmMaximums(QWidget *parent = nullptr);
 
+    bool DoConfig(int32_t &iCfgObj) override;
+
+    // The parameters of the rows, top to bottom.
+    static constexpr std::array<int, 6> RowParams{4, 5, 8, 3, 74, 221};
+
+    QGroupBox *fraLimits = nullptr;
+    QVector<QLabel *> lblParamName;
+    QVector<QLineEdit *> txtValue;
+    QVector<QLabel *> lblUnit;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
 protected:
+    void Form_Load() override;
     void SetCaptions() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool Apply();
+    void txtValue_LostFocus(QLineEdit *box);
+    void cmdOK_Click();
 };

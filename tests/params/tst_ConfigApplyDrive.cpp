@@ -193,11 +193,11 @@ TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
 
 TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
 {
-    setDrive(74, 123);
-    modMain::Configure(obj(74));
+    setDrive(79, 45);
+    modMain::Configure(obj(79));
     EXPECT_TRUE(dialog()->Visible());
-    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P74"));
-    EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("12.3"));   // one decimal
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P79"));
+    EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("0.045"));   // three decimals
 
     // The generic dialog reads for itself: a read the drive refuses is
     // reported once, and the dialog shows the value held.

@@ -283,23 +283,27 @@ TEST_F(EditDialog, RefusalsOfDoConfig)
 
 TEST_F(EditDialog, ConfigureFallsBackToTheGenericDialog)
 {
-    // The limits window declines a parameter (its stand-in does): it is
-    // unloaded and the generic dialog opens for the same parameter.
-    modMain::Configure(static_cast<int16_t>(obj(74)));
-    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")), nullptr);
+    // The protection window declines a protection function it has no
+    // option for when the user cancels its report: it is unloaded and the
+    // generic dialog opens for the same parameter.
+    add(120, 1, 0, 0, 2, "", -1).setIValue(5);
+    add(121, 1, 0, 0, 7, "", -1);
+    prompt->answerMsgBox(Mb::Cancel);
+    modMain::Configure(static_cast<int16_t>(obj(120)));
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorProtection")), nullptr);
     ASSERT_NE(gConfigWindows.IfLoaded(QStringLiteral("frmEditParameter")), nullptr);
     EXPECT_TRUE(dialog()->Visible());
-    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P74"));
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P120"));
 
-    modMain::Configure(static_cast<int16_t>(obj(105)));
-    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P105"));
+    modMain::Configure(static_cast<int16_t>(obj(9)));
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P9"));
     // While the configuration guard is held the generic dialog beeps and
     // opens nothing.
     ASSERT_FALSE(modWinUtil::ConfigBusy());
-    modMain::Configure(static_cast<int16_t>(obj(5)));
+    modMain::Configure(static_cast<int16_t>(obj(7)));
     EXPECT_EQ(prompt->beeps(), 1);
-    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P105"));
-    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
+    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P9"));
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
 }
 
 TEST_F(EditDialog, OkWithoutErrorsAndCancelUnload)
@@ -326,6 +330,9 @@ protected:
 
 TEST_F(Chooser, ListsEveryConfigurationWindowInRegistryOrder)
 {
+    // The limits window's rows.
+    for (int par : {3, 4, 8, 221})
+        add(static_cast<int16_t>(par), 1, 0, 0, 100, "", -1);
     frmOpenConfig *chooser = frmOpenConfig::instance();
     ASSERT_EQ(chooser->lstCaptions->count(), 17);
     EXPECT_EQ(chooser->lstCaptions->item(0)->text(), QStringLiteral("Edit Parameter"));

@@ -6,6 +6,7 @@
 #include "comm/clsRS232.h"
 #include "online/frmExtBoard.h"
 #include "online/OnlineWindow.h"
+#include "params/ConfigStandIn.h"
 #include "params/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "shell/frmMain.h"
@@ -149,19 +150,30 @@ TEST_F(WindowRegistryTest, ReadWriteWindowAndExtensionBoardKeepTheirExceptions)
     EXPECT_EQ(polledObjects(), QVector<QVector<int>>({{0x2407, 26, 1}}));
 }
 
+// A configuration window not built yet.
+class StandInWindow : public ConfigStandIn {
+public:
+    StandInWindow() : ConfigStandIn(QStringLiteral("frmStandIn")) {}
+
+protected:
+    void SetCaptions() override { setWindowTitle(QStringLiteral("Stand-in")); }
+};
+
 TEST_F(WindowRegistryTest, ConfigurationStandInLeavesParametersToTheEditDialog)
 {
-    EXPECT_TRUE(gConfigWindows.LoadedWindows().isEmpty());
-    ConfigWindow *curve = gConfigWindows.Item(QStringLiteral("frmBHCurve"));
-    EXPECT_EQ(curve->Caption(), QStringLiteral("B-H Curve"));
-    EXPECT_FALSE(curve->Visible());
+    QPointer<ConfigWindow> standIn = ChildWindow::Load<StandInWindow>();
+    EXPECT_EQ(standIn->Caption(), QStringLiteral("Stand-in"));
+    EXPECT_FALSE(standIn->Visible());
 
-    int32_t p114 = 0x2000 + 114;
-    EXPECT_FALSE(curve->DoConfig(p114));
-    EXPECT_FALSE(curve->Visible());
+    int32_t parameter = 0x2000 + 114;
+    EXPECT_FALSE(standIn->DoConfig(parameter));
+    EXPECT_FALSE(standIn->Visible());
     int32_t none = -1;
-    EXPECT_TRUE(curve->DoConfig(none));
-    EXPECT_TRUE(curve->Visible());
+    EXPECT_TRUE(standIn->DoConfig(none));
+    EXPECT_TRUE(standIn->Visible());
+    standIn->Unload();
+    runDeletions();
+    EXPECT_TRUE(standIn.isNull());
 }
 
 TEST_F(WindowRegistryTest, UnloadedWindowIsLoadedAfreshOnItsNextUse)
@@ -174,8 +186,7 @@ TEST_F(WindowRegistryTest, UnloadedWindowIsLoadedAfreshOnItsNextUse)
 
     // The user's close box unloads a configuration window as well.
     QPointer<ConfigWindow> second = gConfigWindows.Item(QStringLiteral("frmMaximums"));
-    int32_t none = -1;
-    second->DoConfig(none);
+    second->Show();
     second->parentWidget()->close();
     EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")), nullptr);
     EXPECT_NE(gConfigWindows.Item(QStringLiteral("frmMaximums")), second.data());

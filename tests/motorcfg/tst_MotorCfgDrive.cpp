@@ -1,0 +1,315 @@
+// One apply of each motor configuration window against the virtual drive
+// serving the sample parameter set 12: what reaches the drive, in which
+// order, and what a refusal or Cancel leaves.
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "motorcfg/frmBHCurve.h"
+#include "motorcfg/frmMaximums.h"
+#include "motorcfg/frmMotorProtection.h"
+#include "motorcfg/frmMotorType.h"
+#include "params/ConfigWindow.h"
+#include "params/clsParamSet.h"
+#include "params/modMain.h"
+#include "params/modWinUtil.h"
+#include "shell/modMain.h"
+#include "services/globals.h"
+
+#include "support/DriveLink.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A parameter write the drive received.
+struct Write {
+    int par;
+    int value;   // as on the wire, unsigned 16 bits
+    bool operator==(const Write &other) const { return par == other.par && value == other.value; }
+};
+
+void PrintTo(const Write &w, std::ostream *os)
+{
+    *os << "P" << w.par << " := " << w.value;
+}
+
+class MotorCfgDrive : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        VirtualDrive::Options options;
+        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        drive = new VirtualDrive(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete drive;
+        drive = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(drive && drive->isRunning());
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        resetGlobals();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gNodeAdr = 1;
+        gCommPort = 1;
+        gBaudrate = 9600;
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        modCANobjects::InitCANObjects();
+        gRS232 = std::make_unique<clsRS232>();
+        ASSERT_TRUE(gRS232->RunComm(true));
+        // The OFF-state question judges the cached status word.
+        readObject(0x6041);
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gConfigWindows.Clear();
+        runDeletions();
+        if (gRS232)
+            gRS232->RunComm(false);
+        gRS232.reset();
+        runDeletions();
+        gParamSet.reset();
+        modWinUtil::ConfigBusy(false);
+        modWinUtil::ApplyBusy(false);
+        resetGlobals();
+    }
+
+    static int32_t driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return reply.mid(3).toInt();
+    }
+    static void setDrive(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+    }
+    static void readObject(int object)
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(static_cast<int16_t>(object), 0, value, length, true));
+    }
+    // The drive's values into the parameter set, as after an upload.
+    static void upload(std::initializer_list<int> pars)
+    {
+        for (int par : pars)
+            readObject(obj(par));
+    }
+    static void addFault(const QString &rule)
+    {
+        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
+        ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+    }
+
+    // Marks the frame log; writesSince lists the parameter writes after it.
+    static qsizetype mark() { return drive->logText().size(); }
+    static QList<Write> writesSince(qsizetype at)
+    {
+        QList<Write> writes;
+        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
+            if (r.data.isEmpty() || r.object < 0x2000 || r.object > 0x24FF)
+                continue;
+            const QStringList bytes = r.data.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            int value = 0;
+            for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+                value = value * 256 + bytes[i].toInt(nullptr, 16);
+            writes.append({r.object - 0x2000, value});
+        }
+        return writes;
+    }
+
+    template <class T>
+    static T *window(const char *name)
+    {
+        return static_cast<T *>(gConfigWindows.Item(QString::fromLatin1(name)));
+    }
+    template <class T>
+    static T *open(const char *name)
+    {
+        int32_t none = -1;
+        T *w = window<T>(name);
+        EXPECT_TRUE(w->DoConfig(none));
+        return w;
+    }
+
+    static VirtualDrive *drive;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *MotorCfgDrive::drive = nullptr;
+
+TEST_F(MotorCfgDrive, MotorDataAreWrittenTypeFirstInTheWindowsOrder)
+{
+    setDrive(105, 0);
+    upload({23, 100, 101, 102, 103, 105, 110, 111, 112, 113});
+    auto *w = open<frmMotorType>("frmMotorType");
+    const char *typed[] = {"50", "1420", "400", "3.5", "0.0128", "4.6", "2.0", "3.7"};
+    for (int i = 0; i < frmMotorType::Boxes; ++i)
+        w->txtMotParam(i)->setText(QString::fromLatin1(typed[i]));
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QList<Write>({{105, 0}, {101, 1420}, {100, 50}, {102, 400}, {103, 35}, {111, 128},
+                                             {112, 4600}, {110, 20}, {113, 3700}}));
+    EXPECT_EQ(driveValue(113), 3700);
+    runDeletions();
+
+    // A synchronous motor: neither the magnetizing current nor the rotor
+    // resistance is written, and an encoder is taken as connected.
+    gFeedbackConnected = false;
+    w = open<frmMotorType>("frmMotorType");
+    w->optMotorType[1]->click();
+    const qsizetype next = mark();
+    w->cmdApply->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(next), QList<Write>({{105, 1}, {101, 1420}, {100, 50}, {102, 400}, {103, 35}, {111, 128},
+                                               {112, 4600}}));
+    EXPECT_TRUE(gFeedbackConnected);
+    EXPECT_EQ(gParamSet->colParams().item(QString::number(obj(105)))->iValue(), 1);
+    setDrive(105, 0);
+}
+
+TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
+{
+    upload({23, 100, 101, 102, 103, 105, 110, 111, 112, 113});
+    auto *w = open<frmMotorType>("frmMotorType");
+    w->txtMotParam(0)->setText(QStringLiteral("60"));
+    // The cached status word says the drive runs; the drive then refuses what
+    // it may take only while OFF.
+    gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword)).iValue = 0x37;
+    addFault(QStringLiteral("abort obj=0x2064 code=0x08000022"));
+    addFault(QStringLiteral("abort obj=0x2066 code=0x08000022"));
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to set P100 to 60, P102 to 400"));
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(w->focusWidget(), w->txtMotParam(0));
+    // Two passes over the refused ones, every other value once.
+    const QList<Write> writes = writesSince(at);
+    EXPECT_EQ(writes.count({100, 60}), 2);
+    EXPECT_EQ(writes.count({101, driveValue(101)}), 1);
+    EXPECT_NE(driveValue(100), 60);
+
+    // Cancel in the question writes nothing.
+    const qsizetype next = mark();
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdApply->click();
+    EXPECT_TRUE(writesSince(next).isEmpty());
+}
+
+TEST_F(MotorCfgDrive, ProtectionWritesTheFunctionBeforeTheClass)
+{
+    setDrive(120, 1);
+    setDrive(121, 1);
+    upload({120, 121});
+    auto *w = open<frmMotorProtection>("frmMotorProtection");
+    EXPECT_TRUE(w->optProtection[1]->isChecked());
+    w->optProtection[2]->click();
+    w->optClass[3]->click();
+    qsizetype at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QList<Write>({{120, 2}, {121, 3}}));
+    runDeletions();
+
+    // Cancel after choosing other options writes nothing.
+    w = open<frmMotorProtection>("frmMotorProtection");
+    EXPECT_TRUE(w->optClass[3]->isChecked());
+    w->optProtection[0]->click();
+    w->optClass[7]->click();
+    at = mark();
+    w->cmdCancel->click();
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    EXPECT_EQ(driveValue(120), 2);
+    EXPECT_EQ(driveValue(121), 3);
+}
+
+TEST_F(MotorCfgDrive, BHCurveDefaultsAreWrittenOnlyByApply)
+{
+    setDrive(114, 20);
+    setDrive(115, 3);
+    setDrive(116, 200);
+    upload({114, 115, 116});
+    auto *w = open<frmBHCurve>("frmBHCurve");
+    EXPECT_EQ(w->txtMotParam(10)->text(), QStringLiteral("2.00"));
+    qsizetype at = mark();
+    w->cmdDefault->click();
+    w->cmdCancel->click();
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    runDeletions();
+
+    w = open<frmBHCurve>("frmBHCurve");
+    w->cmdDefault->click();
+    at = mark();
+    w->cmdApply->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(writesSince(at), QList<Write>({{114, 60}, {115, 7}, {116, 130}}));
+}
+
+TEST_F(MotorCfgDrive, LimitsOpenWithTheDrivesValueAndAreWrittenInRowOrder)
+{
+    setDrive(74, 123);
+    modMain::Configure(obj(74));
+    auto *w = window<frmMaximums>("frmMaximums");
+    ASSERT_TRUE(w->Visible());
+    EXPECT_EQ(w->txtValue[4]->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(w->focusWidget(), w->txtValue[4]);
+
+    const char *typed[] = {"100", "2800", "3100", "180", "120.5", "87.0"};
+    for (int i = 0; i < 6; ++i)
+        w->txtValue[i]->setText(QString::fromLatin1(typed[i]));
+    addFault(QStringLiteral("abort obj=0x2008 code=0x06090030"));
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P8 to 3100"));
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QList<Write>({{4, 100}, {5, 2800}, {8, 3100}, {3, 180}, {74, 1205}, {221, 870},
+                                             {8, 3100}}));
+
+    // With the drive taking it, OK writes the rest and closes the window.
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    w->txtValue[2]->setText(QStringLiteral("3050"));
+    w->cmdOK->click();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(driveValue(8), 3050);
+    EXPECT_EQ(driveValue(221), 870);
+}
+
+} // namespace

@@ -1,0 +1,493 @@
+// The motor configuration windows without a drive, on the sample parameter
+// set 12: what they show, how they follow their controls, and what they
+// refuse before anything would be written.
+#include "comm/modCANobjects.h"
+#include "motorcfg/frmBHCurve.h"
+#include "motorcfg/frmMaximums.h"
+#include "motorcfg/frmMotorProtection.h"
+#include "motorcfg/frmMotorType.h"
+#include "params/ConfigWindow.h"
+#include "params/GraphPicture.h"
+#include "params/clsParamSet.h"
+#include "params/modWinUtil.h"
+#include "shell/modMain.h"
+#include "services/globals.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t obj(int par)
+{
+    return 0x2000 + par;
+}
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void leave(QWidget *box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+void pressEnter(QWidget *box)
+{
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+}
+
+int redPixels(const GraphPicture &pic)
+{
+    const QImage image = pic.Image();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return count;
+}
+
+const QString PoleMessage = QStringLiteral(
+    "Number of poles can't be less than 1!\r\nPlease check settings of rated speed and frequency !");
+const QString SelectOption = QStringLiteral("Please select an option in each group first.");
+
+class MotorWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetGlobals();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        modCANobjects::InitCANObjects();
+        setStatusWord(0x0031);   // ready to switch on: OFF
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gConfigWindows.Clear();
+        runDeletions();
+        gParamSet.reset();
+        modWinUtil::ConfigBusy(false);
+        modWinUtil::ApplyBusy(false);
+        resetGlobals();
+    }
+
+    static void setValue(int par, int16_t value)
+    {
+        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
+    }
+    static void setStatusWord(int32_t value)
+    {
+        gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword)).iValue = value;
+    }
+    template <class T>
+    static T *window(const char *name)
+    {
+        return static_cast<T *>(gConfigWindows.Item(QString::fromLatin1(name)));
+    }
+    template <class T>
+    static bool open(const char *name, int32_t object)
+    {
+        return window<T>(name)->DoConfig(object);
+    }
+    static frmMaximums *limits() { return window<frmMaximums>("frmMaximums"); }
+    static frmBHCurve *curve() { return window<frmBHCurve>("frmBHCurve"); }
+    static frmMotorProtection *protection() { return window<frmMotorProtection>("frmMotorProtection"); }
+    static frmMotorType *motor() { return window<frmMotorType>("frmMotorType"); }
+
+    static bool applyGuardFree()
+    {
+        if (modWinUtil::ApplyBusy())
+            return false;
+        modWinUtil::ApplyBusy(false);
+        return true;
+    }
+
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(MotorWindows, LimitsShowTheirSixRowsAndFocusTheRequestedOne)
+{
+    setValue(74, 1234);
+    setValue(221, 500);
+    ASSERT_TRUE(open<frmMaximums>("frmMaximums", obj(74)));
+    frmMaximums *w = limits();
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Limits"));
+    const char *names[] = {"Minimum Speed", "Maximum Speed", "Overspeed Limit", "Peak Current", "Torque Limit",
+                           "Maximum Output Frequency"};
+    const char *units[] = {" rpm", " rpm", " rpm", " %", " %", " Hz"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w->lblParamName[i]->text(), QString::fromLatin1(names[i]));
+        EXPECT_EQ(w->lblUnit[i]->text(), QString::fromLatin1(units[i]));
+        EXPECT_EQ(w->txtValue[i]->toolTip(), QStringLiteral("P%1").arg(frmMaximums::RowParams[i]));
+    }
+    EXPECT_EQ(w->txtValue[4]->text(), QStringLiteral("123.4"));
+    EXPECT_EQ(w->txtValue[5]->text(), QStringLiteral("50.0"));
+    EXPECT_EQ(w->focusWidget(), w->txtValue[4]);
+
+    // A language change sets the load texts again.
+    useLanguage(2);
+    w->lblVBLMTrigger_Change();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Grenzwerte"));
+    EXPECT_EQ(w->lblUnit[0]->text(), QStringLiteral("Einheit"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(MotorWindows, LeavingALimitCutsItToTheParametersRange)
+{
+    ASSERT_TRUE(open<frmMaximums>("frmMaximums", -1));
+    frmMaximums *w = limits();
+    const struct {
+        int row;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {1, "9500", "9000"},       // P5 up to 9000 rpm
+        {1, "-5", "0"},
+        {1, "2999.7", "2999.7"},   // within the range: as typed
+        {4, "400", "300.0"},       // P74 in the parameter's one decimal
+        {4, "12.34", "12.34"},
+        {1, "abc", "abc"},         // no number: kept for Apply to report
+        {1, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtValue[c.row]->setText(QString::fromLatin1(c.typed));
+        leave(w->txtValue[c.row]);
+        EXPECT_EQ(w->txtValue[c.row]->text(), QString::fromLatin1(c.shown));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // Apply reports the box that holds no number; Cancel ends the apply.
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (13) in Module AddApplObjFromRealInput:")));
+    EXPECT_TRUE(prompt->calls()[0].text.endsWith(QStringLiteral("(Press OK to Ignore)")));
+    EXPECT_TRUE(w->Visible());
+    EXPECT_TRUE(applyGuardFree());
+}
+
+TEST_F(MotorWindows, BHCurveShowsTheCachedValuesAndTheirCurve)
+{
+    setValue(114, 50);
+    setValue(115, 3);
+    setValue(116, 100);
+    ASSERT_TRUE(open<frmBHCurve>("frmBHCurve", obj(115)));
+    frmBHCurve *w = curve();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("B-H Curve"));
+    EXPECT_EQ(w->txtMotParam(8)->text(), QStringLiteral("0.50"));
+    EXPECT_EQ(w->txtMotParam(9)->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->txtMotParam(10)->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w->lblMagP1->text(), QStringLiteral("B-H Curve Linear Share"));
+    EXPECT_EQ(w->lblMagP3->text(), QStringLiteral("B-H Curve Range End"));
+    EXPECT_EQ(w->focusWidget(), w->txtMotParam(9));
+    EXPECT_GT(redPixels(*w->picChara), 100);
+    EXPECT_THROW(w->txtMotParam(7), RuntimeError);
+
+    // A box without a number keeps its text and the curve stays as it was.
+    const QImage drawn = w->picChara->Image();
+    w->txtMotParam(8)->setText(QStringLiteral("half"));
+    leave(w->txtMotParam(8));
+    EXPECT_EQ(w->txtMotParam(8)->text(), QStringLiteral("half"));
+    EXPECT_EQ(w->picChara->Image(), drawn);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    // While one box holds no number, another box's change leaves only the axes.
+    w->txtMotParam(9)->setText(QStringLiteral("5"));
+    leave(w->txtMotParam(9));
+    EXPECT_EQ(redPixels(*w->picChara), 0);
+
+    // Enter limits the value as leaving the box does, and draws again.
+    w->txtMotParam(8)->setText(QStringLiteral("0.3"));
+    w->txtMotParam(9)->setText(QStringLiteral("40"));
+    pressEnter(w->txtMotParam(9));
+    EXPECT_EQ(w->txtMotParam(9)->text(), QStringLiteral("15"));
+    EXPECT_GT(redPixels(*w->picChara), 100);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(MotorWindows, BHDefaultValuesComeFromTheDescription)
+{
+    ASSERT_TRUE(open<frmBHCurve>("frmBHCurve", -1));
+    frmBHCurve *w = curve();
+    w->txtMotParam(8)->setText(QStringLiteral("0.9"));
+    w->txtMotParam(9)->setText(QStringLiteral("x"));
+    w->txtMotParam(10)->setText(QStringLiteral("2"));
+    w->cmdDefault->click();
+    EXPECT_EQ(w->txtMotParam(8)->text(), QStringLiteral("0.60"));
+    EXPECT_EQ(w->txtMotParam(9)->text(), QStringLiteral("7"));
+    EXPECT_EQ(w->txtMotParam(10)->text(), QStringLiteral("1.30"));
+    EXPECT_GT(redPixels(*w->picChara), 100);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(MotorWindows, ProtectionSelectsTheCachedOptionsAndDrawsBothCharts)
+{
+    setValue(120, 2);
+    setValue(121, 5);
+    ASSERT_TRUE(open<frmMotorProtection>("frmMotorProtection", obj(121)));
+    frmMotorProtection *w = protection();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("I2T Motor Protection"));
+    EXPECT_TRUE(w->optProtection[2]->isChecked());
+    EXPECT_TRUE(w->optClass[5]->isChecked());
+    EXPECT_EQ(w->optProtection[1]->text(), QStringLiteral("1 = Self-ventilated Motor"));
+    EXPECT_EQ(w->optClass[7]->text(), QStringLiteral("7 = Class 40"));
+    EXPECT_EQ(w->focusWidget(), w->optClass[0]);
+    EXPECT_GT(redPixels(*w->picTimes), 50);
+    EXPECT_GT(redPixels(*w->picCooling), 50);
+
+    // Opened again with the same values, the options do not change and the
+    // charts are drawn all the same.
+    w->picTimes->Cls();
+    w->picCooling->Cls();
+    ASSERT_TRUE(open<frmMotorProtection>("frmMotorProtection", -1));
+    EXPECT_GT(redPixels(*w->picTimes), 50);
+    EXPECT_GT(redPixels(*w->picCooling), 50);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(MotorWindows, ProtectionChartsFollowTheOptions)
+{
+    setValue(120, 1);
+    setValue(121, 0);
+    ASSERT_TRUE(open<frmMotorProtection>("frmMotorProtection", -1));
+    frmMotorProtection *w = protection();
+    QImage times = w->picTimes->Image();
+    QImage cooling = w->picCooling->Image();
+
+    // From self- to forced-ventilated: only the cooling curve changes.
+    w->optProtection[2]->click();
+    EXPECT_EQ(w->picTimes->Image(), times);
+    EXPECT_NE(w->picCooling->Image(), cooling);
+    // Off: both curves turn grey.
+    w->optProtection[0]->click();
+    EXPECT_EQ(redPixels(*w->picTimes), 0);
+    EXPECT_EQ(redPixels(*w->picCooling), 0);
+    // A class redraws the trip chart only.
+    times = w->picTimes->Image();
+    cooling = w->picCooling->Image();
+    w->optClass[7]->click();
+    EXPECT_NE(w->picTimes->Image(), times);
+    EXPECT_EQ(w->picCooling->Image(), cooling);
+}
+
+TEST_F(MotorWindows, ProtectionValueWithoutItsOptionIsReportedAndNotWritten)
+{
+    setValue(120, 3);
+    setValue(121, 8);
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(open<frmMotorProtection>("frmMotorProtection", -1));
+    frmMotorProtection *w = protection();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        EXPECT_TRUE(call.text.startsWith(QStringLiteral("Error (9) in Module DoConfig:")));
+    EXPECT_TRUE(w->Visible());
+    for (QRadioButton *option : w->optProtection + w->optClass)
+        EXPECT_FALSE(option->isChecked());
+
+    // Nothing the user did not choose is written: the protection would be
+    // switched off.
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[2].text, SelectOption);
+    EXPECT_EQ(prompt->calls()[2].buttons, Mb::OKOnly);
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_TRUE(applyGuardFree());
+
+    // Cancel in the report: the window declines.
+    w->Unload();
+    runDeletions();
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(open<frmMotorProtection>("frmMotorProtection", -1));
+    EXPECT_FALSE(protection()->Visible());
+    EXPECT_FALSE(modWinUtil::ConfigBusy());
+}
+
+TEST_F(MotorWindows, MotorTypeShowsTheRatedValuesAndTheCircuitOfItsType)
+{
+    setValue(105, 0);
+    setValue(100, 50);
+    setValue(101, 1420);
+    setValue(110, 20);
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", obj(112)));
+    frmMotorType *w = motor();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Motor Parameters"));
+    EXPECT_EQ(w->fraNominalMotor->title(), QStringLiteral("Rated Values"));
+    EXPECT_EQ(w->lblFrequency->text(), QStringLiteral("Motor Rated Frequency"));
+    EXPECT_EQ(w->lblSpeed->text(), QStringLiteral("Motor Rated Speed"));
+    EXPECT_EQ(w->txtMotParam(0)->text(), QStringLiteral("50"));
+    EXPECT_EQ(w->txtMotParam(1)->text(), QStringLiteral("1420"));
+    EXPECT_EQ(w->txtMotParam(6)->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(w->txtMotParam(6)->toolTip(), QStringLiteral("P110"));
+    EXPECT_EQ(w->focusWidget(), w->txtMotParam(5));
+    EXPECT_TRUE(w->optMotorType[0]->isChecked());
+    const qint64 inductionPicture = w->picEquCir->pixmap().cacheKey();
+
+    // The synchronous motor has no magnetizing branch and no rotor resistance.
+    w->optMotorType[1]->click();
+    for (QWidget *control : {static_cast<QWidget *>(w->txtMotParam(6)), static_cast<QWidget *>(w->txtMotParam(7)),
+                             static_cast<QWidget *>(w->lblUnitI0), static_cast<QWidget *>(w->lblUnitRr)})
+        EXPECT_TRUE(control->isHidden());
+    EXPECT_FALSE(w->txtMotParam(4)->isHidden());
+    EXPECT_FALSE(w->cmdShowBH->isEnabled());
+    EXPECT_NE(w->picEquCir->pixmap().cacheKey(), inductionPicture);
+    w->optMotorType[0]->click();
+    EXPECT_FALSE(w->txtMotParam(7)->isHidden());
+    EXPECT_TRUE(w->cmdShowBH->isEnabled());
+
+    // The two buttons open the windows of the B-H curve and the protection.
+    w->cmdShowBH->click();
+    EXPECT_TRUE(curve()->Visible());
+    w->cmdShowMotProt->click();
+    EXPECT_TRUE(protection()->Visible());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // Captions fall back to the fixed words on a language change.
+    useLanguage(2);
+    w->lblVBLMTrigger_Change();
+    EXPECT_EQ(w->fraNominalMotor->title(), QStringLiteral("Nenndaten"));
+    EXPECT_EQ(w->lblFrequency->text(), QStringLiteral("Frequenz"));
+}
+
+TEST_F(MotorWindows, PoleCheckRefusesLessThanOnePolePair)
+{
+    setValue(105, 0);
+    setValue(23, 0);
+    const struct {
+        const char *frequency;
+        const char *speed;
+        bool passes;
+    } cases[] = {
+        {"50", "3000", true},
+        {"50", "3001", false},
+        {"49.5", "3000", true},    // rounded to 50
+        {"50.5", "3001", false},   // rounded to 50 as well
+        {"10", "601", false},
+        {"600", "30000", true},    // above 546 Hz the product needs 32 bits
+    };
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+    frmMotorType *w = motor();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frequency << " Hz, " << c.speed << " rpm");
+        w->txtMotParam(0)->setText(QString::fromLatin1(c.frequency));
+        w->txtMotParam(1)->setText(QString::fromLatin1(c.speed));
+        w->txtMotParam(0)->setFocus();
+        const qsizetype before = prompt->calls().size();
+        // Without a drive a check that passes ends in the writes' report.
+        prompt->answerMsgBox(Mb::OK);
+        w->cmdApply->click();
+        ASSERT_EQ(prompt->calls().size(), before + 1);
+        const ScriptedPrompt::Call &call = prompt->calls().last();
+        if (c.passes) {
+            EXPECT_TRUE(call.text.startsWith(QStringLiteral("Error (424) in Module DoApply:"))) << call.text.toStdString();
+        } else {
+            EXPECT_EQ(call.text, PoleMessage);
+            EXPECT_EQ(call.buttons, Mb::OKOnly);
+            EXPECT_EQ(w->focusWidget(), w->txtMotParam(1));
+        }
+        EXPECT_TRUE(applyGuardFree());
+    }
+
+    // A speed that does not fit 16 bits is reported as the apply's error.
+    w->txtMotParam(0)->setText(QStringLiteral("50"));
+    w->txtMotParam(1)->setText(QStringLiteral("40000"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Error (6) in Module Apply:")));
+}
+
+TEST_F(MotorWindows, OffStateQuestionComesFirstAndCancelWritesNothing)
+{
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+    frmMotorType *w = motor();
+    setStatusWord(0x0037);   // operation enabled
+    gFeedbackConnected = false;
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    EXPECT_TRUE(prompt->calls()[0].title.isEmpty());
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_TRUE(applyGuardFree());
+    EXPECT_FALSE(gFeedbackConnected);
+}
+
+TEST_F(MotorWindows, FeedbackMarkFollowsTheMotorTypeAndControlMode)
+{
+    const struct {
+        int16_t type;
+        int16_t mode;
+        bool connected;
+    } cases[] = {{1, 0, true}, {0, 0, false}, {0, 1, false}, {0, 3, false}, {0, 2, true}, {0, 4, true}, {0, 5, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << ", mode " << c.mode);
+        gFeedbackConnected = false;
+        setValue(105, c.type);
+        setValue(23, c.mode);
+        ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+        // Set before the writes, whatever they bring.
+        prompt->answerMsgBox(Mb::OK);
+        motor()->cmdApply->click();
+        EXPECT_EQ(gFeedbackConnected, c.connected);
+    }
+}
+
+TEST_F(MotorWindows, MotorTypeWithoutItsOptionIsReportedAndNotWritten)
+{
+    setValue(105, 1);
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+    frmMotorType *w = motor();
+    ASSERT_TRUE(w->optMotorType[1]->isChecked());
+    setValue(105, 2);
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (9) in Module DoConfig:")));
+    EXPECT_FALSE(w->optMotorType[0]->isChecked());
+    EXPECT_FALSE(w->optMotorType[1]->isChecked());
+
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, SelectOption);
+    EXPECT_TRUE(applyGuardFree());
+}
+
+TEST_F(MotorWindows, BusyConfigurationGuardDeclinesEveryWindow)
+{
+    ASSERT_FALSE(modWinUtil::ConfigBusy());
+    EXPECT_FALSE(open<frmMaximums>("frmMaximums", -1));
+    EXPECT_FALSE(open<frmBHCurve>("frmBHCurve", -1));
+    EXPECT_FALSE(open<frmMotorProtection>("frmMotorProtection", -1));
+    EXPECT_FALSE(open<frmMotorType>("frmMotorType", -1));
+    EXPECT_EQ(prompt->beeps(), 4);
+    EXPECT_TRUE(modWinUtil::ConfigBusy(false) == false);
+}
+
+} // namespace
