@@ -1,7 +1,7 @@
 #include "motorcfg/ConfigStep.h"
 
-#include "services/PromptService.h"
 #include "services/modDUtil.h"
+#include "services/PromptService.h"
 
 bool ConfigStep(const QString &procName, const std::function<void()> &statement)
 {

@@ -2,15 +2,17 @@
 
 #include "motorcfg/BHCharacteristic.h"
 #include "motorcfg/ConfigStep.h"
-#include "params/GraphPicture.h"
 #include "params/clsParamSet.h"
+#include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
+#include "params/ParamControls.h"
 #include "platform/RuntimeError.h"
-#include "services/PromptService.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -4,8 +4,10 @@
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
+#include "params/ParamControls.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/WindowHelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -2,15 +2,15 @@
 
 #include "motorcfg/ConfigStep.h"
 #include "motorcfg/MotorProtectionCurves.h"
-#include "params/GraphPicture.h"
 #include "params/clsParamSet.h"
+#include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
-#include "services/PromptService.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
 
 #include <QGroupBox>
 #include <QGridLayout>

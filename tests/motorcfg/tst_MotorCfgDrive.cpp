@@ -7,17 +7,17 @@
 #include "motorcfg/frmMaximums.h"
 #include "motorcfg/frmMotorProtection.h"
 #include "motorcfg/frmMotorType.h"
-#include "params/ConfigWindow.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
+#include "shell/modMain.h"
 
 #include "support/DriveLink.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/VirtualDrive.h"
+#include "support/DriveSession.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -52,51 +52,27 @@ void PrintTo(const Write &w, std::ostream *os)
 
 class MotorCfgDrive : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        VirtualDrive::Options options;
-        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        drive = new VirtualDrive(options);
-        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete drive;
-        drive = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(drive && drive->isRunning());
-        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
-        resetGlobals();
-        useLanguage(1);
+        DriveSession::Options options;
+        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.drive.baud = 9600;
+        options.loadSet = 12;
+        options.initializeValues = false;
+        options.answerTimeoutMs = 0;
+        options.pollStatusWord = false;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
         QLocale::setDefault(QLocale::c());
-        gNodeAdr = 1;
-        gCommPort = 1;
-        gBaudrate = 9600;
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
-        modCANobjects::InitCANObjects();
-        gRS232 = std::make_unique<clsRS232>();
-        ASSERT_TRUE(gRS232->RunComm(true));
         // The OFF-state question judges the cached status word.
         readObject(0x6041);
         modMain::GatherConfigWindows();
     }
     void TearDown() override
     {
-        gConfigWindows.Clear();
-        runDeletions();
-        if (gRS232)
-            gRS232->RunComm(false);
-        gRS232.reset();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetGlobals();
+        session.reset();
+        drive = nullptr;
     }
 
     static int32_t driveValue(int par)
@@ -158,6 +134,7 @@ protected:
         return w;
     }
 
+    std::unique_ptr<DriveSession> session;
     static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };

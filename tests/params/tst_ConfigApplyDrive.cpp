@@ -8,8 +8,8 @@
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
+#include "shell/modMain.h"
 
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"

@@ -8,8 +8,8 @@
 #include "params/frmSelection.h"
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
+#include "shell/modMain.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

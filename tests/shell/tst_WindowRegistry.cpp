@@ -9,9 +9,9 @@
 #include "params/ConfigStandIn.h"
 #include "params/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
+#include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>
