@@ -87,26 +87,60 @@ void GraphPicture::fitLayer() const
         return;
     QImage layer(wanted, QImage::Format_ARGB32_Premultiplied);
     layer.fill(m_backColor);
+    QImage temporary(wanted, QImage::Format_ARGB32_Premultiplied);
+    temporary.fill(Qt::transparent);
     if (!m_layer.isNull()) {
         QPainter painter(&layer);
         painter.drawImage(0, 0, m_layer);
     }
+    if (!m_temporary.isNull()) {
+        QPainter painter(&temporary);
+        painter.drawImage(0, 0, m_temporary);
+    }
     m_layer = layer;
+    m_temporary = temporary;
+    m_shownValid = false;
+}
+
+QImage &GraphPicture::drawingLayer()
+{
+    fitLayer();
+    m_shownValid = false;
+    update();
+    return m_autoRedraw ? m_layer : m_temporary;
+}
+
+QPen GraphPicture::pen(const QColor &color) const
+{
+    QPen pen(color, m_drawWidth);
+    switch (m_drawStyle) {
+    case DrawDash: pen.setStyle(Qt::DashLine); break;
+    case DrawDot: pen.setStyle(Qt::DotLine); break;
+    case DrawSolid: break;
+    }
+    return pen;
 }
 
 const QImage &GraphPicture::Image() const
 {
     fitLayer();
-    return m_layer;
+    if (!m_shownValid) {
+        m_shown = m_layer;
+        QPainter painter(&m_shown);
+        painter.drawImage(0, 0, m_temporary);
+        m_shownValid = true;
+    }
+    return m_shown;
 }
 
 void GraphPicture::Cls()
 {
-    fitLayer();
-    m_layer.fill(m_backColor);
+    drawingLayer();
+    m_temporary.fill(Qt::transparent);
+    if (m_autoRedraw)
+        m_layer.fill(m_backColor);
     m_currentX = ScaleLeft();
     m_currentY = ScaleTop();
-    update();
 }
 
 void GraphPicture::Line(float x1, float y1, float x2, float y2)
@@ -116,20 +150,17 @@ void GraphPicture::Line(float x1, float y1, float x2, float y2)
 
 void GraphPicture::Line(float x1, float y1, float x2, float y2, const QColor &color)
 {
-    fitLayer();
-    QPainter painter(&m_layer);
-    painter.setPen(QPen(color, m_drawWidth));
+    QPainter painter(&drawingLayer());
+    painter.setPen(pen(color));
     painter.drawLine(ToPixel(x1, y1), ToPixel(x2, y2));
     m_currentX = x2;
     m_currentY = y2;
-    update();
 }
 
 void GraphPicture::Circle(float x, float y, float r, const QColor &color)
 {
-    fitLayer();
-    QPainter painter(&m_layer);
-    painter.setPen(QPen(color, m_drawWidth));
+    QPainter painter(&drawingLayer());
+    painter.setPen(pen(color));
     if (m_fillStyle == FillSolid)
         painter.setBrush(m_fillColor);
     else
@@ -140,13 +171,11 @@ void GraphPicture::Circle(float x, float y, float r, const QColor &color)
     painter.drawEllipse(ToPixel(x, y), radius, radius);
     m_currentX = x;
     m_currentY = y;
-    update();
 }
 
 void GraphPicture::Print(const QString &text)
 {
-    fitLayer();
-    QPainter painter(&m_layer);
+    QPainter painter(&drawingLayer());
     painter.setFont(font());
     painter.setPen(m_foreColor);
     const QFontMetricsF metrics(font());
@@ -155,7 +184,6 @@ void GraphPicture::Print(const QString &text)
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     m_currentY += TextHeight(text);
     m_currentX = ScaleLeft();
-    update();
 }
 
 float GraphPicture::TextWidth(const QString &text) const
@@ -175,6 +203,7 @@ void GraphPicture::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(rect(), m_backColor);
     painter.drawImage(0, 0, m_layer);
+    painter.drawImage(0, 0, m_temporary);
 }
 
 void GraphPicture::resizeEvent(QResizeEvent *event)

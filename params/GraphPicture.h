@@ -7,10 +7,17 @@
 #include <QWidget>
 
 // A picture for graphs: it draws in a user scale of its own choosing and
-// keeps what was drawn in a persistent layer, so a repaint of the screen
-// never needs the graph to be drawn again. The graphs set a scale with x to
-// the right and y upwards (a negative scale height), so a point of a drawing
-// is a point of the quantity plotted. Mouse events arrive in that scale.
+// keeps what was drawn, so a repaint of the screen never needs the graph to
+// be drawn again. The graphs set a scale with x to the right and y upwards (a
+// negative scale height), so a point of a drawing is a point of the quantity
+// plotted. Mouse events arrive in that scale.
+//
+// Two layers: while AutoRedraw is on (the default) drawing goes to the
+// persistent layer, the graph's background; while it is off it goes to a
+// temporary layer shown over it, for what moves (a curve under edit, its
+// handle markers). Cls with AutoRedraw off wipes only the temporary layer,
+// so a curve is redrawn without drawing its axes and labels again; Cls with
+// AutoRedraw on wipes both.
 //
 // Until Scale is called the scale is the pixels of the picture, top left
 // (0, 0), and it follows the picture's size.
@@ -18,6 +25,7 @@ class GraphPicture : public QWidget {
     Q_OBJECT
 public:
     enum FillStyles { FillSolid = 0, FillTransparent = 1 };
+    enum DrawStyles { DrawSolid = 0, DrawDash = 1, DrawDot = 2 };
 
     explicit GraphPicture(QWidget *parent = nullptr);
 
@@ -46,14 +54,20 @@ public:
     void setFillStyle(FillStyles style) { m_fillStyle = style; }
     int DrawWidth() const { return m_drawWidth; }
     void setDrawWidth(int pixels) { m_drawWidth = qMax(1, pixels); }
+    // The pattern of lines and circle outlines: solid, dashed or dotted.
+    DrawStyles DrawStyle() const { return m_drawStyle; }
+    void setDrawStyle(DrawStyles style) { m_drawStyle = style; }
+    // Which layer the drawing calls (and Cls) work on; see the class comment.
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void setAutoRedraw(bool persistent) { m_autoRedraw = persistent; }
     // Where the next Print starts (its top left corner).
     float CurrentX() const { return m_currentX; }
     float CurrentY() const { return m_currentY; }
     void setCurrentX(float x) { m_currentX = x; }
     void setCurrentY(float y) { m_currentY = y; }
 
-    // Drawing on the layer. Lines and circles take the fore colour when no
-    // colour is given.
+    // Drawing on the layer AutoRedraw chooses. Lines and circles take the
+    // fore colour when no colour is given.
     void Cls();
     void Line(float x1, float y1, float x2, float y2);
     void Line(float x1, float y1, float x2, float y2, const QColor &color);
@@ -68,7 +82,8 @@ public:
     float TextWidth(const QString &text) const;
     float TextHeight(const QString &text) const;
 
-    // The layer: what the picture shows, at the picture's present size.
+    // What the picture shows, the temporary layer over the persistent one,
+    // at the picture's present size.
     const QImage &Image() const;
 
     QSize sizeHint() const override;
@@ -94,6 +109,10 @@ private:
     QSize layerSize() const;
     // A hidden picture learns of a new size only when it is shown.
     void fitLayer() const;
+    // The layer AutoRedraw chooses, fitted to the picture; what is drawn on
+    // it changes what the picture shows.
+    QImage &drawingLayer();
+    QPen pen(const QColor &color) const;
 
     bool m_userScale = false;
     float m_scaleLeft = 0;
@@ -105,7 +124,14 @@ private:
     QColor m_fillColor = Qt::black;
     FillStyles m_fillStyle = FillTransparent;
     int m_drawWidth = 1;
+    DrawStyles m_drawStyle = DrawSolid;
+    bool m_autoRedraw = true;
     float m_currentX = 0;
     float m_currentY = 0;
     mutable QImage m_layer;
+    // Transparent where nothing temporary is drawn.
+    mutable QImage m_temporary;
+    // m_layer with m_temporary over it, made when asked for.
+    mutable QImage m_shown;
+    mutable bool m_shownValid = false;
 };

@@ -146,7 +146,8 @@ void Configure(int16_t iObj)
         // Taken after the read: a reconnection during the wait unloads
         // every configuration window, and the registry then loads it anew.
         int32_t obj = iObj;
-        if (!gConfigWindows.Item(name)->DoConfig(obj)) {
+        // The generic dialog refusing (its busy guard) is not asked again.
+        if (!gConfigWindows.Item(name)->DoConfig(obj) && name != EditParameter) {
             gConfigWindows.Unload(name);
             obj = iObj;
             gConfigWindows.Item(EditParameter)->DoConfig(obj);

@@ -17,14 +17,14 @@
 #include "params/modMain.h"
 #include "params/modPrint.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmAbout.h"
-#include "shell/frmMain.h"
-#include "shell/frmPassword.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+#include "shell/modMain.h"
 
 #include <QAction>
 #include <QCursor>

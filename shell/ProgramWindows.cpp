@@ -6,9 +6,9 @@
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "params/ParamSetLookup.h"
+#include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "services/globals.h"
 
 #include <QAction>
 

@@ -1,8 +1,8 @@
 #include "shell/frmAbout.h"
 
-#include "shell/modMain.h"
 #include "services/modVBLM_RTR.h"
 #include "services/ProgramPicture.h"
+#include "shell/modMain.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -2,10 +2,10 @@
 
 #include "online/OnlineWindow.h"
 #include "platform/Led.h"
-#include "shell/MainCommands.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
+#include "shell/MainCommands.h"
+#include "shell/modMain.h"
 #include "shell/ToolbarIcons.h"
 
 #include <QAction>

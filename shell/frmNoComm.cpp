@@ -3,10 +3,10 @@
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "shell/modMain.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

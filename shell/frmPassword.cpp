@@ -1,13 +1,13 @@
 #include "shell/frmPassword.h"
 
 #include "platform/PrivateProfile.h"
-#include "shell/frmMain.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
+#include "shell/frmMain.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "shell/frmStart.h"
 
-#include "shell/modMain.h"
 #include "services/modDUtil.h"
 #include "services/ProgramPicture.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
+#include "shell/modMain.h"
 
 #include <QLabel>
 

@@ -41,6 +41,11 @@
 #include "params/modFile.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 #include "shell/clsWindowPlacement.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
@@ -49,11 +54,6 @@
 #include "shell/frmStart.h"
 #include "shell/frmVBLM_RTS.h"
 #include "shell/ProgramWindows.h"
-#include "services/globals.h"
-#include "services/modDUtil.h"
-#include "services/modVBLM_RTR.h"
-#include "services/PromptService.h"
-#include "services/WindowHelpers.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

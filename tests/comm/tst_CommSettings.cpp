@@ -4,9 +4,9 @@
 #include "comm/frmCommSettings.h"
 #include "CommObjRig.h"
 #include "params/modWinUtil.h"
-#include "shell/ProgramWindows.h"
 #include "services/frmUC.h"
 #include "services/globals.h"
+#include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "comm/clsRS232.h"
 #include "comm/frmRw.h"
 #include "online/OnlineWindow.h"
-#include "shell/modMain.h"
-#include "shell/ProgramWindows.h"
 #include "services/frmWatchWarn.h"
 #include "services/globals.h"
+#include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QCheckBox>

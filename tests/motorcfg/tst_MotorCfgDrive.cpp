@@ -15,9 +15,9 @@
 #include "shell/modMain.h"
 
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/DriveSession.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -54,19 +54,10 @@ class MotorCfgDrive : public testing::Test {
 protected:
     void SetUp() override
     {
-        DriveSession::Options options;
-        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        options.drive.baud = 9600;
-        options.loadSet = 12;
-        options.initializeValues = false;
-        options.answerTimeoutMs = 0;
-        options.pollStatusWord = false;
-        session = std::make_unique<DriveSession>(options);
+        session = std::make_unique<DriveSession>(DriveSession::SampleSet(9600));
         ASSERT_TRUE(session->start()) << session->errorString().toStdString();
         drive = &session->drive();
         QLocale::setDefault(QLocale::c());
-        // The OFF-state question judges the cached status word.
-        readObject(0x6041);
         modMain::GatherConfigWindows();
     }
     void TearDown() override

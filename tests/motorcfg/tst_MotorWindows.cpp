@@ -13,6 +13,7 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
+#include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -72,7 +73,7 @@ class MotorWindows : public testing::Test {
 protected:
     void SetUp() override
     {
-        resetGlobals();
+        resetProgramState();
         useLanguage(1);
         QLocale::setDefault(QLocale::c());
         gParamSet = std::make_unique<clsParamSet>();
@@ -89,7 +90,7 @@ protected:
         gParamSet.reset();
         modWinUtil::ConfigBusy(false);
         modWinUtil::ApplyBusy(false);
-        resetGlobals();
+        resetProgramState();
     }
 
     static void setValue(int par, int16_t value)

@@ -11,9 +11,9 @@
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
+#include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "services/globals.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -12,9 +12,9 @@
 #include "params/clsParamTag.h"
 #include "platform/Led.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
+#include "shell/frmMain.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -42,21 +42,10 @@ class ConfigDrive : public testing::Test {
 protected:
     void SetUp() override
     {
-        DriveSession::Options options;
-        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        options.drive.baud = 9600;
-        options.loadSet = 12;
-        options.initializeValues = false;
-        options.answerTimeoutMs = 0;
-        options.pollStatusWord = false;
-        session = std::make_unique<DriveSession>(options);
+        session = std::make_unique<DriveSession>(DriveSession::SampleSet(9600));
         ASSERT_TRUE(session->start()) << session->errorString().toStdString();
         drive = &session->drive();
         QLocale::setDefault(QLocale::c());
-        // The OFF-parameter check judges the cached status word.
-        int32_t status = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
         modMain::GatherConfigWindows();
     }
     void TearDown() override

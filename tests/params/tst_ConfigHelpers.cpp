@@ -7,9 +7,9 @@
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmMain.h"
 #include "services/globals.h"
 #include "services/PromptService.h"
+#include "shell/frmMain.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

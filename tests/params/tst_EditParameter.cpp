@@ -285,7 +285,8 @@ TEST_F(EditDialog, ConfigureFallsBackToTheGenericDialog)
 {
     // The protection window declines a protection function it has no
     // option for when the user cancels its report: it is unloaded and the
-    // generic dialog opens for the same parameter.
+    // generic dialog opens for the same parameter. P9 and P23 have no
+    // configuration window of their own.
     add(120, 1, 0, 0, 2, "", -1).setIValue(5);
     add(121, 1, 0, 0, 7, "", -1);
     prompt->answerMsgBox(Mb::Cancel);
@@ -300,7 +301,7 @@ TEST_F(EditDialog, ConfigureFallsBackToTheGenericDialog)
     // While the configuration guard is held the generic dialog beeps and
     // opens nothing.
     ASSERT_FALSE(modWinUtil::ConfigBusy());
-    modMain::Configure(static_cast<int16_t>(obj(7)));
+    modMain::Configure(static_cast<int16_t>(obj(23)));
     EXPECT_EQ(prompt->beeps(), 1);
     EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P9"));
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);

@@ -1,5 +1,5 @@
 // The graph picture and the drawing helpers: the user scale with y upwards,
-// the persistent layer, the hit test, the axes, markers and anchored texts.
+// the persistent and the temporary layer, dotted lines, the hit test, the axes, markers and anchored texts.
 #include "params/GraphPicture.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
@@ -215,6 +215,51 @@ TEST_F(GraphTest, TitleIsCentredAtTheTopOfAClearedPicture)
     ASSERT_FALSE(ink.isNull());
     EXPECT_LT(ink.bottom(), 100);                // the line is gone
     EXPECT_NEAR(ink.center().x(), 195, 3);       // (400 - 10) / 2
+}
+
+TEST_F(GraphTest, TemporaryLayerIsWipedWithoutTheBackground)
+{
+    // The background: a line at y = 10.
+    pic.Line(0, 10, 100, 10);
+    // The curve on the temporary layer, drawn twice as an edit moves it.
+    pic.setAutoRedraw(false);
+    pic.Line(0, -10, 100, -10);
+    EXPECT_TRUE(inked(50, 10));
+    EXPECT_TRUE(inked(50, -10));
+    pic.Cls();
+    EXPECT_TRUE(inked(50, 10));
+    EXPECT_FALSE(inked(50, -10));
+    pic.Line(0, -5, 100, -5);
+    EXPECT_TRUE(inked(50, -5));
+
+    // Both layers keep their drawing where it was when the picture grows.
+    const QPoint background = pic.ToPixel(50, 10).toPoint();
+    const QPoint curve = pic.ToPixel(50, -5).toPoint();
+    pic.resize(500, 260);
+    EXPECT_TRUE(inkedPixel(background.x(), background.y()));
+    EXPECT_TRUE(inkedPixel(curve.x(), curve.y()));
+
+    // A background drawn anew wipes the curve with it.
+    pic.setAutoRedraw(true);
+    pic.Cls();
+    EXPECT_TRUE(inkBox().isNull());
+}
+
+TEST_F(GraphTest, DottedLineLeavesGapsAndSolidComesBack)
+{
+    pic.ScalePixels();
+    const auto gapsAlong = [this](int y) {
+        int gaps = 0;
+        for (int x = 20; x < 380; ++x)
+            gaps += pic.Image().pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        return gaps;
+    };
+    pic.setDrawStyle(GraphPicture::DrawDot);
+    pic.Line(0, 50, 400, 50, Qt::black);
+    pic.setDrawStyle(GraphPicture::DrawSolid);
+    pic.Line(0, 150, 400, 150, Qt::black);
+    EXPECT_GT(gapsAlong(50), 100);
+    EXPECT_EQ(gapsAlong(150), 0);
 }
 
 } // namespace

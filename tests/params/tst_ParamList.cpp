@@ -7,9 +7,9 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/ParamListModel.h"
+#include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
-#include "services/globals.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

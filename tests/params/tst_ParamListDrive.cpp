@@ -13,10 +13,10 @@
 #include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
 #include "params/modWinUtil.h"
-#include "shell/modMain.h"
-#include "shell/ProgramWindows.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -168,12 +168,14 @@ TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
     EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("3.21"))) << valueCell(2).toStdString();
 
     // Enter goes through the configuration dispatch, which reads a fresh
-    // value before the window takes it (the dedicated window's stand-in
-    // passes it on to the generic dialog, which reads it once more).
+    // value before the ramps window takes it.
     const qsizetype before = p1Requests();
     list->lvwParams->setCurrentItem(row(1));
     QTest::keyClick(list->lvwParams, Qt::Key_Return);
-    EXPECT_EQ(p1Requests() - before, 2);
+    EXPECT_EQ(p1Requests() - before, 1);
+    ConfigWindow *ramps = gConfigWindows.IfLoaded(QStringLiteral("frmAccDec"));
+    ASSERT_NE(ramps, nullptr);
+    EXPECT_TRUE(ramps->Visible());
     const qsizetype afterEnter = p1Requests();
     QTest::keyClick(list->lvwParams, Qt::Key_Return, Qt::AltModifier);
     EXPECT_EQ(p1Requests() - afterEnter, 1);

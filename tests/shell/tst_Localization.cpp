@@ -1,9 +1,9 @@
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
-#include "shell/frmVBLM_RTS.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 #include "services/TextWindow.h"
+#include "shell/frmVBLM_RTS.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

@@ -5,10 +5,10 @@
 #include "comm/CommIndicator.h"
 #include "platform/Led.h"
 #include "platform/PrivateProfile.h"
-#include "shell/frmMain.h"
-#include "shell/modMain.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
 
 #include <QAction>
 #include <QCoreApplication>

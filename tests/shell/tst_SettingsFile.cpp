@@ -1,7 +1,7 @@
 #include "platform/PrivateProfile.h"
+#include "services/globals.h"
 #include "shell/clsWindowPlacement.h"
 #include "shell/modMain.h"
-#include "services/globals.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"

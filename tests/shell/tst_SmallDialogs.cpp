@@ -3,6 +3,9 @@
 #include "support/TestLanguage.h"
 
 #include "platform/PrivateProfile.h"
+#include "services/frmUC.h"
+#include "services/frmWatchWarn.h"
+#include "services/globals.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
@@ -10,9 +13,6 @@
 #include "shell/frmProgress.h"
 #include "shell/frmStart.h"
 #include "shell/modMain.h"
-#include "services/frmUC.h"
-#include "services/frmWatchWarn.h"
-#include "services/globals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -10,6 +10,19 @@
 #include "support/ProgramState.h"
 #include "support/TestLanguage.h"
 
+DriveSession::Options DriveSession::SampleSet(int baud)
+{
+    Options options;
+    options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+    options.drive.baud = baud;
+    options.loadSet = 12;
+    options.initializeValues = false;
+    options.answerTimeoutMs = 0;
+    options.pollStatusWord = false;
+    options.readStatusWord = true;
+    return options;
+}
+
 DriveSession::DriveSession() : DriveSession(Options()) {}
 
 DriveSession::DriveSession(const Options &options) : m_options(options), m_drive(options.drive) {}
@@ -57,6 +70,12 @@ bool DriveSession::start()
         gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
     if (m_options.pollP999)
         gRS232->AddPollObj(modMain::ObjP999, 0);
+    if (m_options.readStatusWord) {
+        int32_t status = 0;
+        int16_t length = 0;
+        if (!gRS232->ReadValue(modCANobjects::ObjStatusword, 0, status, length, true))
+            return fail(QStringLiteral("the status word could not be read"));
+    }
     if (m_options.waitForAnswers && (m_options.pollStatusWord || m_options.pollP999)
         && !DriveLink::waitFor([] { return gCommState == -1; }, 5000))
         return fail(QStringLiteral("no answers from the drive"));

@@ -32,7 +32,14 @@ public:
         bool pollStatusWord = true;    // poll 0x6041 as every connection does
         bool pollP999 = false;         // and P999, as a connection of the program does
         bool waitForAnswers = true;    // start() returns once answers arrive (gCommState -1)
+        bool readStatusWord = false;   // read 0x6041 once, as the OFF-state check judges it
     };
+
+    // The sample parameter set 12 served by the drive and loaded in the
+    // program as the configuration windows' tests want it: the program's
+    // cache holds the description file's values until a window reads the
+    // drive's, nothing is polled, and the status word is read once.
+    static Options SampleSet(int baud);
 
     DriveSession();
     explicit DriveSession(const Options &options);

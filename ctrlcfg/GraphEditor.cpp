@@ -1,0 +1,198 @@
+#include "ctrlcfg/GraphEditor.h"
+
+#include <Qt>
+#include <cmath>
+
+GraphEditor::HitBox GraphEditor::HitBox::Around(int handle, float x, float y, float dx, float dy)
+{
+    return {handle, x - dx, x + dx, y - dy, y + dy};
+}
+
+bool GraphEditor::HitBox::Contains(float x, float y) const
+{
+    return left < x && x < right && bottom < y && y < top;
+}
+
+GraphEditor::GraphEditor(GraphView &view, int handleCount) : m_view(view), m_handleCount(handleCount) {}
+
+void GraphEditor::ResetHandles()
+{
+    m_selHandle = 1;
+    m_dragHandle = 0;
+}
+
+void GraphEditor::SetKeyPreview(bool on)
+{
+    m_keyPreview = on;
+    m_view.DrawCurve();
+}
+
+void GraphEditor::SetLadder(const QVector<float> &rScales)
+{
+    m_scales = rScales;
+    m_scaleIdx = 0;
+}
+
+float GraphEditor::ScaleValue() const
+{
+    return HasLadder() ? m_scales.at(m_scaleIdx) : 0.0f;
+}
+
+int GraphEditor::ScaleIndexFor(float x) const
+{
+    for (int i = 0; i < m_scales.size(); ++i) {
+        if (x <= m_scales.at(i))
+            return i;
+    }
+    return qMax(0, static_cast<int>(m_scales.size()) - 1);
+}
+
+void GraphEditor::SetScale(int i)
+{
+    if (!HasLadder())
+        return;
+    m_scaleIdx = qBound(0, i, static_cast<int>(m_scales.size()) - 1);
+    m_view.ScaleChanged();
+}
+
+void GraphEditor::ScaleUp()
+{
+    if (m_scaleIdx < m_scales.size() - 1)
+        SetScale(m_scaleIdx + 1);
+}
+
+void GraphEditor::ScaleDown()
+{
+    if (!HasLadder())
+        return;
+    if (m_scaleIdx > 0)
+        --m_scaleIdx;
+    FitToLowerRung();
+    SetScale(m_scaleIdx);
+}
+
+void GraphEditor::FitScale(float value)
+{
+    const int i = ScaleIndexFor(value);
+    if (HasLadder() && i > m_scaleIdx)
+        SetScale(i);
+}
+
+QVector<int> GraphEditor::HitsAt(float x, float y) const
+{
+    QVector<int> hits;
+    for (const HitBox &box : HitBoxes()) {
+        if (box.Contains(x, y))
+            hits.append(box.handle);
+    }
+    return hits;
+}
+
+int GraphEditor::HitTest(float x, float y) const
+{
+    const QVector<int> hits = HitsAt(x, y);
+    return hits.isEmpty() ? 0 : hits.last();
+}
+
+void GraphEditor::KeyAction(int keyCode)
+{
+    switch (keyCode) {
+    case KeySpace:
+        m_selHandle = m_selHandle >= m_handleCount ? 1 : m_selHandle + 1;
+        m_view.DrawCurve();
+        break;
+    case KeyLeft:
+    case KeyRight:
+    case KeyUp:
+    case KeyDown:
+        ArrowKey(keyCode);
+        break;
+    case KeyPageUp:
+    case KeyPageDown:
+        PageKey(keyCode);
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphEditor::SpinClick(int handle, int keyCode)
+{
+    m_selHandle = handle;
+    KeyAction(keyCode);
+}
+
+void GraphEditor::PageKey(int keyCode)
+{
+    if (keyCode == KeyPageUp)
+        ScaleUp();
+    else
+        ScaleDown();
+}
+
+void GraphEditor::MouseDown(int button, float x, float y)
+{
+    if (button != ButtonLeft)
+        return;
+    const int h = HitTest(x, y);
+    if (h == 0)
+        return;
+    m_dragHandle = h;
+    m_selHandle = h;
+    m_view.DrawCurve();
+}
+
+void GraphEditor::MouseMove(float x, float y, bool inScale)
+{
+    if (!inScale)
+        return;
+    if (m_dragHandle != 0)
+        Drag(m_dragHandle, x, y);
+    else
+        m_view.SetPointer(PointerOver(HitTest(x, y)));
+}
+
+void GraphEditor::MouseUp()
+{
+    m_dragHandle = 0;
+}
+
+void GraphEditor::TextEntered(int q, std::optional<float> value)
+{
+    if (value)
+        Typed(q, *value);
+    else
+        m_view.ShowQuantity(q);
+}
+
+float GraphEditor::RoundToStep(float value, float step)
+{
+    if (step == 0)
+        return value;
+    // The default rounding mode takes a half to the even neighbour.
+    return std::nearbyint(value / step) * step;
+}
+
+int GraphEditor::KeyCodeOf(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Space: return KeySpace;
+    case Qt::Key_PageUp: return KeyPageUp;
+    case Qt::Key_PageDown: return KeyPageDown;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Up: return KeyUp;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_Down: return KeyDown;
+    default: return 0;
+    }
+}
+
+int GraphEditor::ButtonOf(int qtButton)
+{
+    switch (qtButton) {
+    case Qt::LeftButton: return ButtonLeft;
+    case Qt::RightButton: return ButtonRight;
+    case Qt::MiddleButton: return ButtonMiddle;
+    default: return 0;
+    }
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QVector>
+#include <optional>
+
+// What a graph window does for its graph editor: the editor decides what
+// changes, the window shows it. Quantities are numbered by the editor of
+// each window (its enum Quantity).
+class GraphView {
+public:
+    virtual ~GraphView() = default;
+
+    // The time or frequency scale moved to another rung: the scale box shows
+    // the rung, the picture takes the rung's coordinates, and the background
+    // and the curve are drawn anew.
+    virtual void ScaleChanged() = 0;
+    // The persistent layer: axes, labels, fixed guide lines.
+    virtual void DrawBackground() = 0;
+    // The temporary layer: the curve, its guide lines and the handle markers.
+    virtual void DrawCurve() = 0;
+    // Quantity q into its text box in its parameter's format, the box
+    // repainted at once, then DrawCurve.
+    virtual void ShowQuantity(int q) = 0;
+    // Brings value into the limits of the parameter bound to q's text box
+    // (rewriting the box when it cut the value).
+    virtual void ClipQuantity(int q, float &value) = 0;
+    // The mouse pointer over the graph (GraphEditor::Pointer).
+    virtual void SetPointer(int shape) = 0;
+};
+
+// The behaviour the six graph windows share: handles chosen by click, Space
+// or spin button, moved by keys, spin buttons and mouse drag; the scale
+// ladder; the marker of the selected handle shown while the graph has the
+// keyboard. It holds no widget: the window forwards its events and draws
+// what the editor's state says.
+//
+// A window's editor derives from this class and supplies its handles'
+// tolerance boxes, what the arrow keys and a drag do to its quantities, the
+// pointer over each handle and its rule for a lowered scale; the scale
+// ladder, where it has one, is set with SetLadder. The window calls
+//     KeyAction (keys while the graph has the focus), SpinClick (a quantity's
+//     spin button), MouseDown / MouseMove / MouseUp (the graph's mouse),
+//     SetKeyPreview (the graph gains or loses the focus), TextEntered (a
+//     quantity's text box loses the focus)
+// and implements GraphView to show the results.
+class GraphEditor {
+public:
+    // Key codes of the keyboard's virtual keys, as the windows' key maps
+    // name them.
+    enum KeyCode : int {
+        KeySpace = 32, KeyPageUp = 33, KeyPageDown = 34,
+        KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40,
+    };
+    // Mouse buttons by their button value.
+    enum MouseButton : int { ButtonLeft = 1, ButtonRight = 2, ButtonMiddle = 4 };
+    // Mouse pointer shapes.
+    enum Pointer : int { PointerDefault = 0, PointerArrow = 1, PointerUpDown = 7, PointerLeftRight = 9 };
+
+    // A handle's tolerance box in the graph's user coordinates; a point is
+    // inside only strictly between its edges.
+    struct HitBox {
+        int handle = 0;
+        float left = 0;
+        float right = 0;
+        float bottom = 0;
+        float top = 0;
+
+        // The box of half-widths dx, dy around the handle point (x, y).
+        static HitBox Around(int handle, float x, float y, float dx, float dy);
+        bool Contains(float x, float y) const;
+    };
+
+    GraphEditor(GraphView &view, int handleCount);
+    virtual ~GraphEditor() = default;
+    GraphEditor(const GraphEditor &) = delete;
+    GraphEditor &operator=(const GraphEditor &) = delete;
+
+    // The handles, numbered from 1.
+    int HandleCount() const { return m_handleCount; }
+    int iSelHandle() const { return m_selHandle; }
+    // 0 while no handle is dragged.
+    int iDragHandle() const { return m_dragHandle; }
+    // Handle 1 selected, none dragged: a window being opened.
+    void ResetHandles();
+
+    // The graph has the keyboard (the window's key preview is on): only then
+    // is the selected handle's marker filled.
+    bool KeyPreview() const { return m_keyPreview; }
+    void SetKeyPreview(bool on);
+    bool MarkerFilled(int handle) const { return m_keyPreview && handle == m_selHandle; }
+
+    // The scale ladder: the selectable ranges of the horizontal axis,
+    // ascending. A window without one leaves it empty.
+    void SetLadder(const QVector<float> &rScales);
+    const QVector<float> &Ladder() const { return m_scales; }
+    bool HasLadder() const { return !m_scales.isEmpty(); }
+    int iScaleIdx() const { return m_scaleIdx; }
+    // The current rung; 0 without a ladder.
+    float ScaleValue() const;
+    // The lowest rung that holds x, else the highest.
+    int ScaleIndexFor(float x) const;
+    // Moves to rung i (kept inside the ladder) and has the window redraw.
+    void SetScale(int i);
+    // One rung up; nothing on the highest.
+    void ScaleUp();
+    // One rung down (the lowest stays), the window's rule for quantities the
+    // smaller range no longer holds, and a redraw also when the rung stayed.
+    void ScaleDown();
+    // Raises the scale to the lowest rung that holds value; never lowers it.
+    void FitScale(float value);
+
+    // The handle whose box holds (x, y), the last in the window's order of
+    // boxes where they overlap; 0 for none.
+    int HitTest(float x, float y) const;
+    // Every handle whose box holds (x, y), in the window's order of boxes.
+    QVector<int> HitsAt(float x, float y) const;
+
+    // A key while the graph has the keyboard: Space selects the next handle,
+    // the arrows move quantities, PageUp and PageDown move the scale.
+    void KeyAction(int keyCode);
+    // The spin button of a quantity with a handle: selects the handle, then
+    // acts as keyCode.
+    void SpinClick(int handle, int keyCode);
+    // A handle under the left button is selected and held; other buttons do
+    // what the window says (nothing by default).
+    virtual void MouseDown(int button, float x, float y);
+    // Inside the picture's scale area (inScale): a held handle follows the
+    // pointer, else the pointer shows what lies under it. Outside nothing
+    // happens; a drag resumes when the pointer comes back.
+    void MouseMove(float x, float y, bool inScale);
+    void MouseUp();
+
+    // A quantity's text box lost the focus with value read from its text;
+    // a text that is no number (nullopt) leaves the quantity as it was and
+    // the box shows it again.
+    void TextEntered(int q, std::optional<float> value);
+
+    // value rounded to a whole multiple of step, halves to the even
+    // neighbour; a step of 0 leaves it.
+    static float RoundToStep(float value, float step);
+    // The key code of a Qt key (Qt::Key), 0 for keys no graph uses.
+    static int KeyCodeOf(int qtKey);
+    // The button value of a Qt mouse button (Qt::MouseButton).
+    static int ButtonOf(int qtButton);
+
+protected:
+    GraphView &View() const { return m_view; }
+    void setSelHandle(int handle) { m_selHandle = handle; }
+    void setDragHandle(int handle) { m_dragHandle = handle; }
+
+    // The handles' tolerance boxes in the order they are tested.
+    virtual QVector<HitBox> HitBoxes() const = 0;
+    // Left, Right, Up or Down.
+    virtual void ArrowKey(int keyCode) = 0;
+    // PageUp or PageDown; by default the scale ladder.
+    virtual void PageKey(int keyCode);
+    // ScaleDown's rule, run with the lowered rung before the redraw: bring
+    // the quantities the range no longer holds into it and show them.
+    virtual void FitToLowerRung() {}
+    // A held handle at the pointer's (x, y).
+    virtual void Drag(int handle, float x, float y) = 0;
+    // The pointer over handle (0: over no handle).
+    virtual int PointerOver(int handle) const = 0;
+    // The quantity's rule for a typed value.
+    virtual void Typed(int q, float value) = 0;
+
+private:
+    GraphView &m_view;
+    int m_handleCount;
+    int m_selHandle = 1;
+    int m_dragHandle = 0;
+    bool m_keyPreview = false;
+    QVector<float> m_scales;
+    int m_scaleIdx = 0;
+};

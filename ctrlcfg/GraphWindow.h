@@ -1,0 +1,65 @@
+#pragma once
+
+#include "params/ConfigWindow.h"
+
+#include <QVector>
+#include <functional>
+#include <optional>
+
+class GraphEditor;
+class GraphPicture;
+class QLineEdit;
+class SpinButton;
+
+// The window side that the six graph windows share: it hands the graph's
+// focus, keys and mouse to the window's GraphEditor, gives the pointer its
+// shape, and runs each text box's rule when the box loses the focus. A text
+// the user typed is also taken before any spin button steps and before an
+// apply, so a step or a write never starts from a value the box no longer
+// shows (the spin buttons leave the focus where it is).
+class GraphWindow : public ConfigWindow {
+    Q_OBJECT
+protected:
+    explicit GraphWindow(QWidget *parent = nullptr);
+
+    // The graph: it takes the focus by click and by Tab; while it has the
+    // focus the editor's key preview is on and the graph keys go to the
+    // editor; its mouse goes to the editor in its user coordinates; a new
+    // size draws background and curve anew through redraw.
+    void AttachGraph(GraphPicture *pic, GraphEditor *editor, std::function<void()> redraw);
+    // A text box whose whole text is selected when it gets the focus and
+    // whose rule commit runs when it loses the focus.
+    void AttachBox(QLineEdit *box, std::function<void()> commit);
+    // A quantity's text box: its rule is the editor's for quantity q.
+    void AttachQuantityBox(QLineEdit *box, int q);
+    // A spin button: after the typed texts are taken, down or up.
+    void AttachSpin(SpinButton *spin, std::function<void()> down, std::function<void()> up);
+    // Runs the rule of every box whose text the user changed since the
+    // window last wrote it.
+    void CommitEdits();
+
+    // The pointer over the graph (GraphEditor::Pointer).
+    void ShowPointer(int shape);
+    // Writes text into a box, so the next commit finds it untouched, and
+    // paints it at once.
+    static void ShowText(QLineEdit *box, const QString &text);
+    // The box's text as a real in the user's format; nullopt for a text
+    // that is no number.
+    static std::optional<float> ReadReal(const QLineEdit *box);
+
+    // One step of a DoConfig: an error in it gets the common report; OK goes
+    // on with the next step (True), Cancel ends the DoConfig (False).
+    static bool ConfigStep(const std::function<void()> &step);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Box {
+        QLineEdit *box;
+        std::function<void()> commit;
+    };
+
+    GraphPicture *m_pic = nullptr;
+    GraphEditor *m_editor = nullptr;
+    QVector<Box> m_boxes;
+};

@@ -1,0 +1,349 @@
+// The ramps window without a drive: which ramps it opens for a parameter,
+// the times it shows for the drive's values, the busy guard, and editing by
+// spin buttons, typing, keys and mouse.
+#include "ctrlcfg/frmAccDec.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
+#include "params/frmSelection.h"
+#include "params/GraphPicture.h"
+#include "params/modParamSet.h"
+#include "params/modWinUtil.h"
+#include "platform/SpinButton.h"
+#include "services/globals.h"
+#include "shell/modMain.h"
+
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t obj(int par)
+{
+    return 0x2000 + par;
+}
+
+class AccDec : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gParamSet = std::make_unique<clsParamSet>();
+        add(1, 2, 1, 30000, 500);      // 5.00 s
+        add(2, 2, 1, 30000, 300);      // 3.00 s
+        add(6, 0, 1, 9000, 1000);
+        add(7, 0, 1, 9000, 1000);
+        add(90, 3, 0, 10000, 50);      // 0.050 s
+        add(603, 0, 1, 30000, 20);     // 0.5 s at 1000 rpm
+        add(604, 0, 1, 30000, 40);     // 0.25 s
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gConfigWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        modWinUtil::ConfigBusy(false);
+        modWinUtil::ApplyBusy(false);
+        resetProgramState();
+    }
+
+    static void add(int number, int16_t digits, int16_t min, int16_t max, int16_t value)
+    {
+        auto p = std::make_shared<clsParamTag>();
+        p->setIParNum(static_cast<int16_t>(number));
+        p->setIObjIdx(static_cast<int16_t>(obj(number)));
+        p->setIType(1);
+        p->setIDigits(digits);
+        p->setIMinimum(min);
+        p->setIMaximum(max);
+        p->setIValue(value);
+        p->setIFuncSet(-1);
+        p->setSDescription(QStringLiteral("Description %1").arg(number));
+        gParamSet->colParams().add(QString::number(obj(number)), p);
+    }
+    static void setValue(int par, int16_t value)
+    {
+        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
+    }
+
+    frmAccDec *window() { return static_cast<frmAccDec *>(gConfigWindows.Item("frmAccDec")); }
+    bool open(int32_t o) { return window()->DoConfig(o); }
+    bool openPar(int par) { return open(obj(par)); }
+
+    // Types text into a box as a user does and leaves it for the graph.
+    void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void leave(QLineEdit *box)
+    {
+        Q_UNUSED(box);
+        window()->pic1->setFocus();
+    }
+    static void click(SpinButton *spin, bool up)
+    {
+        QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
+    }
+
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(AccDec, OpensTheRampSetOfItsParameter)
+{
+    ASSERT_TRUE(openPar(2));
+    frmAccDec *w = window();
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Velocity Ramps"));
+    EXPECT_EQ(modParamSet::ControlTag(w->txtTime[0]), QStringLiteral("8193"));
+    EXPECT_EQ(modParamSet::ControlTag(w->txtTime[1]), QStringLiteral("8194"));
+    // Four decimals right after opening; the times refer to 1000 rpm.
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("5.0000"));
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("3.0000"));
+    EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("1000"));
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.050"));
+    EXPECT_TRUE(w->txtSRamp->isEnabled());
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->Graph().iSelHandle(), 1);
+    EXPECT_EQ(w->focusWidget(), w->txtTime[1]);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // The same window serves the positioning ramps.
+    ASSERT_TRUE(openPar(603));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Positioning Ramps"));
+    EXPECT_EQ(modParamSet::ControlTag(w->txtTime[0]), QStringLiteral("8795"));
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("0.5000"));
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("0.2500"));
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0"));
+    EXPECT_FALSE(w->txtSRamp->isEnabled());
+    EXPECT_FALSE(w->spnSRamp->isEnabled());
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("1"));
+}
+
+TEST_F(AccDec, TimesForTheReferenceSpeedOfTheDrive)
+{
+    setValue(6, 2000);
+    setValue(7, 0);   // taken as 1 instead of failing
+    setValue(2, 3);
+    ASSERT_TRUE(openPar(1));
+    EXPECT_EQ(window()->txtTime[0]->text(), QStringLiteral("2.5000"));
+    EXPECT_EQ(window()->txtTime[1]->text(), QStringLiteral("30.0000"));
+    EXPECT_EQ(window()->txtScale->text(), QStringLiteral("100"));
+}
+
+TEST_F(AccDec, OtherObjectsOfferTheChoiceOfRamps)
+{
+    QStringList offered;
+    prompt->answerDialog([&offered](QDialog &dialog) {
+        auto &selection = dynamic_cast<frmSelection &>(dialog);
+        for (int i = 0; i < selection.lstSelections->count(); ++i)
+            offered << selection.lstSelections->item(i)->text();
+        selection.cmdCancel->click();
+    });
+    EXPECT_FALSE(openPar(3));
+    EXPECT_EQ(offered, QStringList({"Configure Velocity Ramps", "Configure Positioning Ramps"}));
+    EXPECT_FALSE(window()->Visible());
+
+    prompt->answerDialog([](QDialog &dialog) {
+        auto &selection = dynamic_cast<frmSelection &>(dialog);
+        selection.lstSelections->setCurrentRow(1);
+        selection.cmdOK->click();
+    });
+    EXPECT_TRUE(open(-1));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Configure Positioning Ramps"));
+}
+
+TEST_F(AccDec, RefusedDoConfigLeavesTheOpenWindowAsItIs)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_FALSE(modWinUtil::ConfigBusy());
+    EXPECT_FALSE(openPar(603));
+    EXPECT_EQ(prompt->beeps(), 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Velocity Ramps"));
+    EXPECT_EQ(modParamSet::ControlTag(w->txtTime[0]), QStringLiteral("8193"));
+    EXPECT_EQ(w->Graph().iRampKind(), AccDecGraph::VelocityRamps);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("5.0000"));
+    EXPECT_TRUE(w->txtSRamp->isEnabled());
+    // The refusal did not release the guard it did not take.
+    EXPECT_TRUE(modWinUtil::ConfigBusy());
+    modWinUtil::ConfigBusy(false);
+    EXPECT_TRUE(openPar(603));
+}
+
+TEST_F(AccDec, FailedSRampReadIsReportedAndCancelEndsDoConfig)
+{
+    gParamSet->colParams() = ParamCollection();
+    add(1, 2, 1, 30000, 500);
+    add(2, 2, 1, 30000, 300);
+    add(6, 0, 1, 9000, 1000);
+    add(7, 0, 1, 9000, 1000);
+    prompt->answerMsgBox(Mb::OK);       // GetParamToRealInput's report
+    prompt->answerMsgBox(Mb::Cancel);   // "Getting S-Ramp"
+    EXPECT_FALSE(openPar(1));
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_TRUE(prompt->calls()[1].text.startsWith(QStringLiteral("Error (10000) in Module DoConfig:")));
+    EXPECT_TRUE(prompt->calls()[1].text.contains(QStringLiteral("Getting S-Ramp")));
+    EXPECT_FALSE(window()->Visible());
+    EXPECT_FALSE(modWinUtil::ConfigBusy());
+    modWinUtil::ConfigBusy(false);
+}
+
+TEST_F(AccDec, SpinButtonsShortenDownAndLengthenUp)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    click(w->spnTime[0], false);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("4.80"));
+    click(w->spnTime[1], false);
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("2.80"));
+    EXPECT_EQ(w->Graph().iSelHandle(), 2);
+    click(w->spnTime[1], true);
+    click(w->spnTime[1], true);
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("3.20"));
+    click(w->spnScale, false);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("5"));
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("2.50"));
+    click(w->spnScale, true);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("10"));
+}
+
+TEST_F(AccDec, TypedTimeIsTakenBeforeASpinStep)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w->txtTime[0], QStringLiteral("7"));
+    // The spin button leaves the focus in the box; its step starts from 7.
+    click(w->spnTime[0], true);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtTime[0]);
+    EXPECT_FLOAT_EQ(w->Graph().rAccTime(), 7.5f);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("20"));
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("7.50"));
+
+    // Typed and left: the scale grows, nothing is rounded.
+    type(w->txtTime[1], QStringLiteral("33.333"));
+    leave(w->txtTime[1]);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("100"));
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("33.33"));
+    // A text that is no number is not taken.
+    type(w->txtTime[1], QStringLiteral("x"));
+    leave(w->txtTime[1]);
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("33.33"));
+}
+
+TEST_F(AccDec, SRampStepsWithItsValue)
+{
+    ASSERT_TRUE(openPar(90));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    click(w->spnSRamp, false);
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.048"));
+    click(w->spnSRamp, true);
+    click(w->spnSRamp, true);
+    // 0.048 steps by 0.001, then 0.049 by 0.001, to 0.050 ...
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.050"));
+    click(w->spnSRamp, true);
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.052"));
+    // Typed above its parameter's limit: cut to 10 s.
+    type(w->txtSRamp, QStringLiteral("12"));
+    leave(w->txtSRamp);
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("10.000"));
+    click(w->spnSRamp, true);
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("10.000"));
+}
+
+TEST_F(AccDec, ReferenceSpeedKeepsTheLastWholeNumber)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w->txtRefSpeed, QStringLiteral("2000"));
+    EXPECT_EQ(w->Graph().lRefSpeed(), 2000);
+    // Retyping: the box may be empty meanwhile; what is not a speed is not taken.
+    type(w->txtRefSpeed, QStringLiteral("abc"));
+    EXPECT_EQ(w->Graph().lRefSpeed(), 2000);
+    leave(w->txtRefSpeed);
+    EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("2000"));
+    type(w->txtRefSpeed, QStringLiteral("0"));
+    click(w->spnRefSpeed, true);
+    EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("5000"));
+    click(w->spnRefSpeed, true);
+    click(w->spnRefSpeed, true);
+    EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("8000"));
+    type(w->txtRefSpeed, QStringLiteral("3"));
+    click(w->spnRefSpeed, false);
+    click(w->spnRefSpeed, false);
+    click(w->spnRefSpeed, false);
+    EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Graph().lRefSpeed(), 1);
+}
+
+TEST_F(AccDec, GraphTakesKeysOnlyWhileItHasTheFocus)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->txtTime[0]->setFocus();
+    QTest::keyClick(w->txtTime[0], Qt::Key_Right);
+    EXPECT_FLOAT_EQ(w->Graph().rAccTime(), 5);
+    EXPECT_FALSE(w->Graph().KeyPreview());
+
+    QTest::mouseClick(w->pic1, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), w->pic1);
+    EXPECT_TRUE(w->Graph().KeyPreview());
+    EXPECT_TRUE(w->Graph().MarkerFilled(1));
+    QTest::keyClick(w->pic1, Qt::Key_Left);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("4.80"));
+    QTest::keyClick(w->pic1, Qt::Key_Space);
+    QTest::keyClick(w->pic1, Qt::Key_Right);
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("2.80"));
+    QTest::keyClick(w->pic1, Qt::Key_PageUp);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("20"));
+}
+
+TEST_F(AccDec, DraggingAHandleWithTheMouse)
+{
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    GraphPicture *pic = w->pic1;
+    const auto at = [pic](float x, float y) { return pic->ToPixel(x, y).toPoint(); };
+    // The scale is 10 s; handle 1 ends the acceleration at 5 s.
+    QTest::mouseMove(pic, at(5, 50));
+    EXPECT_EQ(pic->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, at(5, 30));
+    EXPECT_EQ(w->Graph().iDragHandle(), 1);
+    QTest::mouseMove(pic, at(2.45f, 30));
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("2.40"));
+    QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, at(2.45f, 30));
+    EXPECT_EQ(w->Graph().iDragHandle(), 0);
+    QTest::mouseMove(pic, at(8, 40));
+    EXPECT_EQ(pic->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(AccDec, LanguageChangeSetsTheTextsAgain)
+{
+    ASSERT_TRUE(openPar(603));
+    useLanguage(2);
+    window()->lblVBLMTrigger_Change();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Beschleunigung/Verzögerung"));
+    EXPECT_EQ(window()->lblAcceleration->text(), QStringLiteral("Beschleunigungszeit"));
+    EXPECT_EQ(window()->cmdApply->text(), QStringLiteral("Ü&bernehmen"));
+}
+
+} // namespace

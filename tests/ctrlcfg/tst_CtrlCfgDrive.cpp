@@ -1,0 +1,212 @@
+// The ramps and the PI controller window against the virtual drive serving
+// the sample parameter set 12: opened through the configuration dispatch,
+// edited as a user does, applied.
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "ctrlcfg/frmAccDec.h"
+#include "ctrlcfg/frmPI_Ctrl.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
+#include "params/GraphPicture.h"
+#include "params/modMain.h"
+#include "params/modWinUtil.h"
+#include "platform/SpinButton.h"
+#include "services/globals.h"
+#include "shell/modMain.h"
+
+#include "support/DriveLink.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/DriveSession.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+class CtrlCfgDrive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        QLocale::setDefault(QLocale::c());
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        session.reset();
+        drive = nullptr;
+    }
+
+    // The drive holds value in par, and so does the program's cache.
+    static void given(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+        int32_t read = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, read, length, true));
+    }
+    static int driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return reply.mid(3).toInt();
+    }
+    static int writesOf(int par)
+    {
+        int count = 0;
+        for (const DriveLink::Request &r : DriveLink::requests(drive->logText())) {
+            if (r.object == obj(par) && !r.data.isEmpty())
+                ++count;
+        }
+        return count;
+    }
+
+    template <class W>
+    W *window(const char *name)
+    {
+        return static_cast<W *>(gConfigWindows.IfLoaded(QString::fromLatin1(name)));
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    static void click(SpinButton *spin, bool up)
+    {
+        QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
+    }
+
+    std::unique_ptr<DriveSession> session;
+    static VirtualDrive *drive;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *CtrlCfgDrive::drive = nullptr;
+
+TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
+{
+    given(1, 500);
+    given(2, 300);
+    given(6, 1000);
+    given(7, 1000);
+    given(90, 50);
+    modMain::Configure(obj(1));
+    auto *w = window<frmAccDec>("frmAccDec");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+
+    // Only the reference speed changes: the same times for 2000 rpm.
+    type(w->txtRefSpeed, QStringLiteral("2000"));
+    w->cmdApply->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(1), 500);
+    EXPECT_EQ(driveValue(2), 300);
+    EXPECT_EQ(driveValue(6), 2000);
+    EXPECT_EQ(driveValue(7), 2000);
+    EXPECT_EQ(driveValue(90), 50);
+
+    // A shorter acceleration by its spin button, the S-ramp by its own; OK
+    // writes and closes.
+    click(w->spnTime[0], false);
+    click(w->spnSRamp, true);
+    w->cmdOK->click();
+    EXPECT_EQ(driveValue(1), 480);
+    EXPECT_EQ(driveValue(90), 52);
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+TEST_F(CtrlCfgDrive, PositioningRampsFromTimesAndReferenceSpeed)
+{
+    given(603, 20);
+    given(604, 40);
+    const int before = writesOf(603);
+    modMain::Configure(obj(604));
+    auto *w = window<frmAccDec>("frmAccDec");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("0.5000"));
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("0.2500"));
+    w->cmdApply->click();
+    EXPECT_EQ(writesOf(603), before + 1);
+    EXPECT_EQ(driveValue(603), 20);
+    EXPECT_EQ(driveValue(604), 40);
+
+    // A typed time, taken by Apply although the box still has the focus.
+    type(w->txtTime[0], QStringLiteral("0.25"));
+    w->cmdApply->click();
+    EXPECT_EQ(driveValue(603), 40);
+    // Twice the reference speed, twice the value for the same time.
+    type(w->txtRefSpeed, QStringLiteral("2000"));
+    w->cmdApply->click();
+    EXPECT_EQ(driveValue(603), 80);
+    EXPECT_EQ(driveValue(604), 80);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CtrlCfgDrive, ReferenceSpeedTheDriveRefusesKeepsTheWindowOpen)
+{
+    given(1, 500);
+    given(2, 300);
+    given(6, 1000);
+    given(7, 1000);
+    given(90, 0);
+    modMain::Configure(obj(6));
+    auto *w = window<frmAccDec>("frmAccDec");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w->txtRefSpeed, QStringLiteral("9500"));   // above P6's limit of 9000
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to set P6 to 9500")));
+    EXPECT_EQ(driveValue(6), 1000);
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_TRUE(w->Visible());
+}
+
+TEST_F(CtrlCfgDrive, ControllerGainsEditedOnTheGraph)
+{
+    given(75, 300);   // 3.00
+    given(76, 5);     // 0.005
+    modMain::Configure(obj(76));
+    auto *w = window<frmPI_Ctrl>("frmPI_Ctrl");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Current Controller"));
+
+    // Into the graph, Up on the P factor (step 0.1 in range 5), then the I
+    // factor dragged to half its range.
+    QTest::mouseClick(w->pic1, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::keyClick(w->pic1, Qt::Key_Up);
+    QTest::keyClick(w->pic1, Qt::Key_Up);
+    EXPECT_EQ(w->txtPI[0]->text(), QStringLiteral("3.20"));
+    GraphPicture *pic = w->pic1;
+    const float yPI = w->Graph().YPI();
+    QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, pic->ToPixel(100, yPI).toPoint());
+    const QPoint half = pic->ToPixel(100, w->Graph().YP() + 50).toPoint();
+    QTest::mouseMove(pic, half);
+    QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, half);
+    EXPECT_EQ(w->txtPI[1]->text(), QStringLiteral("2.500"));
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(75), 320);
+    EXPECT_EQ(driveValue(76), 2500);
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+} // namespace
