@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -111,6 +112,19 @@ void frmPwrInputType::SetCaptions()
     lblMaxCurrent->setText(modVBLM_RTR::GetText(796));
     lblDiss->setText(modVBLM_RTR::GetText(798));
     cmdCancel->setText(modVBLM_RTR::GetText(138));
+    AlignCaptions();
+}
+
+void frmPwrInputType::AlignCaptions()
+{
+    // The values of both frames start in one column, whatever the captions say.
+    QLabel *const captions[] = {lblSN, lblSW, lblParSet, lblON, lblPOWON, lblMaxTemp, lblLastError,
+                                lblInput, lblCurrent, lblMaxCurrent, lblDiss};
+    int width = 0;
+    for (QLabel *caption : captions)
+        width = std::max(width, caption->sizeHint().width());
+    for (QLabel *caption : captions)
+        caption->setFixedWidth(width);
 }
 
 bool frmPwrInputType::DoConfig(int32_t &)
@@ -197,6 +211,7 @@ bool frmPwrInputType::DoConfig(int32_t &)
         if (!step(field))
             return false;
     }
+    AlignCaptions();
     FitToContents();
     PromptService::instance().SetWaitCursor(false);
     Show();

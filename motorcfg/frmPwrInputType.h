@@ -49,4 +49,7 @@ public:
 protected:
     void Form_Load() override;
     void SetCaptions() override;
+
+private:
+    void AlignCaptions();
 };

@@ -3,35 +3,49 @@
 #include "shell/services/modVBLM_RTR.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The window's inner size when it opens, in pixels.
+constexpr int InnerWidth = 660;
+constexpr int InnerHeight = 320;
+constexpr int CodeWidth = 80;
+
+} // namespace
 
 frmDispMsgs::frmDispMsgs(QWidget *parent) : ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmDispMsgs"));
-    lvwOffMsgs = new QTreeWidget(this);
+    lvwOffMsgs = new QTableWidget(0, 2, this);
     lvwOffMsgs->setObjectName(QStringLiteral("lvwOffMsgs"));
-    lvwOffMsgs->setColumnCount(2);
-    lvwOffMsgs->setRootIsDecorated(false);
+    lvwOffMsgs->verticalHeader()->hide();
+    lvwOffMsgs->setShowGrid(false);
     lvwOffMsgs->setAlternatingRowColors(true);
     lvwOffMsgs->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwOffMsgs->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A long meaning wraps within its row rather than being cut off.
+    lvwOffMsgs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A narrow code column; the meaning takes the rest of the width and a
+    // long one wraps within its row rather than being cut off.
+    lvwOffMsgs->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvwOffMsgs->horizontalHeader()->setStretchLastSection(true);
+    lvwOffMsgs->setColumnWidth(0, CodeWidth);
     lvwOffMsgs->setWordWrap(true);
-    // A narrow code column; the meaning takes the rest of the width.
-    lvwOffMsgs->header()->setStretchLastSection(true);
-    lvwOffMsgs->setColumnWidth(0, 80);
+    connect(lvwOffMsgs->horizontalHeader(), &QHeaderView::sectionResized, lvwOffMsgs,
+            [this] { lvwOffMsgs->resizeRowsToContents(); });
 
     // The list fills the window whatever size the user gives it.
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lvwOffMsgs);
-    resize(486, 212);
 }
 
 void frmDispMsgs::Form_Load()
 {
     SetCaptions();
+    QWidget *frame = Frame();
+    frame->resize(QSize(InnerWidth, InnerHeight) + frame->size() - frame->contentsRect().size());
     // The list shows whatever was read, also the entries before an error.
     ReadDispMsgsFile();
     FillMsgList();
@@ -40,7 +54,7 @@ void frmDispMsgs::Form_Load()
 void frmDispMsgs::SetCaptions()
 {
     setWindowTitle(modVBLM_RTR::GetText(358));
-    lvwOffMsgs->setHeaderLabels({modVBLM_RTR::GetText(360), modVBLM_RTR::GetText(362)});
+    lvwOffMsgs->setHorizontalHeaderLabels({modVBLM_RTR::GetText(360), modVBLM_RTR::GetText(362)});
 }
 
 bool frmDispMsgs::ReadDispMsgsFile()
@@ -50,10 +64,12 @@ bool frmDispMsgs::ReadDispMsgsFile()
 
 void frmDispMsgs::FillMsgList()
 {
-    lvwOffMsgs->clear();
-    QList<QTreeWidgetItem *> rows;
-    m_colMsgs.forEach([&rows](const clsDispMsgTag &msg) {
-        rows.append(new QTreeWidgetItem(QStringList{msg.sKey(), msg.sDescr()}));
-    });
-    lvwOffMsgs->addTopLevelItems(rows);
+    lvwOffMsgs->setRowCount(0);
+    lvwOffMsgs->setRowCount(m_colMsgs.count());
+    for (int row = 0; row < m_colMsgs.count(); ++row) {
+        const clsDispMsgTag &msg = m_colMsgs.at(row);
+        lvwOffMsgs->setItem(row, 0, new QTableWidgetItem(msg.sKey()));
+        lvwOffMsgs->setItem(row, 1, new QTableWidgetItem(msg.sDescr()));
+    }
+    lvwOffMsgs->resizeRowsToContents();
 }

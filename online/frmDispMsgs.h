@@ -3,7 +3,7 @@
 #include "online/DispMsgsFile.h"
 #include "shell/services/ChildWindow.h"
 
-class QTreeWidget;
+class QTableWidget;
 
 // The list of the drive's display codes and their meanings, read from
 // "DispMsgs.txt" in the program folder each time the window loads. It talks
@@ -20,7 +20,7 @@ public:
 
     const DispMsgsFile::DispMsgs &Messages() const { return m_colMsgs; }
 
-    QTreeWidget *lvwOffMsgs;
+    QTableWidget *lvwOffMsgs;
 
 protected:
     void Form_Load() override;

@@ -18,7 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,11 +28,11 @@ void runDeletions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QStringList column(const QTreeWidget &list, int col)
+QStringList column(const QTableWidget &list, int col)
 {
     QStringList texts;
-    for (int i = 0; i < list.topLevelItemCount(); ++i)
-        texts << list.topLevelItem(i)->text(col);
+    for (int row = 0; row < list.rowCount(); ++row)
+        texts << list.item(row, col)->text();
     return texts;
 }
 
@@ -53,8 +53,8 @@ TEST(frmDispMsgs, TheSampleListExplainsWhatTheVirtualDrivesPanelShows)
     EXPECT_TRUE(prompt->calls().isEmpty()) << "the sample reads whole";
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Display Messages"));
-    EXPECT_EQ(window->lvwOffMsgs->headerItem()->text(0), QStringLiteral("Code"));
-    EXPECT_EQ(window->lvwOffMsgs->headerItem()->text(1), QStringLiteral("Meaning"));
+    EXPECT_EQ(window->lvwOffMsgs->horizontalHeaderItem(0)->text(), QStringLiteral("Code"));
+    EXPECT_EQ(window->lvwOffMsgs->horizontalHeaderItem(1)->text(), QStringLiteral("Meaning"));
     QStringList codes;
     QStringList meanings;
     window->Messages().forEach([&](const clsDispMsgTag &msg) {
@@ -74,7 +74,7 @@ TEST(frmDispMsgs, TheSampleListExplainsWhatTheVirtualDrivesPanelShows)
     useLanguage(2);
     window->lblVBLMTrigger_Change();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Anzeigemeldungen"));
-    EXPECT_EQ(window->lvwOffMsgs->headerItem()->text(1), QStringLiteral("Bedeutung"));
+    EXPECT_EQ(window->lvwOffMsgs->horizontalHeaderItem(1)->text(), QStringLiteral("Bedeutung"));
     EXPECT_EQ(column(*window->lvwOffMsgs, 0), codes);
     useLanguage(1);
     window->Unload();
@@ -107,7 +107,7 @@ TEST(frmDispMsgs, HelpAndDisplayMenusShowOneListThatRereadsAfterClosing)
     EXPECT_TRUE(first.isNull());
     main->mnuPDDispMsgs->trigger();
     ASSERT_EQ(openLists(*main).size(), 1);
-    EXPECT_GT(openLists(*main).first()->lvwOffMsgs->topLevelItemCount(), 0);
+    EXPECT_GT(openLists(*main).first()->lvwOffMsgs->rowCount(), 0);
     EXPECT_TRUE(prompt->calls().isEmpty());
 
     gOnlineWindows.Clear();
