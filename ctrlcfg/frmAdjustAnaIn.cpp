@@ -123,7 +123,7 @@ bool frmAdjustAnaIn::GetValues()
         modDUtil::ShowError(QStringLiteral("GetValues"));
         result = false;
     }
-    // Also after a refused entry: the drive may have half taken it.
+    // On every way out, after a refused entry too.
     AdcAdjustment::LeaveServiceMode();
     return result;
 }

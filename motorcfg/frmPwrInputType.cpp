@@ -145,7 +145,7 @@ bool frmPwrInputType::DoConfig(int32_t &)
     // A failed read has told the user; the counters then take the value the
     // parameter set holds. The other values are shown from the parameter set,
     // which a successful read has brought up to date.
-    const auto read = [](int16_t object, int32_t *counter) {
+    const auto readParam = [](int16_t object, int32_t *counter) {
         int32_t value = 0;
         int16_t length = 0;
         const bool ok = CommObject().ReadValue(object, 0, value, length);
@@ -163,7 +163,7 @@ bool frmPwrInputType::DoConfig(int32_t &)
         {ObjP252, &p252}, {ObjP253, &p253}, {ObjP250, &p250}, {ObjP251, &p251},
     };
     for (const auto &[object, counter] : reads) {
-        if (!step([&, object = object, counter = counter] { read(object, counter); }))
+        if (!step([&, object = object, counter = counter] { readParam(object, counter); }))
             return false;
     }
     // The user may have closed the window while the drive answered.
