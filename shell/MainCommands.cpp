@@ -89,6 +89,8 @@ T *ShowOnce(QPointer<T> &window)
 
 QPointer<frmAbout> aboutWindow;
 QPointer<frmDispMsgs> dispMsgsWindow;
+// Loaded hidden on first use and kept: a failed read leaves it hidden.
+QPointer<frmAdjustAnaIn> adjustAnaInWindow;
 
 void DoConfigOf(const QString &window, int32_t iCfgObj)
 {
@@ -302,11 +304,11 @@ void mnuOComm_Click()
 
 void mnuOAdjAnaIn_Click()
 {
-    auto *window = ChildWindow::Load<frmAdjustAnaIn>();
-    if (window->GetValues())
+    if (adjustAnaInWindow.isNull() || adjustAnaInWindow->IsUnloaded())
+        adjustAnaInWindow = ChildWindow::Load<frmAdjustAnaIn>();
+    const QPointer<frmAdjustAnaIn> window = adjustAnaInWindow;
+    if (window->GetValues() && !window.isNull())
         window->Show();
-    else
-        window->Unload();
 }
 
 void mnuOMaintMode_Click()

@@ -1,0 +1,153 @@
+// The analog input adjustment against the virtual drive serving the sample
+// parameter set 12, whose P306 and P307 open only in the service mode.
+#include "ctrlcfg/AdcAdjustment.h"
+#include "ctrlcfg/frmAdjustAnaIn.h"
+
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
+#include "resources/P997Values.h"
+#include "services/globals.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+#include "support/DriveSession.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class AdjustAnaInDrive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DriveSession::Options options = DriveSession::SampleSet(9600);
+        options.readStatusWord = false;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        QLocale::setDefault(QLocale::c());
+        ASSERT_EQ(drive->command(QStringLiteral("set P306 -12")), QStringLiteral("ok"));
+        ASSERT_EQ(drive->command(QStringLiteral("set P307 4011")), QStringLiteral("ok"));
+    }
+    void TearDown() override
+    {
+        gTerminating = true;
+        if (window)
+            window->Unload();
+        runDeletions();
+        session.reset();
+        drive = nullptr;
+    }
+
+    // The value on the wire, as a signed 16-bit parameter.
+    static int16_t driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return static_cast<int16_t>(reply.mid(3).toInt());
+    }
+
+    std::unique_ptr<DriveSession> session;
+    static inline VirtualDrive *drive = nullptr;
+    QPointer<frmAdjustAnaIn> window;
+};
+
+TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
+{
+    ScriptedPromptInstaller prompt;
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(gRS232->ReadValue(AdcAdjustment::ObjP306, 0, value, length, true));
+
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
+    EXPECT_EQ(driveValue(997), P997Values::Off);
+
+    window->txtAdc0V->setText(QStringLiteral("7.5"));
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    window->cmdSetValues->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(306), 8);
+    EXPECT_EQ(driveValue(307), 4090);
+    EXPECT_EQ(driveValue(997), P997Values::Off);
+    // Outside the description's limits the drive refuses; the mode is left all the same.
+    window->txtAdc10V->setText(QStringLiteral("5000"));
+    prompt->answerMsgBox(Mb::OK);
+    window->cmdSetValues->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Unable to set ADC value (10V)!"));
+    EXPECT_EQ(driveValue(307), 4090);
+    EXPECT_EQ(driveValue(997), P997Values::Off);
+}
+
+TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
+{
+    ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(modMain::SetMaintMode(true));
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    window->cmdSetValues->click();
+    window->cmdCancel->click();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_EQ(driveValue(997), P997Values::Maintenance);
+    EXPECT_TRUE(gMaintMode);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(AdjustAnaInDrive, TheOptionsMenuShowsTheDialogOnlyWhenBothValuesWereRead)
+{
+    ScriptedPromptInstaller prompt;
+    QPointer<frmMain> main = new frmMain;
+    const auto dialogs = [&main] {
+        QList<frmAdjustAnaIn *> found;
+        for (QMdiSubWindow *sub : main->mdiArea()->subWindowList())
+            if (auto *dialog = qobject_cast<frmAdjustAnaIn *>(sub->widget()); dialog && !dialog->IsUnloaded())
+                found << dialog;
+        return found;
+    };
+
+    // The drive cannot answer P307: the dialog is loaded, read into and kept hidden.
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2133 code=0x08000022")).startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    main->mnuOAdjAnaIn->trigger();
+    ASSERT_EQ(dialogs().size(), 1);
+    window = dialogs().first();
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
+
+    // The next call reads again into the same dialog and shows it.
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    main->mnuOAdjAnaIn->trigger();
+    ASSERT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(dialogs().first(), window.data());
+    EXPECT_TRUE(window->Visible());
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
+    EXPECT_EQ(driveValue(997), P997Values::Off);
+
+    delete main.data();
+    runDeletions();
+}
+
+} // namespace

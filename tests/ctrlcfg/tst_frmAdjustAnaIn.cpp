@@ -1,0 +1,271 @@
+// The analog input adjustment dialog over a scripted drive: the service
+// mode around every sequence, the drive's refusals and their messages, the
+// box conversions, the buttons that write nothing and the exit writes.
+#include "comm/CommObjRig.h"
+
+#include "comm/clsRS232.h"
+#include "ctrlcfg/AdcAdjustment.h"
+#include "ctrlcfg/frmAdjustAnaIn.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "resources/P997Values.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
+
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int ObjP997 = 0x23E5;
+constexpr int ObjP306 = AdcAdjustment::ObjP306;
+constexpr int ObjP307 = AdcAdjustment::ObjP307;
+constexpr uint32_t Refused = 0x08000022;   // not in the drive's present state
+
+QByteArray access()
+{
+    return le(AdcAdjustment::ServiceAccess, 2);
+}
+
+QByteArray exitValue()
+{
+    return le(AdcAdjustment::ServiceExit, 2);
+}
+
+class AdjustAnaIn : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        addParam(306, 4, 0);
+        addParam(307, 4, 0);
+        gParamSet->colParams().item(QString::number(ObjP306))->setIInitValue(0);
+        gParamSet->colParams().item(QString::number(ObjP307))->setIInitValue(4000);
+        rig.values[{ObjP306, 0}] = le(-12, 2);
+        rig.values[{ObjP307, 0}] = le(4011, 2);
+        rig.open();
+        window = ChildWindow::Load<frmAdjustAnaIn>();
+    }
+    void TearDown() override
+    {
+        // Unloading at the end of a test is no user's close.
+        gTerminating = true;
+        if (window)
+            window->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QList<QByteArray> p997Writes() const
+    {
+        QList<QByteArray> data;
+        for (const CommObjRig::Frame &frame : rig.writesTo(ObjP997))
+            data << frame.data;
+        return data;
+    }
+    static QStringList messages(const ScriptedPrompt &prompt)
+    {
+        QStringList texts;
+        for (const ScriptedPrompt::Call &call : prompt.calls(ScriptedPrompt::Kind::MsgBox))
+            texts << call.text;
+        return texts;
+    }
+    void clearRecords()
+    {
+        rig.requests.clear();
+    }
+
+    CommObjRig rig;
+    QPointer<frmAdjustAnaIn> window;
+};
+
+TEST_F(AdjustAnaIn, GetValuesReadsBothValuesInsideTheServiceMode)
+{
+    ScriptedPromptInstaller prompt;
+    EXPECT_TRUE(window->GetValues());
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
+    // Access, both reads, exit: in that order, and nothing else.
+    ASSERT_EQ(rig.requests.size(), 4);
+    EXPECT_EQ(rig.requests[0].object, ObjP997);
+    EXPECT_EQ(rig.requests[0].data, access());
+    EXPECT_EQ(rig.requests[1].object, ObjP306);
+    EXPECT_EQ(rig.requests[2].object, ObjP307);
+    EXPECT_EQ(rig.requests[3].object, ObjP997);
+    EXPECT_EQ(rig.requests[3].data, exitValue());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    // The reads went through the value router into the parameter set.
+    EXPECT_EQ(rig.param(306), -12);
+    EXPECT_EQ(rig.param(307), 4011);
+}
+
+TEST_F(AdjustAnaIn, EachFailureOfGetValuesIsToldOnceAndTheServiceModeLeft)
+{
+    struct Case {
+        const char *name;
+        int refusedObject;
+        int message;
+        QStringList boxes;   // 0 V and 10 V afterwards
+        int reads;           // of P306 and P307
+    };
+    const Case cases[] = {
+        {"access refused", ObjP997, 146, {"1", "2"}, 0},
+        {"0 V refused", ObjP306, 148, {"1", "2"}, 1},
+        {"10 V refused", ObjP307, 150, {"-12", "2"}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window->txtAdc0V->setText(QStringLiteral("1"));
+        window->txtAdc10V->setText(QStringLiteral("2"));
+        clearRecords();
+        rig.refusals = {{c.refusedObject, Refused}};
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::OK);
+        EXPECT_FALSE(window->GetValues());
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, modVBLM_RTR::GetText(c.message));
+        EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+        EXPECT_EQ((QStringList{window->txtAdc0V->text(), window->txtAdc10V->text()}), c.boxes);
+        EXPECT_EQ(rig.requests.size(), c.reads + 2);
+        // The exit value is written once, also after a refused access.
+        ASSERT_EQ(p997Writes().size(), 2);
+        EXPECT_EQ(p997Writes().last(), exitValue());
+    }
+}
+
+TEST_F(AdjustAnaIn, SetValuesWritesTheBoxesRoundedHalfToEven)
+{
+    ScriptedPromptInstaller prompt;
+    window->txtAdc0V->setText(QStringLiteral("12.5"));
+    window->txtAdc10V->setText(QStringLiteral(" 13.5 "));
+    window->cmdSetValues->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    ASSERT_EQ(rig.requests.size(), 4);
+    EXPECT_EQ(rig.requests[0].data, access());
+    EXPECT_EQ(rig.requests[1].object, ObjP306);
+    EXPECT_EQ(rig.requests[1].data, le(12, 2));
+    EXPECT_EQ(rig.requests[2].object, ObjP307);
+    EXPECT_EQ(rig.requests[2].data, le(14, 2));
+    EXPECT_EQ(rig.requests[3].data, exitValue());
+    EXPECT_EQ(rig.param(307), 14);
+}
+
+TEST_F(AdjustAnaIn, BoxesThatAreNoAdcValueWriteNothing)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"40000", "1"}, {"1", "abc"}, {"", "1"}, {"1", "-32769"}, {"32767.5", "0"},
+    };
+    for (const auto &[zero, ten] : cases) {
+        SCOPED_TRACE(std::string(zero) + " / " + ten);
+        window->txtAdc0V->setText(QLatin1String(zero));
+        window->txtAdc10V->setText(QLatin1String(ten));
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::OK);
+        window->cmdSetValues->click();
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Wrong format of ADC value(s)!"));
+        EXPECT_TRUE(rig.requests.isEmpty());
+    }
+}
+
+TEST_F(AdjustAnaIn, EveryRefusedWriteOfSetValuesIsToldAndTheSequenceGoesOn)
+{
+    ScriptedPromptInstaller prompt;
+    rig.refusals = {{ObjP997, Refused}, {ObjP306, Refused}, {ObjP307, Refused}};
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    window->txtAdc0V->setText(QStringLiteral("5"));
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    window->cmdSetValues->click();
+    EXPECT_EQ(messages(*prompt), (QStringList{modVBLM_RTR::GetText(146), modVBLM_RTR::GetText(154),
+                                       modVBLM_RTR::GetText(156)}));
+    ASSERT_EQ(p997Writes().size(), 2);
+    EXPECT_EQ(p997Writes().last(), exitValue());
+}
+
+TEST_F(AdjustAnaIn, InitialAndDefaultValuesFillTheBoxesWithoutTheDrive)
+{
+    ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(window->GetValues());
+    window->txtAdc0V->setText(QStringLiteral("99"));
+    window->txtAdc10V->setText(QStringLiteral("98"));
+    clearRecords();
+    window->cmdInitial->click();
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
+    window->cmdDefault->click();
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4000"));
+    EXPECT_TRUE(rig.requests.isEmpty());
+
+    // A failed read keeps the values of the last successful one.
+    rig.refusals = {{ObjP306, Refused}};
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(window->GetValues());
+    window->cmdInitial->click();
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
+}
+
+TEST_F(AdjustAnaIn, InMaintenanceModeNoSequenceAndNoCloseLeavesTheMode)
+{
+    ScriptedPromptInstaller prompt;
+    gMaintMode = true;
+    EXPECT_TRUE(window->GetValues());
+    window->cmdSetValues->click();
+    window->cmdCancel->click();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_EQ(p997Writes(), (QList<QByteArray>{access(), access()}));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(AdjustAnaIn, ClosingLeavesTheServiceModeAndAFailureAsksForARestart)
+{
+    ScriptedPromptInstaller prompt;
+    window->cmdCancel->click();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_EQ(p997Writes(), QList<QByteArray>{exitValue()});
+
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    rig.refusals = {{ObjP997, Refused}};
+    prompt->answerMsgBox(Mb::OK);
+    window->close();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_EQ(messages(*prompt), QStringList{QStringLiteral("Please restart the drive!")});
+}
+
+TEST_F(AdjustAnaIn, AtProgramExitClosingWritesNothing)
+{
+    ScriptedPromptInstaller prompt;
+    // The link is already closed then; a write could only fail and ask for
+    // a restart the drive does not need.
+    gRS232->RunComm(false);
+    gTerminating = true;
+    window->close();
+    EXPECT_TRUE(window->IsUnloaded());
+    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(AdjustAnaIn, ACloseWhileTheDriveIsAnsweringIsRefused)
+{
+    ScriptedPromptInstaller prompt;
+    bool closedInside = true;
+    CommObjRig::later([&] { closedInside = window->close(); });
+    EXPECT_TRUE(window->GetValues());
+    EXPECT_FALSE(closedInside);
+    EXPECT_EQ(prompt->beeps(), 1);
+    EXPECT_FALSE(window->IsUnloaded());
+    // The sequence ended with its own exit write; the close then works.
+    EXPECT_EQ(p997Writes().last(), exitValue());
+    EXPECT_TRUE(window->close());
+}
+
+} // namespace
