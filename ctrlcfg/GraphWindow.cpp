@@ -93,16 +93,6 @@ std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
     }
 }
 
-bool GraphWindow::ConfigStep(const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return modDUtil::ShowError(QStringLiteral("DoConfig")) == Mb::OK;
-    }
-}
-
 bool GraphWindow::eventFilter(QObject *watched, QEvent *event)
 {
     try {

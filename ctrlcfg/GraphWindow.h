@@ -47,9 +47,8 @@ protected:
     // that is no number.
     static std::optional<float> ReadReal(const QLineEdit *box);
 
-    // One step of a DoConfig: an error in it gets the common report; OK goes
-    // on with the next step (True), Cancel ends the DoConfig (False).
-    static bool ConfigStep(const std::function<void()> &step);
+    // The name a graph window's DoConfig reports its errors under.
+    static inline const QString DoConfigProc = QStringLiteral("DoConfig");
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

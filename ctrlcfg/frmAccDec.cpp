@@ -212,20 +212,20 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     m_loading = true;
-    const bool opened = ConfigStep([&] { BindRampSet(static_cast<int16_t>(kind)); })
-        && ConfigStep([&] { ReadTimes(); })
-        && ConfigStep([&] {
+    const bool opened = modWinUtil::ConfigStep(DoConfigProc, [&] { BindRampSet(static_cast<int16_t>(kind)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { ReadTimes(); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open();
                ShowText(txtRefSpeed, QString::number(m_graph.lRefSpeed()));
                const QString exact = QStringLiteral("0.0000");
                ShowText(txtTime[0], modParamSet::FormatNumber(m_graph.rAccTime(), exact));
                ShowText(txtTime[1], modParamSet::FormatNumber(m_graph.rDecTime(), exact));
            })
-        && ConfigStep([&] {
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_loading = false;
                DrawBackground();
            })
-        && ConfigStep([&] {
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
                Show();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });

@@ -182,16 +182,16 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
         if (!modParamSet::GetParamToRealInput(txtPI[i]))
             modDUtil::RaiseError(modVBLM_RTR::GetText(716));
     };
-    return ConfigStep([&] { BindPair(pObj); })
-        && ConfigStep([&] { fill(0); })
-        && ConfigStep([&] { fill(1); })
-        && ConfigStep([&] {
+    return modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pObj); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(0); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(1); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);
                ShowRange(PIGraph::IFactor);
            })
-        && ConfigStep([&] { SetGraphScale(); })
-        && ConfigStep([&] {
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { SetGraphScale(); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
                Show();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });

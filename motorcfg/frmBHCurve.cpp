@@ -1,7 +1,6 @@
 #include "motorcfg/frmBHCurve.h"
 
 #include "motorcfg/BHCharacteristic.h"
-#include "motorcfg/ConfigStep.h"
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
@@ -182,21 +181,21 @@ bool frmBHCurve::DoConfig(int32_t &iCfgObj)
     QLabel *names[] = {lblMagP1, lblMagP2, lblMagP3};
     for (int i = FirstBox; i <= LastBox; ++i) {
         const int32_t objIdx = ObjP114 + i - FirstBox;
-        if (!ConfigStep(proc, [&] {
+        if (!modWinUtil::ConfigStep(proc, [&] {
                 modParamSet::BindToParam(txtMotParam(i), objIdx);
                 names[i - FirstBox]->setText(paramOf(objIdx).sDescription());
             }))
             return false;
     }
     for (int i = FirstBox; i <= LastBox; ++i) {
-        if (!ConfigStep(proc, [&] {
+        if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
                     modDUtil::RaiseError(modVBLM_RTR::GetText(192));
             }))
             return false;
     }
     DrawBHCurve();
-    return ConfigStep(proc, [&] {
+    return modWinUtil::ConfigStep(proc, [&] {
         PromptService::instance().SetWaitCursor(false);
         // The descriptions replaced the load texts: the rows take their width.
         FitToContents();

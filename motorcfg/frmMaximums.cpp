@@ -1,6 +1,5 @@
 #include "motorcfg/frmMaximums.h"
 
-#include "motorcfg/ConfigStep.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -99,23 +98,23 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     const QString proc = QStringLiteral("DoConfig");
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             for (int i = 0; i < txtValue.size(); ++i)
                 modParamSet::BindToParam(txtValue[i], 0x2000 + RowParams[i]);
         }))
         return false;
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             const modWinUtil::ValueRows rows{{txtValue.begin(), txtValue.end()}, lblParamName, lblUnit};
             modWinUtil::SetUpVals(rows, static_cast<int16_t>(txtValue.size() - 1));
         }))
         return false;
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             // The descriptions replaced the load texts: the rows take their width.
             FitToContents();
             Show();
         }))
         return false;
-    if (!ConfigStep(proc, [this, &iCfgObj] { modWinUtil::FocusParamControl(iCfgObj, this); }))
+    if (!modWinUtil::ConfigStep(proc, [this, &iCfgObj] { modWinUtil::FocusParamControl(iCfgObj, this); }))
         return false;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "motorcfg/frmMotorProtection.h"
 
-#include "motorcfg/ConfigStep.h"
 #include "motorcfg/MotorProtectionCurves.h"
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
@@ -171,23 +170,23 @@ bool frmMotorProtection::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     const QString proc = QStringLiteral("DoConfig");
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             modParamSet::BindToParam(optProtection[0], ObjP120);
             modParamSet::BindToParam(optClass[0], ObjP121);
         }))
         return false;
-    if (!ConfigStep(proc, [this] { SetOptionCaptions(); }))
+    if (!modWinUtil::ConfigStep(proc, [this] { SetOptionCaptions(); }))
         return false;
     // A value without its option leaves that group's selection as it was.
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             selectOption(optProtection, cachedValue(ObjP120), [this](int i) { optProtection_Click(i); });
         }))
         return false;
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             selectOption(optClass, cachedValue(ObjP121), [this](int i) { optClass_Click(i); });
         }))
         return false;
-    return ConfigStep(proc, [&] {
+    return modWinUtil::ConfigStep(proc, [&] {
         PromptService::instance().SetWaitCursor(false);
         // The option texts replaced the empty load captions.
         FitToContents();

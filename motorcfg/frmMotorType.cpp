@@ -1,7 +1,6 @@
 #include "motorcfg/frmMotorType.h"
 
 #include "comm/modMain.h"
-#include "motorcfg/ConfigStep.h"
 #include "motorcfg/EquivalentCircuit.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
@@ -238,29 +237,29 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     const QString proc = QStringLiteral("DoConfig");
     QLabel *rowLabels[] = {lblFrequency, lblSpeed, lblVoltage, lblCurrent};
     for (int i = 0; i < 4; ++i) {
-        if (!ConfigStep(proc, [&] {
+        if (!modWinUtil::ConfigStep(proc, [&] {
                 modParamSet::BindToParam(txtMotParam(i), obj(BoxParams[i]));
                 rowLabels[i]->setText(paramOf(obj(BoxParams[i])).sDescription());
             }))
             return false;
     }
     for (int i : {6, 4, 5, 7}) {
-        if (!ConfigStep(proc, [&] { modParamSet::BindToParam(txtMotParam(i), obj(BoxParams[i])); }))
+        if (!modWinUtil::ConfigStep(proc, [&] { modParamSet::BindToParam(txtMotParam(i), obj(BoxParams[i])); }))
             return false;
     }
     for (int i = 0; i < Boxes; ++i) {
-        if (!ConfigStep(proc, [&] {
+        if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
                     modDUtil::RaiseError(modVBLM_RTR::GetText(640) + QString::number(i));
             }))
             return false;
     }
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             for (QRadioButton *option : optMotorType)
                 modParamSet::BindToParam(option, ObjP105);
         }))
         return false;
-    if (!ConfigStep(proc, [this] {
+    if (!modWinUtil::ConfigStep(proc, [this] {
             m_MotorType = paramOf(ObjP105).iValue();
             if (m_MotorType < 0 || m_MotorType >= optMotorType.size()) {
                 // No option stands for this type: none is shown selected.
@@ -276,7 +275,7 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
             ApplyMotorType(m_MotorType);
         }))
         return false;
-    return ConfigStep(proc, [&] {
+    return modWinUtil::ConfigStep(proc, [&] {
         // The descriptions replaced the load texts: the rows take their width.
         FitToContents();
         Show();

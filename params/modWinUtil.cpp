@@ -94,6 +94,16 @@ bool ApplyBusy(bool fBusy)
     return leave(applyGuard, fBusy);
 }
 
+bool ConfigStep(const QString &procName, const std::function<void()> &statement)
+{
+    try {
+        statement();
+        return true;
+    } catch (...) {
+        return modDUtil::ShowError(procName) == Mb::OK;
+    }
+}
+
 BusyScope::BusyScope(Guard guard)
     : m_guard(guard), m_refused(guard == Config ? ConfigBusy() : ApplyBusy())
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 
 class GraphPicture;
 class QComboBox;
@@ -47,6 +48,12 @@ private:
     Guard m_guard;
     bool m_refused;
 };
+
+// One statement of a procedure that reports each failing statement and lets
+// the user decide (a configuration window's DoConfig): a run-time error in
+// statement gets the common error report under procName; OK goes on with the
+// next statement (True), Cancel ends the procedure (False).
+bool ConfigStep(const QString &procName, const std::function<void()> &statement);
 
 // Centres a window in the main window's client area (a top-level dialog over
 // that area; on the screen when there is no main window); never beyond the
