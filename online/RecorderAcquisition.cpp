@@ -16,6 +16,7 @@ namespace {
 constexpr int16_t ObjP400 = 0x2190;   // command and state
 constexpr int16_t ObjP405 = 0x2195;   // samples of channel 1
 constexpr int16_t ObjP406 = 0x2196;   // samples of channel 2
+constexpr int16_t ParameterBase = 0x2000;   // Pn is object 0x2000 + n
 constexpr int32_t StartCommand = 1;
 constexpr int32_t StopRequest = 2;
 
@@ -34,8 +35,14 @@ public:
     }
     bool Read(int16_t object, int16_t subIndex, int32_t &value) override
     {
+        // Quiet, and told here: a read that fails because the program is
+        // ending (the link closes under it) is no news for the user.
         int16_t length = 0;
-        return gRS232 && gRS232->ReadValue(object, subIndex, value, length);
+        if (gRS232 && gRS232->ReadValue(object, subIndex, value, length, true))
+            return true;
+        if (!gTerminating)
+            Prompt::MsgBox(modVBLM_RTR::GetText(1152) + QString::number(object - ParameterBase), Mb::OKOnly);
+        return false;
     }
     void AddPoll(int16_t object) override
     {
