@@ -16,6 +16,7 @@
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,7 @@ namespace {
 const QVector<PollObject> polled{};
 
 constexpr int RightButton = 2;
+constexpr int SourceTextLength = 24;
 // How the pretrigger box reads and shows its number: unsigned, 16 bits.
 constexpr int16_t PretriggerType = 0;
 constexpr int16_t PretriggerBits = 16;
@@ -75,6 +77,12 @@ void frmRecorder::BuildControls()
     Label2 = new QLabel(fraSource);
     cmbSelect1 = new QComboBox(fraSource);
     cmbSelect2 = new QComboBox(fraSource);
+    for (QComboBox *box : {cmbSelect1, cmbSelect2}) {
+        // Wide enough for a source such as "10: Current Iq Reference" before
+        // the description's names are known.
+        box->setMinimumContentsLength(SourceTextLength);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     auto *sourceGrid = new QGridLayout(fraSource);
     sourceGrid->addWidget(Label1, 0, 0);
     sourceGrid->addWidget(cmbSelect1, 0, 1);
@@ -219,6 +227,12 @@ void frmRecorder::SetCaptions()
     }
 }
 
+void frmRecorder::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    FitToContents();
+}
+
 void frmRecorder::ShowForm()
 {
     try {
@@ -302,6 +316,8 @@ void frmRecorder::FillSourceList(QComboBox &box)
 {
     box.clear();
     box.addItems(RecorderSources::SourceListItems());
+    // A longer name of another description still shows whole in the list.
+    box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0) + box.view()->verticalScrollBar()->sizeHint().width());
 }
 
 float frmRecorder::GetRecValReal(int16_t raw, int16_t source)

@@ -77,6 +77,9 @@ public:
 
 protected:
     void SetCaptions() override;
+    // Texts, the saved position, and a frame that holds every control at
+    // its size.
+    void Form_Load() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
