@@ -166,10 +166,18 @@ void frmRecorder::BuildControls()
 
     // The controls go by their names, as a form's controls do.
     const std::pair<QWidget *, const char *> named[] = {
-        {cmbSelect1, "cmbSelect1"},       {cmbSelect2, "cmbSelect2"},       {optTriggerPol[0], "optTriggerPol0"},
-        {optTriggerPol[1], "optTriggerPol1"}, {optTriggerSel[0], "optTriggerSel0"}, {optTriggerSel[1], "optTriggerSel1"},
-        {txtTriggerVal, "txtTriggerVal"}, {txtPretrigger, "txtPretrigger"}, {txtTimeScale, "txtTimeScale"},
-        {scrTimeScale, "scrTimeScale"},   {cmdRecorderStart, "cmdRecorderStart"}, {cmdRecorderStop, "cmdRecorderStop"},
+        {cmbSelect1, "cmbSelect1"},
+        {cmbSelect2, "cmbSelect2"},
+        {optTriggerPol[0], "optTriggerPol0"},
+        {optTriggerPol[1], "optTriggerPol1"},
+        {optTriggerSel[0], "optTriggerSel0"},
+        {optTriggerSel[1], "optTriggerSel1"},
+        {txtTriggerVal, "txtTriggerVal"},
+        {txtPretrigger, "txtPretrigger"},
+        {txtTimeScale, "txtTimeScale"},
+        {scrTimeScale, "scrTimeScale"},
+        {cmdRecorderStart, "cmdRecorderStart"},
+        {cmdRecorderStop, "cmdRecorderStop"},
         {lblRecState, "lblRecState"},
     };
     for (const auto &[control, name] : named)
@@ -317,7 +325,8 @@ void frmRecorder::FillSourceList(QComboBox &box)
     box.clear();
     box.addItems(RecorderSources::SourceListItems());
     // A longer name of another description still shows whole in the list.
-    box.view()->setMinimumWidth(box.view()->sizeHintForColumn(0) + box.view()->verticalScrollBar()->sizeHint().width());
+    QAbstractItemView *list = box.view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 float frmRecorder::GetRecValReal(int16_t raw, int16_t source)
