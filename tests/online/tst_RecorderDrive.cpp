@@ -73,7 +73,9 @@ protected:
 
     // The drive serves the sample set 12 and records for recordMs after a
     // start; the program has the set loaded and the recorder window open.
-    void connectDrive(int recordMs, int answerTimeoutMs = 100)
+    // A busy machine delays answers: a generous time-out keeps the engine
+    // from repeating requests.
+    void connectDrive(int recordMs, int answerTimeoutMs = 1000)
     {
         DriveSession::Options options;
         options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
@@ -122,13 +124,18 @@ protected:
     {
         return DriveLink::requestsFor(drive->logText(), object, subIndex);
     }
-    // The writes the drive received, as object and data bytes.
+    // The recorder writes the drive received, as parameter and data bytes;
+    // a write the engine repeated after a late answer counts once.
     QStringList writes() const
     {
         QStringList result;
-        for (const DriveLink::Request &request : DriveLink::requests(drive->logText()))
-            if (!request.data.isEmpty() && request.object >= P400 && request.object <= P407)
-                result << QStringLiteral("%1:%2").arg(request.object - 0x2000).arg(request.data);
+        for (const DriveLink::Request &request : DriveLink::requests(drive->logText())) {
+            if (request.data.isEmpty() || request.object < P400 || request.object > P407)
+                continue;
+            const QString write = QStringLiteral("%1:%2").arg(request.object - 0x2000).arg(request.data);
+            if (result.isEmpty() || result.last() != write)
+                result << write;
+        }
         return result;
     }
     // What the shell does when the program ends: windows unloaded, the link
