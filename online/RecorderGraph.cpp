@@ -1,7 +1,7 @@
 #include "online/RecorderGraph.h"
 
-#include "online/RecorderList.h"
 #include "online/RecorderSources.h"
+#include "online/RecorderTimeBase.h"
 #include "params/GraphPicture.h"
 #include "params/modWinUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -148,8 +148,8 @@ void Draw(GraphPicture &pic, const RecorderRecording &rec, bool showZero)
         }
     }
 
-    PrintAt(pic, modVBLM_RTR::GetText(844) + RecorderList::TimeDivText(rec.TimeBaseCode()), 50, CaptionY,
-            AlignCenter | AlignTop);
+    PrintAt(pic, modVBLM_RTR::GetText(844) + RecorderTimeBase::TimeDivText(rec.TimeBaseCode(), rec.baseRate), 50,
+            CaptionY, AlignCenter | AlignTop);
 
     line(pic, rec.iPretrigger, 0, rec.iPretrigger, PlotHeight, Magenta);
     if (rec.trigLevel) {

@@ -43,24 +43,9 @@ QString channelHeader(int16_t source)
 
 } // namespace
 
-QString TimeDivText(int16_t code)
+QString SampleTimeText(int i, int16_t ctrlWord, int16_t pretrigger, int baseRate)
 {
-    const float t = static_cast<float>(code + 1) * 10.0f / static_cast<float>(BaseRate);
-    const float ms = t * 1000.0f;
-    if (t < 0.001f)
-        return modParamSet::FormatNumber(ms, QStringLiteral("0.000")) + QStringLiteral(" ms");
-    if (t < 0.01f)
-        return modParamSet::FormatNumber(ms, QStringLiteral("0.00")) + QStringLiteral(" ms");
-    if (t < 0.1f)
-        return modParamSet::FormatNumber(ms, QStringLiteral("0.0")) + QStringLiteral(" ms");
-    if (t < 1.0f)
-        return modParamSet::FormatNumber(ms, QStringLiteral("0")) + QStringLiteral(" ms");
-    return modParamSet::FormatNumber(t, QStringLiteral("0.00")) + QStringLiteral(" s");
-}
-
-QString SampleTimeText(int i, int16_t ctrlWord, int16_t pretrigger)
-{
-    const float period = static_cast<float>((ctrlWord & 0xFF) + 1) / static_cast<float>(BaseRate);
+    const float period = static_cast<float>((ctrlWord & 0xFF) + 1) / static_cast<float>(baseRate);
     const float time = (static_cast<float>(i) * period - static_cast<float>(pretrigger) * period) * 1000.0f;
     return modParamSet::FormatNumber(time, QStringLiteral("0.000"));
 }
@@ -97,7 +82,7 @@ ListContent BuildList(const RecorderRecording &rec, const QDateTime &written)
                       + channelHeader(rec.iSource2));
     list.rows.reserve(RecorderState::Samples);
     for (int i = 0; i < RecorderState::Samples; ++i) {
-        const QString time = SampleTimeText(i, rec.iCtrlWord, rec.iPretrigger);
+        const QString time = SampleTimeText(i, rec.iCtrlWord, rec.iPretrigger, rec.baseRate);
         const float v1 = rec.rRecReal1[static_cast<size_t>(i)];
         const float v2 = rec.rRecReal2[static_cast<size_t>(i)];
         list.rows.append({time + QStringLiteral(" ms"), RecorderSources::FormatRecValue(v1, rec.iSource1),

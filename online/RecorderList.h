@@ -9,22 +9,14 @@
 #include <array>
 #include <cstdint>
 
-// The recorder's time base and its table view: the time-per-division text,
-// the rows of the list and the lines of the recorder list file.
+// The recorder's table view: the rows of the list and the lines of the
+// recorder list file.
 namespace RecorderList {
 
-// Samples per second of time-base code 0. The time-per-division text, the
-// list's times and the parser of typed times take it alike, so a time typed
-// comes back as the time the drive records with.
-inline constexpr int BaseRate = 8000;
-
-// Ten samples of time-base code c: (c + 1) x 10 / BaseRate s, as "1.25 ms",
-// "100 ms", "2.00 s".
-QString TimeDivText(int16_t code);
-
 // The time of sample i relative to the trigger, in ms with three decimals in
-// the user's number format ("-10.000").
-QString SampleTimeText(int i, int16_t ctrlWord, int16_t pretrigger);
+// the user's number format ("-10.000"), at the base rate of the recording's
+// parameter set (RecorderTimeBase).
+QString SampleTimeText(int i, int16_t ctrlWord, int16_t pretrigger, int baseRate);
 
 // A single-precision value as the general number text of the list file: up
 // to seven significant digits, exponent form ("1.234568E+07", "1E-05") for

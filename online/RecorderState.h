@@ -1,5 +1,7 @@
 #pragma once
 
+#include "online/RecorderTimeBase.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,8 @@ struct RecorderRecording {
     int16_t iPretrigger = 0;
     int16_t iSource1 = 0;
     int16_t iSource2 = 0;
+    // Samples per second of time-base code 0 on the drive recorded from.
+    int baseRate = RecorderTimeBase::CurrentSetRate;
     std::array<float, RecorderState::Samples> rRecReal1{};
     std::array<float, RecorderState::Samples> rRecReal2{};
     // The trigger level in the trigger channel's unit; none when it could not

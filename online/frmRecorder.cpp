@@ -1,22 +1,27 @@
 #include "online/frmRecorder.h"
 
-#include "comm/clsRS232.h"
 #include "online/modWinUtil.h"
 #include "online/RecorderGraph.h"
 #include "online/RecorderList.h"
+#include "online/RecorderSettings.h"
 #include "online/RecorderSources.h"
+#include "online/RecorderTimeBase.h"
 #include "params/GraphPicture.h"
 #include "platform/Led.h"
 #include "platform/RuntimeError.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
+#include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,9 +29,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <iterator>
@@ -35,9 +42,11 @@ namespace {
 
 const QVector<PollObject> polled{};
 
-// The time-base ladder's positions.
-constexpr int TimeScalePositions = 8;
 constexpr int RightButton = 2;
+constexpr int SourceTextLength = 24;
+// How the pretrigger box reads and shows its number: unsigned, 16 bits.
+constexpr int16_t PretriggerType = 0;
+constexpr int16_t PretriggerBits = 16;
 
 struct StateLook {
     int32_t textId;
@@ -68,6 +77,12 @@ void frmRecorder::BuildControls()
     Label2 = new QLabel(fraSource);
     cmbSelect1 = new QComboBox(fraSource);
     cmbSelect2 = new QComboBox(fraSource);
+    for (QComboBox *box : {cmbSelect1, cmbSelect2}) {
+        // Wide enough for a source such as "10: Current Iq Reference" before
+        // the description's names are known.
+        box->setMinimumContentsLength(SourceTextLength);
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
     auto *sourceGrid = new QGridLayout(fraSource);
     sourceGrid->addWidget(Label1, 0, 0);
     sourceGrid->addWidget(cmbSelect1, 0, 1);
@@ -103,7 +118,7 @@ void frmRecorder::BuildControls()
     Label5 = new QLabel(this);
     txtTimeScale = new QLineEdit(this);
     scrTimeScale = new QScrollBar(Qt::Horizontal, this);
-    scrTimeScale->setRange(0, TimeScalePositions);
+    scrTimeScale->setRange(0, RecorderTimeBase::LastLadderPosition);
     scrTimeScale->setPageStep(1);
 
     cmdRecorderStart = new QPushButton(this);
@@ -149,7 +164,31 @@ void frmRecorder::BuildControls()
     layout->addWidget(picRecorder, 1);
     layout->addWidget(lstRecorder, 1);
 
+    // The controls go by their names, as a form's controls do.
+    const std::pair<QWidget *, const char *> named[] = {
+        {cmbSelect1, "cmbSelect1"},
+        {cmbSelect2, "cmbSelect2"},
+        {optTriggerPol[0], "optTriggerPol0"},
+        {optTriggerPol[1], "optTriggerPol1"},
+        {optTriggerSel[0], "optTriggerSel0"},
+        {optTriggerSel[1], "optTriggerSel1"},
+        {txtTriggerVal, "txtTriggerVal"},
+        {txtPretrigger, "txtPretrigger"},
+        {txtTimeScale, "txtTimeScale"},
+        {scrTimeScale, "scrTimeScale"},
+        {cmdRecorderStart, "cmdRecorderStart"},
+        {cmdRecorderStop, "cmdRecorderStop"},
+        {lblRecState, "lblRecState"},
+    };
+    for (const auto &[control, name] : named)
+        control->setObjectName(QString::fromLatin1(name));
+
     connect(cmdDisp, &QPushButton::clicked, this, [this] { cmdDisp_Click(); });
+    connect(cmdRecorderStart, &QPushButton::clicked, this, [this] { cmdRecorderStart_Click(); });
+    connect(cmdRecorderStop, &QPushButton::clicked, this, [this] { cmdRecorderStop_Click(); });
+    connect(scrTimeScale, &QScrollBar::valueChanged, this, [this] { scrTimeScale_Change(); });
+    for (QLineEdit *box : {txtTriggerVal, txtPretrigger, txtTimeScale})
+        box->installEventFilter(this);
     connect(chkShowZero, &QCheckBox::clicked, this, [this] { chkShowZero_Click(); });
     connect(picRecorder, &GraphPicture::MouseDown, this, [this](Qt::MouseButton button) {
         if (button == Qt::RightButton)
@@ -186,12 +225,20 @@ void frmRecorder::SetCaptions()
         Label4->setText(modVBLM_RTR::GetText(838));
         Label3->setText(modVBLM_RTR::GetText(374));
         lstRecorder->headerItem()->setText(0, modVBLM_RTR::GetText(840));
-        lblRecState->setText(modVBLM_RTR::GetText(842));
+        // "Idle" when loaded; a language change while a recording runs
+        // keeps its state in the new language.
+        ShowRecState(m_recState, m_recPercent);
         // The time caption is part of the drawing.
         DrawGraph();
     } catch (const std::exception &) {
         // A caption that cannot be set keeps its old text; the window works on.
     }
+}
+
+void frmRecorder::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    FitToContents();
 }
 
 void frmRecorder::ShowForm()
@@ -200,7 +247,8 @@ void frmRecorder::ShowForm()
         FillRecorder();
         fListShown = !fListShown;
         cmdDisp_Click();
-        ShowRecState(0);
+        if (!m_acquisition.Busy())
+            ShowRecState(RecorderAcquisition::Idle);
         OnlineWindow::ShowForm();
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("ShowForm"));
@@ -214,15 +262,71 @@ void frmRecorder::FillRecorder()
         cmbSelect1->setCurrentIndex(m_state.iSource1 < cmbSelect1->count() ? m_state.iSource1 : 0);
         FillSourceList(*cmbSelect2);
         cmbSelect2->setCurrentIndex(m_state.iSource2 < cmbSelect2->count() ? m_state.iSource2 : 0);
+        const bool channel2 = (m_state.iCtrlWord & RecorderSettings::Channel2Bit) != 0;
+        optTriggerSel[channel2 ? 1 : 0]->setChecked(true);
+        const bool falling = RecorderSettings::ChosenFallingEdge(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+        optTriggerPol[falling ? 1 : 0]->setChecked(true);
+        m_state.iTimeBase = static_cast<int16_t>(m_state.iCtrlWord & RecorderSettings::TimeBaseMask);
+        ShowTimeBase();
+
+        const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+        const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
+        // The number without its unit; a source without unit has no blank.
+        const qsizetype blank = level.indexOf(QLatin1Char(' '));
+        txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+
+        int32_t pretrigger = m_state.iPretrigger;
+        if (pretrigger < 0 || pretrigger > RecorderSettings::MaxPretrigger)
+            pretrigger = 0;
+        txtPretrigger->setText(modNumkit::NQ_NumToStr(pretrigger, PretriggerType, PretriggerBits));
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("FillRecorder"));
     }
+}
+
+bool frmRecorder::GetRecSettings()
+{
+    int32_t pretrigger = 0;
+    if (!modWinUtil::CheckNumberEntry(*txtPretrigger, pretrigger, PretriggerType, PretriggerBits,
+                                      modVBLM_RTR::GetText(866)))
+        return false;
+    RecorderSettings::Entries entries;
+    entries.pretrigger = pretrigger;
+    entries.fallingEdge = optTriggerPol[1]->isChecked();
+    entries.triggerOnChannel2 = optTriggerSel[1]->isChecked();
+    entries.source1 = static_cast<int16_t>(cmbSelect1->currentIndex());
+    entries.source2 = static_cast<int16_t>(cmbSelect2->currentIndex());
+    entries.triggerLevel = txtTriggerVal->text();
+    const std::optional<RecorderSettings::Refusal> refusal = RecorderSettings::Gather(entries, m_state);
+    if (!refusal)
+        return true;
+    QPointer<frmRecorder> self(this);
+    modDUtil::ShowWarning(refusal->message, refusal->title);
+    if (self)
+        (refusal->field == RecorderSettings::Field::Pretrigger ? txtPretrigger : txtTriggerVal)->setFocus();
+    return false;
+}
+
+void frmRecorder::ShowRecording()
+{
+    ConvertSamples();
+    BuildList();
+    DrawGraph();
+}
+
+void frmRecorder::ShowTimeBase()
+{
+    m_timeScaleShown = RecorderTimeBase::TimeDivText(m_state.iTimeBase, RecorderTimeBase::LoadedSetRate());
+    txtTimeScale->setText(m_timeScaleShown);
 }
 
 void frmRecorder::FillSourceList(QComboBox &box)
 {
     box.clear();
     box.addItems(RecorderSources::SourceListItems());
+    // A longer name of another description still shows whole in the list.
+    QAbstractItemView *list = box.view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width());
 }
 
 float frmRecorder::GetRecValReal(int16_t raw, int16_t source)
@@ -242,6 +346,7 @@ void frmRecorder::ConvertSamples()
     rec.iPretrigger = m_state.iPretrigger;
     rec.iSource1 = m_state.iSource1;
     rec.iSource2 = m_state.iSource2;
+    rec.baseRate = RecorderTimeBase::LoadedSetRate();
 
     // One drive parameter at fault (a P321 of 0) fails every sample of its
     // channel alike: the user hears of it once, with the first raw value.
@@ -304,19 +409,14 @@ void frmRecorder::ShowRecState(int16_t state, int16_t percent)
 {
     if (state < 0 || state >= static_cast<int16_t>(std::size(StateLooks)))
         return;
+    m_recState = state;
+    m_recPercent = percent;
     const StateLook &look = StateLooks[state];
     QString text = modVBLM_RTR::GetText(look.textId);
     if (state == ReadingState)
         text += QString::number(percent) + QLatin1Char('%');
     lblRecState->setText(text);
     ledRecState->SetLampColor(look.lamp);
-}
-
-bool frmRecorder::WriteRecSettings()
-{
-    return ::WriteRecSettings(m_state, [](int16_t object, int32_t value) {
-        return gRS232 && gRS232->WriteValue(object, 0, value, 2);
-    });
 }
 
 void frmRecorder::ToggleView()
@@ -375,4 +475,85 @@ void frmRecorder::chkShowZero_Click()
 void frmRecorder::cmdDisp_Click()
 {
     ToggleView();
+}
+
+void frmRecorder::cmdRecorderStart_Click()
+{
+    try {
+        // Started by its access key the button has not taken the focus: a
+        // time typed into the Time/Div box is taken (or refused) first, as
+        // after a click.
+        cmdRecorderStart->setFocus(Qt::ShortcutFocusReason);
+        m_acquisition.StartRecorder();
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("cmdRecorderStart_Click"));
+    }
+}
+
+void frmRecorder::cmdRecorderStop_Click()
+{
+    try {
+        m_acquisition.StopRecorder();
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("cmdRecorderStop_Click"));
+    }
+}
+
+void frmRecorder::scrTimeScale_Change()
+{
+    if (const std::optional<int16_t> code = RecorderTimeBase::LadderCode(scrTimeScale->value())) {
+        m_state.iTimeBase = *code;
+        ShowTimeBase();
+    }
+}
+
+void frmRecorder::txtTimeScale_LostFocus()
+{
+    if (m_timeScaleChecking || txtTimeScale->text() == m_timeScaleShown)
+        return;
+    m_timeScaleChecking = true;
+    QString text = txtTimeScale->text();
+    int16_t code = 0;
+    if (RecorderTimeBase::ParseTimeDiv(text, code, RecorderTimeBase::LoadedSetRate())) {
+        m_state.iTimeBase = code;
+        ShowTimeBase();
+        m_timeScaleChecking = false;
+        return;
+    }
+    QPointer<frmRecorder> self(this);
+    modDUtil::ShowWarning(modVBLM_RTR::GetText(878) + text + modVBLM_RTR::GetText(880), modVBLM_RTR::GetText(872));
+    if (!self)
+        return;
+    txtTimeScale->setFocus();
+    m_timeScaleChecking = false;
+}
+
+bool frmRecorder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // After the click that gave the focus, or the click would undo the
+        // selection.
+        QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, this, [box] {
+            if (box)
+                modDUtil::SelectAllTextSafe(box);
+        });
+    } else if (watched == txtTimeScale && event->type() == QEvent::FocusOut) {
+        // A message box or another program taking the focus is no leaving
+        // of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            QPointer<frmRecorder> self(this);
+            try {
+                txtTimeScale_LostFocus();
+            } catch (const std::exception &) {
+                if (self)
+                    m_timeScaleChecking = false;
+                modDUtil::ShowError(QStringLiteral("txtTimeScale_LostFocus"));
+            }
+            if (!self)
+                return false;
+        }
+    }
+    return OnlineWindow::eventFilter(watched, event);
 }

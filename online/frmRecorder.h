@@ -2,6 +2,7 @@
 
 #include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
+#include "online/RecorderAcquisition.h"
 #include "online/RecorderState.h"
 
 #include <QStringList>
@@ -20,20 +21,23 @@ class QScrollBar;
 class QTreeWidget;
 
 // The recorder window: the drive's two-channel recorder. Its settings side
-// gathers the settings into the recorder state, starts the recording and
-// reads the samples out; this side converts them and shows them as a graph
-// or a list, saves the list file and shows the recorder's state.
-class frmRecorder : public OnlineWindow, public RecorderValues {
+// gathers the settings into the recorder state for a recording, which
+// RecorderAcquisition runs; the samples read are converted and shown as a
+// graph or a list, the list can be saved, and a lamp shows the recorder's
+// state.
+class frmRecorder : public OnlineWindow, public RecorderValues, private RecorderAcquisition::Screen {
     Q_OBJECT
 public:
     explicit frmRecorder(QWidget *parent = nullptr);
 
-    // The drive finished a recording; the start sequence waits for it.
-    bool fRecorderStopped = false;
-    void setRecorderStopped(bool value) override { fRecorderStopped = value; }
+    // The value router: the drive finished a recording (P400 read 0).
+    void setRecorderStopped(bool value) override { m_acquisition.setRecorderStopped(value); }
+    bool RecorderStopped() const { return m_acquisition.RecorderStopped(); }
 
-    // The source lists, the view last chosen with matching captions, the
-    // state "Idle"; then shown like every online window (it polls nothing).
+    // The stored settings in the controls, the view last chosen with
+    // matching captions, and the state "Idle" unless a recording runs (the
+    // recording and its lamp go on); then shown like every online window (it
+    // polls nothing of its own).
     void ShowForm() override;
 
     // Switches between the graph and the list.
@@ -56,10 +60,9 @@ public:
     void DrawGraph();
     // 0 Idle, 1 Loading, 2 Wait, 3 Reading with percent, 4 Ready; any other
     // state changes nothing.
-    void ShowRecState(int16_t state, int16_t percent = 0);
-    // Writes the gathered settings to P401 to P404 and P407; True when all
-    // five writes succeeded (each failure has told the user).
-    bool WriteRecSettings();
+    void ShowRecState(int16_t state, int16_t percent = 0) override;
+    // A recording runs, from Start to its end.
+    bool RecordingBusy() const { return m_acquisition.Busy(); }
 
     // The real value of one raw value of a source; a conversion error is
     // reported as "GetRecValReal" with the raw value and gives 0.
@@ -74,14 +77,34 @@ public:
 
 protected:
     void SetCaptions() override;
+    // Texts, the saved position, and a frame that holds every control at
+    // its size.
+    void Form_Load() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildControls();
     void FillRecorder();
+    // Gathers the controls into the state for a start; False after the
+    // warning of a wrong entry, with the focus in its box.
+    bool GetRecSettings() override;
+    void ShowRecording() override;
+    void ShowTimeBase();
     void chkShowZero_Click();
     void cmdDisp_Click();
+    void cmdRecorderStart_Click();
+    void cmdRecorderStop_Click();
+    void scrTimeScale_Change();
+    void txtTimeScale_LostFocus();
 
     RecorderState m_state;
+    RecorderAcquisition m_acquisition{m_state, *this, RecorderAcquisition::DriveLink()};
+    int16_t m_recState = 0;
+    int16_t m_recPercent = 0;
+    // The Time/Div text as last shown: leaving the box unchanged keeps the
+    // code, even where the text is rounded.
+    QString m_timeScaleShown;
+    bool m_timeScaleChecking = false;
     std::optional<RecorderRecording> m_recording;
     std::optional<QStringList> m_listLines;
     bool fListShown = false;

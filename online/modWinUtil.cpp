@@ -8,9 +8,12 @@
 #include "platform/RuntimeError.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
+#include "services/modNumkit.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QMenu>
 #include <QVector>
 
@@ -57,6 +60,21 @@ void ShowContextMenu(const OnlineWindow &window, int button)
         menu = main->Menu(QStringLiteral("mnuPRecorder"));
     if (menu != nullptr)
         menu->popup(QCursor::pos());
+}
+
+bool CheckNumberEntry(QLineEdit &box, int32_t &value, int16_t type, int16_t bits, const QString &name)
+{
+    const QString text = box.text();
+    int32_t number = 0;
+    if (modNumkit::NQ_StrToNum(text, number, type, bits) == NUM_ACCEPTED) {
+        value = number;
+        return true;
+    }
+    modDUtil::ShowWarning(modVBLM_RTR::GetText(1270) + text + modVBLM_RTR::GetText(1272) + name
+                              + modVBLM_RTR::GetText(1274),
+                          modVBLM_RTR::GetText(872));
+    box.setFocus();
+    return false;
 }
 
 bool NoOnlineWindowVisible()

@@ -2,7 +2,11 @@
 
 #include "services/globals.h"
 
+#include <QString>
+#include <cstdint>
+
 class OnlineWindow;
+class QLineEdit;
 
 // The online windows' part of modWinUtil: the repaint rule of their live
 // properties, hiding on the close box, toolbar toggling and the walks over
@@ -47,6 +51,14 @@ void ToggleOnlineWindow(OnlineWindow &window);
 // The main window's pop-up menu of the display, the parameter list or the
 // recorder on a right click (button 2); other windows and buttons show none.
 void ShowContextMenu(const OnlineWindow &window, int button);
+
+// Reads the box's text as a raw number of the number library's type (0
+// unsigned, 1 signed decimal, 2 hexadecimal) and bit width. A text the
+// library refuses (no number, or beyond the bit width) is answered by the
+// warning "Format <text> of <name> is wrong!" and the focus goes back into
+// the box: False, value untouched. A missing number library is a run-time
+// error of the caller.
+bool CheckNumberEntry(QLineEdit &box, int32_t &value, int16_t type, int16_t bits, const QString &name);
 
 // No window of gOnlineWindows is shown.
 bool NoOnlineWindowVisible();

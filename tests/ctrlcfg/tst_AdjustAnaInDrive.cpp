@@ -14,9 +14,9 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/DriveSession.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -16,9 +16,9 @@
 #include "shell/modMain.h"
 
 #include "support/DriveLink.h"
+#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
-#include "support/DriveSession.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

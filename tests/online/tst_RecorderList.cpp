@@ -37,18 +37,6 @@ protected:
     }
 };
 
-TEST_F(RecorderListing, TimePerDivisionOfTheLadder)
-{
-    const std::pair<int16_t, const char *> ladder[] = {
-        {0, "1.25 ms"}, {1, "2.50 ms"}, {3, "5.00 ms"}, {4, "6.25 ms"}, {7, "10.0 ms"}, {15, "20.0 ms"},
-        {31, "40.0 ms"}, {79, "100 ms"}, {159, "200 ms"}, {255, "320 ms"}, {799, "1.00 s"},
-    };
-    for (const auto &[code, text] : ladder)
-        EXPECT_EQ(TimeDivText(code), QString::fromLatin1(text)) << code;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(TimeDivText(0), QStringLiteral("1,25 ms"));
-}
-
 TEST_F(RecorderListing, GeneralNumberTextOfSingles)
 {
     const std::pair<float, const char *> cases[] = {

@@ -1,14 +1,20 @@
 #include "RecorderFixture.h"
 
-#include "online/RecorderState.h"
 #include "online/frmRecorder.h"
+#include "online/RecorderState.h"
 
 #include "support/ScriptedPrompt.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -43,6 +49,35 @@ protected:
         window->BuildList();
         window->DrawGraph();
     }
+    template <class T>
+    T *control(const char *name) const
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    // The user leaves the Time/Div box with the Tab key.
+    void leaveTimeScale(const char *typed) const
+    {
+        box("txtTimeScale")->setText(QString::fromUtf8(typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box("txtTimeScale"), &out);
+    }
+    // Start with no drive link: the settings are gathered, then the start
+    // fails; the prompts it showed.
+    QStringList startWithoutLink(ScriptedPrompt &prompt, int answers) const
+    {
+        const qsizetype before = prompt.calls().size();
+        for (int i = 0; i < answers; ++i)
+            prompt.answerMsgBox(Mb::OK);
+        control<QPushButton>("cmdRecorderStart")->click();
+        QStringList texts;
+        for (qsizetype i = before; i < prompt.calls().size(); ++i)
+            texts.append(prompt.calls()[i].text + QLatin1Char('|') + prompt.calls()[i].title);
+        return texts;
+    }
+
     QPointer<frmRecorder> window;
 };
 
@@ -176,6 +211,126 @@ TEST_F(RecorderWindow, RecorderStateTextAndLamp)
     EXPECT_EQ(stateLabel->text(), QStringLiteral("Reading 42%"));
     window->ShowRecState(7);
     EXPECT_EQ(stateLabel->text(), QStringLiteral("Reading 42%"));
+}
+
+TEST_F(RecorderWindow, StoredSettingsAreShownAndGatheredAgain)
+{
+    ScriptedPromptInstaller prompt;
+    setParam(306, 100);
+    setParam(307, 900);
+    RecorderState &state = window->State();
+    // Channel 1 on the analog input, "rise" (sent as the falling-edge bit),
+    // 10 ms per division, 5 V.
+    state.iSource1 = 1;
+    state.iSource2 = 2;
+    state.iCtrlWord = 0x107;
+    state.iTrigValue = -5000;
+    state.iPretrigger = 10;
+    window->ShowForm();
+    EXPECT_EQ(control<QComboBox>("cmbSelect1")->currentIndex(), 1);
+    EXPECT_EQ(control<QComboBox>("cmbSelect2")->currentText(), QStringLiteral("2: Speed reference"));
+    EXPECT_TRUE(control<QRadioButton>("optTriggerSel0")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("optTriggerPol0")->isChecked());
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("10.0 ms"));
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("10"));
+
+    EXPECT_EQ(startWithoutLink(*prompt, 1), QStringList{QStringLiteral("Failed to start Recorder|")});
+    EXPECT_EQ(state.iCtrlWord, 0x107);
+    EXPECT_EQ(state.iTrigValue, 500);
+
+    // A source without unit shows its whole number; a source the loaded
+    // list no longer has shows entry 0; a stored pretrigger beyond 99 shows 0.
+    state.iCtrlWord = 0x200;
+    state.iSource1 = 30;
+    state.iSource2 = 0;
+    state.iTrigValue = -7;
+    state.iPretrigger = 120;
+    window->ShowForm();
+    EXPECT_EQ(control<QComboBox>("cmbSelect1")->currentIndex(), 0);
+    EXPECT_TRUE(control<QRadioButton>("optTriggerSel1")->isChecked());
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("-7"));
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(prompt->calls().size() == 1);
+}
+
+TEST_F(RecorderWindow, WrongEntriesWarnAndSendTheUserBackToTheirBox)
+{
+    ScriptedPromptInstaller prompt;
+    window->ShowForm();
+    box("txtPretrigger")->setText(QStringLiteral("1x"));
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("Format 1x of Pretrigger is wrong!|Reading Number"),
+                           QStringLiteral("Failed to start Recorder|")}));
+    EXPECT_EQ(window->focusWidget(), box("txtPretrigger"));
+
+    box("txtPretrigger")->setText(QStringLiteral("100"));
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("Pretrigger 100 out of bounds (0..99)|Reading Number"),
+                           QStringLiteral("Failed to start Recorder|")}));
+
+    box("txtPretrigger")->setText(QStringLiteral("99"));
+    box("txtTriggerVal")->setText(QStringLiteral("1..5"));
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("Wrong Format of Triggervalue 1..5|Reading Value"),
+                           QStringLiteral("Failed to start Recorder|")}));
+    EXPECT_EQ(window->focusWidget(), box("txtTriggerVal"));
+    EXPECT_EQ(window->State().iPretrigger, 99);
+}
+
+TEST_F(RecorderWindow, TimePerDivisionFromLadderAndTypedTimes)
+{
+    ScriptedPromptInstaller prompt;
+    window->ShowForm();
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("1.25 ms"));
+    control<QScrollBar>("scrTimeScale")->setValue(3);
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("10.0 ms"));
+
+    leaveTimeScale("7 ms");
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("6.25 ms"));
+    EXPECT_EQ(control<QScrollBar>("scrTimeScale")->value(), 3);
+
+    prompt->answerMsgBox(Mb::OK);
+    leaveTimeScale(" fast ");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Wrong Format fast of Time/Div."));
+    EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Reading Number"));
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral(" fast "));
+    EXPECT_EQ(window->focusWidget(), box("txtTimeScale"));
+    // The code of 6.25 ms stays in force.
+    startWithoutLink(*prompt, 1);
+    EXPECT_EQ(window->State().iCtrlWord, 4);
+
+    // 101 ms is shown for code 80 and would read back as code 79: leaving
+    // the box unchanged keeps the code.
+    leaveTimeScale("0.10125");
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("101 ms"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box("txtTimeScale"), &out);
+    startWithoutLink(*prompt, 1);
+    EXPECT_EQ(window->State().iCtrlWord, 80);
+}
+
+TEST_F(RecorderWindow, OlderParameterSetsRecordAtTheirOwnRate)
+{
+    gParamSet->setIParSetNo(12);
+    window->ShowForm();
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("0.625 ms"));
+    leaveTimeScale("10 ms");
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("10.0 ms"));
+    setParam(321, 100);
+    readOut();
+    // Code 7 at 16000 Hz: half a millisecond per sample.
+    EXPECT_EQ(window->findChild<QTreeWidget *>()->topLevelItem(0)->text(0), QStringLiteral("-5.000 ms"));
+    EXPECT_EQ(window->ListLines()->at(102).section(QLatin1Char('\t'), 0, 0), QStringLiteral("44.500"));
+}
+
+TEST_F(RecorderWindow, LanguageChangeKeepsTheStateShown)
+{
+    window->ShowRecState(2);
+    useLanguage(2);
+    window->lblVBLMTrigger_Change();
+    EXPECT_EQ(control<QLabel>("lblRecState")->text(), QStringLiteral("Wartet"));
 }
 
 TEST_F(RecorderWindow, AllFiveSettingsAreSentEvenAfterAFailure)

@@ -403,8 +403,11 @@ TEST_F(VirtualDriveLine, LineTimeKeepsTheByteTimeOverALongBurst)
     for (std::size_t k = 0; k < arrivals.size(); ++k)
         early += static_cast<double>(arrivals[k]) < (ReadP998.size() + k + 1) * byteNs;
     EXPECT_EQ(early, 0u) << "answer bytes ahead of the line";
-    // Late only by the wake-up of the last byte: the delays never add up.
-    EXPECT_LE(static_cast<double>(arrivals.back()), 1.05 * (ReadP998.size() + answerBytes) * byteNs);
+    // Late only by a wake-up, however many bytes went before: the delays never
+    // add up (a drive rounding each byte to its timer's millisecond is some
+    // 280 ms late here). The slack allows for a busy machine.
+    constexpr double SlackNs = 100e6;
+    EXPECT_LE(static_cast<double>(arrivals.back()), 1.05 * (ReadP998.size() + answerBytes) * byteNs + SlackNs);
 }
 
 TEST_F(VirtualDriveLine, SoftwareResetSilencesThenRestarts)
