@@ -37,6 +37,9 @@ namespace {
 
 constexpr int32_t ObjP105 = 0x2000 + 105;
 constexpr int OhmsText = 212;
+// Pixels between a frame's edge and the rows inside it.
+constexpr int FrameInset = 10;
+constexpr int RowSpacing = 6;
 
 // One data-sheet row: its box, the text id of its label and its unit; the
 // unit "Ohms" (nullptr) is a text of the string table.
@@ -98,8 +101,16 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
 {
     setObjectName(QStringLiteral("frmCatalogMotorValues"));
 
-    const auto addRows = [this](QWidget *owner, QGridLayout *grid, const auto &rows) {
-        grid->setColumnStretch(0, 1);
+    // Every page's rows in one grid of five columns: an inset, the label,
+    // the box, the unit and an inset. Rows inside a frame keep to the three
+    // middle columns; the others reach out to the edges, so that all boxes
+    // of a page stand one above the other.
+    const auto addRows = [this](QGridLayout *grid, const auto &rows, bool framed) {
+        QWidget *owner = grid->parentWidget();
+        grid->setColumnStretch(1, 1);
+        grid->setVerticalSpacing(RowSpacing);
+        grid->setColumnMinimumWidth(0, FrameInset);
+        grid->setColumnMinimumWidth(4, FrameInset);
         int line = grid->rowCount();
         for (const Row &row : rows) {
             const auto index = static_cast<size_t>(row.box);
@@ -110,9 +121,13 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
             box->installEventFilter(this);
             m_txtValue[index] = box;
             m_lblUnit[index] = new QLabel(row.unit != nullptr ? QString::fromLatin1(row.unit) : QString(), owner);
-            grid->addWidget(m_lblParamName[index], line, 0);
-            grid->addWidget(box, line, 1);
-            grid->addWidget(m_lblUnit[index], line, 2);
+            grid->addWidget(m_lblParamName[index], line, framed ? 1 : 0, 1, framed ? 1 : 2);
+            grid->addWidget(box, line, 2);
+            grid->addWidget(m_lblUnit[index], line, 3, 1, framed ? 1 : 2);
+            // The grid leaves out its spacing between the rows the frame
+            // lies under: they keep the pitch of the others by their height.
+            if (framed)
+                grid->setRowMinimumHeight(line, box->sizeHint().height() + RowSpacing);
             ++line;
         }
     };
@@ -128,11 +143,11 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
         tbsMotorType->addTab(QString());
     }
 
-    addRows(fraValues(RotaryTab), new QGridLayout(fraValues(RotaryTab)), RotaryRows);
-    addRows(fraValues(SeriesTab), new QGridLayout(fraValues(SeriesTab)), SeriesRows);
+    addRows(new QGridLayout(fraValues(RotaryTab)), RotaryRows, false);
+    addRows(new QGridLayout(fraValues(SeriesTab)), SeriesRows, false);
 
     // The general page: the motor type above the rows, the equivalent
-    // circuit's values in a frame of their own below them.
+    // circuit's values in a frame below them, drawn behind their rows.
     fraMotorType = new QGroupBox(fraTbsCont(GeneralTab));
     auto *types = new QHBoxLayout(fraMotorType);
     for (int i = 0; i < 2; ++i) {
@@ -146,15 +161,19 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
     }
     types->addStretch();
     auto *general = new QGridLayout(fraValues(GeneralTab));
-    addRows(fraValues(GeneralTab), general, GeneralRows);
+    addRows(general, GeneralRows, false);
     Frame1 = new QGroupBox(fraValues(GeneralTab));
-    addRows(Frame1, new QGridLayout(Frame1), CircuitRows);
-    general->addWidget(Frame1, general->rowCount(), 0, 1, 3);
+    const int titleRow = general->rowCount();
+    general->setRowMinimumHeight(titleRow, Frame1->fontMetrics().height() + FrameInset / 2);
+    addRows(general, CircuitRows, true);
+    const int bottomRow = general->rowCount();
+    general->setRowMinimumHeight(bottomRow, FrameInset / 2);
+    general->addWidget(Frame1, titleRow, 0, bottomRow - titleRow + 1, 5);
     m_txtValue[10]->setText(QStringLiteral("0"));
 
     for (int page = 1; page <= Pages; ++page) {
         auto *layout = new QVBoxLayout(fraTbsCont(page));
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(0, FrameInset / 2, 0, 0);
         if (page == GeneralTab)
             layout->addWidget(fraMotorType);
         layout->addWidget(fraValues(page));

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -27,6 +28,17 @@ void PrintTo(const Write &w, std::ostream *os)
 namespace {
 
 using namespace CatalogConversion;
+
+// The number of the run-time error a step ends in; 0 when it ends without.
+int errorNumberOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
 
 // The facts a conversion reads of one parameter.
 struct Facts {
@@ -263,14 +275,7 @@ TEST_F(Conversion, CurrentAboveTheDrivesIsComparedInAmperes)
 
 TEST_F(Conversion, RotaryValuesThatAreNoNumberEndInAnError)
 {
-    const auto errorOf = [this](const RotaryData &motor) {
-        try {
-            rotary(motor);
-        } catch (const RuntimeError &e) {
-            return e.number();
-        }
-        return 0;
-    };
+    const auto errorOf = [this](const RotaryData &motor) { return errorNumberOf([&] { rotary(motor); }); };
     RotaryData motor = rotaryMotor();
     motor.contCurrent = 0;
     motor.peakCurrent = 5;   // below 15 A: a per cent of 0 A
@@ -290,17 +295,8 @@ TEST_F(Conversion, RotaryValuesThatAreNoNumberEndInAnError)
 // 400 V, 5 A continuous and 10 A peak, 2.4 ohm and 12 mH phase to phase.
 LinearData seriesMotor()
 {
-    LinearData data;
-    data.series = true;
-    data.maxVelocity = 2;
-    data.polePitch = 32;
-    data.resolution = 1;
-    data.voltage = 400;
-    data.contCurrent = 5;
-    data.peakCurrent = 10;
-    data.resistance = 2.4f;
-    data.inductance = 12;
-    return data;
+    return {.series = true, .maxVelocity = 2, .polePitch = 32, .resolution = 1, .voltage = 400,
+            .contCurrent = 5, .peakCurrent = 10, .resistance = 2.4f, .inductance = 12};
 }
 
 TEST_F(Conversion, SeriesLinearMotorWritesInTheDrivesOrder)
@@ -435,20 +431,9 @@ TEST_F(Conversion, SpeedLimitsFollowTheEncoderAndStayWithinTheDrives)
 
 LinearData generalMotor(bool induction)
 {
-    LinearData data;
-    data.induction = induction;
-    data.maxVelocity = 1;
-    data.polePitch = 3;
-    data.resolution = 7;
-    data.voltage = 230;
-    data.contCurrent = 4;
-    data.peakCurrent = 8;
-    data.resistance = 1.5f;
-    data.inductance = 6;
-    data.rotorResistance = 1.1f;
-    data.excitationCurrent = 2.5f;
-    data.slip = 4;
-    return data;
+    return {.induction = induction, .maxVelocity = 1, .polePitch = 3, .resolution = 7, .voltage = 230,
+            .contCurrent = 4, .peakCurrent = 8, .resistance = 1.5f, .inductance = 6, .rotorResistance = 1.1f,
+            .excitationCurrent = 2.5f, .slip = 4};
 }
 
 TEST_F(Conversion, GeneralLinearMotorSynchronousOrWithSlip)
@@ -506,14 +491,7 @@ TEST_F(Conversion, LinearCurrentQuestion)
 
 TEST_F(Conversion, LinearDivisorsOfZeroEndInAnError)
 {
-    const auto errorOf = [this](const LinearData &motor) {
-        try {
-            linear(motor);
-        } catch (const RuntimeError &e) {
-            return e.number();
-        }
-        return 0;
-    };
+    const auto errorOf = [this](const LinearData &motor) { return errorNumberOf([&] { linear(motor); }); };
     LinearData motor = seriesMotor();
     motor.resolution = 0;
     EXPECT_EQ(errorOf(motor), ErrNo::DivisionByZero);
@@ -560,14 +538,7 @@ TEST(LinRotConversion, ThreeLinesInTheUsersLanguageAndFormat)
     useLanguage(1);
     QLocale::setDefault(QLocale::c());
 
-    const auto errorOf = [](double mm) {
-        try {
-            LinRotConversion::Text(mm);
-        } catch (const RuntimeError &e) {
-            return e.number();
-        }
-        return 0;
-    };
+    const auto errorOf = [](double mm) { return errorNumberOf([mm] { LinRotConversion::Text(mm); }); };
     EXPECT_EQ(errorOf(0), ErrNo::DivisionByZero);
     EXPECT_EQ(errorOf(std::numeric_limits<double>::infinity()), ErrNo::Overflow);
     EXPECT_EQ(errorOf(std::numeric_limits<double>::quiet_NaN()), ErrNo::Overflow);
