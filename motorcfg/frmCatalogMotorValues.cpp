@@ -51,8 +51,8 @@ struct Row {
 constexpr const char *Ohms = nullptr;
 
 constexpr Row RotaryRows[] = {
-    {12, 220, "rpm"}, {13, 222, "rpm"}, {14, 224, ""}, {15, 208, "A"},
-    {16, 198, "A"},   {17, 218, "V"},   {18, 210, Ohms},    {19, 214, "mH"},
+    {12, 220, "rpm"}, {13, 222, "rpm"}, {14, 224, ""},   {15, 208, "A"},
+    {16, 198, "A"},   {17, 218, "V"},   {18, 210, Ohms}, {19, 214, "mH"},
 };
 constexpr Row SeriesRows[] = {
     {24, 204, "m/s"}, {25, 202, "mm"}, {26, 200, "um"}, {27, 206, "V"},
