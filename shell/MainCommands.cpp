@@ -4,6 +4,7 @@
 #include "comm/frmCommSettings.h"
 #include "comm/modMain.h"
 #include "ctrlcfg/frmAdjustAnaIn.h"
+#include "motorcfg/LinRotConversion.h"
 #include "online/frmDispMsgs.h"
 #include "online/frmRecorder.h"
 #include "online/modMain.h"
@@ -134,11 +135,6 @@ float PolePitch(const QString &answer)
     if (!ok)
         throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
     return CheckedSingle(value);
-}
-
-QString Formatted(double value, int decimals)
-{
-    return QLocale().toString(value, 'f', decimals);
 }
 
 // Clears the toolbar's busy mark on every way out of a command.
@@ -378,14 +374,7 @@ void LinRotConvers()
                 throw RuntimeError(ErrNo::DivisionByZero, platformErrorText(ErrNo::DivisionByZero));
             gMmPerRev = mmPerRev;
         }
-        const double mm = gMmPerRev;
-        const QString crLf = QStringLiteral("\r\n");
-        Prompt::MsgBox(modVBLM_RTR::GetText(264) + crLf
-                           + Formatted(mm, 1) + modVBLM_RTR::GetText(266) + Formatted(Divided(1000, mm), 1)
-                           + modVBLM_RTR::GetText(268) + crLf
-                           + modVBLM_RTR::GetText(270) + Formatted(Divided(60000, mm), 1)
-                           + modVBLM_RTR::GetText(272) + Formatted(mm / 60, 3) + QStringLiteral("m/s") + crLf,
-                       Mb::OKOnly);
+        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev), Mb::OKOnly);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("LinRotConvers"));
     }

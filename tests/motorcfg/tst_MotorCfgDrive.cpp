@@ -4,6 +4,7 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "motorcfg/frmBHCurve.h"
+#include "motorcfg/frmCatalogMotorValues.h"
 #include "motorcfg/frmMaximums.h"
 #include "motorcfg/frmMotorProtection.h"
 #include "motorcfg/frmMotorType.h"
@@ -24,6 +25,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,6 +280,108 @@ TEST_F(MotorCfgDrive, LimitsOpenWithTheDrivesValueAndAreWrittenInRowOrder)
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(driveValue(8), 3050);
     EXPECT_EQ(driveValue(221), 870);
+}
+
+// The catalog values, typed into the page shown.
+void typeRows(frmCatalogMotorValues *w, int first, std::initializer_list<const char *> values)
+{
+    int box = first;
+    for (const char *value : values)
+        w->txtValue(box++)->setText(QString::fromLatin1(value));
+}
+
+TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyEach)
+{
+    // The drive's software counts lines in ten thousands and the rest.
+    readObject(obj(243));
+    ASSERT_EQ(gSwVersion, 3120);
+    upload({105, 248});
+
+    // A rotary direct drive: 8 poles at 3000 rpm, 8 A of a 10 A drive.
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    typeRows(w, 12, {"3000", "4000", "8", "8", "20", "230", "2.4", "12"});
+    qsizetype at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QList<Write>({{105, 1}, {103, 80}, {102, 230}, {112, 1200}, {111, 60}, {3, 150},
+                                             {100, 200}, {101, 3000}, {5, 4000}, {8, 4400}}));
+    EXPECT_EQ(driveValue(8), 4400);
+    runDeletions();
+
+    // A series linear motor: 32 mm pole pitch, 1 um after quadrature: the
+    // encoder allows 0.6 of the 2 m/s.
+    w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    w->tbsMotorType->setCurrentIndex(1);
+    typeRows(w, 24, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Max speed due to encoder frequency limit is 0.60 m/s\r\n"));
+    EXPECT_EQ(prompt->calls()[1].text,
+              QStringLiteral("Conversion between linear and rotary units:\r\n"
+                             "32.0mm per revolution, 31.3 revolution per meter\r\n"
+                             "1m/s accords to 1875.0rpm, 1000rpm accord to 0.533m/s\r\n"
+                             "(also available under menu 'Help - Lin/rot Converion')"));
+    EXPECT_EQ(prompt->calls()[1].buttons, Mb::OKOnly);
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QList<Write>({{3, 200}, {105, 1}, {100, 80}, {101, 4800}, {70, 8000}, {69, 0},
+                                             {5, 1125}, {8, 1238}, {102, 400}, {103, 50}, {112, 1200},
+                                             {111, 60}}));
+    EXPECT_EQ(gMmPerRev, 32.0f);
+    EXPECT_EQ(driveValue(70), 8000);
+}
+
+TEST_F(MotorCfgDrive, CatalogAsksBeforeTakingTheDrivesCurrentForTheMotors)
+{
+    upload({105, 248});
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    typeRows(w, 12, {"3000", "4000", "8", "12", "20", "230", "2.4", "12"});
+    const QString question = QStringLiteral(
+        "Nominal drive current is lower than continuous current of motor!\r\n"
+        "Motor current will be adjusted according to the drive.");
+
+    prompt->answerMsgBox(Mb::Cancel);
+    qsizetype at = mark();
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, question);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    EXPECT_TRUE(writesSince(at).isEmpty());
+
+    // OK: the drive's 10.0 A, 150 % peak; the box keeps the motor's 12.
+    prompt->answerMsgBox(Mb::OK);
+    at = mark();
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    const QList<Write> writes = writesSince(at);
+    ASSERT_GE(writes.size(), 6);
+    EXPECT_EQ(writes[1], (Write{103, 100}));
+    EXPECT_EQ(writes[5], (Write{3, 150}));
+    EXPECT_EQ(w->txtValue(15)->text(), QStringLiteral("12"));
+    EXPECT_FALSE(w->IsUnloaded());
+}
+
+TEST_F(MotorCfgDrive, CatalogLimitsTheDriveRefusesAreListedWithTheirBox)
+{
+    upload({105, 248});
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    // 12000 rpm is beyond the drive's 9000.
+    typeRows(w, 12, {"3000", "12000", "8", "8", "20", "230", "2.4", "12"});
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P5 to 12000, P8 to 13200"));
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(w->focusWidget(), w->txtValue(13));
+    // Every other value is written once, the refused ones in a second pass.
+    const QList<Write> writes = writesSince(at);
+    EXPECT_EQ(writes.count({101, 3000}), 1);
+    EXPECT_EQ(writes.count({5, 12000}), 2);
+    EXPECT_NE(driveValue(5), 12000);
 }
 
 } // namespace

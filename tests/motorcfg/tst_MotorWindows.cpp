@@ -3,6 +3,7 @@
 // refuse before anything would be written.
 #include "comm/modCANobjects.h"
 #include "motorcfg/frmBHCurve.h"
+#include "motorcfg/frmCatalogMotorValues.h"
 #include "motorcfg/frmMaximums.h"
 #include "motorcfg/frmMotorProtection.h"
 #include "motorcfg/frmMotorType.h"
@@ -24,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -489,6 +492,146 @@ TEST_F(MotorWindows, BusyConfigurationGuardDeclinesEveryWindow)
     EXPECT_FALSE(open<frmMotorType>("frmMotorType", -1));
     EXPECT_EQ(prompt->beeps(), 4);
     EXPECT_TRUE(modWinUtil::ConfigBusy(false) == false);
+}
+
+TEST_F(MotorWindows, CatalogShowsThePageOfTheSelectedTab)
+{
+    setValue(105, 1);
+    auto *w = window<frmCatalogMotorValues>("frmCatalogMotorValues");
+    ASSERT_TRUE(open<frmCatalogMotorValues>("frmCatalogMotorValues", -1));
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Enter Motor Parameters As Catalog Values"));
+    ASSERT_EQ(w->tbsMotorType->count(), 3);
+    EXPECT_EQ(w->tbsMotorType->tabText(0), QStringLiteral("Halvet Series, Rotary Direct Drive"));
+    EXPECT_EQ(w->tbsMotorType->tabText(1), QStringLiteral("Tarsel LM, Mivor: Linear Motor"));
+    EXPECT_EQ(w->tbsMotorType->tabText(2), QStringLiteral("General Linear Motor"));
+    EXPECT_TRUE(w->fraTbsCont(1)->isVisible());
+    EXPECT_FALSE(w->fraTbsCont(2)->isVisible());
+    EXPECT_FALSE(w->fraTbsCont(3)->isVisible());
+
+    // Each row with its label and unit, the boxes empty but the slip.
+    const struct {
+        int box;
+        const char *label;
+        const char *unit;
+    } rows[] = {
+        {12, "Rated Speed", "rpm"}, {14, "Pole Count", ""}, {18, "Resistance (Phase-to-Phase)", "Ohms"},
+        {26, "Encoder Resolution (post quad.)", "um"}, {31, "Inductance (Phase-to-Phase)", "mH"},
+        {0, "Maximum Speed", "m/s"}, {10, "Nominal Slip", "%"}, {8, "Equivalent Rotor Resistance", "Ohms"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.box);
+        EXPECT_EQ(w->lblParamName(row.box)->text(), QString::fromLatin1(row.label));
+        EXPECT_EQ(w->lblUnit(row.box)->text(), QString::fromLatin1(row.unit));
+    }
+    EXPECT_TRUE(w->txtValue(12)->text().isEmpty());
+    EXPECT_EQ(w->txtValue(10)->text(), QStringLiteral("0"));
+    EXPECT_THROW(w->txtValue(11), RuntimeError);
+    EXPECT_THROW(w->txtValue(20), RuntimeError);
+
+    // The motor type from the cache: the induction rows are for an induction motor only.
+    EXPECT_TRUE(w->optMotorType[1]->isChecked());
+    w->tbsMotorType->setCurrentIndex(2);
+    EXPECT_TRUE(w->fraTbsCont(3)->isVisible());
+    EXPECT_FALSE(w->fraTbsCont(1)->isVisible());
+    for (int row : {8, 9, 10})
+        EXPECT_FALSE(w->txtValue(row)->isEnabled());
+    EXPECT_TRUE(w->txtValue(7)->isEnabled());
+    w->optMotorType[0]->click();
+    for (int row : {8, 9, 10}) {
+        EXPECT_TRUE(w->txtValue(row)->isEnabled());
+        EXPECT_TRUE(w->lblUnit(row)->isEnabled());
+    }
+
+    // Typed values stay while the window is loaded; opening it again shows
+    // the first page.
+    w->txtValue(0)->setText(QStringLiteral("2.5"));
+    ASSERT_TRUE(open<frmCatalogMotorValues>("frmCatalogMotorValues", -1));
+    EXPECT_EQ(w->txtValue(0)->text(), QStringLiteral("2.5"));
+
+    useLanguage(2);
+    w->lblVBLMTrigger_Change();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Motorparameter als Katalogwerte eingeben"));
+    EXPECT_EQ(w->tbsMotorType->tabText(2), QStringLiteral("Allgemeiner Linearmotor"));
+    EXPECT_EQ(w->lblUnit(18)->text(), QStringLiteral("Ohm"));
+    EXPECT_EQ(w->lblParamName(14)->text(), QStringLiteral("Polzahl"));
+    EXPECT_EQ(w->cmdCancel->text(), QStringLiteral("&Abbrechen"));
+    EXPECT_EQ(w->cmdOK->text(), QStringLiteral("&OK"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(MotorWindows, CatalogRefusesAPageWithAValueThatIsNoNumber)
+{
+    ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
+    ASSERT_TRUE(open<frmCatalogMotorValues>("frmCatalogMotorValues", -1));
+    auto *w = window<frmCatalogMotorValues>("frmCatalogMotorValues");
+    // The motor data window would show the data from before the apply.
+    const QPointer<frmMotorType> motorWindow = motor();
+    const char *sheet[] = {"3000", "4000", "8", "8", "20", "230", "2.4", "12"};
+    const struct {
+        int box;
+        const char *typed;
+        const char *message;
+    } cases[] = {
+        {13, "fast", "Maximum Speed: Wrong Format of Value"},
+        {12, "", "Rated Speed: Wrong Format of Value"},
+        {19, "nan", "Inductance (Phase-to-Phase): Wrong Format of Value"},
+        {17, "1e39", "Rated Winding Voltage: Wrong Format of Value"},
+        {14, "7", "Pole Count must be even number"},
+        {14, "7.9", "Pole Count must be even number"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (int i = 0; i < 8; ++i)
+            w->txtValue(12 + i)->setText(QString::fromLatin1(sheet[i]));
+        w->txtValue(c.box)->setText(QString::fromLatin1(c.typed));
+        w->cmdOK->setFocus();
+        prompt->answerMsgBox(Mb::OK);
+        w->cmdOK->click();
+        EXPECT_EQ(prompt->calls().last().text, QString::fromLatin1(c.message));
+        EXPECT_EQ(prompt->calls().last().buttons, Mb::OKOnly);
+        EXPECT_EQ(w->focusWidget(), w->txtValue(c.box));
+        EXPECT_FALSE(w->IsUnloaded());
+        EXPECT_TRUE(applyGuardFree());
+    }
+    EXPECT_EQ(prompt->calls().size(), static_cast<qsizetype>(std::size(cases)));
+    EXPECT_TRUE(motorWindow.isNull() || motorWindow->IsUnloaded());
+
+    // The page shown is the one converted, not the one typed into.
+    w->txtValue(14)->setText(QStringLiteral("8"));
+    w->tbsMotorType->setCurrentIndex(1);
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Maximum Velocity: Wrong Format of Value"));
+    EXPECT_EQ(w->focusWidget(), w->txtValue(24));
+}
+
+TEST_F(MotorWindows, CatalogGeneralPageWantsAMotorType)
+{
+    setValue(105, 3);
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(open<frmCatalogMotorValues>("frmCatalogMotorValues", -1));
+    auto *w = window<frmCatalogMotorValues>("frmCatalogMotorValues");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (9) in Module DoConfig:")));
+    EXPECT_FALSE(w->optMotorType[0]->isChecked());
+    EXPECT_FALSE(w->optMotorType[1]->isChecked());
+
+    w->tbsMotorType->setCurrentIndex(2);
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, SelectOption);
+    EXPECT_TRUE(applyGuardFree());
+
+    // The drive in operation: asked first, Cancel ends the apply.
+    setStatusWord(0x0037);
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[2].text,
+              QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+    EXPECT_TRUE(applyGuardFree());
 }
 
 } // namespace
