@@ -76,19 +76,23 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
     command(QStringLiteral("set P29 1478"));
     command(QStringLiteral("set 0x6064 -4096"));
     window->ShowForm();
-    // The values the router passes only while sub-index 5 marks them valid.
-    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblFrq") == "50.0 Hz" && text("lblIQ") == "2.75 A"; }, 5000));
+    // The values the router passes only while sub-index 5 marks them valid;
+    // ID is the last of them in a poll cycle.
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblID") == "-2.75 A"; }, 5000));
     EXPECT_EQ(text("lblActSpd"), QStringLiteral("1478 rpm"));
     EXPECT_EQ(text("lblCurrent"), QStringLiteral("5.23 A"));
     EXPECT_EQ(text("lblVoltage"), QStringLiteral("380 V"));
     EXPECT_EQ(text("lblRampRef"), QStringLiteral("1500 rpm"));
     EXPECT_EQ(text("lblRampOut"), QStringLiteral("1480 rpm"));
     EXPECT_EQ(text("lblUD"), QStringLiteral("200 V"));
-    EXPECT_EQ(text("lblID"), QStringLiteral("-2.75 A"));
     EXPECT_EQ(text("lblFlux"), QStringLiteral("100 %"));
-    EXPECT_EQ(text("lblActPos"), QStringLiteral("-4096"));
 
-    // The sample set's motor: 400 V and 5.5 A, so both vectors stand at 50 % each way.
+    // The plot follows IQ, the last of a cycle; IQ may have come before the
+    // first valid mark. The sample set's motor: 400 V and 5.5 A, so both
+    // vectors stand at 50 % each way.
+    pin(19, 276);
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.76 A"; }, 5000));
+    EXPECT_EQ(text("lblActPos"), QStringLiteral("-4096"));
     auto *plot = window->findChild<GraphPicture *>(QStringLiteral("picVector"));
     const QImage image = plot->Image();
     EXPECT_EQ(image.pixelColor(plot->ToPixel(40, 40).toPoint()), QColor(0, 255, 0));
@@ -96,7 +100,8 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
 
     // The drive stops: no valid vector values, the values read 0.
     pin(5, 0x00FF);
-    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblFrq") == "0.0 Hz"; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblID") == "0.00 A"; }, 5000));
+    EXPECT_EQ(text("lblFrq"), QStringLiteral("0.0 Hz"));
     EXPECT_EQ(text("lblUD"), QStringLiteral("0 V"));
 
     // Hidden, the window's objects leave the wire.
