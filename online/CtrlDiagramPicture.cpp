@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace CtrlDiagramTables;
 
@@ -218,6 +219,20 @@ void DrawCurve(QPainter &painter, const QPolygonF &curve)
     painter.drawPolyline(curve);
 }
 
+// A characteristic y = f(x) over axes at the bottom left of area, both
+// running from 0 to 1 across it.
+void DrawCharacteristic(QPainter &painter, const QRectF &area, const std::function<double(double)> &f)
+{
+    DrawAxes(painter, area, area.bottomLeft());
+    constexpr int Steps = 16;
+    QPolygonF curve;
+    for (int i = 0; i <= Steps; ++i) {
+        const double t = static_cast<double>(i) / Steps;
+        curve << QPointF(area.left() + t * area.width(), area.bottom() - f(t) * (area.height() - 2));
+    }
+    DrawCurve(painter, curve);
+}
+
 void DrawSymbol(QPainter &painter, const Block &block, const QRectF &r)
 {
     const QPointF c = r.center();
@@ -254,18 +269,9 @@ void DrawSymbol(QPainter &painter, const Block &block, const QRectF &r)
                                       QPointF(r.right() - 8, origin.y())}));
         break;
     }
-    case Symbol::Trajectory: {
-        const QRectF s = r.adjusted(3, 5, -3, -5);
-        DrawAxes(painter, s, s.bottomLeft());
-        QPolygonF curve;
-        for (int i = 0; i <= 12; ++i) {
-            const double t = i / 12.0;
-            const double smooth = t * t * (3 - 2 * t);
-            curve << QPointF(s.left() + t * s.width(), s.bottom() - smooth * (s.height() - 2));
-        }
-        DrawCurve(painter, curve);
+    case Symbol::Trajectory:
+        DrawCharacteristic(painter, r.adjusted(3, 5, -3, -5), [](double t) { return t * t * (3 - 2 * t); });
         break;
-    }
     case Symbol::Controller: {
         // The caption on the left of the top line, "PI" on its right, the
         // step response below: a jump, then the integral's ramp.
@@ -306,17 +312,9 @@ void DrawSymbol(QPainter &painter, const Block &block, const QRectF &r)
                                       QPointF(r.right() - 6, top)}));
         break;
     }
-    case Symbol::MagnetisingCurve: {
-        const QRectF s = r.adjusted(7, 5, -5, -6);
-        DrawAxes(painter, s, s.bottomLeft());
-        QPolygonF curve;
-        for (int i = 0; i <= 16; ++i) {
-            const double t = i / 16.0;
-            curve << QPointF(s.left() + t * s.width(), s.bottom() - std::tanh(2.6 * t) / std::tanh(2.6) * (s.height() - 2));
-        }
-        DrawCurve(painter, curve);
+    case Symbol::MagnetisingCurve:
+        DrawCharacteristic(painter, r.adjusted(7, 5, -5, -6), [](double t) { return std::tanh(2.6 * t) / std::tanh(2.6); });
         break;
-    }
     case Symbol::DcBrake: {
         // Direct current: a full line over a broken one.
         const QPointF m(c.x(), r.top() + r.height() * 0.62);

@@ -2,6 +2,7 @@
 // control mode, motor type and feedback mark; each hot spot reaching its
 // window with its parameter; the live values and the vector plot; every
 // diagram drawn.
+#include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -59,14 +60,11 @@ protected:
 const QStringList ConfigNames{"frmEditParameter", "frmAccDec", "frmBHCurve", "frmDCBrake", "frmFeedback",
                               "frmMaximums",      "frmPI_Ctrl", "frmUfPerCurve"};
 
-void addParam(int number, int16_t value, int16_t digits = 0)
+// A read-write parameter with its value and decimals.
+void addValue(int number, int16_t value, int16_t digits = 0)
 {
-    auto param = std::make_shared<clsParamTag>();
-    param->setIParNum(static_cast<int16_t>(number));
-    param->setIObjIdx(static_cast<int16_t>(0x2000 + number));
-    param->setIValue(value);
-    param->setIDigits(digits);
-    gParamSet->colParams().add(QString::number(0x2000 + number), param);
+    addParam(number, 1, value);
+    gParamSet->colParams().item(QString::number(0x2000 + number))->setIDigits(digits);
 }
 
 class CtrlSchemeWindow : public ::testing::Test {
@@ -204,8 +202,8 @@ TEST_F(CtrlSchemeWindow, StartsFromTheParameterSetAndRedrawsWhenShownAgain)
     // A window loaded afresh takes its mode from the parameter set.
     gOnlineWindows.Unload(QStringLiteral("frmCtrlScheme"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    addParam(23, 4);
-    addParam(105, 1);
+    addValue(23, 4);
+    addValue(105, 1);
     EXPECT_EQ(scheme()->ControlMode(), CtrlSchemeModel::NoValue);
     scheme()->ShowForm();
     EXPECT_EQ(key(), QStringLiteral("trq_cl_sm"));
@@ -253,7 +251,7 @@ TEST_F(CtrlSchemeWindow, ModeWithoutDiagramIsReportedAndKeepsThePicture)
 TEST_F(CtrlSchemeWindow, HotSpotsOpenTheirWindowsWithTheirParameters)
 {
     withMainWindow();
-    addParam(105, 0);
+    addValue(105, 0);
     scheme()->ShowForm();
     modMain::SetFeedbackConnected(true);
     scheme()->setControlMode(2);
@@ -350,9 +348,9 @@ TEST_F(CtrlSchemeWindow, LiveValuesShowInTheirUnitsWhileTheWindowIsShown)
 
 TEST_F(CtrlSchemeWindow, VectorPlotDrawsTheTipsInPercentOfTheRatedValues)
 {
-    addParam(102, 400);
+    addValue(102, 400);
     // The rated current with one decimal: 5.5 A.
-    addParam(103, 55, 1);
+    addValue(103, 55, 1);
     gP1031Values[5] = 0x80EF;
     scheme()->setControlMode(2);
     scheme()->ShowForm();
@@ -430,8 +428,8 @@ TEST_F(CtrlSchemeWindow, EveryDiagramDrawsItsBlocksAndLeavesTheLabelsFree)
 
 TEST_F(CtrlSchemeWindow, TextsFollowTheLanguage)
 {
-    addParam(23, 2);
-    addParam(105, 1);
+    addValue(23, 2);
+    addValue(105, 1);
     scheme()->ShowForm();
     useLanguage(2);
     scheme()->lblVBLMTrigger_Change();
