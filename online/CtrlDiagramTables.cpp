@@ -268,11 +268,8 @@ QVector<QPoint> Crossings(const Diagram &diagram)
 QVector<QRect> ReservedAreas()
 {
     QVector<QRect> areas;
-    for (const CtrlSchemeModel::ControlPlace &place : CtrlSchemeModel::ControlPlaces()) {
-        const QRect &t = place.twips;
-        constexpr int k = CtrlSchemeModel::TwipsPerPixel;
-        areas.append(QRect(t.x() / k, t.y() / k, t.width() / k, t.height() / k));
-    }
+    for (const CtrlSchemeModel::ControlPlace &place : CtrlSchemeModel::ControlPlaces())
+        areas.append(CtrlSchemeModel::Pixels(place.twips));
     return areas;
 }
 

@@ -125,6 +125,12 @@ const QVector<ControlPlace> &ControlPlaces()
     return places;
 }
 
+QRect Pixels(const QRect &twips)
+{
+    return QRect(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
+                 twips.height() / TwipsPerPixel);
+}
+
 QRect HotSpotRect(int index)
 {
     return HotSpots().at(static_cast<size_t>(index)).twips;

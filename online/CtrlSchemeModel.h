@@ -48,6 +48,8 @@ struct ControlPlace {
     QRect twips;
 };
 const QVector<ControlPlace> &ControlPlaces();
+// A rectangle in twips as pixels of a 96 dpi screen.
+QRect Pixels(const QRect &twips);
 
 // The rectangle of hot spot index (0 to 11) in twips.
 QRect HotSpotRect(int index);

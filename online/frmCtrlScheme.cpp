@@ -81,12 +81,6 @@ std::optional<double> RealValue(int16_t object)
     return param->ValueReal();
 }
 
-QRect Pixels(const QRect &twips)
-{
-    return QRect(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-                 twips.height() / TwipsPerPixel);
-}
-
 QRect PlaceOf(const char *name)
 {
     for (const ControlPlace &place : ControlPlaces()) {

@@ -26,12 +26,6 @@ QSet<int> shownHotSpots(const SchemeView &view)
     return spots;
 }
 
-QRect pixels(const QRect &twips)
-{
-    return QRect(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-                 twips.height() / TwipsPerPixel);
-}
-
 // Where a drawn element lies: blocks, sum circles, text boxes, wire segments.
 QVector<QRect> footprints(const Diagram &d)
 {
@@ -206,7 +200,7 @@ TEST(CtrlDiagrams, EachBlockLiesUnderItsHotSpotAndEveryShownSpotHasOne)
                 if (block.hotSpot < 0)
                     continue;
                 drawn.insert(block.hotSpot);
-                EXPECT_TRUE(pixels(HotSpotRect(block.hotSpot)).contains(block.rect))
+                EXPECT_TRUE(Pixels(HotSpotRect(block.hotSpot)).contains(block.rect))
                     << view.pictureKey.toStdString() << " block of spot " << block.hotSpot;
             }
             const QSet<int> shown = shownHotSpots(view);
