@@ -1,28 +1,44 @@
 #pragma once
 
+#include "online/CtrlSchemeModel.h"
 #include "online/LiveValues.h"
-#include "online/OnlineStandIn.h"
+#include "online/OnlineWindow.h"
 
-class frmCtrlScheme : public OnlineStandIn, public CtrlSchemeValues {
+#include <array>
+
+class CtrlDiagramPicture;
+class EncoderPicture;
+class GraphPicture;
+class HotSpot;
+class QLabel;
+class QPushButton;
+
+// The control scheme: a block diagram of the drive's control structure for
+// its control mode (P23, or in remote mode the mode of operation) and motor
+// type (P105), with the drive's live values at their places on it and a
+// plot of the voltage and current vectors in d/q coordinates. Clicking a
+// block opens the window, parameter or menu that configures it.
+class frmCtrlScheme : public OnlineWindow, public CtrlSchemeValues {
     Q_OBJECT
 public:
     explicit frmCtrlScheme(QWidget *parent = nullptr);
 
-    void setRampRef(int16_t value) override { m_rampRef = value; }
-    void setRampOut(int16_t value) override { m_rampOut = value; }
-    void setActSpd(float value) override { m_actSpd = value; }
-    void setActPos(int32_t value) override { m_actPos = value; }
-    void setCurrent(int16_t value) override { m_current = value; }
-    void setVoltage(int16_t value) override { m_voltage = value; }
-    void setFreq(int16_t value) override { m_freq = value; }
-    void setFlux(float value) override { m_flux = value; }
-    void setUD(int16_t value) override { m_ud = value; }
-    void setUQ(int16_t value) override { m_uq = value; }
-    void setID(int16_t value) override { m_id = value; }
-    void setIQ(int16_t value) override { m_iq = value; }
-    void setControlMode(int16_t value) override { m_controlMode = value; }
-    void setMotorType(int16_t value) override { m_motorType = value; }
-    void SetEncoderVisible(bool visible) override { m_encoderVisible = visible; }
+    void setRampRef(int16_t value) override;
+    void setRampOut(int16_t value) override;
+    void setActSpd(float value) override;
+    void setActPos(int32_t value) override;
+    void setCurrent(int16_t value) override;
+    void setVoltage(int16_t value) override;
+    void setFreq(int16_t value) override;
+    void setFlux(float value) override;
+    void setUD(int16_t value) override;
+    void setUQ(int16_t value) override;
+    void setID(int16_t value) override;
+    // Redraws the vector plot with the d/q values of the same poll cycle.
+    void setIQ(int16_t value) override;
+    void setControlMode(int16_t value) override;
+    void setMotorType(int16_t value) override;
+    void SetEncoderVisible(bool visible) override;
 
     int16_t RampRef() const { return m_rampRef; }
     int16_t RampOut() const { return m_rampOut; }
@@ -38,12 +54,47 @@ public:
     int16_t IQ() const { return m_iq; }
     int16_t ControlMode() const { return m_controlMode; }
     int16_t MotorType() const { return m_motorType; }
-    bool EncoderVisible() const { return m_encoderVisible; }
+
+    // The click of hot spot index (0 to 11): a second click while the first
+    // still waits (a window reading the drive) is ignored.
+    void HotSpotClick(int index);
+    void cmdSelectControl_Click();
 
 protected:
     void SetCaptions() override;
+    void Form_Load() override;
+    void ReapplyValues() override;
 
 private:
+    void UpdateCtrlImg();
+    void BringHotSpotsToFront();
+    void PrepareVectorPlot();
+    void DrawVectors();
+    void Open(const CtrlSchemeModel::HotSpotAction &action);
+
+    CtrlDiagramPicture *imgCtrlDiagr;
+    EncoderPicture *imgEncoder;
+    std::array<HotSpot *, CtrlSchemeModel::HotSpotCount> imgHotSpot{};
+    QPushButton *cmdSelectControl;
+    GraphPicture *picVector;
+    QLabel *lblRampRef;
+    QLabel *lblRampOut;
+    QLabel *lblVoltage;
+    QLabel *lblCurrent;
+    QLabel *lblFrq;
+    QLabel *lblActSpd;
+    QLabel *lblActPos;
+    QLabel *lblFluxRef;
+    QLabel *lblFlux;
+    QLabel *lblUQ;
+    QLabel *lblUD;
+    QLabel *lblQ;
+    QLabel *lblD;
+    QLabel *lblIQ;
+    QLabel *lblID;
+
+    int16_t m_controlMode = CtrlSchemeModel::NoValue;
+    int16_t m_motorType = CtrlSchemeModel::NoValue;
     int16_t m_rampRef = 0;
     int16_t m_rampOut = 0;
     float m_actSpd = 0;
@@ -56,7 +107,5 @@ private:
     int16_t m_uq = 0;
     int16_t m_id = 0;
     int16_t m_iq = 0;
-    int16_t m_controlMode = 0;
-    int16_t m_motorType = 0;
-    bool m_encoderVisible = false;
+    bool m_hotSpotBusy = false;
 };

@@ -76,6 +76,10 @@ protected:
         runDeletions();
     }
     OnlineWindow *window(const char *name) { return gOnlineWindows.Item(QLatin1String(name)); }
+    static bool encoderShown(const OnlineWindow *scheme)
+    {
+        return !scheme->findChild<QWidget *>(QStringLiteral("imgEncoder"))->isHidden();
+    }
 
     // The poll list as "<object>.<sub-index>x<users>".
     QStringList polled() const
@@ -224,17 +228,17 @@ TEST_F(OnlineWindows, EncoderControlsFollowTheFeedbackFlagWhileTheDiagramIsShown
     ASSERT_NE(scheme, nullptr);
     modMain::SetFeedbackConnected(true);
     EXPECT_TRUE(modMain::GetFeedbackConnected());
-    EXPECT_FALSE(scheme->EncoderVisible());
+    EXPECT_FALSE(encoderShown(scheme));
     scheme->ShowForm();
     modMain::SetFeedbackConnected(true);
-    EXPECT_TRUE(scheme->EncoderVisible());
+    EXPECT_TRUE(encoderShown(scheme));
     gSuspendUpdates = true;
     modMain::SetFeedbackConnected(false);
     gSuspendUpdates = false;
     EXPECT_FALSE(modMain::GetFeedbackConnected());
-    EXPECT_TRUE(scheme->EncoderVisible());
+    EXPECT_TRUE(encoderShown(scheme));
     modMain::SetFeedbackConnected(false);
-    EXPECT_FALSE(scheme->EncoderVisible());
+    EXPECT_FALSE(encoderShown(scheme));
 }
 
 TEST_F(OnlineWindows, PositionsAreKeptAcrossARestart)

@@ -312,9 +312,10 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
     ASSERT_TRUE(gOnline);
 
     // Every parameter gets a value of its own, so a value taken for its
-    // neighbour shows; node, baud code and the values the drive computes
-    // keep theirs.
-    const QList<int> keep{200, 201, 247, 405, 406, 997, 998, 999};
+    // neighbour shows; node, baud code, the values the drive computes and
+    // the control mode (the control scheme has a diagram for modes 0 to 5
+    // only) keep theirs.
+    const QList<int> keep{23, 200, 201, 247, 405, 406, 997, 998, 999};
     for (int i = 0; i < gParamSet->colParams().count(); ++i) {
         const int number = gParamSet->colParams().at(i)->iParNum();
         if (keep.contains(number))
