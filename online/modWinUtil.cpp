@@ -1,22 +1,68 @@
 #include "online/modWinUtil.h"
 
+#include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
+#include "online/RemoteNumbers.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
 #include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
 
 namespace modWinUtil {
+
+namespace {
+
+void SetControlText(QWidget *control, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        box->setText(text);
+    else if (auto *label = qobject_cast<QLabel *>(control))
+        label->setText(text);
+    else
+        throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
+}
+
+// The read lets events run: the control may be gone when the answer is in.
+void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
+                     const std::function<QString(int32_t value, int16_t length)> &text)
+{
+    const QPointer<QWidget> target(control);
+    int32_t value = 0;
+    int16_t length = 0;
+    const bool read = CommObject().ReadValue(object, subIndex, value, length);
+    if (target.isNull())
+        return;
+    SetControlText(target, read ? text(value, length) : modVBLM_RTR::GetText(1268));
+}
+
+} // namespace
+
+void ReadToControl(int16_t object, int16_t subIndex, QWidget *control)
+{
+    ReadIntoControl(object, subIndex, control,
+                    [](int32_t value, int16_t) { return QString::number(value); });
+}
+
+void ReadToControlEx(int16_t object, int16_t subIndex, QWidget *control, bool hexadecimal)
+{
+    ReadIntoControl(object, subIndex, control, [hexadecimal](int32_t value, int16_t length) {
+        return RemoteNumbers::ReadBackText(value, length, hexadecimal);
+    });
+}
 
 void HideOnClose(OnlineWindow &window, bool &cancel, int unloadMode)
 {
