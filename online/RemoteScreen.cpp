@@ -5,6 +5,7 @@
 #include "comm/modMain.h"
 #include "online/modWinUtil.h"
 #include "online/RemoteNumbers.h"
+#include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -45,23 +46,6 @@ QLabel *Label(QWidget *parent, const QString &name)
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     return label;
-}
-
-QString ControlText(const QWidget *field)
-{
-    if (const auto *box = qobject_cast<const QLineEdit *>(field))
-        return box->text();
-    if (const auto *label = qobject_cast<const QLabel *>(field))
-        return label->text();
-    return QString();
-}
-
-void SetControlText(QWidget *field, const QString &text)
-{
-    if (auto *box = qobject_cast<QLineEdit *>(field))
-        box->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(field))
-        label->setText(text);
 }
 
 } // namespace
@@ -161,19 +145,30 @@ void RemoteScreen::Form_Load()
     OnlineWindow::Form_Load();
     if (optHexDec[1] != nullptr)
         optHexDec[1]->setChecked(true);
-    // The screen never gets smaller than its controls need. Its frames were
-    // laid out before their texts were set, while nothing was shown.
+    // The screen never gets smaller than its controls need.
     if (layout() != nullptr)
         layout()->setSizeConstraint(QLayout::SetMinimumSize);
-    for (QLayout *frameLayout : findChildren<QLayout *>())
-        frameLayout->invalidate();
+    RelayoutFrames();
     FitToContents();
 }
 
 void RemoteScreen::ShowContents()
 {
+    // Texts of another language may need more room than the screen has.
+    RelayoutFrames();
+    Frame()->resize(Frame()->size().expandedTo(Frame()->sizeHint()));
     Show();
     ReadFromDrive();
+}
+
+void RemoteScreen::RelayoutFrames()
+{
+    // The frames keep the sizes of the texts they had when they were last
+    // laid out; a hidden screen does not notice new ones.
+    for (QLayout *frameLayout : findChildren<QLayout *>())
+        frameLayout->invalidate();
+    if (layout() != nullptr)
+        layout()->activate();
 }
 
 void RemoteScreen::ReadFromDrive()
@@ -254,11 +249,11 @@ void RemoteScreen::optHexDec_Click(int index)
     if (gStarting)
         return;
     for (const ConvertedField &converted : m_converted) {
-        const QString text = ControlText(converted.field);
+        const QString text = modWinUtil::ControlText(converted.field);
         const std::optional<QString> other = fDecimal ? RemoteNumbers::HexToDecimalText(text, converted.length)
                                                        : RemoteNumbers::DecimalToHexText(text, converted.length);
         if (other)
-            SetControlText(converted.field, *other);
+            modWinUtil::SetControlText(converted.field, *other);
     }
 }
 

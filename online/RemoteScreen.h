@@ -88,7 +88,6 @@ public:
 
     // True while the option "decimal" is selected.
     bool Decimal() const { return fDecimal; }
-    int16_t ModeOfOp() const { return m_screen.modeOfOp; }
 
     QGroupBox *fraInfo = nullptr;
     QLabel *lblInfo = nullptr;
@@ -157,6 +156,8 @@ protected:
     bool fDecimal = true;
 
 private:
+    void RelayoutFrames();
+
     Screen m_screen;
     QVector<SettingField> m_settings;
     QVector<ConvertedField> m_converted;

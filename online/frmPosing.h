@@ -26,7 +26,6 @@ public:
     // The controlword of the next Goto, from the options.
     void BuildControlWord();
     int16_t ControlWord() const { return iControlWord; }
-    int16_t PosFormat() const { return iPosFormat; }
 
     // A move to txtTargetPos(index): the target written to 0x607A, then the
     // controlword with the new-set-point bit and, 50 ms later, without it.

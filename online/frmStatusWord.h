@@ -24,7 +24,6 @@ public:
     // Stored always; the bit texts follow when the window is shown and the
     // mode changed, or when UpdateForm forces them.
     void setModeOfOp(int16_t value) override;
-    int16_t ModeOfOp() const { return iModeOfOp; }
 
     QGroupBox *Frame1 = nullptr;
     Led *ledStatus[StatusWordBits::Count] = {};

@@ -7,6 +7,7 @@
 #include "online/RemoteNumbers.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
@@ -14,8 +15,6 @@
 #include "services/PromptService.h"
 
 #include <QCursor>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QVector>
@@ -25,16 +24,6 @@
 namespace modWinUtil {
 
 namespace {
-
-void SetControlText(QWidget *control, const QString &text)
-{
-    if (auto *box = qobject_cast<QLineEdit *>(control))
-        box->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(text);
-    else
-        throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
-}
 
 // The read lets events run: the control may be gone when the answer is in.
 void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
