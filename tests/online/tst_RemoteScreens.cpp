@@ -7,6 +7,7 @@
 #include "support/ScriptedPrompt.h"
 
 #include "comm/clsPollObj.h"
+#include "comm/ValueRouter.h"
 #include "online/frmPosing.h"
 #include "online/frmStatusWord.h"
 #include "online/modMain.h"
@@ -28,9 +29,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,7 @@ protected:
     }
     void TearDown() override
     {
+        delete hexDec.data();
         gTerminating = true;
         gOnlineWindows.Clear();
         delete main.data();
@@ -130,6 +133,16 @@ protected:
         }
         return list.join(QStringLiteral(", ")).toStdString();
     }
+    // A screen with the option, over the drive's torque slope and a target of
+    // bytes bytes holding target.
+    template <class Screen>
+    HexDecScreen *loadHexDec(int64_t target, int bytes)
+    {
+        drive(0x6087, 0, 1000, 4);
+        drive(0x6071, 0, target, bytes);
+        hexDec = ChildWindow::Load<Screen>();
+        return hexDec.data();
+    }
     static void route(int16_t object, int32_t value)
     {
         modMain::UpdateObject(object, 0, value, true);
@@ -138,6 +151,7 @@ protected:
     CommObjRig rig;
     ScriptedPromptInstaller prompt;
     QPointer<frmMain> main;
+    QPointer<HexDecScreen> hexDec;
 };
 
 } // namespace
@@ -316,32 +330,47 @@ TEST_F(RemoteScreens, GotoInItsWaitIsIgnoredAndAStopThenStands)
     frmPosing *w = posing();
     driveReady(1);
     w->ShowForm();
+    // Presses a button once a Goto's first controlword is written, that is
+    // while the sequence waits before its second one.
+    struct PressInTheWait : ValueRouter {
+        QPushButton *press = nullptr;
+        bool pressed = false;
+        void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) override
+        {
+            modMain::UpdateObject(object, subIndex, value, force);
+            if (press == nullptr || object != ObjControlword || (value & 0x10) == 0)
+                return;
+            CommObjRig::later([this, button = std::exchange(press, nullptr)] {
+                button->click();
+                pressed = true;
+            });
+        }
+    } router;
+    ValueRouter::install(&router);
+    QPushButton *&press = router.press;
+    bool &pressed = router.pressed;
+
+    // A second Goto: no second sequence interleaves.
     rig.requests.clear();
-    // A second Goto during the 50 ms: no second sequence interleaves.
-    bool pressed = false;
-    QTimer::singleShot(15, w, [w, &pressed] {
-        w->cmdGotoPos[1]->click();
-        pressed = true;
-    });
+    press = w->cmdGotoPos[1];
     w->cmdGotoPos[0]->click();
     EXPECT_TRUE(pressed);
     EXPECT_EQ(writes(), "607a.0=00 00 00 00, 6040.0=1f 00, 6040.0=0f 00");
 
-    // Stop during the 50 ms: the sequence does not enable operation again.
+    // Stop: the sequence does not enable operation again.
     rig.requests.clear();
     pressed = false;
-    QTimer::singleShot(15, w, [w, &pressed] {
-        w->cmdStop->click();
-        pressed = true;
-    });
+    press = w->cmdStop;
     w->cmdGotoPos[1]->click();
     EXPECT_TRUE(pressed);
     EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=07 00");
+
     // The next Goto runs whole again.
     rig.requests.clear();
     w->cmdGotoPos[1]->click();
     EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=0f 00");
     EXPECT_TRUE(prompt->calls().isEmpty());
+    modMain::InstallValueRouter();
 }
 
 TEST_F(RemoteScreens, StatusWordLightsSixteenBitsWhileShown)
@@ -403,9 +432,7 @@ TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
 
 TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)
 {
-    drive(0x6087, 0, 1000, 4);
-    drive(0x6071, 0, 0x8000, 2);
-    QPointer<HexDecScreen> w = ChildWindow::Load<HexDecScreen>();
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0x8000, 2);
     EXPECT_TRUE(w->Decimal());
     EXPECT_TRUE(w->optHexDec[1]->isChecked());
     w->setActual(65535);
@@ -427,15 +454,11 @@ TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)
     EXPECT_EQ(w->lblActVal->text(), QStringLiteral("-100"));
     EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-32768"));
     EXPECT_TRUE(prompt->calls().isEmpty());
-    w->HideForm();
-    delete w.data();
 }
 
 TEST_F(RemoteScreens, TargetWriteSendsTheSameBytesInEitherBase)
 {
-    drive(0x6087, 0, 1000, 4);
-    drive(0x6071, 0, 0, 2);
-    QPointer<HexDecScreen> w = ChildWindow::Load<HexDecScreen>();
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0, 2);
     w->ShowForm();
     rig.requests.clear();
     w->txtTarget->setText(QStringLiteral("-100"));
@@ -456,15 +479,11 @@ TEST_F(RemoteScreens, TargetWriteSendsTheSameBytesInEitherBase)
     drive(0x6071, 0, 0xFFFE, 2);
     w->ReadTarget();
     EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FFFE"));
-    w->HideForm();
-    delete w.data();
 }
 
 TEST_F(RemoteScreens, OneByteTargetIsNeverCutToItsLowByte)
 {
-    drive(0x6087, 0, 1000, 4);
-    drive(0x6071, 0, 0xFF, 1);
-    QPointer<HexDecScreen> w = ChildWindow::Load<ByteTargetScreen>();
+    HexDecScreen *w = loadHexDec<ByteTargetScreen>(0xFF, 1);
     w->ShowForm();
     EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-1"));
     rig.requests.clear();
@@ -481,6 +500,4 @@ TEST_F(RemoteScreens, OneByteTargetIsNeverCutToItsLowByte)
     w->WriteTarget();
     EXPECT_EQ(writes(), "6071.0=ff");
     EXPECT_EQ(prompt->calls().size(), 2);
-    w->HideForm();
-    delete w.data();
 }
