@@ -98,7 +98,7 @@ protected:
 
 TEST_F(RemoteDrive, NoToTheModeQuestionMovesNothing)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const qsizetype at = mark();
     prompt->answerMsgBox(Mb::No);
     posing->cmdGotoPos[1]->click();
@@ -111,7 +111,7 @@ TEST_F(RemoteDrive, NoToTheModeQuestionMovesNothing)
 
 TEST_F(RemoteDrive, ModeTheDriveDoesNotTakeMovesNothing)
 {
-    start({QStringLiteral("--modes"), QStringLiteral("3")});
+    ASSERT_NO_FATAL_FAILURE(start({QStringLiteral("--modes"), QStringLiteral("3")}));
     const qsizetype at = mark();
     prompt->answerMsgBox(Mb::Yes);
     prompt->answerMsgBox(Mb::OK);
@@ -127,7 +127,7 @@ TEST_F(RemoteDrive, ModeTheDriveDoesNotTakeMovesNothing)
 
 TEST_F(RemoteDrive, MovesToAnAbsoluteAndARelativeTargetUntilTargetReached)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     // A brisk profile, so that each move takes a fraction of a second.
     posing->txtSetting[0]->setText(QStringLiteral("20000"));
     posing->txtSetting[1]->setText(QStringLiteral("200000"));
