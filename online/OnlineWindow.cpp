@@ -55,12 +55,21 @@ void OnlineWindow::ShowForm()
             gRS232->AddPollObj(object.objIdx, object.subIdx);
         m_polling = true;
     }
-    UpdateForm();
-    Show();
+    ShowContents();
+    // Contents read from the drive let events run: the user may have closed
+    // the window meanwhile, and its bit stays clear.
+    if (!Visible())
+        return;
     if (m_mask != 0) {
         gOpenWindows |= m_mask;
         refreshToolbar();
     }
+}
+
+void OnlineWindow::ShowContents()
+{
+    UpdateForm();
+    Show();
 }
 
 void OnlineWindow::HideForm()

@@ -66,6 +66,12 @@ protected:
     // stored value to its property again; nothing for windows without values.
     virtual void ReapplyValues() {}
 
+    // What ShowForm does between putting the objects on the poll list and
+    // setting the window's bit: UpdateForm, then Show. A window that brings
+    // its contents up to date in its own way (reading from the drive once it
+    // is shown) replaces it.
+    virtual void ShowContents();
+
     // Stores value as the property's stored value; True when the property is
     // to repaint (modWinUtil::SkipUpdate with this window's force and shown
     // state).

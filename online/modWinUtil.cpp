@@ -1,10 +1,13 @@
 #include "online/modWinUtil.h"
 
+#include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
+#include "online/RemoteNumbers.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
@@ -15,11 +18,42 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
 
 namespace modWinUtil {
+
+namespace {
+
+// The read lets events run: the control may be gone when the answer is in.
+void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
+                     const std::function<QString(int32_t value, int16_t length)> &text)
+{
+    const QPointer<QWidget> target(control);
+    int32_t value = 0;
+    int16_t length = 0;
+    const bool read = CommObject().ReadValue(object, subIndex, value, length);
+    if (target.isNull())
+        return;
+    SetControlText(target, read ? text(value, length) : modVBLM_RTR::GetText(1268));
+}
+
+} // namespace
+
+void ReadToControl(int16_t object, int16_t subIndex, QWidget *control)
+{
+    ReadIntoControl(object, subIndex, control,
+                    [](int32_t value, int16_t) { return QString::number(value); });
+}
+
+void ReadToControlEx(int16_t object, int16_t subIndex, QWidget *control, bool hexadecimal)
+{
+    ReadIntoControl(object, subIndex, control, [hexadecimal](int32_t value, int16_t length) {
+        return RemoteNumbers::ReadBackText(value, length, hexadecimal);
+    });
+}
 
 void HideOnClose(OnlineWindow &window, bool &cancel, int unloadMode)
 {

@@ -7,6 +7,7 @@
 
 class OnlineWindow;
 class QLineEdit;
+class QWidget;
 
 // The online windows' part of modWinUtil: the repaint rule of their live
 // properties, hiding on the close box, toolbar toggling and the walks over
@@ -62,6 +63,14 @@ bool CheckNumberEntry(QLineEdit &box, int32_t &value, int16_t type, int16_t bits
 
 // No window of gOnlineWindows is shown.
 bool NoOnlineWindowVisible();
+
+// Reads one drive value (not quietly: a failure is told by the communication
+// object) into a text box or label: the value in decimal as the read returns
+// it, or "[Error]" when the read failed.
+void ReadToControl(int16_t object, int16_t subIndex, QWidget *control);
+// As ReadToControl, the value shown by the length of the answer: in decimal
+// its signed reading, in hexadecimal two digits per byte.
+void ReadToControlEx(int16_t object, int16_t subIndex, QWidget *control, bool hexadecimal);
 
 // After a bulk transfer that ran with updates suspended: repaints the shown
 // windows from what they store, then routes every cached parameter and

@@ -2,6 +2,7 @@
 
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
 
@@ -27,16 +28,6 @@ QString paramTextOfTag(const QObject *control)
     return QStringLiteral("P") + QString::number((ok ? objIdx : 0) - 8192);
 }
 
-void setControlText(QWidget *control, const QString &text)
-{
-    if (auto *edit = qobject_cast<QLineEdit *>(control))
-        edit->setText(text);
-    else if (auto *label = qobject_cast<QLabel *>(control))
-        label->setText(text);
-    else
-        throw RuntimeError(ErrNo::InvalidCall, QStringLiteral("Object doesn't support this property or method"));
-}
-
 double pow10(int digits)
 {
     return std::pow(10.0, static_cast<double>(digits));
@@ -51,7 +42,7 @@ bool GetParamToRealInput(QWidget *control)
     try {
         const clsParamTag &param = paramOf(control);
         const float real = static_cast<float>(pow10(-param.iDigits()) * param.iValue());
-        setControlText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
+        modWinUtil::SetControlText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
         control->setToolTip(QStringLiteral("P") + QString::number(param.iParNum()));
         return true;
     } catch (const std::exception &) {
@@ -68,7 +59,7 @@ void SetRealInputText(QWidget *control, float value)
     } catch (const std::exception &) {
         text = QLocale().toString(value, 'g', 7);
     }
-    setControlText(control, text);
+    modWinUtil::SetControlText(control, text);
 }
 
 void ClipRealValue(float &value, QWidget *control)
@@ -80,7 +71,7 @@ void ClipRealValue(float &value, QWidget *control)
         modDUtil::Limit(limited, param.iMinimum(), param.iMaximum());
         if (limited != raw) {
             value = static_cast<float>(pow10(-param.iDigits()) * limited);
-            setControlText(control, FormatNumber(value, DigitsFormat(param.iDigits())));
+            modWinUtil::SetControlText(control, FormatNumber(value, DigitsFormat(param.iDigits())));
         }
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("ClipRealValue"));

@@ -90,6 +90,9 @@ bool SetUpLists(const ListRows &frm, int16_t n);
 
 // The text a value control shows (line edit, label, combo or spin box).
 QString ControlText(const QWidget *control);
+// Sets the text of a text box or the caption of a label; any other control
+// is the error 438.
+void SetControlText(QWidget *control, const QString &text);
 // A real value the user typed, in the user's locale and without group
 // separators: a text that is no number is a type mismatch, one beyond single
 // precision an overflow.

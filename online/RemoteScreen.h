@@ -1,0 +1,169 @@
+#pragma once
+
+#include "online/OnlineWindow.h"
+
+#include <QVector>
+#include <cstdint>
+#include <functional>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The frame of the mode screens of remote control (profile positioning,
+// velocity, profile torque, homing), which command the drive through the
+// CiA 402 drive-profile objects while it is in remote mode (P22 = 3):
+//
+// - the attention note, the commands Shut Down, Stop, Quit Error and Set
+//   Mode, and the start gate of the screen's start commands;
+// - the settings block: a table of fields (object, sub-index, length) read
+//   by Get Values, always in decimal, and written by Set Values;
+// - for the screens with the hexadecimal/decimal option, the live values
+//   and the target field, converted in place when the user switches, and
+//   the target's Read and Write.
+//
+// Shown, a screen holds its poll entries (once, however often it is shown)
+// and reads its settings and target from the drive. Everything goes through
+// the communication object, which refuses a value that does not fit the
+// length it is written with; no field is ever cut to its low bytes.
+//
+// A screen lays its controls out itself with the blocks the frame builds
+// (InfoFrame, SettingsFrame, CommandFrame) and registers its live values and
+// target with UseHexDec and SetTarget.
+class RemoteScreen : public OnlineWindow {
+    Q_OBJECT
+public:
+    // What a screen tells the frame about itself.
+    struct Screen {
+        int16_t modeOfOp;              // the mode of operation its start commands run in
+        int captionId;                 // the window caption
+        int setModeId;                 // the caption of cmdSetMode
+        int settingsId;                // the caption of fraSettings
+        const char *writeValuesName;   // the procedure Set Values reports errors as
+    };
+
+    // One field of the settings block; the table lists them in the order in
+    // which Get Values reads and Set Values writes them.
+    struct SettingField {
+        const char *name;           // the text box's control name
+        int labelId;                // the label's text
+        int16_t object;
+        int16_t subIndex;
+        int16_t length;             // bytes on the wire
+        bool written = true;        // Set Values writes it; otherwise it is only read
+        const char *unit = nullptr; // a fixed unit text beside the field
+        int unitId = 0;             // or one by text id
+        int toolTipId = 0;
+        int row = -1;               // its row on the window; -1: its place in the table
+    };
+
+    // A field the hexadecimal/decimal option converts: a live label or the
+    // target, with the length of its object.
+    struct ConvertedField {
+        QWidget *field;
+        int16_t length;
+    };
+
+    // The screen's buttons.
+    void cmdShutDown_Click();
+    void cmdStop_Click();
+    void cmdQuitTrip_Click();
+    void cmdSetMode_Click();
+    // Get Values: every settings field read from the drive in decimal; a
+    // failed read shows "[Error]" and reading goes on.
+    void cmdReadValues_Click();
+    // Set Values: every written field, in table order, through the
+    // communication object; a refused write has told the user and the next
+    // field follows; a text that is no number stops there with the error
+    // report and "Check Values!".
+    void cmdWriteValues_Click();
+    // The target's Read and Write (screens with a target).
+    void ReadTarget();
+    void WriteTarget();
+    // The hexadecimal (0) / decimal (1) option.
+    void optHexDec_Click(int index);
+
+    // True while the option "decimal" is selected.
+    bool Decimal() const { return fDecimal; }
+
+    QGroupBox *fraInfo = nullptr;
+    QLabel *lblInfo = nullptr;
+    QLabel *Image1 = nullptr;
+    QPushButton *cmdShutDown = nullptr;
+    QPushButton *cmdStop = nullptr;
+    QPushButton *cmdQuitTrip = nullptr;
+    QPushButton *cmdSetMode = nullptr;
+    QGroupBox *fraSettings = nullptr;
+    QPushButton *cmdReadValues = nullptr;
+    QPushButton *cmdWriteValues = nullptr;
+    // The settings fields with their labels and units, in table order.
+    QVector<QLineEdit *> txtSetting;
+    QVector<QLabel *> lblSetting;
+    QVector<QLabel *> lblSettingUnit;
+    // Screens with the hexadecimal/decimal option and the command frame.
+    QGroupBox *fraSDOs = nullptr;
+    QRadioButton *optHexDec[2] = {};
+
+protected:
+    RemoteScreen(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
+                 const WindowPlacementKeys &placement, const Screen &screen,
+                 const QVector<SettingField> &settings, QWidget *parent = nullptr);
+
+    // The caption, the shared controls and the settings block.
+    void SetCaptions() override;
+    // Texts and position, then the option "decimal" where the screen has it.
+    void Form_Load() override;
+    // Shown first, then read from the drive.
+    void ShowContents() override;
+    // What showing reads: Get Values, then the target where there is one.
+    virtual void ReadFromDrive();
+
+    // The blocks a screen lays out.
+    QGroupBox *InfoFrame() const { return fraInfo; }
+    QGroupBox *SettingsFrame() const { return fraSettings; }
+    // fraSDOs with Shut Down, Stop, the start buttons, Quit Error and Set Mode.
+    QGroupBox *CommandFrame(const QList<QPushButton *> &startButtons);
+
+    // The hexadecimal/decimal option over fields, converted in this order;
+    // "decimal" is selected at load.
+    void UseHexDec(const QVector<ConvertedField> &fields);
+    // The target field, written with length bytes to object (sub-index 0);
+    // label names it when a typed text is no number.
+    void SetTarget(QLineEdit *field, QLabel *label, int16_t object, int16_t length);
+    // A live value of length bytes into label in the selected base; nothing
+    // while the window is hidden (the value is not kept).
+    void ShowLive(QLabel *label, int32_t value, int16_t length);
+    // A label framed for a live value.
+    QLabel *LiveLabel(const QString &name);
+
+    // The start gate: runs sequence only when the drive is in remote mode and
+    // in the screen's mode of operation, after the user agreed to put it there
+    // (modCANobjects::CheckOpMode). A No, or a failed switch, starts nothing.
+    // One start sequence runs at a time: a start command pressed meanwhile,
+    // on any remote screen, is ignored.
+    void RunStart(const std::function<void()> &sequence);
+    static bool StartUnderWay();
+    // Every controlword command of the remote screens counts here, so that a
+    // sequence that waits can see whether the user commanded the drive
+    // meanwhile. NoteCommand returns the count with this command.
+    static uint32_t NoteCommand();
+    static uint32_t CommandsSent();
+
+    // True while "decimal" is selected (always for screens without the option).
+    bool fDecimal = true;
+
+private:
+    void RelayoutFrames();
+
+    Screen m_screen;
+    QVector<SettingField> m_settings;
+    QVector<ConvertedField> m_converted;
+    QButtonGroup *m_hexDec = nullptr;
+    QLineEdit *m_target = nullptr;
+    QLabel *m_targetLabel = nullptr;
+    int16_t m_targetObject = 0;
+    int16_t m_targetLength = 0;
+};

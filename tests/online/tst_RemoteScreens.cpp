@@ -1,0 +1,503 @@
+// The remote-control screens over an in-memory drive: the frame's settings
+// block (Get Values, Set Values), its hexadecimal/decimal option and target
+// field, the positioning screen's Goto sequence and live values, and the
+// status-word window's lamps and bit texts.
+#include "comm/CommObjRig.h"
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompt.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/ValueRouter.h"
+#include "online/frmPosing.h"
+#include "online/frmStatusWord.h"
+#include "online/modMain.h"
+#include "online/OnlineWindow.h"
+#include "online/RemoteScreen.h"
+#include "online/StatusWordBits.h"
+#include "platform/Led.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int ObjControlword = 0x6040;
+constexpr int ObjTargetPosition = 0x607A;
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A screen with the hexadecimal/decimal option as the velocity, torque and
+// homing screens have it: one live value of 2 bytes and a target of length
+// bytes, one settings field that is only read.
+class HexDecScreen : public RemoteScreen {
+public:
+    explicit HexDecScreen(int16_t targetLength = 2)
+        : RemoteScreen(QStringLiteral("frmHexDec"), 0, {}, {0, 0}, {4, 938, 944, 426, "WriteValues"},
+                       {{.name = "txtSlope", .labelId = 952, .object = 0x6087, .subIndex = 0, .length = 4,
+                         .written = false}})
+    {
+        lblActVal = LiveLabel(QStringLiteral("lblActVal"));
+        lblTarget = new QLabel(QStringLiteral("Target Torque"), this);
+        txtTarget = new QLineEdit(this);
+        UseHexDec({{lblActVal, 2}, {txtTarget, targetLength}});
+        SetTarget(txtTarget, lblTarget, 0x6071, targetLength);
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(CommandFrame({}));
+        column->addWidget(SettingsFrame());
+        for (QWidget *w : std::initializer_list<QWidget *>{lblActVal, lblTarget, txtTarget, optHexDec[0], optHexDec[1]})
+            column->addWidget(w);
+    }
+    void setActual(int32_t value) { ShowLive(lblActVal, value, 2); }
+
+    QLabel *lblActVal;
+    QLabel *lblTarget;
+    QLineEdit *txtTarget;
+};
+
+// The same with a 1-byte target, as the homing method.
+class ByteTargetScreen : public HexDecScreen {
+public:
+    ByteTargetScreen() : HexDecScreen(1) {}
+};
+
+class RemoteScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        gIniFile = QStringLiteral("Corvane.ini");
+        gOnline = true;
+        rig.open();
+        main = new frmMain;
+        main->show();
+        modMain::GatherOnlineWindows();
+        // The positioning settings as the drive holds them.
+        drive(0x6081, 0, 2000, 4);
+        drive(0x6083, 0, 20000, 4);
+        drive(0x6084, 0, 20000, 4);
+        drive(0x60FB, 1, 0xFFFF, 2);
+        drive(0x60FB, 2, 0, 2);
+        drive(0x60FB, 3, 100, 4);
+        drive(0x60FB, 4, 10, 2);
+        drive(0x2003, 0, 150, 2);
+        drive(0x2048, 0, 0xFFFF, 2);
+        drive(0x2049, 0, 50, 2);
+    }
+    void TearDown() override
+    {
+        delete hexDec.data();
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        delete main.data();
+        runDeletions();
+    }
+
+    void drive(int object, int subIndex, int64_t value, int bytes) { rig.values[{object, subIndex}] = le(value, bytes); }
+    frmPosing *posing() { return dynamic_cast<frmPosing *>(gOnlineWindows.Item(QStringLiteral("frmPosing"))); }
+    frmStatusWord *statusWord()
+    {
+        return dynamic_cast<frmStatusWord *>(gOnlineWindows.Item(QStringLiteral("frmStatusWord")));
+    }
+    // The drive in remote mode and in mode of operation mode, as the program's caches say.
+    void driveReady(int32_t mode)
+    {
+        rig.setParam(22, 3);
+        rig.setCached(0x6061, mode);
+    }
+    // Every write the drive received, as "<object>.<sub>=<bytes hex>", joined by ", ".
+    std::string writes() const
+    {
+        QStringList list;
+        for (const CommObjRig::Frame &frame : rig.requests) {
+            if ((frame.blkId & 3) == 2)
+                list << QStringLiteral("%1.%2=%3").arg(frame.object, 0, 16).arg(frame.subIndex)
+                            .arg(QString::fromLatin1(frame.data.toHex(' ')));
+        }
+        return list.join(QStringLiteral(", ")).toStdString();
+    }
+    // A screen with the option, over the drive's torque slope and a target of
+    // bytes bytes holding target.
+    template <class Screen>
+    HexDecScreen *loadHexDec(int64_t target, int bytes)
+    {
+        drive(0x6087, 0, 1000, 4);
+        drive(0x6071, 0, target, bytes);
+        hexDec = ChildWindow::Load<Screen>();
+        return hexDec.data();
+    }
+    static void route(int16_t object, int32_t value)
+    {
+        modMain::UpdateObject(object, 0, value, true);
+    }
+
+    CommObjRig rig;
+    ScriptedPromptInstaller prompt;
+    QPointer<frmMain> main;
+    QPointer<HexDecScreen> hexDec;
+};
+
+} // namespace
+
+TEST_F(RemoteScreens, PositioningScreenPollsWhileShownAndReadsItsSettings)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    w->ShowForm();
+    // Drive-profile objects as they come (0x60FB.1 unsigned), parameters signed.
+    QStringList shown;
+    for (QLineEdit *field : w->txtSetting)
+        shown << field->objectName() + QLatin1Char('=') + field->text();
+    EXPECT_EQ(shown, QStringList({"txtVelo=2000", "txtAcc=20000", "txtDec=20000", "txtPGain=65535", "txtSpeedFwd=0",
+                                  "txtTrPosWin=100", "txtTrSpdWin=10", "txtMaxTorque=150", "txtPSpeed=-1",
+                                  "txtISpeed=50"}));
+    EXPECT_EQ(gPollObjs.size(), 2u);
+    for (const auto &entry : gPollObjs)
+        EXPECT_EQ(entry.second.iInstance, 1) << entry.second.iObjIdx;
+    EXPECT_EQ(gOpenWindows, 0x80000u);
+    EXPECT_TRUE(main->Button(19)->isChecked());
+    EXPECT_EQ(w->txtSetting[8]->toolTip(), QStringLiteral("P72"));
+    EXPECT_EQ(w->ControlWord(), 0x1F);
+    EXPECT_TRUE(w->optAbsolute->isChecked());
+    EXPECT_EQ(w->txtTargetPos[2]->text(), QStringLiteral("100000"));
+
+    // The close box only hides: the poll entries and the bit go.
+    w->parentWidget()->close();
+    runDeletions();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gOpenWindows, 0u);
+    EXPECT_FALSE(main->Button(19)->isChecked());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedRead)
+{
+    rig.values.erase({0x6083, 0});
+    prompt->answerMsgBox(Mb::OK);
+    frmPosing *w = posing();
+    w->ShowForm();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6083.0"));
+    EXPECT_EQ(w->txtSetting[1]->text(), QStringLiteral("[Error]"));
+    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("20000"));
+    EXPECT_EQ(w->txtSetting[9]->text(), QStringLiteral("50"));
+}
+
+TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    w->txtSetting[0]->setText(QStringLiteral("3000"));
+    w->txtSetting[3]->setText(QStringLiteral("-1"));   // a 2-byte object takes its unsigned reading
+    w->txtSetting[5]->setText(QStringLiteral("-7"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6081.0=b8 0b 00 00, 6083.0=20 4e 00 00, 6084.0=20 4e 00 00, 60fb.1=ff ff, 60fb.2=00 00, "
+                        "60fb.3=f9 ff ff ff, 60fb.4=0a 00, 2003.0=96 00, 2048.0=ff ff, 2049.0=32 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, SetValuesRefusesWhatDoesNotFitAndStopsAtATextThatIsNoNumber)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    // 70000 does not fit 0x60FB.1's two bytes: refused, never cut to 4464.
+    w->txtSetting[3]->setText(QStringLiteral("70000"));
+    w->txtSetting[6]->setText(QString());
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(),
+              "6081.0=d0 07 00 00, 6083.0=20 4e 00 00, 6084.0=20 4e 00 00, 60fb.2=00 00, 60fb.3=64 00 00 00");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to write Object 60FB01h")));
+    EXPECT_EQ(prompt->calls()[1].text,
+              QStringLiteral("Error (13) in Module ErrWriteValues:\r\nType mismatch\r\nCheck Values!"));
+}
+
+TEST_F(RemoteScreens, PositionAndLampsShowWhileTheScreenIsShown)
+{
+    frmPosing *w = posing();
+    route(0x6064, -1);
+    route(0x6041, 0x0C00);
+    EXPECT_TRUE(w->lblActPos->text().isEmpty());
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
+
+    w->ShowForm();
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("-1"));
+    // Another format shows with the next value.
+    w->optFormat[1]->click();
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("-1"));
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("4294967295"));
+    w->optFormat[2]->click();
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("FFFFFFFF"));
+
+    route(0x6041, 0x0C00);
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Red);
+    route(0x6041, 0);
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
+    EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Grey);
+}
+
+TEST_F(RemoteScreens, ControlwordIsRebuiltFromTheOptions)
+{
+    frmPosing *w = posing();
+    w->optRelative->click();
+    EXPECT_EQ(w->ControlWord(), 0x5F);
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x7F);
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x5F);
+    w->optAbsolute->click();
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x3F);
+}
+
+TEST_F(RemoteScreens, GotoSendsTheTargetThenTheSetPointPulse)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    rig.requests.clear();
+    w->optRelative->click();
+    w->chkImmed->click();
+    w->cmdGotoPos[2]->click();
+    EXPECT_EQ(writes(), "607a.0=a0 86 01 00, 6040.0=7f 00, 6040.0=6f 00");
+    const QList<CommObjRig::Frame> words = rig.writesTo(ObjControlword);
+    ASSERT_EQ(words.size(), 2);
+    EXPECT_GE(words[1].atMs - words[0].atMs, 40);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, GotoAfterNoOrABadTargetSendsNothing)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    // Not in remote mode: the question, answered No.
+    prompt->answerMsgBox(Mb::No);
+    w->cmdGotoPos[1]->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].buttons, int(Mb::YesNo));
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Drive is not in Remote Mode.")));
+
+    // A target that is no number is reported before the drive is asked anything.
+    w->txtTargetPos[0]->setText(QStringLiteral("12x"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdGotoPos[0]->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Error (13) in Module GotoPos:\r\nType mismatch"));
+    EXPECT_EQ(writes(), "");
+}
+
+TEST_F(RemoteScreens, RefusedTargetBeepsAndSendsNoControlword)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    rig.refusals[ObjTargetPosition] = 0x06090030;
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdGotoPos[0]->click();
+    EXPECT_TRUE(rig.writesTo(ObjControlword).isEmpty());
+    EXPECT_EQ(prompt->beeps(), 1);
+}
+
+TEST_F(RemoteScreens, GotoInItsWaitIsIgnoredAndAStopThenStands)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    // Presses a button once a Goto's first controlword is written, that is
+    // while the sequence waits before its second one.
+    struct PressInTheWait : ValueRouter {
+        QPushButton *press = nullptr;
+        bool pressed = false;
+        void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) override
+        {
+            modMain::UpdateObject(object, subIndex, value, force);
+            if (press == nullptr || object != ObjControlword || (value & 0x10) == 0)
+                return;
+            CommObjRig::later([this, button = std::exchange(press, nullptr)] {
+                button->click();
+                pressed = true;
+            });
+        }
+    } router;
+    ValueRouter::install(&router);
+    QPushButton *&press = router.press;
+    bool &pressed = router.pressed;
+
+    // A second Goto: no second sequence interleaves.
+    rig.requests.clear();
+    press = w->cmdGotoPos[1];
+    w->cmdGotoPos[0]->click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(writes(), "607a.0=00 00 00 00, 6040.0=1f 00, 6040.0=0f 00");
+
+    // Stop: the sequence does not enable operation again.
+    rig.requests.clear();
+    pressed = false;
+    press = w->cmdStop;
+    w->cmdGotoPos[1]->click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=07 00");
+
+    // The next Goto runs whole again.
+    rig.requests.clear();
+    w->cmdGotoPos[1]->click();
+    EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=0f 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    modMain::InstallValueRouter();
+}
+
+TEST_F(RemoteScreens, StatusWordLightsSixteenBitsWhileShown)
+{
+    frmStatusWord *w = statusWord();
+    route(0x6041, 0x0637);
+    EXPECT_TRUE(w->lblStatusWord->text().isEmpty());
+    w->ShowForm();
+    EXPECT_EQ(gOpenWindows, 0x400000u);
+    EXPECT_TRUE(gPollObjs.empty());
+    route(0x6041, 0x0637);
+    EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0637"));
+    for (int bit = 0; bit < 16; ++bit)
+        EXPECT_EQ(w->ledStatus[bit]->LampColor(), StatusWordBits::LampColor(0x0637, bit)) << bit;
+    EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledStatus[3]->LampColor(), StatusWordBits::Grey);
+    route(0x6041, 0x30001);
+    EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0001"));
+    EXPECT_EQ(w->ledStatus[0]->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Grey);
+}
+
+TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
+{
+    frmStatusWord *w = statusWord();
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    // A mode that arrives while the window is hidden is drawn by ShowForm.
+    route(0x6061, 6);
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    w->ShowForm();
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Homing Attained"));
+    EXPECT_EQ(w->lblLabel[13]->text(), QStringLiteral("13: Homing Error"));
+
+    const struct {
+        int32_t mode;
+        const char *bit12;
+        const char *bit13;
+    } rows[] = {
+        {1, "12: Set-point Ack.", "13: Following Error"},
+        {2, "12: [reserved]", "13: [reserved]"},
+        {3, "12: Speed", "13: Max Slippage Err."},
+        {5, "12: Oper. Mode Specif.", "13: Oper. Mode Specif."},
+        {7, "12: IP Mode Active", "13: [reserved]"},
+        {255, "12: Oper. Mode Specif.", "13: Oper. Mode Specif."},
+    };
+    for (const auto &row : rows) {
+        route(0x6061, row.mode);
+        EXPECT_EQ(w->lblLabel[12]->text(), QLatin1String(row.bit12)) << row.mode;
+        EXPECT_EQ(w->lblLabel[13]->text(), QLatin1String(row.bit13)) << row.mode;
+    }
+    // During a bulk upload UpdateForm changes nothing.
+    rig.setCached(0x6061, 1);
+    gSuspendUpdates = true;
+    w->UpdateForm();
+    gSuspendUpdates = false;
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    EXPECT_EQ(w->lblLabel[0]->text(), QStringLiteral("0: Ready to Switch On"));
+}
+
+TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)
+{
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0x8000, 2);
+    EXPECT_TRUE(w->Decimal());
+    EXPECT_TRUE(w->optHexDec[1]->isChecked());
+    w->setActual(65535);
+    EXPECT_TRUE(w->lblActVal->text().isEmpty());
+    w->ShowForm();
+    EXPECT_EQ(w->txtSetting[0]->text(), QStringLiteral("1000"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-32768"));
+    w->setActual(65535);
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("-1"));
+
+    w->optHexDec[0]->click();
+    EXPECT_FALSE(w->Decimal());
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("FFFF"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("8000"));
+    EXPECT_EQ(w->txtSetting[0]->text(), QStringLiteral("1000"));   // settings stay decimal
+    w->setActual(0xFF9C);
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("FF9C"));
+    w->optHexDec[1]->click();
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("-100"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-32768"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, TargetWriteSendsTheSameBytesInEitherBase)
+{
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0, 2);
+    w->ShowForm();
+    rig.requests.clear();
+    w->txtTarget->setText(QStringLiteral("-100"));
+    w->WriteTarget();
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FF9C"));
+    w->WriteTarget();
+    // A text that is no number sends nothing and says so.
+    w->txtTarget->setText(QStringLiteral("xyz"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    EXPECT_EQ(writes(), "6071.0=9c ff, 6071.0=9c ff");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Format xyz of Target Torque is wrong!"));
+    EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Reading Number"));
+
+    // Read back in hexadecimal: two digits per byte.
+    drive(0x6071, 0, 0xFFFE, 2);
+    w->ReadTarget();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FFFE"));
+}
+
+TEST_F(RemoteScreens, OneByteTargetIsNeverCutToItsLowByte)
+{
+    HexDecScreen *w = loadHexDec<ByteTargetScreen>(0xFF, 1);
+    w->ShowForm();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-1"));
+    rig.requests.clear();
+    w->txtTarget->setText(QStringLiteral("255"));
+    w->WriteTarget();
+    // 300 does not fit one byte: the communication object refuses it.
+    w->txtTarget->setText(QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    // Switched to hexadecimal it keeps its text rather than become 2C.
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    EXPECT_EQ(writes(), "6071.0=ff");
+    EXPECT_EQ(prompt->calls().size(), 2);
+}
