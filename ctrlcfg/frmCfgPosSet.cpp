@@ -1,11 +1,10 @@
 #include "ctrlcfg/frmCfgPosSet.h"
 
 #include "ctrlcfg/PositionSetBinding.h"
-#include "params/modMain.h"
+#include "params/ConfigActions.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamRows.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGridLayout>
@@ -25,21 +24,12 @@ frmCfgPosSet::frmCfgPosSet(QWidget *parent) : ConfigWindow(parent)
     for (int i = 0; i < PositionSetBinding::RowsShown; ++i)
         rows->AddValueRow(grid, i, fraFixVal);
 
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraFixVal);
     layout->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmCfgPosSet::Form_Load()
@@ -63,7 +53,7 @@ bool frmCfgPosSet::DoConfig(int32_t &iCfgObj)
 {
     const std::optional<int> set = PositionSetBinding::SetOf(iCfgObj);
     if (!set)
-        return ChooseSet();
+        return ConfigActions::Choose(this, PositionSetBinding::ChoiceTexts(), PositionSetBinding::ChoiceObject);
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
@@ -89,36 +79,9 @@ bool frmCfgPosSet::DoConfig(int32_t &iCfgObj)
     });
 }
 
-bool frmCfgPosSet::ChooseSet()
-{
-    try {
-        const int chosen = modWinUtil::SelectFromList(PositionSetBinding::ChoiceTexts(), this);
-        if (chosen < 1 || chosen > PositionSetBinding::Sets)
-            return false;
-        int32_t obj = PositionSetBinding::ChoiceObject(chosen);
-        return DoConfig(obj);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("DoConfig"));
-        return false;
-    }
-}
-
 bool frmCfgPosSet::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
-        for (QLineEdit *box : rows->txtValue) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmCfgPosSet::cmdOK_Click()

@@ -31,6 +31,5 @@ protected:
     void SetCaptions() override;
 
 private:
-    bool ChooseSet();
     bool Apply();
 };

@@ -1,11 +1,10 @@
 #include "ctrlcfg/frmCtrlInpSel.h"
 
 #include "ctrlcfg/InputBinding.h"
-#include "params/modMain.h"
+#include "params/ConfigActions.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamRows.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QComboBox>
@@ -49,23 +48,14 @@ frmCtrlInpSel::frmCtrlInpSel(QWidget *parent) : ConfigWindow(parent)
     for (int i = 0; i < ValueRows; ++i)
         rows->AddValueRow(grid, i, fraFixVal);
 
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addWidget(fraFixVal);
     layout->addLayout(buttons);
 
     connect(rows->cmbFunction[0], &QComboBox::currentIndexChanged, this, [this] { EnableFields(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmCtrlInpSel::Form_Load()
@@ -90,7 +80,7 @@ bool frmCtrlInpSel::DoConfig(int32_t &iCfgObj)
 {
     const std::optional<InputBinding> input = InputBinding::Of(iCfgObj);
     if (!input)
-        return ChooseInput();
+        return ConfigActions::Choose(this, InputBinding::ChoiceTexts(), InputBinding::ChoiceObject);
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
@@ -116,21 +106,6 @@ bool frmCtrlInpSel::DoConfig(int32_t &iCfgObj)
     });
 }
 
-bool frmCtrlInpSel::ChooseInput()
-{
-    try {
-        const QStringList texts = InputBinding::ChoiceTexts();
-        const int chosen = modWinUtil::SelectFromList(texts, this);
-        if (chosen < 1 || chosen > texts.size())
-            return false;
-        int32_t obj = InputBinding::ChoiceObject(chosen);
-        return DoConfig(obj);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("DoConfig"));
-        return false;
-    }
-}
-
 void frmCtrlInpSel::EnableFields()
 {
     const int32_t code = functionCode(rows->cmbFunction[0]->currentText());
@@ -142,24 +117,7 @@ void frmCtrlInpSel::EnableFields()
 
 bool frmCtrlInpSel::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
-        for (QComboBox *function : rows->cmbFunction) {
-            if (!modMain::AddApplObjFromList(list, function))
-                return false;
-        }
-        for (QLineEdit *box : rows->txtValue) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmCtrlInpSel::cmdOK_Click()

@@ -35,7 +35,6 @@ protected:
     void SetCaptions() override;
 
 private:
-    bool ChooseInput();
     void EnableFields();
     bool Apply();
 };

@@ -1,11 +1,10 @@
 #include "ctrlcfg/frmListAndVal.h"
 
 #include "ctrlcfg/OutputBinding.h"
-#include "params/modMain.h"
+#include "params/ConfigActions.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamRows.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QComboBox>
@@ -26,22 +25,13 @@ frmListAndVal::frmListAndVal(QWidget *parent) : ConfigWindow(parent)
     fraVal = new QGroupBox(this);
     rows->AddValueRow(new QGridLayout(fraVal), 0, fraVal);
 
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(function);
     layout->addWidget(fraVal);
     layout->addLayout(buttons);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmListAndVal::Form_Load()
@@ -64,7 +54,7 @@ bool frmListAndVal::DoConfig(int32_t &iCfgObj)
 {
     const std::optional<OutputBinding::Output> output = OutputBinding::Of(iCfgObj);
     if (!output)
-        return ChooseOutput();
+        return ConfigActions::Choose(this, OutputBinding::ChoiceTexts(), OutputBinding::ChoiceObject);
     // The guard comes first: a refused call must leave the window's caption
     // and bindings on the output it shows.
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
@@ -91,37 +81,9 @@ bool frmListAndVal::DoConfig(int32_t &iCfgObj)
     });
 }
 
-bool frmListAndVal::ChooseOutput()
-{
-    try {
-        const QStringList texts = OutputBinding::ChoiceTexts();
-        const int chosen = modWinUtil::SelectFromList(texts, this);
-        if (chosen < 1 || chosen > texts.size())
-            return false;
-        int32_t obj = OutputBinding::ChoiceObject(chosen);
-        return DoConfig(obj);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("DoConfig"));
-        return false;
-    }
-}
-
 bool frmListAndVal::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
-        if (!modMain::AddApplObjFromList(list, rows->cmbFunction[0]))
-            return false;
-        if (!modMain::AddApplObjFromRealInput(list, rows->txtValue[0]))
-            return false;
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmListAndVal::cmdOK_Click()

@@ -33,6 +33,5 @@ protected:
     void SetCaptions() override;
 
 private:
-    bool ChooseOutput();
     bool Apply();
 };

@@ -4,6 +4,7 @@
 #include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -132,14 +133,8 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
     rows->AddValueRow(encoder, 2, fraEncoder);
     rows->AddValueRow(encoder, 3, fraEncoder);
 
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { cmdApply_Click(); });
 
     auto *lists = new QHBoxLayout;
     lists->addWidget(typeList, 1);
@@ -152,9 +147,6 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
 
     connect(chkEncoder, &QCheckBox::clicked, this, [this] { chkEncoder_Click(); });
     connect(cmdStartPoleDetect, &QPushButton::clicked, this, [this] { cmdStartPoleDetect_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmFeedback::Form_Load()
@@ -261,31 +253,19 @@ void frmFeedback::chkEncoder_Click()
 
 bool frmFeedback::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
-        for (QComboBox *function : rows->cmbFunction) {
-            if (!modMain::AddApplObjFromList(list, function))
-                return false;
-        }
-        for (QLineEdit *box : rows->txtValue) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
+    return ConfigActions::Apply([this](ApplyList &list) {
+        if (!rows->Gather(list))
+            return false;
         const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(
             FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
         if (!modMain::AddApplyObject(list, ObjP70, parts.p70, txtEncRes))
             return false;
         if (parts.p69 && !modMain::AddApplyObject(list, ObjP69, *parts.p69, txtEncRes))
             return false;
+        // The program's mark follows the box before anything is written.
         modMain::SetFeedbackConnected(chkEncoder->isChecked());
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return true;
+    });
 }
 
 void frmFeedback::cmdApply_Click()

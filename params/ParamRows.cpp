@@ -1,5 +1,6 @@
 #include "params/ParamRows.h"
 
+#include "params/modMain.h"
 #include "params/ParamControls.h"
 #include "services/WindowHelpers.h"
 
@@ -56,6 +57,19 @@ bool ParamRows::ListFilled(int i) const
 {
     const QComboBox *list = cmbFunction.at(i);
     return list->count() > 0 && list->itemData(0).isValid();
+}
+
+bool ParamRows::Gather(ApplyList &list) const
+{
+    for (QComboBox *function : cmbFunction) {
+        if (!modMain::AddApplObjFromList(list, function))
+            return false;
+    }
+    for (QLineEdit *box : txtValue) {
+        if (!modMain::AddApplObjFromRealInput(list, box))
+            return false;
+    }
+    return true;
 }
 
 modWinUtil::ValueRows ParamRows::Values() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/clsApplyObj.h"
 #include "params/modWinUtil.h"
 
 #include <QObject>
@@ -46,6 +47,11 @@ public:
     // stands for no value: Apply would write 0 for it, so the windows
     // disable it.
     bool ListFilled(int i) const;
+
+    // Adds the lists, then the value rows, in their order to an apply list;
+    // a disabled one adds nothing. False when the user stopped the apply at
+    // a value that could not be taken.
+    bool Gather(ApplyList &list) const;
 
     // The arrays as the framework's fillers take them.
     modWinUtil::ValueRows Values() const;

@@ -66,17 +66,7 @@ protected:
     static qsizetype mark() { return drive->logText().size(); }
     static QStringList writesSince(qsizetype at)
     {
-        QStringList writes;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
-            if (r.data.isEmpty() || r.object < 0x2000 || r.object > 0x24FF)
-                continue;
-            const QStringList bytes = r.data.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            int value = 0;
-            for (qsizetype i = bytes.size() - 1; i >= 0; --i)
-                value = value * 256 + bytes[i].toInt(nullptr, 16);
-            writes.append(QStringLiteral("P%1 := %2").arg(r.object - 0x2000).arg(static_cast<int16_t>(value)));
-        }
-        return writes;
+        return DriveLink::parameterTraffic(drive->logText().mid(at), false);
     }
 
     template <class W>

@@ -93,22 +93,7 @@ protected:
     static qsizetype mark() { return drive->logText().size(); }
     static QStringList trafficSince(qsizetype at)
     {
-        QStringList traffic;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
-            if (r.object < 0x2000 || r.object > 0x24FF)
-                continue;
-            const QString par = QStringLiteral("P%1").arg(r.object - 0x2000);
-            if (r.data.isEmpty()) {
-                traffic.append(par + QLatin1Char('?'));
-                continue;
-            }
-            const QStringList bytes = r.data.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            int value = 0;
-            for (qsizetype i = bytes.size() - 1; i >= 0; --i)
-                value = value * 256 + bytes[i].toInt(nullptr, 16);
-            traffic.append(par + QStringLiteral(" := ") + QString::number(static_cast<int16_t>(value)));
-        }
-        return traffic;
+        return DriveLink::parameterTraffic(drive->logText().mid(at), true);
     }
 
     static frmFeedback *window() { return static_cast<frmFeedback *>(gConfigWindows.Item("frmFeedback")); }
