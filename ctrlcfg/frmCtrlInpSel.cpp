@@ -41,8 +41,9 @@ frmCtrlInpSel::frmCtrlInpSel(QWidget *parent) : ConfigWindow(parent)
     setObjectName(QStringLiteral("frmCtrlInpSel"));
     rows = new ParamRows(ParamRows::OnLeave::Clip, this);
     auto *lists = new QHBoxLayout;
-    lists->addWidget(rows->AddList(this), 1);
-    lists->addWidget(rows->AddList(this), 1);
+    // Each list as wide as its longest entry.
+    lists->addWidget(rows->AddList(this));
+    lists->addWidget(rows->AddList(this));
     fraFixVal = new QGroupBox(this);
     auto *grid = new QGridLayout(fraFixVal);
     for (int i = 0; i < ValueRows; ++i)

@@ -104,8 +104,7 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
     QGroupBox *polesList = rows->AddList(this);
 
     // The pole position: the state in P107, the angle the estimation finds.
-    lblAngle = new QLabel(fraPoleAngle);
-    lblAngle->setWordWrap(true);
+    // The frame's caption names the angle; no label repeats it.
     auto *angle = new QGridLayout;
     rows->AddValueRow(angle, 0, fraPoleAngle);
     cmdStartPoleDetect = new QPushButton(fraPoleAngle);
@@ -114,7 +113,6 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
     run->addWidget(cmdStartPoleDetect);
     auto *pole = new QVBoxLayout(fraPoleAngle);
     pole->addWidget(directionList);
-    pole->addWidget(lblAngle);
     pole->addLayout(angle);
     pole->addLayout(run);
 
@@ -137,8 +135,9 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
                                                     [this] { cmdApply_Click(); });
 
     auto *lists = new QHBoxLayout;
-    lists->addWidget(typeList, 1);
-    lists->addWidget(polesList, 1);
+    // Each list as wide as its longest entry.
+    lists->addWidget(typeList);
+    lists->addWidget(polesList);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addWidget(fraEncoder);
@@ -173,7 +172,6 @@ void frmFeedback::SetCaptions()
         list->addItems(FeedbackSettings::ListEntries(modVBLM_RTR::GetText(400)));
         EnableLists();
     });
-    step([this] { lblAngle->setText(modVBLM_RTR::GetText(396)); });
     step([this] { lblEncRes->setText(modVBLM_RTR::GetText(402)); });
     step([this] { cmdOK->setText(QStringLiteral("&OK")); });
 }

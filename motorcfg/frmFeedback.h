@@ -37,7 +37,6 @@ public:
     QLabel *lblEncRes = nullptr;
     QLineEdit *txtEncRes = nullptr;
     QGroupBox *fraPoleAngle = nullptr;
-    QLabel *lblAngle = nullptr;
     QPushButton *cmdStartPoleDetect = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdApply = nullptr;
