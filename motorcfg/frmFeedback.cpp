@@ -65,14 +65,15 @@ void step(Step &&run)
 
 } // namespace
 
-// The estimation's marks for as long as it runs: the window's busy mark and
-// the hourglass, both given back on every way out, and a close of the window
-// during the run carried out at its end.
+// The estimation's marks for as long as it runs: the window's busy mark, its
+// disabled button and the hourglass, all given back on every way out, and a
+// close of the window during the run carried out at its end.
 class PoleEstimationRun {
 public:
     explicit PoleEstimationRun(frmFeedback *window) : m_window(window)
     {
         window->m_estimating = true;
+        window->cmdStartPoleDetect->setEnabled(false);
         PromptService::instance().SetWaitCursor(true);
     }
     ~PoleEstimationRun()
@@ -81,6 +82,7 @@ public:
         if (m_window.isNull())
             return;
         m_window->m_estimating = false;
+        m_window->cmdStartPoleDetect->setEnabled(true);
         if (m_window->m_unloadWhenDone) {
             m_window->m_unloadWhenDone = false;
             step([this] { m_window->Unload(); });

@@ -24,11 +24,9 @@ public:
     void cmdOK_Click();
     void cmdApply_Click();
     // Asks the drive to estimate the pole position and shows what it found.
-    // A press while an estimation runs is ignored.
+    // The button is disabled while the estimation runs, and a press then is
+    // ignored.
     void cmdStartPoleDetect_Click();
-
-    // The estimation waits for the drive.
-    bool Estimating() const { return m_estimating; }
 
     // Lists 0 to 2: P71, P107, P109; value rows 0 to 2: P106, P126, P127.
     ParamRows *rows = nullptr;

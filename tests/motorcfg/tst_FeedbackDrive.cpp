@@ -108,7 +108,7 @@ protected:
     void expectMarksReleased(frmFeedback *w)
     {
         if (w != nullptr)
-            EXPECT_FALSE(w->Estimating());
+            EXPECT_TRUE(w->cmdStartPoleDetect->isEnabled());
         EXPECT_FALSE(prompt->waitCursor());
         EXPECT_FALSE(modWinUtil::ConfigBusy());
         modWinUtil::ConfigBusy(false);
@@ -142,7 +142,7 @@ TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriv
         w->txtEncRes->setText(QStringLiteral("4096"));  // the user's entries stay
         const qsizetype at = mark();
         bool waitedBusy = false;
-        during(1000, [&] { waitedBusy = w->Estimating() && prompt->waitCursor(); });
+        during(1000, [&] { waitedBusy = !w->cmdStartPoleDetect->isEnabled() && prompt->waitCursor(); });
         w->cmdStartPoleDetect->click();
         QStringList expected{QStringLiteral("P108 := 1"), QStringLiteral("P107?"), QStringLiteral("P106?")};
         if (c.request != nullptr)
@@ -193,7 +193,7 @@ TEST_F(FeedbackDrive, WindowClosedDuringTheWaitIsUnloadedOnlyWhenTheEstimationEn
             else
                 w->cmdCancel->click();
             runDeletions();
-            hiddenAndWaiting = !w.isNull() && !w->Visible() && !w->IsUnloaded() && w->Estimating();
+            hiddenAndWaiting = !w.isNull() && !w->Visible() && !w->IsUnloaded() && !w->cmdStartPoleDetect->isEnabled();
         });
         const qsizetype at = mark();
         w->cmdStartPoleDetect->click();
@@ -242,7 +242,7 @@ TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
         w->cmdApply->click();
         pointerKept = prompt->waitCursor();
         const qsizetype before = mark();
-        w->cmdStartPoleDetect->click();
+        w->cmdStartPoleDetect_Click();
         secondRunIgnored = trafficSince(before).isEmpty();
     });
     const qsizetype at = mark();
@@ -255,6 +255,19 @@ TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
     EXPECT_EQ(traffic.mid(10), QStringList({"P107?", "P106?"}));
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
+TEST_F(FeedbackDrive, ProgramEndingDuringTheWaitReadsNothing)
+{
+    given(107, 0);
+    QPointer<frmFeedback> w = open();
+    during(500, [] { gTerminating = true; });
+    const qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    gTerminating = false;
+    EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1"}));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("0"));
     expectMarksReleased(w);
 }
 
