@@ -1,59 +1,36 @@
 #include "motorcfg/frmMaximums.h"
 
-#include "params/modMain.h"
+#include "params/ConfigActions.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
-#include "params/ParamControls.h"
-#include "services/modDUtil.h"
+#include "params/ParamRows.h"
 #include "services/modVBLM_RTR.h"
-#include "services/WindowHelpers.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 frmMaximums::frmMaximums(QWidget *parent) : ConfigWindow(parent)
 {
     setObjectName(QStringLiteral("frmMaximums"));
+    // A limit typed beyond its parameter's range is cut to it when its box is left.
+    m_rows = new ParamRows(ParamRows::OnLeave::Clip, this);
     fraLimits = new QGroupBox(this);
-    auto *rows = new QGridLayout(fraLimits);
-    rows->setColumnStretch(0, 1);
-    for (int i = 0; i < static_cast<int>(RowParams.size()); ++i) {
-        auto *name = new QLabel(fraLimits);
-        auto *value = new QLineEdit(fraLimits);
-        value->setMaximumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")) + 16);
-        value->setAlignment(Qt::AlignRight);
-        value->installEventFilter(this);
-        auto *unit = new QLabel(fraLimits);
-        unit->setMinimumWidth(unit->fontMetrics().horizontalAdvance(QStringLiteral("Einheit")));
-        rows->addWidget(name, i, 0);
-        rows->addWidget(value, i, 1);
-        rows->addWidget(unit, i, 2);
-        lblParamName.append(name);
-        txtValue.append(value);
-        lblUnit.append(unit);
-    }
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    auto *grid = new QGridLayout(fraLimits);
+    for (int i = 0; i < static_cast<int>(RowParams.size()); ++i)
+        m_rows->AddValueRow(grid, i, fraLimits);
+    lblParamName = m_rows->lblParamName;
+    txtValue = m_rows->txtValue;
+    lblUnit = m_rows->lblUnit;
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraLimits);
     layout->addLayout(buttons);
-
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmMaximums::Form_Load()
@@ -73,25 +50,6 @@ void frmMaximums::SetCaptions()
     cmdOK->setText(QStringLiteral("&OK"));
 }
 
-bool frmMaximums::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box != nullptr && txtValue.contains(box)) {
-        if (event->type() == QEvent::FocusIn) {
-            // After the click that gave the focus, or the click would undo the selection.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    modDUtil::SelectAllTextSafe(box);
-            });
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only the box being edited shows its selection.
-            box->deselect();
-            txtValue_LostFocus(box);
-        }
-    }
-    return ConfigWindow::eventFilter(watched, event);
-}
-
 bool frmMaximums::DoConfig(int32_t &iCfgObj)
 {
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
@@ -104,8 +62,7 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            const modWinUtil::ValueRows rows{{txtValue.begin(), txtValue.end()}, lblParamName, lblUnit};
-            modWinUtil::SetUpVals(rows, static_cast<int16_t>(txtValue.size() - 1));
+            modWinUtil::SetUpVals(m_rows->Values(), static_cast<int16_t>(txtValue.size() - 1));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
@@ -119,34 +76,9 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
     return true;
 }
 
-void frmMaximums::txtValue_LostFocus(QLineEdit *box)
-{
-    float value = 0;
-    try {
-        value = modWinUtil::TextToSingle(box->text());
-    } catch (...) {
-        // Left as typed: Apply reports a text that is no number.
-        return;
-    }
-    modParamSet::ClipRealValue(value, box);
-}
-
 bool frmMaximums::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
-        for (QLineEdit *box : txtValue) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ConfigActions::Apply([this](ApplyList &list) { return m_rows->Gather(list); });
 }
 
 void frmMaximums::cmdOK_Click()

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <array>
 
+class ParamRows;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -34,10 +35,10 @@ public:
 protected:
     void Form_Load() override;
     void SetCaptions() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool Apply();
-    void txtValue_LostFocus(QLineEdit *box);
     void cmdOK_Click();
+
+    ParamRows *m_rows = nullptr;
 };

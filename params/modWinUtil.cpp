@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <cmath>
 #include <limits>
 
@@ -169,6 +170,10 @@ int SelectFromList(const QStringList &colItems, QWidget *frmOwner)
         item->setData(Qt::UserRole, i + 1);
     }
     dialog.lstSelections->setCurrentRow(0);
+    // As wide as the longest entry, whatever the language.
+    QListWidget *list = dialog.lstSelections;
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                          + list->verticalScrollBar()->sizeHint().width());
     dialog.adjustSize();
     if (frmOwner != nullptr) {
         QWidget *owner = frameOf(frmOwner);

@@ -32,6 +32,28 @@ QList<Request> requests(const QString &log)
     return result;
 }
 
+QStringList parameterTraffic(const QString &log, bool withReads)
+{
+    QStringList traffic;
+    for (const Request &r : requests(log)) {
+        if (r.object < 0x2000 || r.object > 0x24FF)
+            continue;
+        const QString par = QStringLiteral("P%1").arg(r.object - 0x2000);
+        if (r.data.isEmpty()) {
+            if (withReads)
+                traffic.append(par + QLatin1Char('?'));
+            continue;
+        }
+        // The data bytes stand least significant first.
+        const QStringList bytes = r.data.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        int value = 0;
+        for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+            value = value * 256 + bytes[i].toInt(nullptr, 16);
+        traffic.append(par + QStringLiteral(" := ") + QString::number(static_cast<int16_t>(value)));
+    }
+    return traffic;
+}
+
 int requestsFor(const QString &log, int object, int subIndex)
 {
     const QString fields = QStringLiteral(" %1 %2 %3 ")

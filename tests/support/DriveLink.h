@@ -23,6 +23,11 @@ struct Request {
 
 QList<Request> requests(const QString &log);
 
+// The parameter requests of a log in order, as a test writes them down:
+// "P107 := 2" for a write (the value as a signed 16-bit number) and, when
+// reads are asked for, "P106?" for a read.
+QStringList parameterTraffic(const QString &log, bool withReads);
+
 // How many requests for object.sub-index the drive has received so far.
 int requestsFor(const QString &log, int object, int subIndex);
 

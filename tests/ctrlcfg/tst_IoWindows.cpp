@@ -1,0 +1,336 @@
+// The output, input and position-set windows without a drive, on the sample
+// parameter set 12: what they bind and show for the object asked for, their
+// choice lists, the fields an input's function enables, and what leaving a
+// value box does.
+#include "ctrlcfg/frmCfgPosSet.h"
+#include "ctrlcfg/frmCtrlInpSel.h"
+#include "ctrlcfg/frmListAndVal.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
+#include "params/frmSelection.h"
+#include "params/modParamSet.h"
+#include "params/modWinUtil.h"
+#include "params/ParamRows.h"
+#include "services/globals.h"
+#include "shell/modMain.h"
+
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int32_t obj(int par)
+{
+    return 0x2000 + par;
+}
+
+QString tag(const QObject *control)
+{
+    return modParamSet::ControlTag(control);
+}
+
+QString key(int par)
+{
+    return QString::number(obj(par));
+}
+
+void leave(QWidget *box)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+// A choice list script that takes entry n (1-based), or cancels for 0, and
+// keeps what was offered.
+ScriptedPrompt::DialogScript choose(int n, QStringList *offered = nullptr)
+{
+    return [n, offered](QDialog &dialog) {
+        auto &selection = dynamic_cast<frmSelection &>(dialog);
+        if (offered != nullptr) {
+            for (int i = 0; i < selection.lstSelections->count(); ++i)
+                offered->append(selection.lstSelections->item(i)->text());
+        }
+        if (n == 0) {
+            selection.cmdCancel->click();
+            return;
+        }
+        selection.lstSelections->setCurrentRow(n - 1);
+        selection.cmdOK->click();
+    };
+}
+
+class IoWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetProgramState();
+        useLanguage(1);
+        QLocale::setDefault(QLocale::c());
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(1);
+        gParamSet->InitializeValues();
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        gConfigWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gParamSet.reset();
+        modWinUtil::ConfigBusy(false);
+        modWinUtil::ApplyBusy(false);
+        resetProgramState();
+    }
+
+    static void setValue(int par, int16_t value)
+    {
+        gParamSet->colParams().item(key(par))->setIValue(value);
+    }
+    template <class T>
+    static T *window(const char *name)
+    {
+        return static_cast<T *>(gConfigWindows.Item(QString::fromLatin1(name)));
+    }
+    static frmListAndVal *outputs() { return window<frmListAndVal>("frmListAndVal"); }
+    static frmCtrlInpSel *inputs() { return window<frmCtrlInpSel>("frmCtrlInpSel"); }
+    static frmCfgPosSet *sets() { return window<frmCfgPosSet>("frmCfgPosSet"); }
+    template <class T>
+    static bool open(T *w, int32_t object)
+    {
+        return w->DoConfig(object);
+    }
+
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(IoWindows, OutputOpensOnEitherParameterWithItsCaptionAndFocus)
+{
+    setValue(57, 3);
+    setValue(58, 25);
+    frmListAndVal *w = outputs();
+    ASSERT_TRUE(open(w, obj(58)));
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Relais Output"));
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(57));
+    EXPECT_EQ(tag(w->rows->txtValue[0]), key(58));
+    EXPECT_EQ(w->rows->fraList[0]->title(), QStringLiteral("Relay Output Function"));
+    EXPECT_EQ(w->rows->cmbFunction[0]->toolTip(), QStringLiteral("P57"));
+    EXPECT_EQ(w->rows->cmbFunction[0]->currentText(), QStringLiteral("3 = Error"));
+    EXPECT_EQ(w->rows->lblParamName[0]->text(), QStringLiteral("Relay Switching Delay"));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(w->focusWidget(), w->rows->txtValue[0]);
+
+    // An extension-board output is captioned without the board's suffix.
+    ASSERT_TRUE(open(w, obj(571)));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Output O2"));
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(551));
+    EXPECT_EQ(tag(w->rows->txtValue[0]), key(571));
+
+    // Leaving the box changes nothing: a value beyond the limits goes as typed.
+    w->rows->txtValue[0]->setText(QStringLiteral("99999"));
+    leave(w->rows->txtValue[0]);
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("99999"));
+
+    // A refused opening leaves the caption and bindings of the output shown.
+    ASSERT_FALSE(modWinUtil::ConfigBusy());
+    EXPECT_FALSE(open(w, obj(55)));
+    modWinUtil::ConfigBusy(false);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Output O2"));
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(551));
+    EXPECT_EQ(tag(w->rows->txtValue[0]), key(571));
+    EXPECT_EQ(prompt->beeps(), 1);
+}
+
+TEST_F(IoWindows, OutputChoiceOpensTheOutputChosen)
+{
+    frmListAndVal *w = outputs();
+    QStringList offered;
+    prompt->answerDialog(choose(4, &offered));
+    EXPECT_TRUE(open(w, -1));
+    EXPECT_EQ(offered.size(), 5);
+    EXPECT_EQ(offered[1], QStringLiteral("Configure Relay Output"));
+    EXPECT_EQ(offered[3], QStringLiteral("Configure Digital Output O2 (Extension Board)"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Output O2"));
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(551));
+    EXPECT_EQ(w->focusWidget(), w->rows->cmbFunction[0]);
+
+    // An object of no output offers the list too; cancelling declines.
+    prompt->answerDialog(choose(0));
+    EXPECT_FALSE(open(w, obj(59)));
+    EXPECT_FALSE(modWinUtil::ConfigBusy());
+    modWinUtil::ConfigBusy(false);
+}
+
+TEST_F(IoWindows, InputBindsItsFieldsAndEnablesThoseItsFunctionUses)
+{
+    setValue(42, 5);    // fixed speed 1: value 1
+    setValue(47, 250);  // 0.250 s
+    frmCtrlInpSel *w = inputs();
+    ASSERT_TRUE(open(w, obj(47)));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input L7"));
+    const int bound[] = {47, 52, 710, 711, 712};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tag(w->rows->txtValue[i]), key(bound[i])) << i;
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(42));
+    EXPECT_EQ(tag(w->rows->cmbFunction[1]), key(612));
+    EXPECT_EQ(w->rows->fraList[1]->title(), QStringLiteral("Edge Triggered Input E3"));
+    EXPECT_EQ(w->rows->lblParamName[2]->text(), QStringLiteral("Position Set 3 Target (Revolutions)"));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("0.250"));
+    EXPECT_EQ(w->fraFixVal->title(), QStringLiteral("Fixed Values"));
+    EXPECT_EQ(w->focusWidget(), w->rows->txtValue[0]);
+
+    // The function chosen decides the fields; the description's set lists
+    // none of the codes 21 to 26, so they are added here.
+    QComboBox *function = w->rows->cmbFunction[0];
+    for (const char *entry : {"21 = A", "22 = B", "23 = C", "26 = D"})
+        function->addItem(QString::fromLatin1(entry));
+    const struct {
+        const char *entry;
+        bool value1, value2, fixed, secondList;
+    } cases[] = {
+        {"22 = B", false, false, true, true},   {"23 = C", false, false, false, true},
+        {"8 = Limit Switch +", true, false, false, false}, {"26 = D", false, true, false, false},
+        {"0 = Not Used", false, false, false, false},     {"5 = Fixed Speed 1", true, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        function->setCurrentIndex(function->findText(QString::fromLatin1(c.entry)));
+        EXPECT_EQ(w->rows->txtValue[0]->isEnabled(), c.value1);
+        EXPECT_EQ(w->rows->txtValue[1]->isEnabled(), c.value2);
+        for (int i = 2; i < 5; ++i)
+            EXPECT_EQ(w->rows->txtValue[i]->isEnabled(), c.fixed);
+        EXPECT_EQ(w->rows->cmbFunction[1]->isEnabled(), c.secondList);
+        EXPECT_TRUE(function->isEnabled());
+    }
+
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // An extension-board input, opened on its second list. The sample set
+    // keeps a plain number in P543: the list stays empty after the report and
+    // is disabled, so that Apply writes nothing for it.
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(open(w, obj(543)));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (9) in Module GetParamToList:")));
+    EXPECT_EQ(w->rows->cmbFunction[1]->count(), 0);
+    EXPECT_FALSE(w->rows->cmbFunction[1]->isEnabled());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input E4 (Extension Board)"));
+    const int board[] = {523, 533, 740, 741, 742};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(tag(w->rows->txtValue[i]), key(board[i])) << i;
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(503));
+    EXPECT_EQ(tag(w->rows->cmbFunction[1]), key(543));
+}
+
+TEST_F(IoWindows, InputChoiceOffersTheTenInputs)
+{
+    frmCtrlInpSel *w = inputs();
+    QStringList offered;
+    prompt->answerDialog(choose(7, &offered));
+    prompt->answerMsgBox(Mb::OK);  // the sample set's P541 has no function set
+    EXPECT_TRUE(open(w, -1));
+    ASSERT_EQ(offered.size(), 10);
+    EXPECT_EQ(offered[2], QStringLiteral("Configure Digital Input L7"));
+    EXPECT_EQ(offered[9], QStringLiteral("Configure Digital Input E5 (Extension Board)"));
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(501));
+
+    prompt->answerDialog(choose(3));
+    EXPECT_TRUE(open(w, obj(700)));   // a fixed value opens no input
+    EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(42));
+    prompt->answerDialog(choose(0));
+    EXPECT_FALSE(open(w, -1));
+}
+
+TEST_F(IoWindows, LeavingAValueCutsItToItsLimitsAndKeepsATextThatIsNoNumber)
+{
+    setValue(40, 5);
+    frmCtrlInpSel *input = inputs();
+    ASSERT_TRUE(open(input, obj(40)));
+    frmCfgPosSet *set = sets();
+    ASSERT_TRUE(open(set, obj(700)));
+    const struct {
+        QLineEdit *box;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {input->rows->txtValue[0], "5", "1.000"},     // P45 up to 1 s
+        {input->rows->txtValue[0], "0.5", "0.5"},     // within: as typed
+        {input->rows->txtValue[0], "fast", "fast"},   // kept for Apply to report
+        {set->rows->txtValue[0], "-4000", "-3200.0"}, // P700 from -3200.0
+        {set->rows->txtValue[1], "9001", "9000"},
+        {set->rows->txtValue[2], "", ""},
+        {set->rows->txtValue[2], "1,5", "1,5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setText(QString::fromLatin1(c.typed));
+        leave(c.box);
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // Apply reports the box without a number; Cancel ends the apply.
+    prompt->answerMsgBox(Mb::Cancel);
+    set->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (13) in Module AddApplObjFromRealInput:")));
+    EXPECT_FALSE(modWinUtil::ApplyBusy());
+    modWinUtil::ApplyBusy(false);
+}
+
+TEST_F(IoWindows, PositionSetOpensOnAnyOfItsParametersAndFocusesItsRow)
+{
+    setValue(710, 125);
+    frmCfgPosSet *w = sets();
+    ASSERT_TRUE(open(w, obj(700)));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Position Set 1"));
+    EXPECT_EQ(w->focusWidget(), w->rows->txtValue[0]);
+
+    ASSERT_TRUE(open(w, obj(712)));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Position Set 3"));
+    const char *names[] = {"Position Set 3 Target (Revolutions)", "Position Set 3 Speed",
+                           "Position Set 3 Acceleration (rpm/s)"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(tag(w->rows->txtValue[i]), key(710 + i));
+        EXPECT_EQ(w->rows->lblParamName[i]->text(), QString::fromLatin1(names[i]));
+        EXPECT_EQ(w->rows->txtValue[i]->toolTip(), QStringLiteral("P%1").arg(710 + i));
+    }
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w->rows->lblUnit[1]->text(), QStringLiteral(" rpm"));
+    EXPECT_EQ(w->focusWidget(), w->rows->txtValue[2]);
+
+    // The fourth parameter opens the set and leaves the focus where it was.
+    w->rows->txtValue[1]->setFocus();
+    ASSERT_TRUE(open(w, obj(713)));
+    EXPECT_EQ(w->focusWidget(), w->rows->txtValue[1]);
+
+    QStringList offered;
+    prompt->answerDialog(choose(5, &offered));
+    EXPECT_TRUE(open(w, -1));
+    ASSERT_EQ(offered.size(), 20);
+    EXPECT_EQ(offered[19], QStringLiteral("Configure Position Set 20"));
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(tag(w->rows->txtValue[2]), key(722));
+    prompt->answerDialog(choose(0));
+    EXPECT_FALSE(open(w, obj(798)));
+
+    // A language change brings back the load texts until the next opening.
+    useLanguage(2);
+    w->lblVBLMTrigger_Change();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Positionssatz"));
+    EXPECT_EQ(w->rows->lblUnit[0]->text(), QStringLiteral("Einheit"));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// The output, input and position-set windows against the virtual drive
+// serving the sample parameter set 12: opened through the configuration
+// dispatch, edited, applied; all twenty position sets read and written.
+#include "comm/clsRS232.h"
+#include "ctrlcfg/frmCfgPosSet.h"
+#include "ctrlcfg/frmCtrlInpSel.h"
+#include "ctrlcfg/frmListAndVal.h"
+#include "params/ConfigWindow.h"
+#include "params/modMain.h"
+#include "params/ParamRows.h"
+#include "services/globals.h"
+#include "shell/modMain.h"
+
+#include "support/DriveLink.h"
+#include "support/DriveSession.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+class IoWindowsDrive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        QLocale::setDefault(QLocale::c());
+        modMain::GatherConfigWindows();
+    }
+    void TearDown() override
+    {
+        session.reset();
+        drive = nullptr;
+    }
+
+    static void read(int par)
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true)) << par;
+    }
+    static void setDrive(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+    }
+    static int driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return static_cast<int16_t>(reply.mid(3).toInt());
+    }
+
+    // The parameter writes the drive received after a mark, as "P42 := 5".
+    static qsizetype mark() { return drive->logText().size(); }
+    static QStringList writesSince(qsizetype at)
+    {
+        return DriveLink::parameterTraffic(drive->logText().mid(at), false);
+    }
+
+    template <class W>
+    static W *window(const char *name)
+    {
+        return static_cast<W *>(gConfigWindows.IfLoaded(QString::fromLatin1(name)));
+    }
+    static void select(QComboBox *list, const char *entry)
+    {
+        const int index = list->findText(QString::fromLatin1(entry));
+        ASSERT_GE(index, 0) << entry;
+        list->setCurrentIndex(index);
+    }
+
+    std::unique_ptr<DriveSession> session;
+    static VirtualDrive *drive;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *IoWindowsDrive::drive = nullptr;
+
+TEST_F(IoWindowsDrive, TwentyPositionSetsAreReadAndWritten)
+{
+    for (int k = 0; k < 20; ++k) {
+        const int first = 700 + 5 * k;
+        setDrive(first, 10 * k + 1);   // target, one decimal
+        setDrive(first + 1, 100 + k);  // speed
+        setDrive(first + 2, 1000 + k); // acceleration
+        read(first);
+        read(first + 1);
+        read(first + 2);
+    }
+    for (int k = 0; k < 20; ++k) {
+        SCOPED_TRACE(k + 1);
+        const int first = 700 + 5 * k;
+        // Any of the first four parameters opens the set (P798 and P799 are
+        // left to the generic dialog).
+        modMain::Configure(obj(first + (k < 19 ? k % 4 : 2)));
+        auto *w = window<frmCfgPosSet>("frmCfgPosSet");
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Visible());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Position Set %1").arg(k + 1));
+        EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("%1.1").arg(k));
+        EXPECT_EQ(w->rows->txtValue[1]->text(), QString::number(100 + k));
+        EXPECT_EQ(w->rows->txtValue[2]->text(), QString::number(1000 + k));
+
+        w->rows->txtValue[0]->setText(QStringLiteral("-%1.5").arg(k));
+        w->rows->txtValue[1]->setText(QString::number(2000 + k));
+        w->rows->txtValue[2]->setText(QString::number(5000 + k));
+        const qsizetype at = mark();
+        w->cmdOK->click();
+        EXPECT_TRUE(w->IsUnloaded());
+        EXPECT_EQ(writesSince(at), QStringList({QStringLiteral("P%1 := %2").arg(first).arg(-10 * k - 5),
+                                                QStringLiteral("P%1 := %2").arg(first + 1).arg(2000 + k),
+                                                QStringLiteral("P%1 := %2").arg(first + 2).arg(5000 + k)}));
+        EXPECT_EQ(driveValue(first), -10 * k - 5);
+        EXPECT_EQ(driveValue(first + 2), 5000 + k);
+        // The fourth and fifth parameters of a set are not the window's.
+        EXPECT_EQ(driveValue(first + 3), 1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(IoWindowsDrive, OutputWritesFunctionThenValueAsTyped)
+{
+    modMain::Configure(obj(56));
+    auto *w = window<frmListAndVal>("frmListAndVal");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
+    select(w->rows->cmbFunction[0], "2 = Motor Current");
+    // Beyond the parameter's 200.0 %: the drive refuses it, and says which.
+    w->rows->txtValue[0]->setText(QStringLiteral("250"));
+    prompt->answerMsgBox(Mb::OK);
+    qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P56 to 2500"));
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QStringList({"P55 := 2", "P56 := 2500", "P56 := 2500"}));
+
+    w->rows->txtValue[0]->setText(QStringLiteral("150.5"));
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QStringList({"P55 := 2", "P56 := 1505"}));
+    EXPECT_EQ(driveValue(55), 2);
+    EXPECT_EQ(driveValue(56), 1505);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+TEST_F(IoWindowsDrive, InputWritesOnlyTheFieldsItsFunctionUses)
+{
+    setDrive(42, 5);  // fixed speed 1: value 1
+    modMain::Configure(obj(42));
+    auto *w = window<frmCtrlInpSel>("frmCtrlInpSel");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input L7"));
+    w->rows->txtValue[0]->setText(QStringLiteral("0.05"));
+    // A disabled value keeps a text the drive would refuse, and is not written.
+    ASSERT_FALSE(w->rows->txtValue[1]->isEnabled());
+    w->rows->txtValue[1]->setText(QStringLiteral("999"));
+    qsizetype at = mark();
+    w->cmdApply->click();
+    EXPECT_EQ(writesSince(at), QStringList({"P42 := 5", "P47 := 50"}));
+    EXPECT_EQ(w->rows->txtValue[1]->text(), QStringLiteral("999"));
+
+    select(w->rows->cmbFunction[0], "0 = Not Used");
+    EXPECT_FALSE(w->rows->txtValue[0]->isEnabled());
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QStringList({"P42 := 0"}));
+    EXPECT_EQ(driveValue(47), 50);
+    EXPECT_EQ(driveValue(52), 0);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+// The feedback window against the virtual drive serving the sample parameter
+// set 12: the pole-position estimation from each state of P107, with a
+// refused write and read, and with the window closed, opened again or
+// applied while the estimation waits; and the window's apply.
+#include "comm/clsRS232.h"
+#include "motorcfg/frmFeedback.h"
+#include "params/clsParamSet.h"
+#include "params/ConfigWindow.h"
+#include "params/modMain.h"
+#include "params/modWinUtil.h"
+#include "params/ParamRows.h"
+#include "services/globals.h"
+#include "shell/modMain.h"
+
+#include "support/DriveLink.h"
+#include "support/DriveSession.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int16_t obj(int par)
+{
+    return static_cast<int16_t>(0x2000 + par);
+}
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Runs action once the estimation has waited ms.
+void during(int ms, std::function<void()> action)
+{
+    QTimer::singleShot(ms, std::move(action));
+}
+
+class FeedbackDrive : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        QLocale::setDefault(QLocale::c());
+        modMain::GatherConfigWindows();
+        // The drive's software (3120) and feedback values in the cache, as
+        // after an upload.
+        for (int par : {23, 69, 70, 71, 105, 106, 107, 109, 126, 127, 243})
+            read(par);
+    }
+    void TearDown() override
+    {
+        session.reset();
+        drive = nullptr;
+    }
+
+    static void read(int par)
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true)) << par;
+    }
+    // The drive holds value in par, and so does the program's cache.
+    static void given(int par, int value)
+    {
+        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
+        read(par);
+    }
+    static int driveValue(int par)
+    {
+        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+        return static_cast<int16_t>(reply.mid(3).toInt());
+    }
+    static void addFault(const QString &rule)
+    {
+        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
+        ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+    }
+
+    // What the drive received after a mark: "P107 := 2" for a write,
+    // "P106?" for a read, in order.
+    static qsizetype mark() { return drive->logText().size(); }
+    static QStringList trafficSince(qsizetype at)
+    {
+        return DriveLink::parameterTraffic(drive->logText().mid(at), true);
+    }
+
+    static frmFeedback *window() { return static_cast<frmFeedback *>(gConfigWindows.Item("frmFeedback")); }
+    static frmFeedback *open()
+    {
+        int32_t none = -1;
+        frmFeedback *w = window();
+        EXPECT_TRUE(w->DoConfig(none));
+        return w;
+    }
+    // Every mark the estimation set is given back.
+    void expectMarksReleased(frmFeedback *w)
+    {
+        if (w != nullptr)
+            EXPECT_TRUE(w->cmdStartPoleDetect->isEnabled());
+        EXPECT_FALSE(prompt->waitCursor());
+        EXPECT_FALSE(modWinUtil::ConfigBusy());
+        modWinUtil::ConfigBusy(false);
+        EXPECT_FALSE(modWinUtil::ApplyBusy());
+        modWinUtil::ApplyBusy(false);
+    }
+
+    std::unique_ptr<DriveSession> session;
+    static VirtualDrive *drive;
+    ScriptedPromptInstaller prompt;
+};
+
+VirtualDrive *FeedbackDrive::drive = nullptr;
+
+TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriveFound)
+{
+    const struct {
+        int before;
+        const char *request;  // nullptr: no request is written
+        const char *shown;
+    } cases[] = {
+        {0, "P107 := 2", "1 = Forward, Pole Position Estimated"},
+        {3, "P107 := 4", "5 = Reverse, Pole Position Estimated"},
+        {1, nullptr, "1 = Forward, Pole Position Estimated"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        given(107, c.before);
+        given(106, 0);
+        frmFeedback *w = open();
+        w->txtEncRes->setText(QStringLiteral("4096"));  // the user's entries stay
+        const qsizetype at = mark();
+        bool waitedBusy = false;
+        during(1000, [&] { waitedBusy = !w->cmdStartPoleDetect->isEnabled() && prompt->waitCursor(); });
+        w->cmdStartPoleDetect->click();
+        QStringList expected{QStringLiteral("P108 := 1"), QStringLiteral("P107?"), QStringLiteral("P106?")};
+        if (c.request != nullptr)
+            expected.prepend(QString::fromLatin1(c.request));
+        EXPECT_EQ(trafficSince(at), expected);
+        EXPECT_TRUE(waitedBusy);
+        EXPECT_EQ(w->rows->cmbFunction[1]->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("137"));
+        EXPECT_EQ(w->txtEncRes->text(), QStringLiteral("4096"));
+        EXPECT_EQ(driveValue(108), 0);
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        expectMarksReleased(w);
+    }
+}
+
+TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
+{
+    given(107, 0);
+    frmFeedback *w = open();
+    w->rows->txtValue[0]->setText(QStringLiteral("55"));
+    addFault(QStringLiteral("abort obj=0x206C count=1 code=0x06090030"));  // the write of P108
+    addFault(QStringLiteral("abort obj=0x206A count=1 code=0x08000020"));  // the read of P106
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1", "P107?", "P106?"}));
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to write P108 to 1"));
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to read P106"));
+    // No estimation ran: P107 still asks for one. The angle the drive did
+    // not give leaves the box as it was.
+    EXPECT_EQ(w->rows->cmbFunction[1]->currentText(), QStringLiteral("2 = Forward, Estimate Pole Position"));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("55"));
+    expectMarksReleased(w);
+}
+
+TEST_F(FeedbackDrive, WindowClosedDuringTheWaitIsUnloadedOnlyWhenTheEstimationEnds)
+{
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        given(107, 0);
+        QPointer<frmFeedback> w = open();
+        bool hiddenAndWaiting = false;
+        during(500, [&] {
+            if (closeBox)
+                w->close();
+            else
+                w->cmdCancel->click();
+            runDeletions();
+            hiddenAndWaiting = !w.isNull() && !w->Visible() && !w->IsUnloaded() && !w->cmdStartPoleDetect->isEnabled();
+        });
+        const qsizetype at = mark();
+        w->cmdStartPoleDetect->click();
+        EXPECT_TRUE(hiddenAndWaiting);
+        ASSERT_FALSE(w.isNull());
+        EXPECT_TRUE(w->IsUnloaded());
+        // The drive's findings reached the program all the same.
+        EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1", "P107?", "P106?"}));
+        EXPECT_EQ(gParamSet->colParams().item(QString::number(obj(106)))->iValue(), 137);
+        expectMarksReleased(w);
+        runDeletions();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_TRUE(prompt->calls().isEmpty());
+    }
+}
+
+TEST_F(FeedbackDrive, WindowOpenedAgainDuringTheWaitStaysWithTheFindings)
+{
+    given(107, 3);
+    QPointer<frmFeedback> w = open();
+    during(300, [&] { w->cmdCancel->click(); });
+    bool sameWindow = false;
+    during(800, [&] {
+        modMain::Configure(obj(106));
+        sameWindow = window() == w.data() && w->Visible();
+    });
+    w->cmdStartPoleDetect->click();
+    EXPECT_TRUE(sameWindow);
+    runDeletions();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(w->rows->cmbFunction[1]->currentText(), QStringLiteral("5 = Reverse, Pole Position Estimated"));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("137"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
+TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
+{
+    given(107, 0);
+    QPointer<frmFeedback> w = open();
+    bool pointerKept = false;
+    bool secondRunIgnored = false;
+    during(500, [&] {
+        w->cmdApply->click();
+        pointerKept = prompt->waitCursor();
+        const qsizetype before = mark();
+        w->cmdStartPoleDetect_Click();
+        secondRunIgnored = trafficSince(before).isEmpty();
+    });
+    const qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    EXPECT_TRUE(pointerKept);
+    EXPECT_TRUE(secondRunIgnored);
+    const QStringList traffic = trafficSince(at);
+    ASSERT_EQ(traffic.size(), 12);
+    EXPECT_EQ(traffic.mid(0, 2), QStringList({"P107 := 2", "P108 := 1"}));
+    EXPECT_EQ(traffic.mid(10), QStringList({"P107?", "P106?"}));
+    EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
+TEST_F(FeedbackDrive, ProgramEndingDuringTheWaitReadsNothing)
+{
+    given(107, 0);
+    QPointer<frmFeedback> w = open();
+    during(500, [] { gTerminating = true; });
+    const qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    gTerminating = false;
+    EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1"}));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("0"));
+    expectMarksReleased(w);
+}
+
+TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareKeepsIt)
+{
+    given(71, 2);
+    given(107, 1);
+    given(109, 4);
+    ASSERT_EQ(gSwVersion, 3120);
+    frmFeedback *w = open();
+    w->rows->txtValue[0]->setText(QStringLiteral("-90"));
+    w->rows->txtValue[1]->setText(QStringLiteral("12"));
+    w->rows->txtValue[2]->setText(QStringLiteral("50.5"));
+    w->txtEncRes->setText(QStringLiteral("92048"));
+    qsizetype at = mark();
+    w->cmdApply->click();
+    EXPECT_EQ(trafficSince(at), QStringList({"P71 := 2", "P107 := 1", "P109 := 4", "P106 := -90", "P126 := 12",
+                                             "P127 := 505", "P70 := 2048", "P69 := 9"}));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // After a language change the P107 list holds no value and is not
+    // written; older software takes the whole count in P70.
+    useLanguage(2);
+    w->lblVBLMTrigger_Change();
+    gSwVersion = 3000;
+    w->txtEncRes->setText(QStringLiteral("2500"));
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_EQ(trafficSince(at), QStringList({"P71 := 2", "P109 := 4", "P106 := -90", "P126 := 12", "P127 := 505",
+                                             "P70 := 2500"}));
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(driveValue(107), 1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+} // namespace
