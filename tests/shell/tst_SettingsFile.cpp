@@ -3,6 +3,7 @@
 #include "shell/clsWindowPlacement.h"
 #include "shell/modMain.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -168,6 +169,24 @@ TEST_F(SettingsFile, AReadOnlySettingsFileIsKeptWithoutAWord)
     modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
     EXPECT_EQ(readSettings(), QByteArray("[RS232 Settings]\nNodeAdr=3\n"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(SettingsFile, AFullDiskAtExitIsReportedOnceAndKeepsTheFileAsItWas)
+{
+    const QByteArray before = "[RS232 Settings]\nNodeAdr=3\nCommPort=1\nBaudrate=9600\nPollInterval=200\n";
+    writeSettings(before);
+    gNodeAdr = 8;
+    QWidget mainWindow;
+    const int result = runWithFileSizeLimit(16, [&] {
+        prompt->answerMsgBox(Mb::OK);
+        modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
+        const QList<ScriptedPrompt::Call> calls = prompt->calls();
+        if (calls.size() != 1)
+            return 10 + static_cast<int>(calls.size());
+        return calls[0].text.startsWith(QStringLiteral("Error (57) in Module PutIniData:\r\n") + settingsFile()) ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "1: another report; 1n: n reports";
+    EXPECT_TRUE(readSettings() == before);
 }
 
 TEST(clsWindowPlacement, AppliesAndReadsThePlacement)
