@@ -91,6 +91,38 @@ TEST_F(SettingsFile, StoredValuesAreRead)
     }
 }
 
+TEST_F(SettingsFile, AMainWindowStoredOffEveryScreenOpensOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const char *const placements[] = {
+        "frmMain_Left=150000\nfrmMain_Top=150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        "frmMain_Left=-150000\nfrmMain_Top=-150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        // beyond a 32-bit number, in pixels and in twips
+        "frmMain_Left=99999999999\nfrmMain_Top=-99999999999\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        "frmMain_Left=99999999999999999999999\nfrmMain_Top=0\nfrmMain_Width=99999999999999999999999\n"
+        "frmMain_Height=-99999999999999999999999\n",
+        // larger than the screen
+        "frmMain_Left=0\nfrmMain_Top=0\nfrmMain_Width=999999\nfrmMain_Height=999999\n",
+        // a sliver on the screen is too little to take hold of
+        "frmMain_Left=-5985\nfrmMain_Top=0\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+    };
+    for (const char *placement : placements) {
+        writeSettings(QByteArray("[Window Settings]\n") + placement);
+        QWidget mainWindow;
+        modMain::GetIniData(&mainWindow);
+        EXPECT_TRUE(screen.contains(mainWindow.geometry()))
+            << placement << " gave " << mainWindow.geometry().x() << "," << mainWindow.geometry().y() << " "
+            << mainWindow.geometry().width() << "x" << mainWindow.geometry().height();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty()) << "positions are single-precision numbers: no overflow";
+
+    // A window partly on the screen stays where it was put.
+    writeSettings("[Window Settings]\nfrmMain_Left=-1500\nfrmMain_Top=1500\nfrmMain_Width=6000\nfrmMain_Height=4500\n");
+    QWidget mainWindow;
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(mainWindow.geometry(), QRect(-100, 100, 400, 300));
+}
+
 TEST_F(SettingsFile, AnOverflowIsReportedAndOKGoesOnWithTheNextKey)
 {
     writeSettings("[RS232 Settings]\nNodeAdr=40000\nCommPort=2\nBaudrate=99999999999\nPollInterval=50\n");
