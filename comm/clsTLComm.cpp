@@ -259,7 +259,8 @@ void clsTLComm::objSerComm_OnComm()
         else if (event >= 1000 && event <= 1100 && (m_messaging & 0x1000))
             m_events.Event_OnMessage(CommEventText(event));
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objSerComm_OnComm"));
+        ShowReport(Report::PortEvent, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objSerComm_OnComm")); });
     }
     WakeWaiter();
 }
@@ -280,7 +281,8 @@ void clsTLComm::OnCommReceive()
             ReceiveTelegram(bytes);
     } catch (...) {
         ignoringErrors([this] { SetCommState(1); });
-        const int answer = modDUtil::ShowError(QStringLiteral("OnCommReceive"));
+        const int answer = ShowReport(Report::Receive, modDUtil::CurrentError().text(),
+                                      [] { return modDUtil::ShowError(QStringLiteral("OnCommReceive")); });
         // A waiting call must keep its time limit whatever the user answers;
         // the telegram interface keeps the choice to stop resending.
         const bool restart = m_level == 2 ? answer != Mb::Cancel : (m_flags & FlagsSending) != 0;
@@ -336,7 +338,8 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
     if (m_flags & FlagResetInFlight) {
         m_flags &= ~FlagResetInFlight;
         if (BlkIdBits::IsErrorAnswer(answer->BlkId))
-            Prompt::MsgBox(modVBLM_RTR::GetText(1076), Mb::OKOnly);
+            ShowReport(Report::Reset999, modVBLM_RTR::GetText(1076),
+                       [] { return Prompt::MsgBox(modVBLM_RTR::GetText(1076), Mb::OKOnly); });
         return;
     }
 
@@ -400,7 +403,8 @@ void clsTLComm::objTimerTimeOut_Timer()
             Transmit();
         }
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer"));
+        ShowReport(Report::TimeOut, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer")); });
     }
     WakeWaiter();
 }
@@ -417,7 +421,8 @@ void clsTLComm::objTimerPoll_Timer()
             Transmit();
         }
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objTimerPoll_Timer"));
+        ShowReport(Report::PollTick, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objTimerPoll_Timer")); });
     }
     WakeWaiter();
 }
@@ -467,6 +472,29 @@ void clsTLComm::SetCommState(int16_t state)
         return;
     m_lastCommState = state;
     m_events.Event_CommStateChanged(state);
+}
+
+int clsTLComm::ShowReport(Report kind, const QString &text, const std::function<int()> &show)
+{
+    bool &open = m_reportOpen[static_cast<size_t>(kind)];
+    if (open) {
+        RaiseMessage(text);
+        return 0;
+    }
+    open = true;
+    const std::shared_ptr<bool> alive = m_alive;
+    int answer = 0;
+    try {
+        answer = show();
+    } catch (...) {
+        if (*alive)
+            open = false;
+        throw;
+    }
+    // The engine may have been destroyed while its report was open.
+    if (*alive)
+        open = false;
+    return answer;
 }
 
 void clsTLComm::RaiseMessage(const QString &text)

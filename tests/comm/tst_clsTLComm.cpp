@@ -581,6 +581,46 @@ TEST_F(EngineTest, AnUndecodableAnswerIsReportedAndTheCallKeepsItsTimeLimit)
     EXPECT_TRUE(prompt->calls()[0].text.contains("OnCommReceive"));
 }
 
+// Polling goes on while a report is open, and a drive that keeps sending
+// undecodable answers would open one box inside the other without end.
+TEST_F(EngineTest, WhileAnUndecodableAnswerIsReportedFurtherOnesAreNotStacked)
+{
+    ScriptedPromptInstaller prompt;
+    rig.open();
+    engine().setMessaging(1);
+    // A good check byte, but too short for the index its BLK_ID announces.
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(frameOf({0x02, 0x04, 0x81, 0x11, 0x01})); };
+    const auto lineGoesOn = [&] {
+        rig.timeOut->fire();
+        rig.poll->fire();
+        EngineRig::pump();
+    };
+    int sentWhileOpen = 0;
+    prompt->answerMsgBox(Mb::OK, [&] {
+        const qsizetype before = rig.port->written.size();
+        for (int i = 0; i < 20; ++i)
+            lineGoesOn();
+        sentWhileOpen = static_cast<int>(rig.port->written.size() - before);
+    });
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    rig.poll->fire();
+    EngineRig::pump();
+
+    EXPECT_GE(sentWhileOpen, 20) << "the line went on under the open report";
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("OnCommReceive"));
+    EXPECT_EQ(prompt->deepestMsgBoxes(), 1);
+    EXPECT_GE(rig.events.messages.filter("without room for the index").size(), 20)
+        << "the reports held back reach the message output";
+
+    // Closed, the next failure is reported again, once.
+    prompt->answerMsgBox(Mb::OK);
+    for (int i = 0; i < 3 && prompt->calls().size() < 2; ++i)
+        lineGoesOn();
+    EXPECT_EQ(prompt->calls().size(), 2);
+}
+
 TEST_F(EngineTest, AResetAskedForAtAQuietMomentGoesWithTheNextTickAndItsFailureIsShown)
 {
     ScriptedPromptInstaller prompt;
