@@ -205,8 +205,8 @@ void clsTLComm::Transmit(bool retry)
     if (m_transferState != Running)
         return;
     // The port closes by itself when its device vanishes while the link is
-    // open. Telegrams then go on as if lost on the line, so their time-outs
-    // and retries report the failure and no call waits for ever.
+    // open. Until its device-lost event stops the link, telegrams go on as
+    // if lost on the line, so no call waits for ever.
     const bool vanished = !port.PortOpen();
     if (vanished && m_level == 0)
         return;
@@ -258,6 +258,8 @@ void clsTLComm::objSerComm_OnComm()
             OnCommReceive();
         else if (event >= 1000 && event <= 1100 && (m_messaging & 0x1000))
             m_events.Event_OnMessage(CommEventText(event));
+        if (event == SerialControl::comEventDeviceLost)
+            OnDeviceLost();
     } catch (...) {
         ShowReport(Report::PortEvent, modDUtil::CurrentError().text(),
                    [] { return modDUtil::ShowError(QStringLiteral("objSerComm_OnComm")); });
@@ -289,6 +291,19 @@ void clsTLComm::OnCommReceive()
         if (restart)
             StartTimeOut();
     }
+}
+
+void clsTLComm::OnDeviceLost()
+{
+    // A link stopped meanwhile has nothing more to lose.
+    if (m_level == 0)
+        return;
+    const QString device = m_c.port->DeviceName();
+    // Nothing can reach the drive any more: the link stops (a waiting call
+    // ends as failed, polling ends) instead of timing out telegram after
+    // telegram, and the user is told once.
+    StopComm();
+    m_events.Event_DeviceLost(device);
 }
 
 void clsTLComm::ReceiveTelegram(const QByteArray &bytes)

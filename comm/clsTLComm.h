@@ -169,6 +169,7 @@ private:
     void FlushInput();
     void StartTimeOut();
     void OnCommReceive();
+    void OnDeviceLost();
     void ReceiveTelegram(const QByteArray &bytes);
     void DispatchAnswer(const TelegramFrame::Decoded &decoded);
     void SetPollTimer(bool on);

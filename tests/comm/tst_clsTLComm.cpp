@@ -325,7 +325,26 @@ TEST_F(EngineTest, DestroyingTheEngineEndsAWaitingCall)
     EXPECT_EQ(rig.engine, nullptr);
 }
 
-TEST_F(EngineTest, AVanishedPortStillTimesOutTheCall)
+TEST_F(EngineTest, AVanishedDeviceStopsTheLinkAndEndsTheWaitingCall)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    rig.port->onWrite = [&](const QByteArray &) { EngineRig::later([&] { rig.port->vanish(); }); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::General) << "ended by the stop, not by time-outs";
+    EngineRig::pump();
+    EXPECT_EQ(engine().Level(), 0);
+    EXPECT_EQ(rig.events.states.last(), 0);
+    EXPECT_EQ(rig.events.lostDevices, QStringList{"/dev/fake"});
+    EXPECT_FALSE(rig.poll->Running());
+    EXPECT_FALSE(rig.timeOut->Running());
+}
+
+TEST_F(EngineTest, AVanishedPortTimesOutTheCallUntilItsLossIsTold)
 {
     rig.open();
     engine().setErrorCodeEnabled(true);
@@ -342,7 +361,8 @@ TEST_F(EngineTest, AVanishedPortStillTimesOutTheCall)
     int16_t length = 0;
     EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
     EXPECT_EQ(value, CommAbortCode::TimedOut);
-    EXPECT_EQ(rig.events.states.last(), 1);
+    EngineRig::pump();
+    EXPECT_EQ(rig.events.lostDevices.size(), 1);
 }
 
 TEST_F(EngineTest, PollCyclesRunBackToBackFromEachTick)
