@@ -181,6 +181,7 @@ void clsRS232::Event_DeviceLost(const QString &Device)
         Prompt::MsgBox(modVBLM_RTR::GetText(1312) + Device + CrLf + modVBLM_RTR::GetText(1314),
                        Mb::OKOnly | Mb::Exclamation);
     } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Event_DeviceLost"));
     }
 }
 

@@ -497,19 +497,17 @@ int clsTLComm::ShowReport(Report kind, const QString &text, const std::function<
         return 0;
     }
     open = true;
-    const std::shared_ptr<bool> alive = m_alive;
-    int answer = 0;
-    try {
-        answer = show();
-    } catch (...) {
-        if (*alive)
-            open = false;
-        throw;
-    }
-    // The engine may have been destroyed while its report was open.
-    if (*alive)
-        open = false;
-    return answer;
+    struct Closed {
+        std::shared_ptr<bool> alive;
+        bool &open;
+        // The engine may have been destroyed while its report was open.
+        ~Closed()
+        {
+            if (*alive)
+                open = false;
+        }
+    } closed{m_alive, open};
+    return show();
 }
 
 void clsTLComm::RaiseMessage(const QString &text)
