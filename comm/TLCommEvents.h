@@ -25,6 +25,10 @@ public:
     virtual void Event_PollDataReceived(int16_t Slave, const QByteArray &Data, int16_t Length, int32_t ID) = 0;
     // A poll entry got no valid answer within all retries.
     virtual void Event_PollingFailed(int16_t Slave, int32_t ID) = 0;
+    // The port closed itself because its device (named as the user knows
+    // it) failed or vanished; the engine has stopped the link, link state 0
+    // came before. A user that needs no word of it keeps this default.
+    virtual void Event_DeviceLost(const QString & /*Device*/) {}
     // Telegram interface (level 2): every accepted answer.
     virtual void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                         const QByteArray &bServData, int16_t iSDLength,

@@ -170,6 +170,21 @@ void clsRS232::Event_PollingFailed(int16_t, int32_t)
 {
 }
 
+void clsRS232::Event_DeviceLost(const QString &Device)
+{
+    try {
+        if (CommWindows *windows = CommWindows::instance())
+            windows->StopWatch();
+        gOnline = false;
+        gAbort = true;
+        m_deviceLost = true;
+        Prompt::MsgBox(modVBLM_RTR::GetText(1312) + Device + CrLf + modVBLM_RTR::GetText(1314),
+                       Mb::OKOnly | Mb::Exclamation);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Event_DeviceLost"));
+    }
+}
+
 void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const QByteArray &, int16_t,
                                       const QByteArray &, int16_t)
 {
@@ -184,7 +199,7 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     }
     Value = 0;
     Length = 0;
-    if (!vQuiet) {
+    if (!vQuiet && !m_deviceLost) {
         const QString text = IsParameterText(Object)
             ? modVBLM_RTR::GetText(1152) + QString::number(Object - 0x2000)
             : modVBLM_RTR::GetText(1154) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
@@ -220,7 +235,7 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         }
         if (Object == ObjP201)
             ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
-        if (!ok && !vQuiet)
+        if (!ok && !vQuiet && !m_deviceLost)
             ShowWriteFailure(Object, SubIndex, Value, Length);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
@@ -295,6 +310,7 @@ bool clsRS232::RunComm(bool fOn)
     if (fOn) {
         try {
             gAbort = false;
+            m_deviceLost = false;
             engine.setCommPort(static_cast<int16_t>(gCommPort));
             engine.setBaudRate(gBaudrate);
             engine.setLevel(1);

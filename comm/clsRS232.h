@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/TLCommEvents.h"
 #include "comm/clsTLComm.h"
+#include "comm/TLCommEvents.h"
 #include "platform/SerialControl.h"
 #include "platform/TimerControl.h"
 
@@ -31,6 +31,10 @@ public:
     void Event_OnMessage(const QString &Message) override;
     void Event_PollDataReceived(int16_t Slave, const QByteArray &Data, int16_t Length, int32_t ID) override;
     void Event_PollingFailed(int16_t Slave, int32_t ID) override;
+    // The serial device vanished and the engine stopped the link: like a
+    // stop of communication (no drive online, long drive operations end, the
+    // watch ends), and the user is told once, with the device's name.
+    void Event_DeviceLost(const QString &Device) override;
     void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                 const QByteArray &bServData, int16_t iSDLength, const QByteArray &bProcData,
                                 int16_t iPDLength) override;
@@ -66,6 +70,9 @@ private:
     void ShowWriteFailure(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length) const;
 
     std::unique_ptr<clsTLComm> m_objTLComm;
+    // The serial device vanished since the link was last opened. The user
+    // was told; the reads and writes that fail for it say nothing more.
+    bool m_deviceLost = false;
 };
 
 // The one communication object, made at start-up and kept until exit.

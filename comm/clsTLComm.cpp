@@ -205,8 +205,8 @@ void clsTLComm::Transmit(bool retry)
     if (m_transferState != Running)
         return;
     // The port closes by itself when its device vanishes while the link is
-    // open. Telegrams then go on as if lost on the line, so their time-outs
-    // and retries report the failure and no call waits for ever.
+    // open. Until its device-lost event stops the link, telegrams go on as
+    // if lost on the line, so no call waits for ever.
     const bool vanished = !port.PortOpen();
     if (vanished && m_level == 0)
         return;
@@ -258,8 +258,11 @@ void clsTLComm::objSerComm_OnComm()
             OnCommReceive();
         else if (event >= 1000 && event <= 1100 && (m_messaging & 0x1000))
             m_events.Event_OnMessage(CommEventText(event));
+        if (event == SerialControl::comEventDeviceLost)
+            OnDeviceLost();
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objSerComm_OnComm"));
+        ShowReport(Report::PortEvent, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objSerComm_OnComm")); });
     }
     WakeWaiter();
 }
@@ -280,13 +283,27 @@ void clsTLComm::OnCommReceive()
             ReceiveTelegram(bytes);
     } catch (...) {
         ignoringErrors([this] { SetCommState(1); });
-        const int answer = modDUtil::ShowError(QStringLiteral("OnCommReceive"));
+        const int answer = ShowReport(Report::Receive, modDUtil::CurrentError().text(),
+                                      [] { return modDUtil::ShowError(QStringLiteral("OnCommReceive")); });
         // A waiting call must keep its time limit whatever the user answers;
         // the telegram interface keeps the choice to stop resending.
         const bool restart = m_level == 2 ? answer != Mb::Cancel : (m_flags & FlagsSending) != 0;
         if (restart)
             StartTimeOut();
     }
+}
+
+void clsTLComm::OnDeviceLost()
+{
+    // A link stopped meanwhile has nothing more to lose.
+    if (m_level == 0)
+        return;
+    const QString device = m_c.port->DeviceName();
+    // Nothing can reach the drive any more: the link stops (a waiting call
+    // ends as failed, polling ends) instead of timing out telegram after
+    // telegram, and the user is told once.
+    StopComm();
+    m_events.Event_DeviceLost(device);
 }
 
 void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
@@ -336,7 +353,8 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
     if (m_flags & FlagResetInFlight) {
         m_flags &= ~FlagResetInFlight;
         if (BlkIdBits::IsErrorAnswer(answer->BlkId))
-            Prompt::MsgBox(modVBLM_RTR::GetText(1076), Mb::OKOnly);
+            ShowReport(Report::Reset999, modVBLM_RTR::GetText(1076),
+                       [] { return Prompt::MsgBox(modVBLM_RTR::GetText(1076), Mb::OKOnly); });
         return;
     }
 
@@ -400,7 +418,8 @@ void clsTLComm::objTimerTimeOut_Timer()
             Transmit();
         }
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer"));
+        ShowReport(Report::TimeOut, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer")); });
     }
     WakeWaiter();
 }
@@ -417,7 +436,8 @@ void clsTLComm::objTimerPoll_Timer()
             Transmit();
         }
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("objTimerPoll_Timer"));
+        ShowReport(Report::PollTick, modDUtil::CurrentError().text(),
+                   [] { return modDUtil::ShowError(QStringLiteral("objTimerPoll_Timer")); });
     }
     WakeWaiter();
 }
@@ -467,6 +487,27 @@ void clsTLComm::SetCommState(int16_t state)
         return;
     m_lastCommState = state;
     m_events.Event_CommStateChanged(state);
+}
+
+int clsTLComm::ShowReport(Report kind, const QString &text, const std::function<int()> &show)
+{
+    bool &open = m_reportOpen[static_cast<size_t>(kind)];
+    if (open) {
+        RaiseMessage(text);
+        return 0;
+    }
+    open = true;
+    struct Closed {
+        std::shared_ptr<bool> alive;
+        bool &open;
+        // The engine may have been destroyed while its report was open.
+        ~Closed()
+        {
+            if (*alive)
+                open = false;
+        }
+    } closed{m_alive, open};
+    return show();
 }
 
 void clsTLComm::RaiseMessage(const QString &text)

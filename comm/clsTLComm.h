@@ -1,13 +1,14 @@
 #pragma once
 
-#include "comm/TelegramFrame.h"
 #include "comm/clsTelegrDataV2.h"
+#include "comm/TelegramFrame.h"
 #include "platform/SerialControl.h"
 #include "platform/TimerControl.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -168,12 +169,21 @@ private:
     void FlushInput();
     void StartTimeOut();
     void OnCommReceive();
+    void OnDeviceLost();
     void ReceiveTelegram(const QByteArray &bytes);
     void DispatchAnswer(const TelegramFrame::Decoded &decoded);
     void SetPollTimer(bool on);
     void SetRateTimer(bool on);
     void UpdateRate();
     void SetCommState(int16_t state);
+    // The engine's own reports. The engine runs on under an open report
+    // (polls, answers, time-outs go on in its event loop), so a failure that
+    // repeats would open one more box inside the last without end: while a
+    // report of a kind is open, another of that kind is held back and its
+    // text goes to the message output only. show returns the answer; a
+    // report held back answers 0.
+    enum class Report { Receive, PortEvent, TimeOut, PollTick, Reset999, Kinds };
+    int ShowReport(Report kind, const QString &text, const std::function<int()> &show);
     void RaiseMessage(const QString &text);
     void RaiseTelegramDump(const QByteArray &bytes, const QString &caption, int16_t bit);
 
@@ -207,6 +217,8 @@ private:
 
     bool m_headerAwaited = true;
     QByteArray m_header;
+
+    std::array<bool, static_cast<size_t>(Report::Kinds)> m_reportOpen{};
 
     QEventLoop *m_waitLoop = nullptr;
     std::shared_ptr<bool> m_alive;

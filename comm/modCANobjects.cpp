@@ -93,6 +93,10 @@ bool ErrReadObjects()
             int16_t length = 0;
             if (gRS232->ReadValue(index, subIndex, value, length, true)) {
                 gCANObjects.item(key).iValue = value;
+            } else if (!gRS232->CommOn()) {
+                // The link closed meanwhile, and the user was told of it.
+                ShowProgress(-1);
+                return false;
             } else {
                 const QString question = modVBLM_RTR::GetText(1172)
                     + QStringLiteral("%1:%2").arg(uint16_t(index), 4, 16, QLatin1Char('0'))

@@ -4,11 +4,10 @@
 #include "params/modFile.h"
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
-#include "platform/RuntimeError.h"
+#include "platform/WholeFile.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QLocale>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdlib>
 
@@ -98,12 +97,7 @@ void WriteListFile(const QString &path, const QStringList &lines)
     QString text;
     for (const QString &line : lines)
         text += line + CrLf;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
-    file.write(AnsiText::toAnsi(text));
-    if (!file.commit())
-        throw RuntimeError(ErrNo::DeviceIO, file.errorString());
+    WholeFile::WriteOrRaise(path, AnsiText::toAnsi(text));
 }
 
 } // namespace RecorderList

@@ -26,6 +26,8 @@ const QString kPrintTitles = QStringLiteral("PRINTTITLES");
 // The first parameter of the drive's parameter range 0x2000-0x27FF.
 constexpr int kParamObjBase = 8192;
 constexpr int kMaxParNum = 2047;
+// Decimals of a parameter value: 0 to 9.
+constexpr int kMaxDigits = 9;
 
 bool isSection(const QString &section, const QString &name)
 {
@@ -338,7 +340,9 @@ void ParIniReader::ReadParameterItem(const QString &item, const QString &value)
     case 4: p.setIMaximum(toInt16(value)); break;
     case 5: p.setIInitValue(toInt16(value)); break;
     case 6: p.setSUnit(unitText(toInt16(value))); break;
-    case 7: p.setIDigits(toInt16(value)); break;
+    // A value's scale is 10^-digits; beyond these the edit dialog would
+    // divide by a scale that is 0 in single precision.
+    case 7: p.setIDigits(static_cast<int16_t>(modParamSet::ParseInteger(value, 0, kMaxDigits))); break;
     case 8: p.setIFuncSet(toInt16(value)); break;
     case 9: p.setIInscrSet(toInt16(value)); break;
     case 10: p.setSConfigWin(GetConfigData(value)); break;

@@ -226,10 +226,15 @@ bool clsParamSet::UpLoad()
         return false;
     const QString crLf = QStringLiteral("\r\n");
 
+    // A link that closed meanwhile (its serial device vanished, or the user
+    // stopped communication) has been told of once: every further read
+    // would fail, so the upload ends without a question per parameter.
+    const auto linkClosed = [] { return !CommObject().CommOn(); };
+
     int32_t setNo = 0;
     int16_t length = 0;
     if (!CommObject().ReadValue(modMain::ObjP998, 0, setNo, length)
-        && Prompt::MsgBox(modVBLM_RTR::GetText(1136), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+        && (linkClosed() || Prompt::MsgBox(modVBLM_RTR::GetText(1136), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
         return false;
     if (setNo != m_iParSetNo
         && Prompt::MsgBox(modVBLM_RTR::GetText(1138), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
@@ -241,7 +246,8 @@ bool clsParamSet::UpLoad()
 
     const auto readAll = [&]() -> bool {
         if (!CommObject().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
-            && Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+            && (linkClosed()
+                || Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
             return false;
         ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1142));
         // The collection is counted again after every read: the user may
@@ -252,6 +258,8 @@ bool clsParamSet::UpLoad()
             int16_t valueLength = 0;
             if (CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true))
                 param.setIValue(modMain::LongToSigned16(value));
+            else if (linkClosed())
+                return false;
             else if (Prompt::MsgBox(modVBLM_RTR::GetText(1144) + QString::number(param.iParNum()) + crLf
                                         + modVBLM_RTR::GetText(1146),
                                     Mb::OKCancel)

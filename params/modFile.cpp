@@ -7,6 +7,7 @@
 #include "params/ParamWindows.h"
 #include "platform/AnsiText.h"
 #include "platform/RuntimeError.h"
+#include "platform/WholeFile.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -429,12 +429,7 @@ void WriteTextFile(const QString &vFile)
                     + QLatin1Char('\t') + par.sDescription() + CrLf;
             }
         }
-        QSaveFile file(sFile);
-        if (!file.open(QIODevice::WriteOnly))
-            throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
-        file.write(AnsiText::toAnsi(text));
-        if (!file.commit())
-            throw RuntimeError(ErrNo::DeviceIO, file.errorString());
+        WholeFile::WriteOrRaise(sFile, AnsiText::toAnsi(text));
         Prompt::get().SetWaitCursor(false);
     } catch (...) {
         Prompt::get().SetWaitCursor(false);

@@ -26,6 +26,11 @@ QString CommPort::DeviceName(int16_t commPort)
     return QStringLiteral("/dev/ttyS%1").arg(commPort - 1);
 }
 
+QString CommPort::DeviceName() const
+{
+    return m_openedDevice.isEmpty() ? DeviceName(SerialControl::CommPort()) : m_openedDevice;
+}
+
 void CommPort::takeLineSettings()
 {
     m_serial.setBaudRate(Baud());
@@ -44,6 +49,7 @@ void CommPort::openDevice()
     takeLineSettings();
     if (!m_serial.open(QIODevice::ReadWrite))
         throw RuntimeError(ErrNo::CommPortOpen, device + QStringLiteral(": ") + m_serial.errorString());
+    m_openedDevice = device;
     // Modem lines can be set only on an open port.
     m_serial.setDataTerminalReady(DTREnable());
     m_serial.setRequestToSend(RTSEnable());
@@ -59,7 +65,7 @@ void CommPort::closeDevice()
 void CommPort::writeDevice(const QByteArray &bytes)
 {
     if (m_serial.write(bytes) != bytes.size())
-        throw RuntimeError(ErrNo::DeviceIO, DeviceName(SerialControl::CommPort()) + QStringLiteral(": ") + m_serial.errorString());
+        throw RuntimeError(ErrNo::DeviceIO, DeviceName() + QStringLiteral(": ") + m_serial.errorString());
 }
 
 void CommPort::applyLine()

@@ -13,6 +13,9 @@ public:
     ~CommPort() override;
 
     static QString DeviceName(int16_t commPort);
+    // The device the port opened last (so a vanished one is named as it
+    // was, whatever the environment says by now), else that of its number.
+    QString DeviceName() const override;
 
 protected:
     void openDevice() override;
@@ -25,4 +28,5 @@ private:
     void takeLineSettings();
 
     QSerialPort m_serial;
+    QString m_openedDevice;
 };

@@ -1,12 +1,12 @@
 #include "platform/PrivateProfile.h"
 
 #include "platform/AnsiText.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <limits>
@@ -137,8 +137,11 @@ int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue,
     return leadingInteger(text.mid(text.indexOf('=') + 1));
 }
 
-bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath)
+bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
+                 QString *failure)
 {
+    if (failure)
+        failure->clear();
     if (filePath.isEmpty())
         return false;
     const QFileInfo info(filePath);
@@ -146,8 +149,11 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (info.exists() && (!info.isFile() || !info.isWritable() || !(info.permissions() & anyWrite)))
         return false;
-    if (!QDir().mkpath(info.absolutePath()))
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (failure)
+            *failure = info.absolutePath() + QStringLiteral(": ") + platformErrorText(ErrNo::PathNotFound);
         return false;
+    }
 
     Lines file = readLines(filePath);
     const QByteArray entry = AnsiText::toAnsi(key) + '=' + AnsiText::toAnsi(value);
@@ -173,15 +179,12 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
     if (file.endsWithEol || header < 0)
         content += file.eol;
 
-    QSaveFile out(filePath);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(content) != content.size()) {
-        out.cancelWriting();
+    if (std::optional<RuntimeError> error = WholeFile::Write(filePath, content)) {
+        if (failure)
+            *failure = error->text();
         return false;
     }
-    return out.commit();
+    return true;
 }
 
 QString FilePath(const QString &fileName)

@@ -21,11 +21,13 @@ namespace PrivateProfile {
 int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue, const QString &filePath);
 
 // Sets key in section to value, adding the section and the key when they are
-// missing. The file is replaced whole (written to a temporary file renamed
-// over it, or directly when the folder does not allow that), so a failure
-// leaves the old file. A read-only file, or a file that cannot be written,
-// is refused: the result is false and nothing else happens.
-bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath);
+// missing. The file is replaced whole or not at all (WholeFile), so a failed
+// write leaves the old file as it was. The result is false when nothing was
+// written: for a read-only file, which is refused without a word, failure
+// (when given) stays empty; for a write that failed (a full disk, a folder
+// the temporary file cannot go to) it holds the reason, naming the file.
+bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
+                 QString *failure = nullptr);
 
 // Where a settings file named without a folder lives: the user's
 // configuration folder (QStandardPaths::GenericConfigLocation, which follows

@@ -110,10 +110,21 @@ void SerialControl::deviceReceived(const QByteArray &bytes)
     scheduleReceive();
 }
 
+QString SerialControl::DeviceName() const
+{
+    return QStringLiteral("COM%1").arg(m_commPort);
+}
+
 void SerialControl::deviceFailed()
 {
-    if (m_open)
-        setPortOpen(false);
+    if (!m_open)
+        return;
+    setPortOpen(false);
+    // Queued: the failure may come up inside a read the engine itself makes.
+    QMetaObject::invokeMethod(&m_context, [this] {
+        if (!m_open)
+            raiseEvent(comEventDeviceLost);
+    }, Qt::QueuedConnection);
 }
 
 void SerialControl::raiseEvent(int16_t code)

@@ -21,7 +21,10 @@
 // the bytes to and from a device.
 class SerialControl {
 public:
-    enum : int16_t { comEvReceive = 2 };
+    // comEventDeviceLost: the port closed itself because its device failed
+    // or vanished (an unplugged adapter, an ended virtual drive); raised once,
+    // after the port is closed, unless it was opened again meanwhile.
+    enum : int16_t { comEvReceive = 2, comEventDeviceLost = 1012 };
 
     SerialControl();
     virtual ~SerialControl();
@@ -39,6 +42,9 @@ public:
     int StopBits() const { return m_stopBits; }
 
     int16_t CommPort() const { return m_commPort; }
+    // The device behind the port, as the user knows it ("COM<n>" unless a
+    // subclass knows better).
+    virtual QString DeviceName() const;
     // Ports from 1 up; another port while open raises "Port already open".
     void setCommPort(int16_t port);
 
@@ -72,7 +78,8 @@ protected:
     // Bytes arrived from the device.
     void deviceReceived(const QByteArray &bytes);
     // The device failed (vanished, read error): the port closes, so a
-    // vanished device cannot flood the program with events.
+    // vanished device cannot flood the program with events, and
+    // comEventDeviceLost follows by a queued call.
     void deviceFailed();
     // A port event other than receive (codes 1000-1100).
     void raiseEvent(int16_t code);

@@ -3,21 +3,31 @@
 #include "platform/WindowPlacement.h"
 #include "services/modDUtil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Window geometry in the settings file stays in twips, 15 to a logical pixel.
 constexpr double TwipsPerPixel = 15.0;
 
+// Pixel positions are the platform's 32-bit numbers; a damaged settings
+// file may hold any value, which stops at their range.
+int toInt(double v)
+{
+    return static_cast<int>(std::clamp<double>(modDUtil::RoundHalfEven(v), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
+}
+
 int toPixels(double twips)
 {
-    return static_cast<int>(modDUtil::RoundHalfEven(twips / TwipsPerPixel));
+    return toInt(twips / TwipsPerPixel);
 }
 
 int whole(float v)
 {
-    return static_cast<int>(modDUtil::RoundHalfEven(v));
+    return toInt(v);
 }
 
 } // namespace

@@ -169,8 +169,20 @@ void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWind
 {
     const QString file = PrivateProfile::FilePath(gIniFile);
     KeySteps steps(QStringLiteral("PutIniData"));
+    // Each key rewrites the whole file: once a write failed (a full disk),
+    // the keys after it would fail alike, so the failure is reported once
+    // and the file is left as the last good write made it.
+    bool writeFailed = false;
     auto write = [&](const QString &section, const QString &key, const QString &value) {
-        return steps.run([&] { PrivateProfile::WriteString(section, key, value, file); });
+        return steps.run([&] {
+            if (writeFailed)
+                return;
+            QString failure;
+            if (!PrivateProfile::WriteString(section, key, value, file, &failure) && !failure.isEmpty()) {
+                writeFailed = true;
+                throw RuntimeError(ErrNo::DeviceIO, failure);
+            }
+        });
     };
 
     write(General, QStringLiteral("NoWatchWarn"), flagText(gNoWatchWarn));

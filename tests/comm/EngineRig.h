@@ -1,9 +1,9 @@
 #pragma once
 
+#include "comm/clsTLComm.h"
+#include "comm/TLCommEvents.h"
 #include "FakeSerialPort.h"
 #include "ManualTimer.h"
-#include "comm/TLCommEvents.h"
-#include "comm/clsTLComm.h"
 
 #include <QByteArray>
 #include <QList>
@@ -33,6 +33,7 @@ public:
     QList<Poll> polls;
     QList<QPair<int16_t, int32_t>> pollFailures;
     QList<Telegram> telegrams;
+    QStringList lostDevices;
 
     void Event_CommSpeedChanged(int16_t TelegrPerSec) override { speeds << TelegrPerSec; }
     void Event_CommStateChanged(int16_t CommState) override { states << CommState; }
@@ -42,6 +43,7 @@ public:
         polls.append({Slave, Data, Length, ID});
     }
     void Event_PollingFailed(int16_t Slave, int32_t ID) override { pollFailures.append({Slave, ID}); }
+    void Event_DeviceLost(const QString &Device) override { lostDevices << Device; }
     void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                 const QByteArray &bServData, int16_t, const QByteArray &bProcData, int16_t) override
     {

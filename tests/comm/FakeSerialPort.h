@@ -18,6 +18,7 @@ public:
     bool refuseOpen = false;
     int opens = 0;
 
+    QString DeviceName() const override { return QStringLiteral("/dev/fake"); }
     void feed(const QByteArray &bytes) { deviceReceived(bytes); }
     void vanish() { deviceFailed(); }
     void event(int16_t code) { raiseEvent(code); }

@@ -5,6 +5,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
+#include "params/ParamWindows.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -186,4 +187,47 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_EQ(prompt->calls()[2].text,
               "Failed to set Mode_Of_Operation to <reserved>" + CrLf + "Current Mode: Profile Velocity Mode");
     EXPECT_EQ(driveValue("0x6061"), "ok 3");
+}
+
+namespace {
+
+// The progress of an upload, which ends the drive's process (and with it
+// the terminal the program talks to) after a few values.
+class DriveEndsDuringUpload : public ParamWindows {
+public:
+    explicit DriveEndsDuringUpload(VirtualDrive &drive) : m_drive(drive) {}
+    void ShowProgress(int32_t percent, const QString &) override
+    {
+        if (percent > 0 && ++m_steps == 10)
+            m_drive.stop();
+    }
+    void UpdateAllWindows() override {}
+    void SetMotorFiles(const QStringList &) override {}
+
+private:
+    VirtualDrive &m_drive;
+    int m_steps = 0;
+};
+
+} // namespace
+
+TEST(CommObjectDriveEnds, AnEndedDriveIsToldOnceNamingItsTerminalAndEndsTheUpload)
+{
+    ScriptedPromptInstaller prompt;
+    DriveSession session(DriveSession::SampleSet(38400));
+    ASSERT_TRUE(session.start()) << session.errorString().toStdString();
+    const QString device = session.drive().devicePath();
+    DriveEndsDuringUpload windows(session.drive());
+    ParamWindows::install(&windows);
+    prompt->answerMsgBox(Mb::OK);
+    const bool uploaded = gParamSet->UpLoad();
+    ParamWindows::install(nullptr);
+
+    EXPECT_FALSE(uploaded);
+    ASSERT_EQ(prompt->calls().size(), 1) << "no question per parameter";
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The serial device is no longer there: ") + device + CrLf
+                                           + QStringLiteral("Communication stopped. Start it again when the device is back."));
+    EXPECT_FALSE(gRS232->CommOn());
+    EXPECT_FALSE(gOnline);
+    EXPECT_EQ(gCommState, 0);
 }

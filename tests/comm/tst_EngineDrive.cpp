@@ -123,7 +123,7 @@ TEST_F(EngineDriveTest, DroppedAndLateAnswersAreRetried)
     EXPECT_EQ(value, CommAbortCode::TimedOut);
 }
 
-TEST_F(EngineDriveTest, AVanishedDriveIsALinkFailureUntilTheLinkIsOpenedAgain)
+TEST_F(EngineDriveTest, AVanishedDriveStopsTheLinkUntilItIsOpenedAgain)
 {
     connect();
     engine->setPollInterval(50);
@@ -131,9 +131,12 @@ TEST_F(EngineDriveTest, AVanishedDriveIsALinkFailureUntilTheLinkIsOpenedAgain)
     ASSERT_TRUE(engine->AddPollItem(1, 1, P998, 0, &id));
     ASSERT_TRUE(QTest::qWaitFor([&] { return events.polls.size() >= 2; }, 3000));
 
+    const QString device = drive->devicePath();
     drive->stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return events.states.last() == 1; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !events.pollFailures.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.lostDevices.isEmpty(); }, 3000));
+    EXPECT_EQ(events.lostDevices, QStringList{device});
+    EXPECT_EQ(events.states.last(), 0);
+    EXPECT_EQ(engine->Level(), 0);
     int32_t value = 0;
     int16_t length = 0;
     EXPECT_FALSE(engine->ReadValue(1, P998, 0, value, length));

@@ -68,14 +68,24 @@ TEST_F(SerialControlTest, ClosingAndVanishing)
     port.vanish();
     EXPECT_FALSE(port.PortOpen());
     port.feed(hex("01"));
+    port.vanish();
+    EXPECT_TRUE(events.isEmpty()) << "the loss is told by a queued call";
     EngineRig::pump();
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(events, QList<int16_t>({SerialControl::comEventDeviceLost})) << "once, and no receive event";
     EXPECT_EQ(port.InBufferCount(), 0);
     EXPECT_THROW(port.Output(hex("01")), RuntimeError);
 
+    events.clear();
     port.setPortOpen(true);
     port.event(1004);
     EXPECT_EQ(events, QList<int16_t>({1004}));
+
+    // A port opened again before the loss was told has not lost its device.
+    events.clear();
+    port.vanish();
+    port.setPortOpen(true);
+    EngineRig::pump();
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(SerialControlTest, SettingsAndPortNumber)

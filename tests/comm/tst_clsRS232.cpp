@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "params/clsParamSet.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "support/ScriptedPrompt.h"
@@ -296,6 +297,53 @@ TEST_F(CommObject, APortThatCannotOpenIsReportedByRunComm)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_TRUE(prompt->calls()[0].text.contains("RunComm"));
     EXPECT_TRUE(prompt->calls()[0].text.contains("/dev/fake"));
+}
+
+TEST_F(CommObject, AVanishedDeviceIsToldOnceNamingItAndEndsTheUpload)
+{
+    rig.values[{0x23E6, 0}] = le(gParamSet->iParSetNo(), 2);
+    for (const int number : {1, 22, 104, 200, 201})
+        rig.values[{0x2000 + number, 0}] = le(number, 2);
+    rig.open();
+    // The drive answers until the fourth read (the third parameter), when
+    // the adapter is pulled.
+    int reads = 0;
+    const auto drive = rig.port->onWrite;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        if (frame.at(3) == 1 && ++reads == 4) {
+            CommObjRig::later([&] { rig.port->vanish(); });
+            return;
+        }
+        drive(frame);
+    };
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gParamSet->UpLoad());
+    ASSERT_EQ(prompt->calls().size(), 1) << "no question per parameter";
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The serial device is no longer there: /dev/fake") + CrLf
+                                           + QStringLiteral("Communication stopped. Start it again when the device is back."));
+    EXPECT_EQ(reads, 4);
+    EXPECT_FALSE(gRS232->CommOn());
+    EXPECT_FALSE(gOnline);
+    EXPECT_TRUE(gAbort) << "long drive operations end";
+    EXPECT_EQ(rig.indicator.CommLedColor(), QColor(255, 0, 0));
+    EXPECT_EQ(rig.indicator.CommStateText(), "Values frozzen!");
+    EXPECT_EQ(rig.windows.watchStops, 1);
+
+    // The next command adds nothing to that one message.
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length));
+    EXPECT_FALSE(gRS232->WriteValue(0x2001, 0, 5, 2));
+    EXPECT_EQ(prompt->calls().size(), 1);
+
+    // Once communication is started again, failures are told as before.
+    rig.port->onWrite = drive;
+    rig.silent.insert(0x2001);
+    rig.open();
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length));
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, "Failed to read P1");
 }
 
 TEST_F(CommObject, ANewNodeAddressReopensTheLinkThere)

@@ -325,7 +325,26 @@ TEST_F(EngineTest, DestroyingTheEngineEndsAWaitingCall)
     EXPECT_EQ(rig.engine, nullptr);
 }
 
-TEST_F(EngineTest, AVanishedPortStillTimesOutTheCall)
+TEST_F(EngineTest, AVanishedDeviceStopsTheLinkAndEndsTheWaitingCall)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    rig.port->onWrite = [&](const QByteArray &) { EngineRig::later([&] { rig.port->vanish(); }); };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_EQ(value, CommAbortCode::General) << "ended by the stop, not by time-outs";
+    EngineRig::pump();
+    EXPECT_EQ(engine().Level(), 0);
+    EXPECT_EQ(rig.events.states.last(), 0);
+    EXPECT_EQ(rig.events.lostDevices, QStringList{"/dev/fake"});
+    EXPECT_FALSE(rig.poll->Running());
+    EXPECT_FALSE(rig.timeOut->Running());
+}
+
+TEST_F(EngineTest, AVanishedPortTimesOutTheCallUntilItsLossIsTold)
 {
     rig.open();
     engine().setErrorCodeEnabled(true);
@@ -342,7 +361,8 @@ TEST_F(EngineTest, AVanishedPortStillTimesOutTheCall)
     int16_t length = 0;
     EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
     EXPECT_EQ(value, CommAbortCode::TimedOut);
-    EXPECT_EQ(rig.events.states.last(), 1);
+    EngineRig::pump();
+    EXPECT_EQ(rig.events.lostDevices.size(), 1);
 }
 
 TEST_F(EngineTest, PollCyclesRunBackToBackFromEachTick)
@@ -579,6 +599,46 @@ TEST_F(EngineTest, AnUndecodableAnswerIsReportedAndTheCallKeepsItsTimeLimit)
     EXPECT_EQ(v, CommAbortCode::TimedOut);
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_TRUE(prompt->calls()[0].text.contains("OnCommReceive"));
+}
+
+// Polling goes on while a report is open, and a drive that keeps sending
+// undecodable answers would open one box inside the other without end.
+TEST_F(EngineTest, WhileAnUndecodableAnswerIsReportedFurtherOnesAreNotStacked)
+{
+    ScriptedPromptInstaller prompt;
+    rig.open();
+    engine().setMessaging(1);
+    // A good check byte, but too short for the index its BLK_ID announces.
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(frameOf({0x02, 0x04, 0x81, 0x11, 0x01})); };
+    const auto lineGoesOn = [&] {
+        rig.timeOut->fire();
+        rig.poll->fire();
+        EngineRig::pump();
+    };
+    int sentWhileOpen = 0;
+    prompt->answerMsgBox(Mb::OK, [&] {
+        const qsizetype before = rig.port->written.size();
+        for (int i = 0; i < 20; ++i)
+            lineGoesOn();
+        sentWhileOpen = static_cast<int>(rig.port->written.size() - before);
+    });
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().setPollInterval(200);
+    rig.poll->fire();
+    EngineRig::pump();
+
+    EXPECT_GE(sentWhileOpen, 20) << "the line went on under the open report";
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains("OnCommReceive"));
+    EXPECT_EQ(prompt->deepestMsgBoxes(), 1);
+    EXPECT_GE(rig.events.messages.filter("without room for the index").size(), 20)
+        << "the reports held back reach the message output";
+
+    // Closed, the next failure is reported again, once.
+    prompt->answerMsgBox(Mb::OK);
+    for (int i = 0; i < 3 && prompt->calls().size() < 2; ++i)
+        lineGoesOn();
+    EXPECT_EQ(prompt->calls().size(), 2);
 }
 
 TEST_F(EngineTest, AResetAskedForAtAQuietMomentGoesWithTheNextTickAndItsFailureIsShown)

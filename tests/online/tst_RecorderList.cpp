@@ -4,6 +4,7 @@
 #include "online/RecorderSources.h"
 #include "params/modFile.h"
 #include "platform/RuntimeError.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,30 @@ TEST_F(RecorderListing, FileThatCannotBeWrittenIsAnErrorAndKeepsNothingHalf)
     EXPECT_THROW(WriteListFile(path, {QStringLiteral("a")}), RuntimeError);
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(RecorderListing, AFullDiskIsAnErrorAndKeepsTheOldListByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rec.txt"));
+    const QByteArray before = "an older list\r\n";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(before);
+    old.close();
+
+    const ListContent list = BuildList(recording(), QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)));
+    const int result = runWithFileSizeLimit(100, [&] {
+        try {
+            WriteListFile(path, list.lines);
+        } catch (const RuntimeError &e) {
+            return e.number() == ErrNo::DeviceIO ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(result, 0) << "1: written without an error, 2: another error";
+    EXPECT_TRUE(readFile(path) == before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("rec.txt")});
 }
 
 } // namespace

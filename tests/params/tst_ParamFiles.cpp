@@ -6,6 +6,7 @@
 #include "params/modFile.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -206,6 +207,26 @@ TEST_F(SavedFiles, AFailedSaveIsReportedAndLeavesNoFile)
     EXPECT_TRUE(prompt->calls().last().text.contains(QStringLiteral("in Module WriteTextFile:")));
     EXPECT_EQ(readBytes(path(QStringLiteral("plain"))), QByteArray("a file, not a folder"));
     EXPECT_FALSE(prompt->waitCursor());
+}
+
+TEST_F(SavedFiles, AFullDiskIsReportedAndKeepsTheOldFileByteForByte)
+{
+    const QByteArray before = "; Parameter list, created yesterday\r\n\r\n1\t400\tAcceleration Time\r\n";
+    writeBytes(path(QStringLiteral("set.txt")), before);
+    const int result = runWithFileSizeLimit(64, [&] {
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerMsgBox(Mb::OK);
+        modFile::WriteTextFile(path(QStringLiteral("set.txt")));
+        const QList<ScriptedPrompt::Call> calls = prompt->calls();
+        if (calls.size() != 2)
+            return 10 + static_cast<int>(calls.size());
+        if (!calls[1].text.startsWith(QStringLiteral("Error (57) in Module WriteTextFile:")))
+            return 1;
+        return prompt->waitCursor() ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: another report, 2: the hourglass stayed, 1n: n prompts";
+    EXPECT_TRUE(readBytes(path(QStringLiteral("set.txt"))) == before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("set.txt")});
 }
 
 } // namespace

@@ -160,6 +160,17 @@ TEST_F(ParamSetLoad, LineErrorsAreReportedAndTheLoadGoesOn)
              EXPECT_EQ(par(5).iMaximum(), 0);
              EXPECT_EQ(par(5).iInitValue(), 3000);
          }},
+        {"negative decimals",
+         [](QString t) { return t.replace(QStringLiteral("Digits=2\n"), QStringLiteral("Digits=-32767\n")); },
+         {QStringLiteral("GetParameters|Item: Digits, Value: -32767")},
+         [] {
+             EXPECT_EQ(par(120).iDigits(), 0);
+             EXPECT_EQ(par(120).iInitValue(), 500);
+         }},
+        {"decimals beyond 9",
+         [](QString t) { return t.replace(QStringLiteral("Digits=2\n"), QStringLiteral("Digits=10\n")); },
+         {QStringLiteral("GetParameters|Item: Digits, Value: 10")},
+         [] { EXPECT_EQ(par(120).iDigits(), 0); }},
         {"bad parameter number drops its block with one report",
          [](QString t) { return t.replace(QStringLiteral("Number=23"), QStringLiteral("Number=2x3")); },
          {QStringLiteral("GetParameters|Item: Number, Value: 2x3")},

@@ -1,10 +1,13 @@
 #include "platform/PrivateProfile.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,22 +105,45 @@ TEST_F(PrivateProfileTest, AFirstWriteCreatesTheFileAndItsFolder)
     EXPECT_EQ(readAll(fresh), QByteArray("[General Settings]\nVBLM_Language=2\n"));
 }
 
-TEST_F(PrivateProfileTest, AReadOnlyFileIsRefusedAndKept)
+TEST_F(PrivateProfileTest, AReadOnlyFileIsRefusedAndKeptWithoutAReason)
 {
     const QByteArray before = readAll(file);
     QFile::setPermissions(file, QFile::ReadOwner);
-    EXPECT_FALSE(PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file));
+    QString failure = QStringLiteral("stale");
+    EXPECT_FALSE(PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure));
     EXPECT_EQ(readAll(file), before);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-TEST_F(PrivateProfileTest, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
+TEST_F(PrivateProfileTest, AFullDiskKeepsTheOldFileAndGivesTheReason)
 {
+    const QByteArray before = readAll(file);
+    const int result = runWithFileSizeLimit(16, [&] {
+        QString failure;
+        if (PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure))
+            return 1;
+        return failure.startsWith(file) ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: reported written, 2: no reason naming the file";
+    EXPECT_TRUE(readAll(file) == before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Corvane.ini")});
+}
+
+// Written in place, a failure half-way would cut the file: a folder that
+// cannot take the temporary file is a failed write.
+TEST_F(PrivateProfileTest, AFolderWithoutRoomForTheTemporaryFileKeepsTheFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the super-user writes into a read-only folder";
+    const QByteArray before = readAll(file);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file);
+    QString failure;
+    const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(written);
-    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), 0, file), 3);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(readAll(file), before);
 }
 
 TEST(PrivateProfilePath, ANameWithoutAFolderLivesInTheConfigurationFolder)

@@ -3,6 +3,7 @@
 #include "shell/clsWindowPlacement.h"
 #include "shell/modMain.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -90,6 +91,38 @@ TEST_F(SettingsFile, StoredValuesAreRead)
     }
 }
 
+TEST_F(SettingsFile, AMainWindowStoredOffEveryScreenOpensOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const char *const placements[] = {
+        "frmMain_Left=150000\nfrmMain_Top=150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        "frmMain_Left=-150000\nfrmMain_Top=-150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        // beyond a 32-bit number, in pixels and in twips
+        "frmMain_Left=99999999999\nfrmMain_Top=-99999999999\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+        "frmMain_Left=99999999999999999999999\nfrmMain_Top=0\nfrmMain_Width=99999999999999999999999\n"
+        "frmMain_Height=-99999999999999999999999\n",
+        // larger than the screen
+        "frmMain_Left=0\nfrmMain_Top=0\nfrmMain_Width=999999\nfrmMain_Height=999999\n",
+        // a sliver on the screen is too little to take hold of
+        "frmMain_Left=-5985\nfrmMain_Top=0\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+    };
+    for (const char *placement : placements) {
+        writeSettings(QByteArray("[Window Settings]\n") + placement);
+        QWidget mainWindow;
+        modMain::GetIniData(&mainWindow);
+        EXPECT_TRUE(screen.contains(mainWindow.geometry()))
+            << placement << " gave " << mainWindow.geometry().x() << "," << mainWindow.geometry().y() << " "
+            << mainWindow.geometry().width() << "x" << mainWindow.geometry().height();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty()) << "positions are single-precision numbers: no overflow";
+
+    // A window partly on the screen stays where it was put.
+    writeSettings("[Window Settings]\nfrmMain_Left=-1500\nfrmMain_Top=1500\nfrmMain_Width=6000\nfrmMain_Height=4500\n");
+    QWidget mainWindow;
+    modMain::GetIniData(&mainWindow);
+    EXPECT_EQ(mainWindow.geometry(), QRect(-100, 100, 400, 300));
+}
+
 TEST_F(SettingsFile, AnOverflowIsReportedAndOKGoesOnWithTheNextKey)
 {
     writeSettings("[RS232 Settings]\nNodeAdr=40000\nCommPort=2\nBaudrate=99999999999\nPollInterval=50\n");
@@ -168,6 +201,24 @@ TEST_F(SettingsFile, AReadOnlySettingsFileIsKeptWithoutAWord)
     modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
     EXPECT_EQ(readSettings(), QByteArray("[RS232 Settings]\nNodeAdr=3\n"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(SettingsFile, AFullDiskAtExitIsReportedOnceAndKeepsTheFileAsItWas)
+{
+    const QByteArray before = "[RS232 Settings]\nNodeAdr=3\nCommPort=1\nBaudrate=9600\nPollInterval=200\n";
+    writeSettings(before);
+    gNodeAdr = 8;
+    QWidget mainWindow;
+    const int result = runWithFileSizeLimit(16, [&] {
+        prompt->answerMsgBox(Mb::OK);
+        modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
+        const QList<ScriptedPrompt::Call> calls = prompt->calls();
+        if (calls.size() != 1)
+            return 10 + static_cast<int>(calls.size());
+        return calls[0].text.startsWith(QStringLiteral("Error (57) in Module PutIniData:\r\n") + settingsFile()) ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "1: another report; 1n: n reports";
+    EXPECT_TRUE(readSettings() == before);
 }
 
 TEST(clsWindowPlacement, AppliesAndReadsThePlacement)

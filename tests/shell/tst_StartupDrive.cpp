@@ -269,7 +269,14 @@ TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMainten
     modMain::Main();
     ASSERT_TRUE(gOnline);
     ASSERT_EQ(gParamSet->iParSetNo(), 12);
+    // The first drive is taken away: the program says so once.
+    const QString firstDevice = first->devicePath();
+    prompt->answerMsgBox(Mb::OK);
     first.reset();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return !prompt->calls().isEmpty(); }, 5000));
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The serial device is no longer there: ") + firstDevice + CrLf
+                                           + QStringLiteral("Communication stopped. Start it again when the device is back."));
+    EXPECT_FALSE(gOnline);
 
     VirtualDrive other(driveOf(QStringLiteral("QLPar003.ini")));
     ASSERT_TRUE(other.start()) << other.errorString().toStdString();
@@ -300,7 +307,7 @@ TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMainten
         for (const Request &r : since)
             EXPECT_TRUE(r.object == ObjP997 || r.data.isEmpty()) << std::hex << r.object;
     }
-    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(prompt->calls().size(), 1);
 }
 
 TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAValue)
@@ -345,29 +352,31 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
     EXPECT_TRUE(pollingOn());
 }
 
-TEST_F(StartupDrive, ADriveThatVanishesMidUploadIsAskedAboutAndLeavesPollingAndUpdatesOn)
+TEST_F(StartupDrive, ADriveThatVanishesMidUploadIsToldOnceAndLeavesPollingAndUpdatesOn)
 {
     ScriptedPromptInstaller prompt;
     auto drive = std::make_unique<VirtualDrive>(driveOf(QStringLiteral("QLPar012.ini")));
     ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
     modMain::Main();
     ASSERT_TRUE(gOnline);
+    const QString device = drive->devicePath();
 
     QProgressBar *bar = main->findChild<frmProgress *>()->pgbProgress;
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&drive](int value) {
         if (value >= 30 && drive)
             drive.reset();
     });
-    prompt->answerMsgBox(Mb::Cancel);
+    prompt->answerMsgBox(Mb::OK);
 
     EXPECT_FALSE(gParamSet->UpLoad());
 
     EXPECT_EQ(drive, nullptr);
-    ASSERT_EQ(prompt->calls().size(), 1);
-    const ScriptedPrompt::Call &question = prompt->calls()[0];
-    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Can not read P"))) << question.text.toStdString();
-    EXPECT_TRUE(question.text.endsWith(CrLf + QStringLiteral("Continue Uploading?"))) << question.text.toStdString();
-    EXPECT_EQ(question.buttons, Mb::OKCancel);
+    ASSERT_EQ(prompt->calls().size(), 1) << "no question per parameter";
+    const ScriptedPrompt::Call &told = prompt->calls()[0];
+    EXPECT_EQ(told.text, QStringLiteral("The serial device is no longer there: ") + device + CrLf
+                             + QStringLiteral("Communication stopped. Start it again when the device is back."));
+    EXPECT_EQ(told.buttons, Mb::OKOnly | Mb::Exclamation);
+    EXPECT_FALSE(gOnline);
     EXPECT_FALSE(gSuspendUpdates);
     EXPECT_TRUE(pollingOn());
     EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());

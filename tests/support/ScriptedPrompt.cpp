@@ -1,6 +1,7 @@
 #include "ScriptedPrompt.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,10 @@ int safeAnswer(int buttons)
 } // namespace
 
 void ScriptedPrompt::answerMsgBox(int answer) { m_answers.append({Kind::MsgBox, answer}); }
+void ScriptedPrompt::answerMsgBox(int answer, std::function<void()> whileShown)
+{
+    m_answers.append({Kind::MsgBox, ShownBox{answer, std::move(whileShown)}});
+}
 void ScriptedPrompt::answerInputBox(const QString &text) { m_answers.append({Kind::InputBox, text}); }
 void ScriptedPrompt::answerOpenFile(const QString &path) { m_answers.append({Kind::OpenFile, path}); }
 void ScriptedPrompt::answerSaveFile(const QString &path) { m_answers.append({Kind::SaveFile, path}); }
@@ -74,7 +79,20 @@ const ScriptedPrompt::Value *ScriptedPrompt::take(const Call &call)
 int ScriptedPrompt::MsgBox(const QString &text, int buttons, const QString &title)
 {
     const Value *v = take({Kind::MsgBox, text, title, buttons, {}});
-    return v ? std::get<int>(*v) : safeAnswer(buttons);
+    if (!v)
+        return safeAnswer(buttons);
+    if (const auto *shown = std::get_if<ShownBox>(v)) {
+        // Taken out first: a prompt made while this one is open takes the
+        // next answer.
+        const ShownBox box = *shown;
+        ++m_openMsgBoxes;
+        m_deepestMsgBoxes = std::max(m_deepestMsgBoxes, m_openMsgBoxes);
+        box.whileShown();
+        --m_openMsgBoxes;
+        return box.answer;
+    }
+    m_deepestMsgBoxes = std::max(m_deepestMsgBoxes, m_openMsgBoxes + 1);
+    return std::get<int>(*v);
 }
 
 QString ScriptedPrompt::InputBox(const QString &prompt, const QString &title, const QString &defaultText)

@@ -37,6 +37,10 @@ public:
     using DialogScript = std::function<void(QDialog &)>;
 
     void answerMsgBox(int answer);
+    // A message box that stays open while whileShown runs, as a user who
+    // answers only after a while: whileShown can run the event loop, as the
+    // real modal box does, and the prompts made meanwhile come inside it.
+    void answerMsgBox(int answer, std::function<void()> whileShown);
     void answerInputBox(const QString &text);
     void answerOpenFile(const QString &path);
     void answerSaveFile(const QString &path);
@@ -48,6 +52,8 @@ public:
     int beeps() const;
     bool waitCursor() const { return m_waitCursor; }
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    // Message boxes open at once at the most, one inside the other.
+    int deepestMsgBoxes() const { return m_deepestMsgBoxes; }
 
     int MsgBox(const QString &text, int buttons, const QString &title) override;
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -59,7 +65,11 @@ public:
     int ExecDialog(QDialog &dialog) override;
 
 private:
-    using Value = std::variant<int, QString, bool, DialogScript>;
+    struct ShownBox {
+        int answer;
+        std::function<void()> whileShown;
+    };
+    using Value = std::variant<int, QString, bool, DialogScript, ShownBox>;
     struct Answer {
         Kind kind;
         Value value;
@@ -72,6 +82,8 @@ private:
     Answer m_current;
     QList<Call> m_calls;
     bool m_waitCursor = false;
+    int m_openMsgBoxes = 0;
+    int m_deepestMsgBoxes = 0;
 };
 
 // Installs a fresh ScriptedPrompt for its scope and removes it at its end.
