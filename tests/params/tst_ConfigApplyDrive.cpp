@@ -136,8 +136,12 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p8));
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p13));
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p12));
-    // A raw value that does not fit two bytes is never wrapped into them.
-    ASSERT_TRUE(modMain::AddApplyObject(list, obj(20), 65537));
+    // A raw value that does not fit two bytes is never wrapped into them,
+    // also when a list was made without the adders, which refuse it.
+    clsApplyObj wide;
+    wide.iObjIdx = static_cast<int16_t>(obj(20));
+    wide.iValue = 65537;
+    list.append(wide);
     window.show();
 
     prompt->answerMsgBox(Mb::OK);
