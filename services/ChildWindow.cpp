@@ -1,6 +1,7 @@
 #include "services/ChildWindow.h"
 
 #include "services/MainFrame.h"
+#include "services/ProgramPicture.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -19,6 +20,8 @@ void ChildWindow::Attach()
     if (main == nullptr)
         return;
     QMdiSubWindow *frame = main->ChildArea()->addSubWindow(this);
+    // Without an icon of its own the frame shows the toolkit's.
+    frame->setWindowIcon(ProgramIcon());
     // A frame left without an explicit hide would appear with the main window.
     frame->hide();
 }

@@ -45,6 +45,46 @@ QPixmap ProgramPicture()
     return picture;
 }
 
+namespace {
+
+QPixmap iconPixmap(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    QLinearGradient sky(0, 0, 0, 32);
+    sky.setColorAt(0.0, QColor(22, 52, 96));
+    sky.setColorAt(1.0, QColor(8, 20, 40));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(sky);
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    // The speed curve of the picture, settling on its reference.
+    QPainterPath response;
+    response.moveTo(4, 26);
+    response.cubicTo(11, 26, 12, 5, 18, 7);
+    response.cubicTo(22, 8, 23, 11, 28, 11);
+    painter.setPen(QPen(QColor(90, 200, 255), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(response);
+    painter.end();
+    return pixmap;
+}
+
+} // namespace
+
+QIcon ProgramIcon()
+{
+    static const QIcon icon = [] {
+        QIcon drawn;
+        for (int size : {16, 24, 32, 48, 64})
+            drawn.addPixmap(iconPixmap(size));
+        return drawn;
+    }();
+    return icon;
+}
+
 QString RightsNotice()
 {
     return QStringLiteral("Copyright \u00A9 The Corvane developers ") + QString::number(QDate::currentDate().year());
