@@ -59,6 +59,34 @@ void ChildWindow::FitToContents()
     Frame()->adjustSize();
 }
 
+void ChildWindow::GrowToContents()
+{
+    QLayout *contents = layout();
+    if (contents == nullptr)
+        return;
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    contents->activate();
+    QWidget *frame = Frame();
+    const QMargins border = frame == this ? QMargins() : frame->contentsMargins();
+    const QSize decoration(border.left() + border.right(), border.top() + border.bottom());
+    QSize inner = frame != this && frame->testAttribute(Qt::WA_Resized) ? frame->size() - decoration : size();
+    inner = inner.expandedTo(minimumSizeHint());
+    if (contents->hasHeightForWidth())
+        inner.setHeight(qMax(inner.height(), contents->totalHeightForWidth(inner.width())));
+    frame->resize(inner + decoration);
+}
+
+void ChildWindow::KeepInChildArea()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(Frame());
+    if (sub == nullptr || sub->mdiArea() == nullptr)
+        return;
+    const QSize client = sub->mdiArea()->viewport()->size();
+    sub->move(qMax(0, qMin(sub->x(), client.width() - sub->width())),
+              qMax(0, qMin(sub->y(), client.height() - sub->height())));
+}
+
 void ChildWindow::Show()
 {
     QWidget *frame = Frame();
