@@ -250,6 +250,10 @@ void ShowProgress(int percent, const QString &caption)
     percent = qMin(percent, 100);
     window.pgbProgress->setValue(percent);
     progressPercent = percent;
+    // The transfer reports from inside its work and its waits for the
+    // drive: the window paints now instead of waiting for a paint event,
+    // which would leave it blank until the transfer is over.
+    window.repaint();
 }
 
 QString VersionText()
