@@ -8,6 +8,7 @@
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
@@ -126,17 +127,8 @@ bool frmEditParameter::eventFilter(QObject *watched, QEvent *event)
 
 void frmEditParameter::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmdOK->click();
-        break;
-    case Qt::Key_Escape:
-        cmdCancel->click();
-        break;
-    default:
+    if (!ClickOkCancelByKey(*event, cmdOK, cmdCancel))
         ConfigWindow::keyPressEvent(event);
-    }
 }
 
 bool frmEditParameter::DoConfig(int32_t &iCfgObj)

@@ -209,6 +209,7 @@ protected:
 TEST_F(SmallDialogsTest, ProgressWindowPaintsEachNewPercentageAtOnce)
 {
     main->show();
+    modMain::ShowProgress(-1);
     modMain::ShowProgress(0);
     QCoreApplication::processEvents();
     auto *window = main->findChild<frmProgress *>();
