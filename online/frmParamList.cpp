@@ -30,9 +30,9 @@ const QVector<PollObject> polled{};
 enum Column { ColNumber = 0, ColDescription = 1, ColValue = 2 };
 constexpr int RowKeyRole = Qt::UserRole;
 
-QPushButton *stripButton(QWidget *strip, const char *name)
+QPushButton *commandButton(QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(strip);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
@@ -52,7 +52,7 @@ frmParamList::frmParamList(QWidget *parent)
     cboGroups->setObjectName(QStringLiteral("cboGroups"));
     cboGroups->setMinimumWidth(3015 / 15);
     cboGroups->installEventFilter(this);
-    cmdAll = stripButton(this, "cmdAll");
+    cmdAll = commandButton(this, "cmdAll");
 
     lvwParams = new QTreeWidget(this);
     lvwParams->setObjectName(QStringLiteral("lvwParams"));
@@ -73,10 +73,10 @@ frmParamList::frmParamList(QWidget *parent)
 
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    cmdUpdate = stripButton(picButtons, "cmdUpdate");
-    cmdDefault = stripButton(picButtons, "cmdDefault");
-    cmdConfig = stripButton(picButtons, "cmdConfig");
-    cmdEdit = stripButton(picButtons, "cmdEdit");
+    cmdUpdate = commandButton(picButtons, "cmdUpdate");
+    cmdDefault = commandButton(picButtons, "cmdDefault");
+    cmdConfig = commandButton(picButtons, "cmdConfig");
+    cmdEdit = commandButton(picButtons, "cmdEdit");
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 4, 0, 0);
