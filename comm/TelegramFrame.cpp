@@ -3,6 +3,7 @@
 #include "comm/clsTLComm.h"
 #include "comm/CommAbortCode.h"
 #include "platform/RuntimeError.h"
+#include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 
 namespace TelegramFrame {
@@ -12,6 +13,12 @@ namespace {
 uint8_t at(const QByteArray &frame, int position)
 {
     return static_cast<uint8_t>(frame.at(position - 1));
+}
+
+// The object index of an answer: byte 6 the high byte, byte 5 the low one.
+uint16_t indexAt(const QByteArray &frame)
+{
+    return static_cast<uint16_t>(modNumkit::NQ_GetIntFromHLByte(at(frame, 6), at(frame, 5)));
 }
 
 [[noreturn]] void undecodable(const QString &why)
@@ -30,34 +37,52 @@ clsTelegrDataV2 errorAnswer(clsTelegrDataV2 answer, const QByteArray &data)
 
 } // namespace
 
+namespace {
+
+// The data bytes a frame of t carries after its index.
+QByteArray dataOf(const clsTelegrDataV2 &t)
+{
+    if ((t.Slave & 0x7F) == 0)
+        return t.PdoData;
+    QByteArray data;
+    if (t.BlkId & BlkIdBits::SdoWrite)
+        data.append(t.SdoData);
+    if (t.BlkId & BlkIdBits::PdoWrite)
+        data.append(t.PdoData);
+    return data;
+}
+
+} // namespace
+
+void CheckEncodable(const clsTelegrDataV2 &t)
+{
+    const bool hasIndex = BlkIdBits::HasIndex(t.BlkId);
+    if (hasIndex && (t.SubIndex < 0 || t.SubIndex > 255))
+        throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
+                                                   + QStringLiteral(" (sub-index %1)").arg(t.SubIndex));
+    // ADR, BLK_ID, the index and the BCC, then the data.
+    const qsizetype length = (hasIndex ? 6 : 3) + dataOf(t).size();
+    if (length > 255)
+        throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
+                                                   + QStringLiteral(" (telegram length %1)").arg(length));
+}
+
 QByteArray Encode(const clsTelegrDataV2 &t, int32_t nodeAdr)
 {
+    CheckEncodable(t);
     QByteArray frame;
     frame.append(char(STX));
     frame.append(char(0));
     frame.append(char((nodeAdr & 0x7F) | 0x80));
     frame.append(char(t.BlkId & 0xFF));
     if (BlkIdBits::HasIndex(t.BlkId)) {
-        if (t.SubIndex < 0 || t.SubIndex > 255)
-            throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
-                                                       + QStringLiteral(" (sub-index %1)").arg(t.SubIndex));
-        frame.append(char(t.ObjIdx & 0xFF));
-        frame.append(char(t.ObjIdx >> 8));
+        const auto index = static_cast<int16_t>(t.ObjIdx);
+        frame.append(char(modNumkit::NQ_GetLByteFromInt(index)));
+        frame.append(char(modNumkit::NQ_GetHByteFromInt(index)));
         frame.append(char(t.SubIndex));
     }
-    if ((t.Slave & 0x7F) == 0) {
-        frame.append(t.PdoData);
-    } else {
-        if (t.BlkId & BlkIdBits::SdoWrite)
-            frame.append(t.SdoData);
-        if (t.BlkId & BlkIdBits::PdoWrite)
-            frame.append(t.PdoData);
-    }
-    const qsizetype length = frame.size() - 1;
-    if (length > 255)
-        throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall)
-                                                   + QStringLiteral(" (telegram length %1)").arg(length));
-    frame[1] = char(length);
+    frame.append(dataOf(t));
+    frame[1] = char(frame.size() - 1);
     frame.append(char(clsTLComm::GetChecksum(frame)));
     return frame;
 }
@@ -107,7 +132,7 @@ Decoded Parse(const QByteArray &frame, const clsTelegrDataV2 *inFlight, LearntLe
 
     if (BlkIdBits::IsErrorAnswer(a.BlkId)) {
         if (inFlight && BlkIdBits::HasIndex(inFlight->BlkId)) {
-            a.ObjIdx = static_cast<uint16_t>(at(frame, 6) * 256 + at(frame, 5));
+            a.ObjIdx = indexAt(frame);
             a.SubIndex = at(frame, 7);
         }
         // The abort code: bytes 8 to 11, as far as the frame reaches.
@@ -115,7 +140,7 @@ Decoded Parse(const QByteArray &frame, const clsTelegrDataV2 *inFlight, LearntLe
     } else {
         QByteArray data;
         if (BlkIdBits::HasIndex(a.BlkId)) {
-            a.ObjIdx = static_cast<uint16_t>(at(frame, 6) * 256 + at(frame, 5));
+            a.ObjIdx = indexAt(frame);
             a.SubIndex = at(frame, 7);
             data = frame.mid(7, length - 6);
         } else {

@@ -23,9 +23,13 @@ inline constexpr int MinLength = 3;
 using LearntLengths = std::array<int16_t, 128>;
 
 // The frame of telegram t; ADR always from nodeAdr, t.Slave only decides a
-// broadcast. A sub-index or a length that does not fit in a byte raises an
-// invalid-argument RuntimeError.
+// broadcast. The index bytes come from Numkit's byte routines. A telegram
+// that CheckEncodable refuses raises its error here too.
 QByteArray Encode(const clsTelegrDataV2 &t, int32_t nodeAdr);
+// Raises an invalid-argument RuntimeError when t could never be framed: a
+// sub-index or a length that does not fit in a byte. Needs no library, so a
+// poll entry can be checked before the link has ever started.
+void CheckEncodable(const clsTelegrDataV2 &t);
 
 struct Verdict {
     bool accepted = true;

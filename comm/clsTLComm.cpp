@@ -7,6 +7,7 @@
 #include "platform/TimerControl.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
@@ -30,6 +31,18 @@ void ignoringErrors(F step)
         step();
     } catch (...) {
     }
+}
+
+// Binds every Numkit routine that framing, decoding and the value bytes
+// need, before the link opens: a missing library or routine then stops the
+// start with one report instead of failing every telegram.
+void BindNumkitRoutines()
+{
+    modNumkit::NQ_GetLIntFromLong(0);
+    modNumkit::NQ_GetHIntFromLong(0);
+    modNumkit::NQ_GetLByteFromInt(0);
+    modNumkit::NQ_GetHByteFromInt(0);
+    modNumkit::NQ_GetIntFromHLByte(0, 0);
 }
 
 std::shared_ptr<clsTelegrDataV2> makeRequest(int16_t blkId, int16_t slave, int32_t object = 0, int16_t subIndex = 0)
@@ -88,6 +101,7 @@ bool clsTLComm::StartComm()
 {
     SerialControl &port = *m_c.port;
     try {
+        BindNumkitRoutines();
         const int32_t baud = BaudRate();
         if (port.PortOpen())
             port.setPortOpen(false);
@@ -531,7 +545,7 @@ bool clsTLComm::AddPollItem(int16_t Slave, int16_t Mode, int32_t Object, int16_t
     auto entry = makeRequest(Mode, Slave, Object, SubIndex);
     // An entry that could never be framed is refused here, not in the middle
     // of a poll cycle.
-    TelegramFrame::Encode(*entry, gNodeAdr);
+    TelegramFrame::CheckEncodable(*entry);
     // IDs grow for the engine's whole life: an answer to a removed entry can
     // never be taken for a newer one.
     entry->ID = ++m_lastPollId;
@@ -598,7 +612,7 @@ void clsTLComm::Queue(const std::shared_ptr<clsTelegrDataV2> &request)
 {
     // A request that cannot be framed is refused before anything changes,
     // so it never leaves the engine pending.
-    TelegramFrame::Encode(*request, gNodeAdr);
+    TelegramFrame::CheckEncodable(*request);
     m_queued = request;
     m_flags |= FlagQueued;
     m_transferState = Running;

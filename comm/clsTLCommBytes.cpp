@@ -1,6 +1,7 @@
 #include "comm/clsTLComm.h"
 
 #include "platform/RuntimeError.h"
+#include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QStringList>
@@ -15,10 +16,16 @@ uint8_t clsTLComm::GetChecksum(const QByteArray &bytes)
 
 QByteArray clsTLComm::LongToStr(int32_t value, int16_t n)
 {
-    const uint32_t bits = static_cast<uint32_t>(value);
+    if (n <= 0)
+        return {};
+    const int16_t low = modNumkit::NQ_GetLIntFromLong(value);
+    const int16_t high = modNumkit::NQ_GetHIntFromLong(value);
+    // Least significant first: the low word's bytes, then the high word's.
+    const int16_t bytes[] = {modNumkit::NQ_GetLByteFromInt(low), modNumkit::NQ_GetHByteFromInt(low),
+                             modNumkit::NQ_GetLByteFromInt(high), modNumkit::NQ_GetHByteFromInt(high)};
     QByteArray out;
     for (int i = 0; i < qMin<int>(n, 4); ++i)
-        out.append(char((bits >> (8 * i)) & 0xFF));
+        out.append(char(bytes[i]));
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
@@ -144,20 +145,10 @@ void frmCommSettings::SetCaptions()
     cmdApply->setText(modVBLM_RTR::GetText(112));
 }
 
-// A child window is no dialog: Enter and Esc reach its OK and Cancel here.
 void frmCommSettings::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmdOK->click();
-        break;
-    case Qt::Key_Escape:
-        cmdCancel->click();
-        break;
-    default:
+    if (!ClickOkCancelByKey(*event, cmdOK, cmdCancel))
         ChildWindow::keyPressEvent(event);
-    }
 }
 
 bool frmCommSettings::eventFilter(QObject *watched, QEvent *event)

@@ -17,8 +17,12 @@ namespace {
 constexpr std::int64_t kRawMin = -(std::int64_t(1) << 31);
 constexpr std::int64_t kRawMax = (std::int64_t(1) << 32) - 1;
 
-// Wide enough for any double in fixed point with kMaxDecimals decimals.
-constexpr std::size_t kScratch = 512;
+// Every double is a binary fraction whose decimal expansion ends within
+// 1074 decimals: any further decimal is 0 and rounding there never carries,
+// so this many decimals give the same leading text as any larger count.
+constexpr int kExactDecimals = 1075;
+// Sign, the 309 integer digits of the largest double, point and decimals.
+constexpr std::size_t kScratch = 1 + 309 + 1 + kExactDecimals;
 
 // Three exponent digits as the program's texts have always shown them
 // ("1.000e+003"); the C++ and C libraries write two.
@@ -101,7 +105,7 @@ void appendFixed(TextBuffer &out, double v, int decimals, bool explicitSign)
 {
     char buf[kScratch];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed,
-                                 std::clamp(decimals, 0, kMaxDecimals));
+                                 std::clamp(decimals, 0, kExactDecimals));
     if (explicitSign && !std::signbit(v))
         out.append('+');
     out.append(std::string_view(buf, std::size_t(r.ptr - buf)));

@@ -51,9 +51,9 @@ void appendSigned(TextBuffer &out, std::int32_t v);
 // "0x" and lower-case digits, at least (bits - 1) / 4 + 1 of them (bits as
 // given, the division truncating), never fewer than 1 nor more than 8.
 void appendHex(TextBuffer &out, std::uint32_t v, int bits);
-// Fixed point with decimals (clamped to 0..kMaxDecimals); explicitSign puts
-// '+' before a number without a minus sign.
-inline constexpr int kMaxDecimals = 20;
+// Fixed point with decimals (a negative count as 0), as the C library's
+// "%.<decimals>lf" writes it, cut to the text limit; explicitSign puts '+'
+// before a number without a minus sign.
 void appendFixed(TextBuffer &out, double v, int decimals, bool explicitSign);
 void appendSingle(TextBuffer &out, float v);
 

@@ -30,13 +30,18 @@ const QVector<PollObject> polled{};
 enum Column { ColNumber = 0, ColDescription = 1, ColValue = 2 };
 constexpr int RowKeyRole = Qt::UserRole;
 
-QPushButton *stripButton(QWidget *strip, const char *name, int widthTwips)
+QPushButton *commandButton(QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(strip);
+    auto *button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setMinimumWidth(widthTwips / 15);
     button->setAutoDefault(false);
     return button;
+}
+
+// A button keeps its design width, or more where its text needs more.
+void fitButton(QPushButton *button, int designTwips)
+{
+    button->setMinimumWidth(qMax(designTwips / 15, button->sizeHint().width()));
 }
 }
 
@@ -47,10 +52,7 @@ frmParamList::frmParamList(QWidget *parent)
     cboGroups->setObjectName(QStringLiteral("cboGroups"));
     cboGroups->setMinimumWidth(3015 / 15);
     cboGroups->installEventFilter(this);
-    cmdAll = new QPushButton(this);
-    cmdAll->setObjectName(QStringLiteral("cmdAll"));
-    cmdAll->setMinimumWidth(1755 / 15);
-    cmdAll->setAutoDefault(false);
+    cmdAll = commandButton(this, "cmdAll");
 
     lvwParams = new QTreeWidget(this);
     lvwParams->setObjectName(QStringLiteral("lvwParams"));
@@ -61,17 +63,20 @@ frmParamList::frmParamList(QWidget *parent)
     lvwParams->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwParams->setContextMenuPolicy(Qt::CustomContextMenu);
-    lvwParams->header()->setStretchLastSection(true);
-    lvwParams->setColumnWidth(ColNumber, 40);
-    lvwParams->setColumnWidth(ColDescription, 170);
+    // Number and value keep the width of their texts, the description takes
+    // the rest of the window: the value is seen without scrolling sideways.
+    lvwParams->header()->setStretchLastSection(false);
+    lvwParams->header()->setSectionResizeMode(ColNumber, QHeaderView::ResizeToContents);
+    lvwParams->header()->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
+    lvwParams->header()->setSectionResizeMode(ColValue, QHeaderView::ResizeToContents);
     lvwParams->installEventFilter(this);
 
     picButtons = new QWidget(this);
     picButtons->setObjectName(QStringLiteral("picButtons"));
-    cmdUpdate = stripButton(picButtons, "cmdUpdate", 1215);
-    cmdDefault = stripButton(picButtons, "cmdDefault", 1215);
-    cmdConfig = stripButton(picButtons, "cmdConfig", 1095);
-    cmdEdit = stripButton(picButtons, "cmdEdit", 1095);
+    cmdUpdate = commandButton(picButtons, "cmdUpdate");
+    cmdDefault = commandButton(picButtons, "cmdDefault");
+    cmdConfig = commandButton(picButtons, "cmdConfig");
+    cmdEdit = commandButton(picButtons, "cmdEdit");
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 4, 0, 0);
@@ -111,6 +116,18 @@ frmParamList::frmParamList(QWidget *parent)
     }
 }
 
+void frmParamList::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    GrowToContents();
+}
+
+void frmParamList::ShowForm()
+{
+    KeepInChildArea();
+    OnlineWindow::ShowForm();
+}
+
 void frmParamList::SetCaptions()
 {
     setWindowTitle(modVBLM_RTR::GetText(676));
@@ -121,6 +138,12 @@ void frmParamList::SetCaptions()
     lvwParams->setHeaderLabels(
         {modVBLM_RTR::GetText(686), modVBLM_RTR::GetText(688), modVBLM_RTR::GetText(356)});
     cmdAll->setText(modVBLM_RTR::GetText(690));
+    fitButton(cmdAll, 1755);
+    fitButton(cmdUpdate, 1215);
+    fitButton(cmdDefault, 1215);
+    fitButton(cmdConfig, 1095);
+    fitButton(cmdEdit, 1095);
+    GrowToContents();
 }
 
 void frmParamList::ReapplyValues()

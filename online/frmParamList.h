@@ -37,6 +37,9 @@ public:
     // before ("All Parameters" when that position is gone), while shown or
     // refilling.
     void FillCombo();
+    // Moved into the main window's child area as far as needed, so that
+    // the whole list with its buttons is seen.
+    void ShowForm() override;
 
     QComboBox *cboGroups = nullptr;
     QPushButton *cmdAll = nullptr;
@@ -48,6 +51,8 @@ public:
     QPushButton *cmdEdit = nullptr;
 
 protected:
+    // The saved or default place and size, grown to what the texts need.
+    void Form_Load() override;
     void SetCaptions() override;
     void ReapplyValues() override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -13,6 +13,7 @@
 #include "services/globals.h"
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
+#include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QAction>
@@ -87,8 +88,9 @@ int16_t To16(int64_t value)
     return static_cast<int16_t>(value);
 }
 
-int16_t LowByte(int32_t word) { return static_cast<int16_t>(uint16_t(word) & 0xFF); }
-int16_t HighByte(int32_t word) { return static_cast<int16_t>((uint16_t(word) >> 8) & 0xFF); }
+// The bytes of a monitor word (its low 16 bits), split by Numkit.
+int16_t LowByte(int32_t word) { return modNumkit::NQ_GetLByteFromInt(static_cast<int16_t>(word)); }
+int16_t HighByte(int32_t word) { return modNumkit::NQ_GetHByteFromInt(static_cast<int16_t>(word)); }
 
 int32_t CachedParameter(int16_t object)
 {

@@ -8,6 +8,7 @@
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
@@ -15,6 +16,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,10 +61,13 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
     lblUnit = new QLabel(this);
     cmbFunction = new QComboBox(this);
     cmdOK = new QPushButton(this);
-    cmdOK->setDefault(true);
     cmdApply = new QPushButton(this);
     cmdDefault = new QPushButton(this);
     cmdCancel = new QPushButton(this);
+    // Enter on a button that has the focus clicks that button.
+    for (QPushButton *button : {cmdOK, cmdApply, cmdDefault, cmdCancel})
+        button->setAutoDefault(true);
+    cmdOK->setDefault(true);
 
     auto *head = new QHBoxLayout;
     head->addWidget(lblParamNumber);
@@ -96,6 +101,7 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
 void frmEditParameter::Form_Load()
 {
     SetCaptions();
+    GrowToContents();
     modWinUtil::CenterForm(this);
 }
 
@@ -117,6 +123,12 @@ bool frmEditParameter::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtValue && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, txtValue, [this] { modDUtil::SelectAllTextSafe(txtValue); });
     return ConfigWindow::eventFilter(watched, event);
+}
+
+void frmEditParameter::keyPressEvent(QKeyEvent *event)
+{
+    if (!ClickOkCancelByKey(*event, cmdOK, cmdCancel))
+        ConfigWindow::keyPressEvent(event);
 }
 
 bool frmEditParameter::DoConfig(int32_t &iCfgObj)
@@ -152,6 +164,10 @@ bool frmEditParameter::DoConfig(int32_t &iCfgObj)
         if (!SetUpForm())
             return false;
         PromptService::instance().SetWaitCursor(false);
+        // The range and the description of this parameter may need more
+        // room than the one shown before.
+        GrowToContents();
+        KeepInChildArea();
         Show();
         modWinUtil::FocusParamControl(iCfgObj, this);
         return true;

@@ -95,8 +95,9 @@ double leadingNumber(const QString &text)
     return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
 }
 
-// The common handling of a value that cannot be collected.
-bool collectFailed(const QString &procName, QWidget *ctl)
+// The common handling of a value that cannot be collected; extra names the
+// value when it was refused for its size.
+bool collectFailed(const QString &procName, QWidget *ctl, const QVariant &extra = QVariant())
 {
     if (ctl != nullptr) {
         try {
@@ -104,7 +105,19 @@ bool collectFailed(const QString &procName, QWidget *ctl)
         } catch (...) {
         }
     }
-    return ShowErrorIgnorable(procName) == Mb::OK;
+    return ShowErrorIgnorable(procName, extra) == Mb::OK;
+}
+
+// The drive keeps a parameter in two bytes and the program reads it back as
+// a signed number: a raw value outside that range would reach the drive
+// wrapped (40000 as -25536), so it is refused like a value that does not fit
+// its length. refused names the value for the report.
+void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
+{
+    if (raw >= INT16_MIN && raw <= INT16_MAX)
+        return;
+    refused = ParObjStrg(iObjIdx) + modVBLM_RTR::GetText(1162) + QString::number(raw);
+    throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
 }
 
 void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
@@ -211,6 +224,7 @@ bool DoApply(ApplyList &col)
 
 bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
 {
+    QVariant refused;
     try {
         if (!ctl)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
@@ -219,15 +233,18 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         const clsParamTag &param = paramOfTag(ctl);
         const float r = modWinUtil::TextToSingle(modWinUtil::ControlText(ctl));
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
-        append(col, objIdxOfTag(ctl), raw, ctl);
+        const int16_t iObjIdx = objIdxOfTag(ctl);
+        checkParameterRange(iObjIdx, raw, refused);
+        append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
-        return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl);
+        return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl, refused);
     }
 }
 
 bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
 {
+    QVariant refused;
     try {
         if (!ctl)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
@@ -235,17 +252,25 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
             return true;
         paramOfTag(ctl);
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
-        append(col, objIdxOfTag(ctl), raw, ctl);
+        const int16_t iObjIdx = objIdxOfTag(ctl);
+        checkParameterRange(iObjIdx, raw, refused);
+        append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
-        return collectFailed(QStringLiteral("AddApplObjFromList"), ctl);
+        return collectFailed(QStringLiteral("AddApplObjFromList"), ctl, refused);
     }
 }
 
 bool AddApplyObject(ApplyList &col, int16_t iObjIdx, int32_t lValue, QWidget *ctl)
 {
-    append(col, iObjIdx, lValue, ctl);
-    return true;
+    QVariant refused;
+    try {
+        checkParameterRange(iObjIdx, lValue, refused);
+        append(col, iObjIdx, lValue, ctl);
+        return true;
+    } catch (...) {
+        return collectFailed(QStringLiteral("AddApplyObject"), ctl, refused);
+    }
 }
 
 int ShowErrorIgnorable(const QString &procName, const QVariant &extra)

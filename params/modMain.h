@@ -32,7 +32,9 @@ bool DoApply(ApplyList &col);
 
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel
-// stops the apply (False).
+// stops the apply (False). A raw value outside -32768..32767, the range in
+// which parameters are read back, is such a value: it is never wrapped into
+// the two bytes the drive keeps.
 //
 // The shown real value of a control bound to a parameter (Tag = ParamKey),
 // as raw value = value x 10^iDigits, rounded half to even. A control the
@@ -42,7 +44,7 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl);
 // QListWidget bound to a parameter (a function-set text begins with its
 // value); a text without a leading number gives 0.
 bool AddApplObjFromList(ApplyList &col, QWidget *ctl);
-// A raw value computed by the window, unscaled, always added.
+// A raw value computed by the window, unscaled; added whenever it fits.
 bool AddApplyObject(ApplyList &col, int16_t iObjIdx, int32_t lValue, QWidget *ctl = nullptr);
 
 // The common error report for the exception being handled (call it inside a

@@ -104,7 +104,7 @@ void printCopies(QPrinter &printer, int copies)
 void DoPrinting()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!Prompt::get().PrintDialog(&printer))
+    if (!Prompt::get().PrintDialog(&printer, modVBLM_RTR::GetText(1258)))
         return;
     DoPrinting(printer);
 }

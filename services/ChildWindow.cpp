@@ -1,6 +1,7 @@
 #include "services/ChildWindow.h"
 
 #include "services/MainFrame.h"
+#include "services/ProgramPicture.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -19,6 +20,8 @@ void ChildWindow::Attach()
     if (main == nullptr)
         return;
     QMdiSubWindow *frame = main->ChildArea()->addSubWindow(this);
+    // Without an icon of its own the frame shows the toolkit's.
+    frame->setWindowIcon(ProgramIcon());
     // A frame left without an explicit hide would appear with the main window.
     frame->hide();
 }
@@ -54,6 +57,34 @@ void ChildWindow::FitToContents()
     if (layout() != nullptr)
         layout()->activate();
     Frame()->adjustSize();
+}
+
+void ChildWindow::GrowToContents()
+{
+    QLayout *contents = layout();
+    if (contents == nullptr)
+        return;
+    for (QWidget *child : findChildren<QWidget *>())
+        child->updateGeometry();
+    contents->activate();
+    QWidget *frame = Frame();
+    const QMargins border = frame == this ? QMargins() : frame->contentsMargins();
+    const QSize decoration(border.left() + border.right(), border.top() + border.bottom());
+    QSize inner = frame != this && frame->testAttribute(Qt::WA_Resized) ? frame->size() - decoration : size();
+    inner = inner.expandedTo(minimumSizeHint());
+    if (contents->hasHeightForWidth())
+        inner.setHeight(qMax(inner.height(), contents->totalHeightForWidth(inner.width())));
+    frame->resize(inner + decoration);
+}
+
+void ChildWindow::KeepInChildArea()
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(Frame());
+    if (sub == nullptr || sub->mdiArea() == nullptr)
+        return;
+    const QSize client = sub->mdiArea()->viewport()->size();
+    sub->move(qMax(0, qMin(sub->x(), client.width() - sub->width())),
+              qMax(0, qMin(sub->y(), client.height() - sub->height())));
 }
 
 void ChildWindow::Show()

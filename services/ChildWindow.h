@@ -58,6 +58,14 @@ protected:
     void CenterInMainWindow();
     // Sizes the window to its contents after its texts were set.
     void FitToContents();
+    // Grows the window, never shrinks it, until its layout's minimum fits
+    // and word-wrapped texts have their height: a text that is longer in the
+    // other language gets its room. A frame never sized keeps the window's
+    // design size as its least.
+    void GrowToContents();
+    // Moves the window left and up as far as needed for it to lie whole in
+    // the main window's child area, as far as it fits there.
+    void KeepInChildArea();
 
     void closeEvent(QCloseEvent *event) override;
 

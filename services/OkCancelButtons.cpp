@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 QDialogButtonBox *AddOkCancelButtons(QDialog &dialog, QPushButton *&ok, QPushButton *&cancel,
@@ -24,4 +25,19 @@ QDialogButtonBox *AddOkCancelButtons(QDialog &dialog, QPushButton *&ok, QPushBut
     });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
     return buttons;
+}
+
+bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *cancel)
+{
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok->click();
+        return true;
+    case Qt::Key_Escape:
+        cancel->click();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -4,6 +4,7 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QKeyEvent;
 class QPushButton;
 
 // The button row of a small modal dialog: OK is the default button and runs
@@ -11,3 +12,8 @@ class QPushButton;
 // closes the dialog with its answer untouched.
 QDialogButtonBox *AddOkCancelButtons(QDialog &dialog, QPushButton *&ok, QPushButton *&cancel,
                                      std::function<void()> okClick);
+
+// A child window is no dialog: the key handler of one with OK and Cancel
+// buttons hands its keys here first. Enter clicks ok and Esc cancel; false
+// for any other key, which the window handles as usual.
+bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *cancel);

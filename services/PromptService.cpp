@@ -25,7 +25,7 @@ public:
     }
     QString GetOpenFileName(const QString &, const QString &, const QString &) override { return QString(); }
     QString GetSaveFileName(const QString &, const QString &, const QString &) override { return QString(); }
-    bool PrintDialog(QPrinter *) override { return false; }
+    bool PrintDialog(QPrinter *, const QString &) override { return false; }
     void Beep() override {}
     void SetWaitCursor(bool) override {}
     int ExecDialog(QDialog &) override { return 0; }

@@ -37,8 +37,10 @@ public:
     // Qt's form: "Parameter Files (*.txt);;All Files (*)".
     virtual QString GetOpenFileName(const QString &title, const QString &dir, const QString &filter) = 0;
     virtual QString GetSaveFileName(const QString &title, const QString &dir, const QString &filter) = 0;
-    // True when the user accepted the printer dialog for printer.
-    virtual bool PrintDialog(QPrinter *printer) = 0;
+    // True when the user accepted the printer dialog for printer: printer
+    // and copies, without page-range and selection choices, since a
+    // printout always holds the whole list.
+    virtual bool PrintDialog(QPrinter *printer, const QString &title) = 0;
     virtual void Beep() = 0;
     // The hourglass (true) or the normal pointer (false).
     virtual void SetWaitCursor(bool wait) = 0;

@@ -102,9 +102,14 @@ QString QtPromptService::GetSaveFileName(const QString &title, const QString &di
     return QFileDialog::getSaveFileName(activeParent(), title, dir, filter);
 }
 
-bool QtPromptService::PrintDialog(QPrinter *printer)
+bool QtPromptService::PrintDialog(QPrinter *printer, const QString &title)
 {
     QPrintDialog dialog(printer, activeParent());
+    dialog.setWindowTitle(title);
+    // Printing to a file stays: it is the PDF printer of a machine without
+    // a print server.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                      | QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;
 }
 

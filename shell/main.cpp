@@ -1,3 +1,4 @@
+#include "services/ProgramPicture.h"
 #include "services/PromptService.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
+    QApplication::setWindowIcon(ProgramIcon());
     PromptService::install(std::make_unique<QtPromptService>());
 
     modMain::Main();

@@ -262,6 +262,10 @@ void ShowProgress(int percent, const QString &caption)
     percent = qMin(percent, 100);
     window.pgbProgress->setValue(percent);
     progressPercent = percent;
+    // The transfer reports from inside its work and its waits for the
+    // drive: the window paints now instead of waiting for a paint event,
+    // which would leave it blank until the transfer is over.
+    window.repaint();
 }
 
 QString VersionText()
@@ -335,11 +339,18 @@ void AppExit(bool &cancel)
         cancel = true;
         return;
     }
-    step([] {
+    step([&step] {
+        // Every window of the registry, also one unloaded meanwhile (the
+        // read/write window closed during a watch): loading it again gives
+        // its position and a visibility of 0 in place of a stale key.
         QVector<OnlineWindowKeys> keys;
-        for (OnlineWindow *window : gOnlineWindows.LoadedWindows())
-            keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
-                         window->Visible()});
+        for (const QString &name : gOnlineWindows.Keys()) {
+            step([&] {
+                const OnlineWindow *window = gOnlineWindows.Item(name);
+                keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
+                             window->Visible()});
+            });
+        }
         PutIniData(frmMain::instance(), keys);
     });
     gTerminating = true;

@@ -4,6 +4,7 @@
 #include "comm/clsRS232.h"
 #include "comm/frmRw.h"
 #include "online/OnlineWindow.h"
+#include "platform/PrivateProfile.h"
 #include "services/frmWatchWarn.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
@@ -431,6 +432,28 @@ TEST_F(RwWindow, CloseBoxDuringAWatchUnloadsTheWindowAfterTheLoop)
     // The next use loads it afresh with its first texts.
     auto *fresh = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
     EXPECT_EQ(fresh->txtData->text(), QStringLiteral("0"));
+}
+
+TEST_F(RwWindow, AWindowUnloadedAfterAWatchIsStoredAsClosedAtExit)
+{
+    // The key an exit with the window open left behind.
+    gIniFile = QStringLiteral("Corvane.ini");
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    PrivateProfile::WriteString(QStringLiteral("Window Settings"), QStringLiteral("frmRw_Visible"), QStringLiteral("-1"),
+                                file);
+    rig.values[{0x2001, 0}] = le(1, 2);
+    type(rw->txtParObj, QStringLiteral("1"));
+    WhenReady close([&] { return reads().size() >= 2; }, [&] { rw->close(); });
+    watchWithoutWarning();
+    ASSERT_TRUE(close.fired);
+    ASSERT_EQ(gOnlineWindows.IfLoaded(QStringLiteral("frmRw")), nullptr);
+
+    bool cancel = true;
+    modMain::AppExit(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRw_Visible"), 1, file), 0);
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRw_Left"), -1, file), 2310);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(RwWindow, WatchEndsWhenTheProgramExits)

@@ -5,6 +5,7 @@
 #include "comm/TelegramFrame.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +25,13 @@ clsTelegrDataV2 telegram(int16_t blkId, int16_t slave, uint16_t object, int16_t 
     return t;
 }
 
+// The codec takes its bytes from Numkit, which the binding loads from the
+// folder of the running program.
 class TelegramFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ensureCoreApplication();
         resetGlobals();
         useLanguage(1);
         learnt.fill(-1);
@@ -193,7 +197,7 @@ TEST_F(TelegramFrameTest, AnAnswerTooShortForItsIndexCannotBeDecoded)
     EXPECT_THROW(TelegramFrame::Parse(frameOf({0x02, 0x04, 0x81, 0x11, 0x01}), &read, learnt), RuntimeError);
 }
 
-TEST(TLCommBytes, ConvertValuesAndBytes)
+TEST_F(TelegramFrameTest, ConvertsValuesAndBytes)
 {
     EXPECT_EQ(clsTLComm::StrToLong(hex("FF FF"), 2), 65535);
     EXPECT_EQ(clsTLComm::StrToLong(hex("FF FF FF FF"), 4), -1);

@@ -6,6 +6,7 @@
 #include "platform/OleString.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -99,7 +100,6 @@ TEST_F(VarAttrTest, StringOfEachKind)
         {100, {.flags = VARATTR_PERCENT | sgn, .decimals = 1, .max = 1000}, "+10.0 %"},
         {0xFF38, {.flags = VARATTR_PERCENT, .decimals = 0, .max = 65280}, "100 %"},
         {500, {.flags = VARATTR_PERCENT, .decimals = -3, .max = 1000}, "50 %"},
-        {500, {.flags = VARATTR_PERCENT, .decimals = 1000, .max = 1000}, "50.00000000000000000000 %"},
         {500, {.flags = VARATTR_PERCENT, .decimals = 1, .max = 0}, "<Div by 0>"},
         {1234, {.flags = VARATTR_LINEAR, .decimals = 2, .factor = 0.1f, .unit = volts.get()}, "123.40 V"},
         {0xFFFF, {.flags = VARATTR_LINEAR | sgn, .decimals = 2, .factor = 0.1f, .unit = volts.get()}, "-0.10 V"},
@@ -118,6 +118,44 @@ TEST_F(VarAttrTest, StringOfEachKind)
     };
     for (const auto &c : cases)
         expectString(c);
+}
+
+// The text the C library's "%.<decimals>lf" gives, followed by tail, cut to
+// the 255 characters of every text result.
+std::string printfText(double x, int decimals, bool explicitSign, const std::string &tail)
+{
+    std::string text(64 + 310 + static_cast<std::size_t>(decimals), '\0');
+    const int n = std::snprintf(text.data(), text.size(), explicitSign ? "%+.*f" : "%.*f", decimals, x);
+    text.resize(static_cast<std::size_t>(n));
+    return (text + tail).substr(0, 255);
+}
+
+TEST_F(VarAttrTest, ManyDecimalsGiveTheFormattedTextCutTo255Characters)
+{
+    const int16_t sgn = VARATTR_SIGNED_RAW;
+    struct Case {
+        int32_t value;
+        Record record;
+        double x;       // the scaled value the text shows
+        std::string tail;
+    };
+    const Case cases[] = {
+        {500, {.flags = VARATTR_PERCENT, .decimals = 21, .max = 1000}, 50.0, " %"},
+        {500, {.flags = VARATTR_PERCENT, .decimals = 1000, .max = 1000}, 50.0, " %"},
+        {1, {.flags = VARATTR_LINEAR, .decimals = 30, .factor = 0.1f, .unit = volts.get()}, double(0.1f), " V"},
+        {0xFFFF, {.flags = VARATTR_LINEAR | sgn, .decimals = 300, .factor = 0.1f}, -double(0.1f), ""},
+        {3, {.flags = VARATTR_RECIPROCAL, .decimals = 60, .factor = 1000.0f, .unit = millis.get()}, 1000.0 / 3,
+         " ms"},
+        {1, {.flags = VARATTR_LINEAR | sgn, .decimals = 32767, .factor = 1.0f}, 1.0, ""},
+    };
+    for (const Case &c : cases) {
+        const std::string expected = printfText(c.x, c.record.decimals, (c.record.flags & sgn) != 0, c.tail);
+        const std::string text = attrString(c.value, c.record);
+        EXPECT_EQ(text, expected) << "decimals " << c.record.decimals;
+        EXPECT_LE(text.size(), 255u);
+    }
+    // Past the 20th decimal the digits are the value's own, not zeros.
+    EXPECT_EQ(attrString(1, cases[2].record), "0.100000001490116119384765625000 V");
 }
 
 TEST_F(VarAttrTest, StringWithHexadecimalForm)

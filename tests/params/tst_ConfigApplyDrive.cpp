@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -136,8 +138,12 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p8));
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p13));
     ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, p12));
-    // A raw value that does not fit two bytes is never wrapped into them.
-    ASSERT_TRUE(modMain::AddApplyObject(list, obj(20), 65537));
+    // A raw value that does not fit two bytes is never wrapped into them,
+    // also when a list was made without the adders, which refuse it.
+    clsApplyObj wide;
+    wide.iObjIdx = static_cast<int16_t>(obj(20));
+    wide.iValue = 65537;
+    list.append(wide);
     window.show();
 
     prompt->answerMsgBox(Mb::OK);
@@ -220,6 +226,46 @@ TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)
     EXPECT_TRUE(d->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
     setDrive(105, 0);
+    setDrive(23, 2);
+}
+
+// Enter acts as OK, from the value or from the list, and as the click of a
+// button that has the focus; Esc as Cancel.
+TEST_F(ConfigDrive, EnterAndEscAreOkAndCancelOfTheEditDialog)
+{
+    setDrive(12, 100);
+    ASSERT_TRUE(open(12));
+    QPointer<frmEditParameter> d = dialog();
+    d->txtValue->setText(QStringLiteral("110"));
+    QTest::keyClick(d->txtValue, Qt::Key_Return);
+    EXPECT_EQ(driveValue(12), 110);
+    EXPECT_TRUE(d->IsUnloaded());
+    runDeletions();
+
+    ASSERT_TRUE(open(12));
+    d = dialog();
+    d->txtValue->setText(QStringLiteral("120"));
+    QTest::keyClick(d->txtValue, Qt::Key_Escape);
+    EXPECT_TRUE(d->IsUnloaded());
+    EXPECT_EQ(driveValue(12), 110);
+    runDeletions();
+
+    // Enter on Apply applies and leaves the dialog open.
+    ASSERT_TRUE(open(12));
+    d = dialog();
+    d->txtValue->setText(QStringLiteral("130"));
+    QTest::keyClick(d->cmdApply, Qt::Key_Return);
+    EXPECT_EQ(driveValue(12), 130);
+    EXPECT_FALSE(d->IsUnloaded());
+
+    setDrive(23, 2);
+    readParam(23);
+    ASSERT_TRUE(open(23));
+    d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
+    QTest::keyClick(d->cmbFunction, Qt::Key_Enter);
+    EXPECT_EQ(driveValue(23), 4);
+    EXPECT_TRUE(d->IsUnloaded());
+    EXPECT_TRUE(prompt->calls().isEmpty());
     setDrive(23, 2);
 }
 

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 clsParamTag &addParam(int16_t number, int16_t digits, int16_t funcSet = -1)
@@ -211,6 +213,73 @@ TEST_F(ConfigHelpers, ValueThatCannotBeTakenAsksToIgnore)
     EXPECT_EQ(list.size(), 1);
 }
 
+// A parameter is read back as a signed 16-bit value: a raw value beyond it
+// would reach the drive wrapped (40000 as -25536), so every adder refuses it.
+TEST_F(ConfigHelpers, ValuesBeyondSixteenBitsAreRefusedNotWrapped)
+{
+    QWidget window;
+    auto *box = new QLineEdit(&window);
+    modParamSet::BindToParam(box, 0x2000 + 11);   // 1 decimal
+    QComboBox combo(&window);
+    modParamSet::BindToParam(&combo, 0x2000 + 13);
+    using Add = std::function<bool(ApplyList &)>;
+    const auto fromText = [box](const char *text) -> Add {
+        return [box, text](ApplyList &list) {
+            box->setText(QString::fromLatin1(text));
+            return modMain::AddApplObjFromRealInput(list, box);
+        };
+    };
+    const auto fromList = [&combo](const char *entry) -> Add {
+        return [&combo, entry](ApplyList &list) {
+            combo.clear();
+            combo.addItem(QString::fromLatin1(entry));
+            return modMain::AddApplObjFromList(list, &combo);
+        };
+    };
+    const auto computed = [](int32_t raw) -> Add {
+        return [raw](ApplyList &list) { return modMain::AddApplyObject(list, 0x2000 + 12, raw); };
+    };
+    const struct {
+        Add add;
+        int32_t raw;       // the raw value taken, or refused
+        bool taken;
+        const char *procName;
+        const char *named;
+    } table[] = {
+        {fromText("3276.7"), 32767, true, "", ""},
+        {fromText("-3276.8"), -32768, true, "", ""},
+        {fromText("4000.0"), 40000, false, "AddApplObjFromRealInput", "P11 to 40000"},
+        {fromText("-3276.9"), -32769, false, "AddApplObjFromRealInput", "P11 to -32769"},
+        {fromList("65535 = All"), 65535, false, "AddApplObjFromList", "P13 to 65535"},
+        {computed(-32768), -32768, true, "", ""},
+        {computed(32768), 32768, false, "AddApplyObject", "P12 to 32768"},
+    };
+    for (const auto &row : table) {
+        ApplyList list;
+        const qsizetype shown = prompt->calls().size();
+        if (!row.taken)
+            prompt->answerMsgBox(Mb::OK);
+        EXPECT_TRUE(row.add(list)) << row.raw;
+        if (row.taken) {
+            ASSERT_EQ(list.size(), 1) << row.raw;
+            EXPECT_EQ(list[0].iValue, row.raw);
+            EXPECT_EQ(prompt->calls().size(), shown) << row.raw;
+            continue;
+        }
+        EXPECT_TRUE(list.isEmpty()) << row.raw;
+        ASSERT_EQ(prompt->calls().size(), shown + 1) << row.raw;
+        EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Error (6) in Module %1:\r\nOverflow\r\n%2\r\n(Press OK to Ignore)")
+                                               .arg(QLatin1String(row.procName), QLatin1String(row.named)));
+    }
+
+    // Cancel stops the apply before anything is written.
+    ApplyList list;
+    box->setText(QStringLiteral("4000.0"));
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(modMain::AddApplObjFromRealInput(list, box));
+    EXPECT_TRUE(list.isEmpty());
+}
+
 TEST_F(ConfigHelpers, ListEntriesGiveTheNumberTheyBeginWith)
 {
     QComboBox combo;
@@ -228,9 +297,9 @@ TEST_F(ConfigHelpers, ListEntriesGiveTheNumberTheyBeginWith)
         ASSERT_TRUE(modMain::AddApplObjFromList(list, &combo));
     }
     ASSERT_TRUE(modMain::AddApplObjFromList(list, &listBox));
-    ASSERT_TRUE(modMain::AddApplyObject(list, 0x6060, 70000));
+    ASSERT_TRUE(modMain::AddApplyObject(list, 0x6060, -7));
     ASSERT_EQ(list.size(), 6);
-    const int32_t expected[] = {5, -3, 0, 2, 7, 70000};
+    const int32_t expected[] = {5, -3, 0, 2, 7, -7};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(list[i].iValue, expected[i]) << i;
     EXPECT_EQ(list[5].iObjIdx, 0x6060);

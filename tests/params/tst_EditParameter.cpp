@@ -9,6 +9,7 @@
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
 #include "services/globals.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 
 #include "support/ProgramState.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -316,6 +318,35 @@ TEST_F(EditDialog, OkWithoutErrorsAndCancelUnload)
     runDeletions();
     EXPECT_TRUE(d.isNull());
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// Inside the main window, as the program opens it, the dialog is wide
+// enough for every text in German, the longer language: each button and
+// label is wider than its text in the widget's own font.
+TEST_F(EditDialog, OpensWideEnoughForItsTextsInGerman)
+{
+    frmMain main;
+    main.resize(12000 / 15, 9000 / 15);
+    main.show();
+    useLanguage(2);
+    gConfigWindows.Clear();
+    runDeletions();
+    modMain::GatherConfigWindows();
+    gParamSet->colParams().item(QString::number(obj(5)))->setSDescription(
+        QStringLiteral("Bezugsdrehzahl für den Hochlauf der Drehzahlrampe nach dem Einschalten des Antriebs"));
+    ASSERT_TRUE(open(5));
+    frmEditParameter *d = dialog();
+    QCoreApplication::processEvents();
+    for (const QPushButton *button : {d->cmdOK, d->cmdApply, d->cmdDefault, d->cmdCancel}) {
+        const QString text = button->text().remove(QLatin1Char('&'));
+        EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(text), button->width()) << text.toStdString();
+    }
+    for (const QLabel *label : {d->lblParamNumber, d->lblRange, d->lblValue, d->lblUnit})
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+    // The wrapped description has the height its lines need.
+    EXPECT_GE(d->lblParamName->height(), d->lblParamName->heightForWidth(d->lblParamName->width()));
+    gConfigWindows.Clear();
+    runDeletions();
 }
 
 class Chooser : public EditDialog {

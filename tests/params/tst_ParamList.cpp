@@ -18,8 +18,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -261,6 +266,52 @@ TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)
     EXPECT_TRUE(prompt->calls()[0].text.contains(QStringLiteral("UpdateListParam")));
     EXPECT_TRUE(prompt->calls()[1].text.contains(QStringLiteral("EditListParam")));
     EXPECT_TRUE(prompt->calls()[2].text.contains(QStringLiteral("ConfigListParam")));
+    gOnlineWindows.Clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// At the main window's default size (12000 x 9000 twips) and the list's
+// default place, every text of the list is seen whole in either language:
+// the window lies inside the main window, each button and column header is
+// wider than its text in the widget's own font, and the value column holds
+// its values without scrolling sideways.
+TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
+{
+    gOnlineWindows.Clear();
+    frmMain main;
+    main.resize(12000 / 15, 9000 / 15);
+    main.show();
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "English" : "German");
+        useLanguage(language);
+        gParamSet->setLanguage(language == 2 ? 0 : 1);
+        gOnlineWindows.Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+        list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+        list->ShowForm();
+        QCoreApplication::processEvents();
+
+        const QWidget *frame = list->parentWidget();
+        ASSERT_TRUE(qobject_cast<const QMdiSubWindow *>(frame));
+        EXPECT_TRUE(main.ChildArea()->viewport()->rect().contains(frame->geometry()));
+        for (const QPushButton *button : {list->cmdAll, list->cmdUpdate, list->cmdDefault, list->cmdConfig, list->cmdEdit}) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            EXPECT_LT(QFontMetrics(button->font()).horizontalAdvance(text), button->width()) << text.toStdString();
+        }
+        const QHeaderView *header = list->lvwParams->header();
+        const QFontMetrics headerFont(header->font());
+        for (int column = 0; column < 3; ++column) {
+            const QString title = list->lvwParams->headerItem()->text(column);
+            EXPECT_LT(headerFont.horizontalAdvance(title), header->sectionSize(column)) << title.toStdString();
+        }
+        const QFontMetrics rowFont(list->lvwParams->font());
+        for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i) {
+            const QString value = list->lvwParams->topLevelItem(i)->text(2);
+            EXPECT_LT(rowFont.horizontalAdvance(value), header->sectionSize(2)) << value.toStdString();
+        }
+        EXPECT_EQ(list->lvwParams->horizontalScrollBar()->maximum(), 0);
+    }
     gOnlineWindows.Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -259,7 +259,9 @@ TEST_F(Printout, CancellingThePrinterDialogPrintsNothing)
     smallSet();
     prompt->answerPrintDialog(false);
     modPrint::DoPrinting();
-    EXPECT_EQ(prompt->calls().size(), 1);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].kind, ScriptedPrompt::Kind::PrintDialog);
+    EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Printer Setup"));
 }
 
 } // namespace

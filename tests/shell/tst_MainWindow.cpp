@@ -7,6 +7,8 @@
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "services/ProgramPicture.h"
+#include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
@@ -16,10 +18,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +53,16 @@ TEST_F(MainWindowTest, CaptionBeforeTheFirstStartShowsOnlyTitleAndVersion)
     EXPECT_EQ(main->windowTitle(), QStringLiteral(" Corvane  V") + modMain::VersionText());
     EXPECT_EQ(modMain::VersionText(), QStringLiteral("1.0"));
     EXPECT_EQ(modMain::VersionBuildText(), QStringLiteral("1.0 (Build 0)"));
+}
+
+TEST_F(MainWindowTest, ChildWindowsCarryTheProgramsIcon)
+{
+    ChildWindow::Load<frmAbout>();
+    const QList<QMdiSubWindow *> frames = main->ChildArea()->subWindowList();
+    ASSERT_EQ(frames.size(), 1);
+    const QImage icon = frames[0]->windowIcon().pixmap(16).toImage();
+    EXPECT_EQ(icon, ProgramIcon().pixmap(16).toImage());
+    EXPECT_NE(icon, frames[0]->style()->standardIcon(QStyle::SP_TitleBarMenuButton).pixmap(16).toImage());
 }
 
 TEST_F(MainWindowTest, CaptionNamesNodeBaudAndMaintenanceMode)

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +50,27 @@ TEST(QtPromptService, MessageBoxButtonsAndAnswersKeepTheirNumbers)
         EXPECT_EQ(prompt.MsgBox(QStringLiteral("text"), c.flags, QStringLiteral("title")), c.answer) << c.flags;
         EXPECT_TRUE(acted) << c.flags;
     }
+}
+
+// The printout always holds the whole list: the dialog offers printer and
+// copies, but no page range and no selection.
+TEST(QtPromptService, PrinterDialogCarriesItsTitleWithoutPageChoices)
+{
+    QtPromptService prompt;
+    QPrinter printer;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Printer Setup"));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+        dialog->reject();
+    });
+    EXPECT_FALSE(prompt.PrintDialog(&printer, QStringLiteral("Printer Setup")));
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

@@ -188,6 +188,44 @@ TEST_F(SmallDialogsTest, ProgressWindowFollowsThePercentage)
     EXPECT_EQ(window->pgbProgress->value(), 0);
 }
 
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A transfer reports its progress from inside its own work, not from the
+// event loop: each new percentage paints the window there and then, so the
+// window never waits blank for the end of the transfer.
+TEST_F(SmallDialogsTest, ProgressWindowPaintsEachNewPercentageAtOnce)
+{
+    main->show();
+    modMain::ShowProgress(-1);
+    modMain::ShowProgress(0);
+    QCoreApplication::processEvents();
+    auto *window = main->findChild<frmProgress *>();
+    ASSERT_NE(window, nullptr);
+    PaintCounter label(window->lblLabel);
+    for (int percent = 10; percent <= 100; percent += 10) {
+        const int before = label.paints;
+        modMain::ShowProgress(percent);
+        EXPECT_GT(label.paints, before) << percent;
+    }
+    // An unchanged percentage paints nothing new.
+    const int before = label.paints;
+    modMain::ShowProgress(100);
+    EXPECT_EQ(label.paints, before);
+}
+
 TEST_F(SmallDialogsTest, NoCommunicationNamesPortNodeAndBaudRate)
 {
     const struct {

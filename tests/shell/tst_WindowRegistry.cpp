@@ -97,7 +97,8 @@ TEST_F(WindowRegistryTest, OnlineWindowsLoadHiddenAtTheirSavedPlaces)
     EXPECT_EQ(terminal->Width(), 3750);
     OnlineWindow *list = gOnlineWindows.Item(QStringLiteral("frmParamList"));
     EXPECT_EQ(list->Left(), 7995);
-    EXPECT_EQ(list->Width(), 5025);
+    // Its default size, or wider where its buttons' texts need more.
+    EXPECT_GE(list->Width(), 5025);
     EXPECT_EQ(list->Height(), 4920);
     EXPECT_EQ(gOnlineWindows.Item(QStringLiteral("frmRw"))->Left(), 2310);
 }

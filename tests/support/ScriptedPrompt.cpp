@@ -113,9 +113,9 @@ QString ScriptedPrompt::GetSaveFileName(const QString &title, const QString &dir
     return v ? std::get<QString>(*v) : QString();
 }
 
-bool ScriptedPrompt::PrintDialog(QPrinter *)
+bool ScriptedPrompt::PrintDialog(QPrinter *, const QString &title)
 {
-    const Value *v = take({Kind::PrintDialog, QString(), QString(), 0, {}});
+    const Value *v = take({Kind::PrintDialog, QString(), title, 0, {}});
     return v ? std::get<bool>(*v) : false;
 }
 

@@ -59,7 +59,7 @@ public:
     QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString GetOpenFileName(const QString &title, const QString &dir, const QString &filter) override;
     QString GetSaveFileName(const QString &title, const QString &dir, const QString &filter) override;
-    bool PrintDialog(QPrinter *printer) override;
+    bool PrintDialog(QPrinter *printer, const QString &title) override;
     void Beep() override;
     void SetWaitCursor(bool wait) override;
     int ExecDialog(QDialog &dialog) override;
