@@ -3,6 +3,7 @@
 #include "ctrlcfg/GraphEditor.h"
 #include "params/GraphPicture.h"
 #include "params/modWinUtil.h"
+#include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
 #include "services/PromptService.h"
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTimer>
 
 GraphWindow::GraphWindow(QWidget *parent) : ConfigWindow(parent) {}
@@ -84,6 +86,13 @@ void GraphWindow::ShowText(QLineEdit *box, const QString &text)
         box->repaint();
 }
 
+void GraphWindow::ShowValue(QLineEdit *box, float value)
+{
+    modParamSet::SetRealInputText(box, value);
+    if (box->isVisible())
+        box->repaint();
+}
+
 std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
 {
     try {
@@ -91,6 +100,22 @@ std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+QString GraphWindow::GeneralNumber(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 7);
+}
+
+QLineEdit *GraphWindow::NewValueBox(QWidget *parent, const QString &name, const QString &sample)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + 12);
+    return edit;
 }
 
 bool GraphWindow::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "params/ConfigWindow.h"
 
+#include <QString>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -43,9 +44,17 @@ protected:
     // Writes text into a box, so the next commit finds it untouched, and
     // paints it at once.
     static void ShowText(QLineEdit *box, const QString &text);
+    // Writes value into a box in the format of the box's parameter (the
+    // plain number for a box bound to none) and paints it at once.
+    static void ShowValue(QLineEdit *box, float value);
     // The box's text as a real in the user's format; nullopt for a text
     // that is no number.
     static std::optional<float> ReadReal(const QLineEdit *box);
+    // A number as the graph's labels write it: as short as it goes, in the
+    // user's format, without group separators.
+    static QString GeneralNumber(double value);
+    // A right-aligned value box wide enough for sample.
+    static QLineEdit *NewValueBox(QWidget *parent, const QString &name, const QString &sample);
 
     // The name a graph window's DoConfig reports its errors under.
     static inline const QString DoConfigProc = QStringLiteral("DoConfig");

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,15 +41,6 @@ const QColor RampColour(255, 0, 0);
 const clsParamTag &param(int16_t obj)
 {
     return *ParamSet().colParams().item(QString::number(obj));
-}
-
-// A number as the graph's labels write it: as short as it goes, in the
-// user's format, without group separators.
-QString generalNumber(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 7);
 }
 
 QString formatTime(float time)
@@ -374,11 +364,11 @@ void frmAccDec::DrawBackground()
     // The half-scale mark: neither ramp may be longer.
     pic1->Line(r / 2, 0, r / 2, GuideTop, Qt::black);
     const int left = modWinUtil::AlignRight | modWinUtil::AlignMiddle;
-    modWinUtil::PrintAt(*pic1, generalNumber(m_graph.lRefSpeed()) + QStringLiteral(" rpm"), -0.05f * r, top, left);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(m_graph.lRefSpeed()) + QStringLiteral(" rpm"), -0.05f * r, top, left);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 rpm"), -0.05f * r, 0, left);
     const int below = modWinUtil::AlignCenter | modWinUtil::AlignTop;
-    modWinUtil::PrintAt(*pic1, generalNumber(r) + QStringLiteral(" sec"), r, -5, below);
-    modWinUtil::PrintAt(*pic1, generalNumber(r / 2) + QStringLiteral(" sec"), r / 2, -5, below);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" sec"), r, -5, below);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r / 2) + QStringLiteral(" sec"), r / 2, -5, below);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 sec"), 0, -5, below);
     DrawCurve();
 }

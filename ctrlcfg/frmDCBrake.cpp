@@ -1,10 +1,246 @@
 #include "ctrlcfg/frmDCBrake.h"
 
+#include "params/clsParamSet.h"
+#include "params/GraphPicture.h"
+#include "params/modMain.h"
+#include "params/modParamSet.h"
+#include "params/modWinUtil.h"
+#include "params/ParamControls.h"
+#include "platform/SpinButton.h"
+#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
-frmDCBrake::frmDCBrake(QWidget *parent) : ConfigStandIn(QStringLiteral("frmDCBrake"), parent) {}
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int16_t ObjP80 = 0x2050;   // duration
+constexpr int16_t ObjP81 = 0x2051;   // amplitude
+
+const QColor PulseColour(255, 0, 0);
+
+} // namespace
+
+frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
+{
+    setObjectName(QStringLiteral("frmDCBrake"));
+
+    pic1 = new GraphPicture(this);
+    pic1->setObjectName(QStringLiteral("pic1"));
+    pic1->setMinimumSize(380, 260);
+    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A selected handle's marker is a filled dot, the other one a ring.
+    pic1->setFillStyle(GraphPicture::FillSolid);
+
+    fraDCBrake = new QGroupBox(this);
+    lblAmplitude = new QLabel(fraDCBrake);
+    lblTime = new QLabel(fraDCBrake);
+    lblTimeScale = new QLabel(fraDCBrake);
+    // The duration's box comes before the scale box, which is bound to the
+    // same parameter: the focus for P80 goes to the duration.
+    const QString sample = QStringLiteral("0000.00");
+    txtAmplitude = NewValueBox(fraDCBrake, QStringLiteral("txtAmplitude"), sample);
+    txtTime = NewValueBox(fraDCBrake, QStringLiteral("txtTime"), sample);
+    txtScale = NewValueBox(fraDCBrake, QStringLiteral("txtScale"), sample);
+    // The rung only shows; the spin button beside it moves it.
+    txtScale->setReadOnly(true);
+    txtScale->setFocusPolicy(Qt::NoFocus);
+    spnAmplitude = new SpinButton(fraDCBrake);
+    spnTime = new SpinButton(fraDCBrake);
+    spnScale = new SpinButton(fraDCBrake);
+    Label3 = new QLabel(QStringLiteral("%"), fraDCBrake);
+    Label4 = new QLabel(QStringLiteral("sec"), fraDCBrake);
+    Label6 = new QLabel(QStringLiteral("sec"), fraDCBrake);
+    cmdOK = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    cmdApply = new QPushButton(this);
+
+    auto *rows = new QGridLayout(fraDCBrake);
+    const auto addRow = [rows](int row, QLabel *label, QLineEdit *text, SpinButton *spin, QLabel *unit) {
+        rows->addWidget(label, row, 0);
+        rows->addWidget(text, row, 1);
+        rows->addWidget(spin, row, 2);
+        rows->addWidget(unit, row, 3);
+    };
+    addRow(0, lblAmplitude, txtAmplitude, spnAmplitude, Label3);
+    addRow(1, lblTime, txtTime, spnTime, Label4);
+    addRow(2, lblTimeScale, txtScale, spnScale, Label6);
+    rows->setHorizontalSpacing(4);
+    rows->setColumnMinimumWidth(3, 24);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
+    auto *side = new QVBoxLayout;
+    side->addWidget(fraDCBrake);
+    side->addStretch();
+    side->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pic1, 1);
+    layout->addLayout(side);
+
+    AttachGraph(pic1, &m_graph, [this] {
+        DrawBackground();
+        DrawCurve();
+    });
+    AttachQuantityBox(txtAmplitude, DCBrakeGraph::Amplitude);
+    AttachQuantityBox(txtTime, DCBrakeGraph::Duration);
+    AttachSpin(
+        spnAmplitude, [this] { m_graph.SpinClick(DCBrakeGraph::AmplitudeHandle, GraphEditor::KeyDown); },
+        [this] { m_graph.SpinClick(DCBrakeGraph::AmplitudeHandle, GraphEditor::KeyUp); });
+    AttachSpin(
+        spnTime, [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyLeft); },
+        [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyRight); });
+    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
+               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
+
+    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] {
+        if (Apply() && !IsUnloaded())
+            Unload();
+    });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmDCBrake::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
 
 void frmDCBrake::SetCaptions()
 {
     setWindowTitle(modVBLM_RTR::GetText(340));
+    cmdApply->setText(modVBLM_RTR::GetText(112));
+    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    cmdOK->setText(modVBLM_RTR::GetText(104));
+    lblTimeScale->setText(modVBLM_RTR::GetText(122));
+    lblAmplitude->setText(modVBLM_RTR::GetText(342));
+    lblTime->setText(modVBLM_RTR::GetText(344));
+}
+
+bool frmDCBrake::DoConfig(int32_t &iCfgObj)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    const auto description = [](int16_t obj) {
+        return ParamSet().colParams().item(QString::number(obj))->sDescription();
+    };
+    return modWinUtil::ConfigStep(DoConfigProc, [&] {
+               modParamSet::BindToParam(txtAmplitude, ObjP81);
+               modParamSet::BindToParam(txtTime, ObjP80);
+               modParamSet::BindToParam(txtScale, ObjP80);
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { Fill(txtAmplitude, 346); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { Fill(txtTime, 348); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(description(ObjP81)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(description(ObjP80)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               m_filled = true;
+               m_graph.Open(ReadReal(txtAmplitude).value_or(0.0f), ReadReal(txtTime).value_or(0.0f));
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               // The descriptions replaced the load texts: the rows take their width.
+               FitToContents();
+               Show();
+               modWinUtil::FocusParamControl(iCfgObj, this);
+           });
+}
+
+void frmDCBrake::Fill(QLineEdit *box, int failureText)
+{
+    if (!modParamSet::GetParamToRealInput(box))
+        modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
+}
+
+bool frmDCBrake::Apply()
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
+    if (busy.Refused())
+        return false;
+    try {
+        CommitEdits();
+        ApplyList list;
+        for (QLineEdit *box : {txtAmplitude, txtTime}) {
+            if (!modMain::AddApplObjFromRealInput(list, box))
+                return false;
+        }
+        return modMain::DoApply(list);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+}
+
+void frmDCBrake::ScaleChanged()
+{
+    // In the duration's number format.
+    ShowValue(txtScale, m_graph.ScaleValue());
+    const GraphEditor::Coordinates c = DCBrakeGraph::CoordinatesFor(m_graph.ScaleValue());
+    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    DrawBackground();
+    DrawCurve();
+}
+
+void frmDCBrake::DrawBackground()
+{
+    if (!m_filled)
+        return;
+    const float s = m_graph.ScaleValue();
+    const float top = DCBrakeGraph::FullScale;
+    pic1->setAutoRedraw(true);
+    pic1->Cls();
+    modWinUtil::DrawAxes(*pic1, {0, s, 0, top}, 10, 4);
+    const int left = modWinUtil::AlignRight | modWinUtil::AlignMiddle;
+    modWinUtil::PrintAt(*pic1, GeneralNumber(top) + QStringLiteral(" %"), -0.05f * s, top, left);
+    modWinUtil::PrintAt(*pic1, QStringLiteral("0 %"), -0.05f * s, 0, left);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(s) + QStringLiteral(" sec"), s, -4,
+                        modWinUtil::AlignCenter | modWinUtil::AlignTop);
+}
+
+void frmDCBrake::DrawCurve()
+{
+    if (!m_filled)
+        return;
+    const float s = m_graph.ScaleValue();
+    const float amplitude = m_graph.rAmplitude();
+    const float duration = m_graph.rDuration();
+    pic1->setAutoRedraw(false);
+    pic1->Cls();
+    // The rising edge is the vertical axis itself.
+    pic1->Line(0, amplitude, duration, amplitude, PulseColour);
+    pic1->Line(duration, amplitude, duration, 0, PulseColour);
+    modWinUtil::DrawMarker(*pic1, duration, 0, s, m_graph.MarkerFilled(DCBrakeGraph::DurationHandle), PulseColour);
+    modWinUtil::DrawMarker(*pic1, 0, amplitude, s, m_graph.MarkerFilled(DCBrakeGraph::AmplitudeHandle),
+                           PulseColour);
+    pic1->setAutoRedraw(true);
+}
+
+QLineEdit *frmDCBrake::boxOf(int q) const
+{
+    return q == DCBrakeGraph::Amplitude ? txtAmplitude : txtTime;
+}
+
+void frmDCBrake::ShowQuantity(int q)
+{
+    ShowValue(boxOf(q), q == DCBrakeGraph::Amplitude ? m_graph.rAmplitude() : m_graph.rDuration());
+    DrawCurve();
+}
+
+void frmDCBrake::ClipQuantity(int q, float &value)
+{
+    modParamSet::ClipRealValue(value, boxOf(q));
+}
+
+void frmDCBrake::SetPointer(int shape)
+{
+    ShowPointer(shape);
 }
