@@ -2,20 +2,61 @@
 
 #include "ctrlcfg/GraphEditor.h"
 #include "params/GraphPicture.h"
+#include "params/modMain.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QTimer>
 
 GraphWindow::GraphWindow(QWidget *parent) : ConfigWindow(parent) {}
+
+void GraphWindow::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
+
+GraphPicture *GraphWindow::NewGraph(const QSize &minimum)
+{
+    auto *pic = new GraphPicture(this);
+    pic->setObjectName(QStringLiteral("pic1"));
+    pic->setMinimumSize(minimum);
+    pic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    pic->setFillStyle(GraphPicture::FillSolid);
+    return pic;
+}
+
+void GraphWindow::AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,
+                              QLabel *unit)
+{
+    rows->addWidget(label, row, 0);
+    rows->addWidget(text, row, 1);
+    rows->addWidget(spin, row, 2);
+    rows->addWidget(unit, row, 3);
+}
+
+void GraphWindow::AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButton *apply)
+{
+    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Apply() && !IsUnloaded())
+            Unload();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { Unload(); });
+}
 
 void GraphWindow::AttachGraph(GraphPicture *pic, GraphEditor *editor, std::function<void()> redraw)
 {
@@ -59,6 +100,12 @@ void GraphWindow::AttachSpin(SpinButton *spin, std::function<void()> down, std::
     });
 }
 
+void GraphWindow::AttachScaleSpin(SpinButton *spin)
+{
+    AttachSpin(spin, [this] { m_editor->KeyAction(GraphEditor::KeyPageDown); },
+               [this] { m_editor->KeyAction(GraphEditor::KeyPageUp); });
+}
+
 void GraphWindow::CommitEdits()
 {
     for (const Box &entry : m_boxes) {
@@ -100,6 +147,43 @@ std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+void GraphWindow::FillBox(QLineEdit *box, int failureText)
+{
+    if (!modParamSet::GetParamToRealInput(box))
+        modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
+}
+
+void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)
+{
+    m_pic->Scale(c.x1, c.y1, c.x2, c.y2);
+}
+
+bool GraphWindow::ApplyWith(const std::function<bool(ApplyList &)> &gather)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
+    if (busy.Refused())
+        return false;
+    try {
+        CommitEdits();
+        ApplyList list;
+        if (!gather(list))
+            return false;
+        return modMain::DoApply(list);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+}
+
+bool GraphWindow::AddBoxes(ApplyList &list, std::initializer_list<QLineEdit *> boxes)
+{
+    for (QLineEdit *box : boxes) {
+        if (!modMain::AddApplObjFromRealInput(list, box))
+            return false;
+    }
+    return true;
 }
 
 QString GraphWindow::GeneralNumber(double value)

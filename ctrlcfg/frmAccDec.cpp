@@ -54,12 +54,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 {
     setObjectName(QStringLiteral("frmAccDec"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the others rings.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 260});
 
     const auto box = [this](const char *name) {
         auto *edit = new QLineEdit(this);
@@ -94,17 +89,11 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     cmdApply = new QPushButton(this);
 
     auto *rows = new QGridLayout;
-    const auto addRow = [rows](int row, QLabel *label, QLineEdit *text, SpinButton *spin, QLabel *unit) {
-        rows->addWidget(label, row, 0);
-        rows->addWidget(text, row, 1);
-        rows->addWidget(spin, row, 2);
-        rows->addWidget(unit, row, 3);
-    };
-    addRow(0, lblAcceleration, txtTime[0], spnTime[0], lblUnit[0]);
-    addRow(1, lblDeceleration, txtTime[1], spnTime[1], lblUnit[1]);
-    addRow(2, lblSRamp, txtSRamp, spnSRamp, lblUnit[4]);
-    addRow(3, lblRefSpeed, txtRefSpeed, spnRefSpeed, lblUnit[3]);
-    addRow(4, lblTimeScale, txtScale, spnScale, lblUnit[2]);
+    AddValueRow(rows, 0, lblAcceleration, txtTime[0], spnTime[0], lblUnit[0]);
+    AddValueRow(rows, 1, lblDeceleration, txtTime[1], spnTime[1], lblUnit[1]);
+    AddValueRow(rows, 2, lblSRamp, txtSRamp, spnSRamp, lblUnit[4]);
+    AddValueRow(rows, 3, lblRefSpeed, txtRefSpeed, spnRefSpeed, lblUnit[3]);
+    AddValueRow(rows, 4, lblTimeScale, txtScale, spnScale, lblUnit[2]);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
     auto *buttons = new QHBoxLayout;
@@ -132,8 +121,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AttachSpin(
         spnTime[1], [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyRight); },
         [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyLeft); });
-    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
-               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
+    AttachScaleSpin(spnScale);
     AttachSpin(spnSRamp, [this] { StepSRamp(false); }, [this] { StepSRamp(true); });
     AttachSpin(spnRefSpeed, [this] { StepRefSpeed(false); }, [this] { StepRefSpeed(true); });
     connect(txtRefSpeed, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -143,20 +131,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
             modDUtil::ShowError(QStringLiteral("txtRefSpeed_Change"));
         }
     });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmAccDec::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmAccDec::SetCaptions()
@@ -271,38 +246,25 @@ void frmAccDec::ReadTimes()
 
 bool frmAccDec::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
+    return ApplyWith([this](ApplyList &list) {
         if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-            for (QLineEdit *box : {txtTime[0], txtTime[1], txtSRamp}) {
-                if (!modMain::AddApplObjFromRealInput(list, box))
-                    return false;
-            }
+            if (!AddBoxes(list, {txtTime[0], txtTime[1], txtSRamp}))
+                return false;
             for (int16_t ref : {ObjP6, ObjP7}) {
                 if (!modMain::AddApplyObject(list, ref, m_graph.lRefSpeed(), txtRefSpeed))
                     return false;
             }
-        } else {
-            if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(124), Mb::OKOnly);
-                return false;
-            }
-            const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
-            if (!modMain::AddApplyObject(list, ObjP603, acc, txtTime[0]))
-                return false;
-            const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
-            if (!modMain::AddApplyObject(list, ObjP604, dec, txtTime[1]))
-                return false;
+            return true;
         }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(124), Mb::OKOnly);
+            return false;
+        }
+        const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
+        const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
+        return modMain::AddApplyObject(list, ObjP603, acc, txtTime[0])
+            && modMain::AddApplyObject(list, ObjP604, dec, txtTime[1]);
+    });
 }
 
 void frmAccDec::CommitSRamp()
@@ -347,8 +309,7 @@ void frmAccDec::ScaleChanged()
     modParamSet::SetRealInputText(txtScale, m_graph.ScaleValue());
     if (txtScale->isVisible())
         txtScale->repaint();
-    const AccDecGraph::Coordinates c = AccDecGraph::CoordinatesFor(m_graph.ScaleValue());
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(AccDecGraph::CoordinatesFor(m_graph.ScaleValue()));
     DrawBackground();
 }
 

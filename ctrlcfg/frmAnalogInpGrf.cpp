@@ -61,12 +61,7 @@ frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : GraphWindow(parent), m_graph
 {
     setObjectName(QStringLiteral("frmAnalogInpGrf"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 300);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the other one a ring.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 300});
 
     Frame3D1 = new QGroupBox(this);
     lblSpd0V = new QLabel(Frame3D1);
@@ -132,20 +127,7 @@ frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : GraphWindow(parent), m_graph
             modDUtil::ShowError(QStringLiteral("cboAnaInpRange_Click"));
         }
     });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmAnalogInpGrf::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmAnalogInpGrf::SetCaptions()
@@ -176,10 +158,6 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     m_loading = true;
-    const auto fill = [this](int i) {
-        if (!modParamSet::GetParamToRealInput(txtValue[i]))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(176));
-    };
     const bool opened = modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pair); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                lblSpd0V->setText(param(Pairs[pair].obj0V).sDescription());
@@ -187,8 +165,8 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                lblUnit1->setText(m_unit);
                lblUnit2->setText(m_unit);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(0); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(1); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], 176); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], 176); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // M is the stored maximum as it stands, without the
                // parameter's decimals.
@@ -238,23 +216,9 @@ void frmAnalogInpGrf::BindPair(int pair)
 
 bool frmAnalogInpGrf::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
-        if (!modMain::AddApplObjFromList(list, cboAnaInpRange))
-            return false;
-        for (QLineEdit *box : txtValue) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ApplyWith([this](ApplyList &list) {
+        return modMain::AddApplObjFromList(list, cboAnaInpRange) && AddBoxes(list, {txtValue[0], txtValue[1]});
+    });
 }
 
 void frmAnalogInpGrf::RangeClicked()
@@ -274,8 +238,7 @@ QString frmAnalogInpGrf::WithUnit(double value) const
 void frmAnalogInpGrf::ScaleChanged()
 {
     // No ladder: the reference axis follows M of the pair.
-    const GraphEditor::Coordinates c = m_graph.CoordinatesNow();
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(m_graph.CoordinatesNow());
     DrawBackground();
     DrawCurve();
 }

@@ -46,13 +46,12 @@ public:
     QPushButton *cmdApply = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
     bool ChooseReference();
     void BindPair(int pair);
-    bool Apply();
+    bool Apply() override;
     void RangeClicked();
     // A number of the reference axis with the unit text.
     QString WithUnit(double value) const;

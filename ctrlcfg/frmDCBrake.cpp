@@ -2,12 +2,10 @@
 
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
-#include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGridLayout>
@@ -31,12 +29,7 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 {
     setObjectName(QStringLiteral("frmDCBrake"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the other one a ring.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 260});
 
     fraDCBrake = new QGroupBox(this);
     lblAmplitude = new QLabel(fraDCBrake);
@@ -62,15 +55,9 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     cmdApply = new QPushButton(this);
 
     auto *rows = new QGridLayout(fraDCBrake);
-    const auto addRow = [rows](int row, QLabel *label, QLineEdit *text, SpinButton *spin, QLabel *unit) {
-        rows->addWidget(label, row, 0);
-        rows->addWidget(text, row, 1);
-        rows->addWidget(spin, row, 2);
-        rows->addWidget(unit, row, 3);
-    };
-    addRow(0, lblAmplitude, txtAmplitude, spnAmplitude, Label3);
-    addRow(1, lblTime, txtTime, spnTime, Label4);
-    addRow(2, lblTimeScale, txtScale, spnScale, Label6);
+    AddValueRow(rows, 0, lblAmplitude, txtAmplitude, spnAmplitude, Label3);
+    AddValueRow(rows, 1, lblTime, txtTime, spnTime, Label4);
+    AddValueRow(rows, 2, lblTimeScale, txtScale, spnScale, Label6);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
     auto *buttons = new QHBoxLayout;
@@ -97,22 +84,8 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AttachSpin(
         spnTime, [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyLeft); },
         [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyRight); });
-    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
-               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmDCBrake::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachScaleSpin(spnScale);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmDCBrake::SetCaptions()
@@ -139,8 +112,8 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
                modParamSet::BindToParam(txtTime, ObjP80);
                modParamSet::BindToParam(txtScale, ObjP80);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { Fill(txtAmplitude, 346); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { Fill(txtTime, 348); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(description(ObjP81)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(description(ObjP80)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
@@ -155,37 +128,16 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
            });
 }
 
-void frmDCBrake::Fill(QLineEdit *box, int failureText)
-{
-    if (!modParamSet::GetParamToRealInput(box))
-        modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
-}
-
 bool frmDCBrake::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
-        for (QLineEdit *box : {txtAmplitude, txtTime}) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ApplyWith([this](ApplyList &list) { return AddBoxes(list, {txtAmplitude, txtTime}); });
 }
 
 void frmDCBrake::ScaleChanged()
 {
     // In the duration's number format.
     ShowValue(txtScale, m_graph.ScaleValue());
-    const GraphEditor::Coordinates c = DCBrakeGraph::CoordinatesFor(m_graph.ScaleValue());
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(DCBrakeGraph::CoordinatesFor(m_graph.ScaleValue()));
     DrawBackground();
     DrawCurve();
 }

@@ -45,12 +45,10 @@ public:
     QPushButton *cmdApply = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
-    void Fill(QLineEdit *box, int failureText);
-    bool Apply();
+    bool Apply() override;
 
     // GraphView
     void ScaleChanged() override;

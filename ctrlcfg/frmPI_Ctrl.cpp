@@ -2,14 +2,12 @@
 
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
-#include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
-#include "services/PromptService.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -56,12 +54,7 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 {
     setObjectName(QStringLiteral("frmPI_Ctrl"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(340, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the other one a ring.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({340, 260});
 
     fraValues = new QGroupBox(this);
     const auto box = [this](const QString &name) {
@@ -128,20 +121,7 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
             spnRange[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageDown); },
             [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageUp); });
     }
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmPI_Ctrl::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmPI_Ctrl::SetCaptions()
@@ -178,13 +158,9 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
-    const auto fill = [this](int i) {
-        if (!modParamSet::GetParamToRealInput(txtPI[i]))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(716));
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pObj); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(0); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(1); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], 716); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], 716); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);
@@ -230,21 +206,7 @@ void frmPI_Ctrl::SetGraphScale()
 
 bool frmPI_Ctrl::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
-        for (QLineEdit *box : txtPI) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ApplyWith([this](ApplyList &list) { return AddBoxes(list, {txtPI[0], txtPI[1]}); });
 }
 
 void frmPI_Ctrl::ScaleChanged()

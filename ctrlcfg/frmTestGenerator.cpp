@@ -37,12 +37,7 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
 {
     setObjectName(QStringLiteral("frmTestGenerator"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 300);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the others rings.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 300});
 
     fraOutput = new QGroupBox(this);
     cmbFunction = new QComboBox(fraOutput);
@@ -75,16 +70,9 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
     auto *output = new QVBoxLayout(fraOutput);
     output->addWidget(cmbFunction);
     auto *signal = new QGridLayout(fraSignal);
-    const auto addRow = [](QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,
-                           QLabel *unit) {
-        rows->addWidget(label, row, 0);
-        rows->addWidget(text, row, 1);
-        rows->addWidget(spin, row, 2);
-        rows->addWidget(unit, row, 3);
-    };
-    addRow(signal, 0, lblTime, txtTime, spnTime, lblUnit[0]);
-    addRow(signal, 1, lblOffset, txtOffset, spnOffset, lblUnit[1]);
-    addRow(signal, 2, lblAmplitude, txtAmplitude, spnAmplitude, lblUnit[2]);
+    AddValueRow(signal, 0, lblTime, txtTime, spnTime, lblUnit[0]);
+    AddValueRow(signal, 1, lblOffset, txtOffset, spnOffset, lblUnit[1]);
+    AddValueRow(signal, 2, lblAmplitude, txtAmplitude, spnAmplitude, lblUnit[2]);
     signal->setHorizontalSpacing(4);
     signal->setColumnMinimumWidth(3, 24);
     // Outside the frames: the spin button keeps the height of its box.
@@ -124,22 +112,8 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
     AttachSpin(
         spnOffset, [this] { m_graph.SpinClick(TestGeneratorGraph::OffsetHandle, GraphEditor::KeyDown); },
         [this] { m_graph.SpinClick(TestGeneratorGraph::OffsetHandle, GraphEditor::KeyUp); });
-    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
-               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmTestGenerator::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachScaleSpin(spnScale);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmTestGenerator::SetCaptions()
@@ -164,10 +138,6 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
     const auto description = [](int16_t obj) {
         return ParamSet().colParams().item(QString::number(obj))->sDescription();
     };
-    const auto fill = [](QLineEdit *box, int failureText) {
-        if (!modParamSet::GetParamToRealInput(box))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(txtAmplitude, ObjP233);
                modParamSet::BindToParam(txtOffset, ObjP232);
@@ -178,9 +148,9 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(description(ObjP232)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(description(ObjP231)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(description(ObjP230)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtAmplitude, 346); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtOffset, 934); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtTime, 348); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, 934); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                if (!modParamSet::GetParamToList(cmbFunction))
                    modDUtil::RaiseError(modVBLM_RTR::GetText(936));
@@ -200,34 +170,20 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
 
 bool frmTestGenerator::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
+    return ApplyWith([this](ApplyList &list) {
         // A value of the drive that has no function text leaves the list
         // without a choice: nothing is written then.
         if (cmbFunction->currentIndex() < 0)
             modDUtil::RaiseError(modVBLM_RTR::GetText(NoFunctionText));
-        ApplyList list;
-        if (!modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction))
-            return false;
-        for (QLineEdit *box : {txtTime, txtAmplitude, txtOffset}) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction)
+            && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
+    });
 }
 
 void frmTestGenerator::ScaleChanged()
 {
     ShowValue(txtScale, m_graph.ScaleValue());
-    const GraphEditor::Coordinates c = TestGeneratorGraph::CoordinatesFor(m_graph.ScaleValue());
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(TestGeneratorGraph::CoordinatesFor(m_graph.ScaleValue()));
     DrawBackground();
     DrawCurve();
 }

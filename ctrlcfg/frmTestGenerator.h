@@ -52,11 +52,10 @@ public:
     QPushButton *cmdApply = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
-    bool Apply();
+    bool Apply() override;
 
     // GraphView
     void ScaleChanged() override;

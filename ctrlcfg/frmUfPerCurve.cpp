@@ -2,12 +2,10 @@
 
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
-#include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGridLayout>
@@ -37,12 +35,7 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
 {
     setObjectName(QStringLiteral("frmUfPerCurve"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the others rings.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 260});
 
     lblBoost = new QLabel(this);
     lblDynBoost = new QLabel(this);
@@ -71,17 +64,11 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     cmdApply = new QPushButton(this);
 
     auto *rows = new QGridLayout;
-    const auto addRow = [rows](int row, QLabel *label, QLineEdit *text, SpinButton *spin, QLabel *unit) {
-        rows->addWidget(label, row, 0);
-        rows->addWidget(text, row, 1);
-        rows->addWidget(spin, row, 2);
-        rows->addWidget(unit, row, 3);
-    };
-    addRow(0, lblBoost, txtBoost, spnBoost, lblUnit[0]);
-    addRow(1, lblDynBoost, txtDynBoost, spnDynBoost, lblUnit[1]);
-    addRow(2, lblFrequency, txtFrequ, spnFrequ, lblUnit[2]);
-    addRow(3, lblVoltage, txtVoltage, spnVoltage, lblUnit[3]);
-    addRow(4, lblRange, txtScale, spnScale, lblUnit[4]);
+    AddValueRow(rows, 0, lblBoost, txtBoost, spnBoost, lblUnit[0]);
+    AddValueRow(rows, 1, lblDynBoost, txtDynBoost, spnDynBoost, lblUnit[1]);
+    AddValueRow(rows, 2, lblFrequency, txtFrequ, spnFrequ, lblUnit[2]);
+    AddValueRow(rows, 3, lblVoltage, txtVoltage, spnVoltage, lblUnit[3]);
+    AddValueRow(rows, 4, lblRange, txtScale, spnScale, lblUnit[4]);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
     auto *buttons = new QHBoxLayout;
@@ -115,22 +102,8 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
         [this] { m_graph.SpinClick(UfPerCurveGraph::FrequHandle, GraphEditor::KeyRight); });
     AttachSpin(spnVoltage, [this] { SetVoltage(m_voltage - VoltageStep); },
                [this] { SetVoltage(m_voltage + VoltageStep); });
-    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
-               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmUfPerCurve::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachScaleSpin(spnScale);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmUfPerCurve::SetCaptions()
@@ -155,18 +128,14 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         modParamSet::BindToParam(box, obj);
         label->setText(ParamSet().colParams().item(QString::number(obj))->sDescription());
     };
-    const auto fill = [](QLineEdit *box, int failureText) {
-        if (!modParamSet::GetParamToRealInput(box))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtBoost, lblBoost, ObjP62); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, ObjP61); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, ObjP60); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtBoost, 972); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtDynBoost, 974); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtFrequ, 976); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(txtVoltage, 978); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, 972); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, 974); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, 976); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, 978); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_voltage = ReadReal(txtVoltage).value_or(0.0f);
                m_filled = true;
@@ -183,21 +152,8 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
 
 bool frmUfPerCurve::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
-        for (QLineEdit *box : {txtBoost, txtDynBoost, txtFrequ, txtVoltage}) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ApplyWith(
+        [this](ApplyList &list) { return AddBoxes(list, {txtBoost, txtDynBoost, txtFrequ, txtVoltage}); });
 }
 
 void frmUfPerCurve::SetVoltage(float value)
@@ -225,8 +181,7 @@ void frmUfPerCurve::ShowVoltage()
 void frmUfPerCurve::ScaleChanged()
 {
     ShowValue(txtScale, m_graph.ScaleValue());
-    const GraphEditor::Coordinates c = UfPerCurveGraph::CoordinatesFor(m_graph.ScaleValue());
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(UfPerCurveGraph::CoordinatesFor(m_graph.ScaleValue()));
     DrawBackground();
     DrawCurve();
 }

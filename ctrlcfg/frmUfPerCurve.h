@@ -49,11 +49,10 @@ public:
     QPushButton *cmdApply = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
-    bool Apply();
+    bool Apply() override;
 
     // The voltage's own rules: clipped to its parameter, shown with the
     // graph's label.
