@@ -13,12 +13,14 @@
 
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QLocale>
 #include <QTimer>
+#include <QVBoxLayout>
 
 GraphWindow::GraphWindow(QWidget *parent) : ConfigWindow(parent) {}
 
@@ -37,6 +39,26 @@ GraphPicture *GraphWindow::NewGraph(const QSize &minimum)
     pic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     pic->setFillStyle(GraphPicture::FillSolid);
     return pic;
+}
+
+void GraphWindow::LayOutWindow(GraphPicture *pic, QVBoxLayout *side, QPushButton *ok, QPushButton *cancel,
+                               QPushButton *apply)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    side->addStretch();
+    side->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pic, 1);
+    layout->addLayout(side);
+}
+
+void GraphWindow::ShowOnly(QLineEdit *box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
 }
 
 void GraphWindow::AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,

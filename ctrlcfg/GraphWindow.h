@@ -16,6 +16,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class SpinButton;
 
 // The window side that the six graph windows share: it hands the graph's
@@ -35,6 +36,13 @@ protected:
     // The graph picture: at least minimum in size, growing with the window,
     // the selected handle's marker a filled dot and the others rings.
     GraphPicture *NewGraph(const QSize &minimum);
+    // The graph on the left, growing with the window; beside it the side
+    // column, its controls at the top and the buttons at the bottom.
+    void LayOutWindow(GraphPicture *pic, QVBoxLayout *side, QPushButton *ok, QPushButton *cancel,
+                      QPushButton *apply);
+    // A box that only shows (a scale or range the spin button beside it
+    // moves): no typing, no focus.
+    static void ShowOnly(QLineEdit *box);
     // A row of a value: its caption, its box, its spin button, its unit.
     static void AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,
                             QLabel *unit);

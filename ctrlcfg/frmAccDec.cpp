@@ -12,7 +12,6 @@
 #include "services/PromptService.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,9 +72,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     txtSRamp = box("txtSRamp");
     txtRefSpeed = box("txtRefSpeed");
     txtScale = box("txtScale");
-    // The rung only shows; the spin button beside it moves it.
-    txtScale->setReadOnly(true);
-    txtScale->setFocusPolicy(Qt::NoFocus);
+    ShowOnly(txtScale);
     for (SpinButton *&spin : spnTime)
         spin = new SpinButton(this);
     spnSRamp = new SpinButton(this);
@@ -96,17 +93,9 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AddValueRow(rows, 4, lblTimeScale, txtScale, spnScale, lblUnit[2]);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addLayout(rows);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] { DrawBackground(); });
     AttachQuantityBox(txtTime[0], AccDecGraph::AccTime);

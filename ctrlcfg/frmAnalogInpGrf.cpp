@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,18 +95,10 @@ frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : GraphWindow(parent), m_graph
     auto *range = new QVBoxLayout(fraAnaInRange);
     range->addWidget(lblAnaInpRange);
     range->addWidget(cboAnaInpRange);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addWidget(Frame3D1);
     side->addWidget(fraAnaInRange);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();

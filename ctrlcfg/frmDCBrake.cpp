@@ -10,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,9 +40,7 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     txtAmplitude = NewValueBox(fraDCBrake, QStringLiteral("txtAmplitude"), sample);
     txtTime = NewValueBox(fraDCBrake, QStringLiteral("txtTime"), sample);
     txtScale = NewValueBox(fraDCBrake, QStringLiteral("txtScale"), sample);
-    // The rung only shows; the spin button beside it moves it.
-    txtScale->setReadOnly(true);
-    txtScale->setFocusPolicy(Qt::NoFocus);
+    ShowOnly(txtScale);
     spnAmplitude = new SpinButton(fraDCBrake);
     spnTime = new SpinButton(fraDCBrake);
     spnScale = new SpinButton(fraDCBrake);
@@ -60,17 +57,9 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AddValueRow(rows, 2, lblTimeScale, txtScale, spnScale, Label6);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addWidget(fraDCBrake);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();

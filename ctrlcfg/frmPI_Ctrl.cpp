@@ -11,7 +11,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,8 +72,7 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
         txtPIRange[i] = box(QStringLiteral("txtPIRange%1").arg(i));
         // A range only shows: the spin button beside it moves it along the
         // ladder, so no typed 0 can become a range that factors are divided by.
-        txtPIRange[i]->setReadOnly(true);
-        txtPIRange[i]->setFocusPolicy(Qt::NoFocus);
+        ShowOnly(txtPIRange[i]);
         spnPI[i] = new SpinButton(fraValues);
         spnRange[i] = new SpinButton(fraValues);
     }
@@ -95,17 +93,9 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     rows->setHorizontalSpacing(4);
     lblPFactor->setWordWrap(true);
     lblIFactor->setWordWrap(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addWidget(fraValues);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();

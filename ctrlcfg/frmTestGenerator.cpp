@@ -55,9 +55,7 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
     spnAmplitude = new SpinButton(fraSignal);
     Label5 = new QLabel(this);
     txtScale = NewValueBox(this, QStringLiteral("txtScale"), sample);
-    // The rung only shows; the spin button beside it moves it.
-    txtScale->setReadOnly(true);
-    txtScale->setFocusPolicy(Qt::NoFocus);
+    ShowOnly(txtScale);
     spnScale = new SpinButton(this);
     lblUnit[0] = new QLabel(QStringLiteral("sec"), fraSignal);
     lblUnit[1] = new QLabel(QStringLiteral("%"), fraSignal);
@@ -82,19 +80,11 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
     scale->addWidget(spnScale, 0, Qt::AlignVCenter);
     scale->addWidget(lblUnit[3]);
     scale->setSpacing(4);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addWidget(fraOutput);
     side->addWidget(fraSignal);
     side->addLayout(scale);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();

@@ -9,7 +9,6 @@
 #include "services/modVBLM_RTR.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,9 +47,7 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     txtFrequ = NewValueBox(this, QStringLiteral("txtFrequ"), sample);
     txtVoltage = NewValueBox(this, QStringLiteral("txtVoltage"), sample);
     txtScale = NewValueBox(this, QStringLiteral("txtScale"), sample);
-    // The range only shows; the spin button beside it moves it.
-    txtScale->setReadOnly(true);
-    txtScale->setFocusPolicy(Qt::NoFocus);
+    ShowOnly(txtScale);
     spnBoost = new SpinButton(this);
     spnDynBoost = new SpinButton(this);
     spnFrequ = new SpinButton(this);
@@ -71,17 +68,9 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     AddValueRow(rows, 4, lblRange, txtScale, spnScale, lblUnit[4]);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addLayout(rows);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();
