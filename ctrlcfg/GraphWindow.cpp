@@ -1,6 +1,7 @@
 #include "ctrlcfg/GraphWindow.h"
 
 #include "ctrlcfg/GraphEditor.h"
+#include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
@@ -169,6 +170,16 @@ std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+const clsParamTag &GraphWindow::ParamOf(int32_t obj)
+{
+    return *ParamSet().colParams().item(QString::number(obj));
+}
+
+QString GraphWindow::DescriptionOf(int32_t obj)
+{
+    return ParamOf(obj).sDescription();
 }
 
 void GraphWindow::FillBox(QLineEdit *box, int failureText)

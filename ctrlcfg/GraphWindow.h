@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 
+class clsParamTag;
 class GraphPicture;
 class QGridLayout;
 class QLabel;
@@ -85,6 +86,10 @@ protected:
     // A right-aligned value box wide enough for sample.
     static QLineEdit *NewValueBox(QWidget *parent, const QString &name, const QString &sample);
 
+    // The parameter with object index obj and its description; a parameter
+    // the set lacks is a run-time error.
+    static const clsParamTag &ParamOf(int32_t obj);
+    static QString DescriptionOf(int32_t obj);
     // Fills a value box from its parameter; when that fails, the program's
     // own error with the text failureText.
     static void FillBox(QLineEdit *box, int failureText);

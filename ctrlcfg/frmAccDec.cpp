@@ -37,11 +37,6 @@ constexpr float GuideTop = 52.5f;
 
 const QColor RampColour(255, 0, 0);
 
-const clsParamTag &param(int16_t obj)
-{
-    return *ParamSet().colParams().item(QString::number(obj));
-}
-
 QString formatTime(float time)
 {
     return modParamSet::FormatNumber(time, QStringLiteral("0.00"));
@@ -223,13 +218,13 @@ void frmAccDec::BindRampSet(int16_t kind)
 void frmAccDec::ReadTimes()
 {
     if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-        const clsParamTag &p1 = param(ObjP1);
-        const clsParamTag &p2 = param(ObjP2);
-        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), param(ObjP6).iValue(), p1.iDigits()),
-                         AccDecGraph::VelocityTime(p2.iValue(), param(ObjP7).iValue(), p2.iDigits()));
+        const clsParamTag &p1 = ParamOf(ObjP1);
+        const clsParamTag &p2 = ParamOf(ObjP2);
+        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), ParamOf(ObjP6).iValue(), p1.iDigits()),
+                         AccDecGraph::VelocityTime(p2.iValue(), ParamOf(ObjP7).iValue(), p2.iDigits()));
     } else {
-        m_graph.setTimes(AccDecGraph::PositioningTime(param(ObjP603).iValue()),
-                         AccDecGraph::PositioningTime(param(ObjP604).iValue()));
+        m_graph.setTimes(AccDecGraph::PositioningTime(ParamOf(ObjP603).iValue()),
+                         AccDecGraph::PositioningTime(ParamOf(ObjP604).iValue()));
     }
 }
 

@@ -47,11 +47,6 @@ int pairOf(int32_t obj)
     return -1;
 }
 
-const clsParamTag &param(int16_t obj)
-{
-    return *ParamSet().colParams().item(QString::number(obj));
-}
-
 const QColor LineColour(255, 0, 0);
 
 } // namespace
@@ -151,8 +146,8 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
     m_loading = true;
     const bool opened = modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pair); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               lblSpd0V->setText(param(Pairs[pair].obj0V).sDescription());
-               lblSpd10V->setText(param(Pairs[pair].obj10V).sDescription());
+               lblSpd0V->setText(DescriptionOf(Pairs[pair].obj0V));
+               lblSpd10V->setText(DescriptionOf(Pairs[pair].obj10V));
                lblUnit1->setText(m_unit);
                lblUnit2->setText(m_unit);
            })
@@ -162,14 +157,14 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                // M is the stored maximum as it stands, without the
                // parameter's decimals.
                m_graph.Open(ReadReal(txtValue[0]).value_or(0.0f), ReadReal(txtValue[1]).value_or(0.0f),
-                            param(Pairs[pair].obj10V).iMaximum(), Pairs[pair].torque);
+                            ParamOf(Pairs[pair].obj10V).iMaximum(), Pairs[pair].torque);
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(cboAnaInpRange, ObjP32);
                if (!modParamSet::GetParamToList(cboAnaInpRange))
                    modDUtil::RaiseError(modVBLM_RTR::GetText(178));
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(param(ObjP32).sDescription()); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(DescriptionOf(ObjP32)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_loading = false;
                ScaleChanged();
@@ -202,7 +197,7 @@ void frmAnalogInpGrf::BindPair(int pair)
     modParamSet::BindToParam(txtValue[0], p.obj0V);
     modParamSet::BindToParam(txtValue[1], p.obj10V);
     // The description file writes its units with a leading blank.
-    m_unit = param(p.obj0V).sUnit().trimmed();
+    m_unit = ParamOf(p.obj0V).sUnit().trimmed();
 }
 
 bool frmAnalogInpGrf::Apply()

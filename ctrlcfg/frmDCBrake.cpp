@@ -93,9 +93,6 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
-    const auto description = [](int16_t obj) {
-        return ParamSet().colParams().item(QString::number(obj))->sDescription();
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(txtAmplitude, ObjP81);
                modParamSet::BindToParam(txtTime, ObjP80);
@@ -103,8 +100,8 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(description(ObjP81)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(description(ObjP80)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP81)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP80)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_filled = true;
                m_graph.Open(ReadReal(txtAmplitude).value_or(0.0f), ReadReal(txtTime).value_or(0.0f));

@@ -181,9 +181,8 @@ void frmPI_Ctrl::BindPair(int32_t pObj)
     modParamSet::BindToParam(txtPI[0], c.pObj);
     modParamSet::BindToParam(txtPI[1], c.iObj);
     setWindowTitle(modVBLM_RTR::GetText(c.captionId));
-    const auto &params = ParamSet().colParams();
-    lblPFactor->setText(params.item(QString::number(c.pObj))->sDescription());
-    lblIFactor->setText(params.item(QString::number(c.iObj))->sDescription());
+    lblPFactor->setText(DescriptionOf(c.pObj));
+    lblIFactor->setText(DescriptionOf(c.iObj));
 }
 
 void frmPI_Ctrl::SetGraphScale()

@@ -125,19 +125,16 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
-    const auto description = [](int16_t obj) {
-        return ParamSet().colParams().item(QString::number(obj))->sDescription();
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(txtAmplitude, ObjP233);
                modParamSet::BindToParam(txtOffset, ObjP232);
                modParamSet::BindToParam(txtTime, ObjP231);
                modParamSet::BindToParam(cmbFunction, ObjP230);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(description(ObjP233)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(description(ObjP232)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(description(ObjP231)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(description(ObjP230)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP233)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(ObjP232)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP231)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(ObjP230)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, 934); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })

@@ -115,7 +115,7 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         return false;
     const auto bind = [](QLineEdit *box, QLabel *label, int16_t obj) {
         modParamSet::BindToParam(box, obj);
-        label->setText(ParamSet().colParams().item(QString::number(obj))->sDescription());
+        label->setText(DescriptionOf(obj));
     };
     return modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtBoost, lblBoost, ObjP62); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
