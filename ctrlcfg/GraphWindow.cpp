@@ -123,6 +123,12 @@ void GraphWindow::AttachSpin(SpinButton *spin, std::function<void()> down, std::
     });
 }
 
+void GraphWindow::AttachHandleSpin(SpinButton *spin, int handle, int downKey, int upKey)
+{
+    AttachSpin(spin, [this, handle, downKey] { m_editor->SpinClick(handle, downKey); },
+               [this, handle, upKey] { m_editor->SpinClick(handle, upKey); });
+}
+
 void GraphWindow::AttachScaleSpin(SpinButton *spin)
 {
     AttachSpin(spin, [this] { m_editor->KeyAction(GraphEditor::KeyPageDown); },

@@ -63,6 +63,9 @@ protected:
     void AttachQuantityBox(QLineEdit *box, int q);
     // A spin button: after the typed texts are taken, down or up.
     void AttachSpin(SpinButton *spin, std::function<void()> down, std::function<void()> up);
+    // The spin button of a handle's quantity: selects the handle, then acts
+    // as downKey or upKey.
+    void AttachHandleSpin(SpinButton *spin, int handle, int downKey, int upKey);
     // The spin button of the scale ladder: PageDown and PageUp.
     void AttachScaleSpin(SpinButton *spin);
     // Runs the rule of every box whose text the user changed since the

@@ -99,12 +99,8 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AttachBox(txtRefSpeed, [this] { CommitRefSpeed(); });
     // A down-click always shortens the time of its box: Left moves the end
     // of the acceleration, Right the start of the deceleration.
-    AttachSpin(
-        spnTime[0], [this] { m_graph.SpinClick(AccDecGraph::AccHandle, GraphEditor::KeyLeft); },
-        [this] { m_graph.SpinClick(AccDecGraph::AccHandle, GraphEditor::KeyRight); });
-    AttachSpin(
-        spnTime[1], [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyRight); },
-        [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyLeft); });
+    AttachHandleSpin(spnTime[0], AccDecGraph::AccHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
+    AttachHandleSpin(spnTime[1], AccDecGraph::DecHandle, GraphEditor::KeyRight, GraphEditor::KeyLeft);
     AttachScaleSpin(spnScale);
     AttachSpin(spnSRamp, [this] { StepSRamp(false); }, [this] { StepSRamp(true); });
     AttachSpin(spnRefSpeed, [this] { StepRefSpeed(false); }, [this] { StepRefSpeed(true); });

@@ -102,9 +102,7 @@ frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : GraphWindow(parent), m_graph
     for (int i = 0; i < 2; ++i) {
         const int handle = i + 1;
         AttachQuantityBox(txtValue[i], i);
-        AttachSpin(
-            spnSpeed[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyDown); },
-            [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyUp); });
+        AttachHandleSpin(spnSpeed[i], handle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     }
     connect(cboAnaInpRange, &QComboBox::currentIndexChanged, this, [this] {
         try {

@@ -67,12 +67,8 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     });
     AttachQuantityBox(txtAmplitude, DCBrakeGraph::Amplitude);
     AttachQuantityBox(txtTime, DCBrakeGraph::Duration);
-    AttachSpin(
-        spnAmplitude, [this] { m_graph.SpinClick(DCBrakeGraph::AmplitudeHandle, GraphEditor::KeyDown); },
-        [this] { m_graph.SpinClick(DCBrakeGraph::AmplitudeHandle, GraphEditor::KeyUp); });
-    AttachSpin(
-        spnTime, [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyLeft); },
-        [this] { m_graph.SpinClick(DCBrakeGraph::DurationHandle, GraphEditor::KeyRight); });
+    AttachHandleSpin(spnAmplitude, DCBrakeGraph::AmplitudeHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnTime, DCBrakeGraph::DurationHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
     AttachScaleSpin(spnScale);
     AttachButtons(cmdOK, cmdCancel, cmdApply);
 }

@@ -104,12 +104,8 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     for (int i = 0; i < 2; ++i) {
         const int handle = i + 1;
         AttachQuantityBox(txtPI[i], i);
-        AttachSpin(
-            spnPI[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyDown); },
-            [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyUp); });
-        AttachSpin(
-            spnRange[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageDown); },
-            [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageUp); });
+        AttachHandleSpin(spnPI[i], handle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+        AttachHandleSpin(spnRange[i], handle, GraphEditor::KeyPageDown, GraphEditor::KeyPageUp);
     }
     AttachButtons(cmdOK, cmdCancel, cmdApply);
 }

@@ -93,15 +93,9 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
     AttachQuantityBox(txtTime, TestGeneratorGraph::Cycle);
     AttachQuantityBox(txtOffset, TestGeneratorGraph::Offset);
     AttachQuantityBox(txtAmplitude, TestGeneratorGraph::Amplitude);
-    AttachSpin(
-        spnTime, [this] { m_graph.SpinClick(TestGeneratorGraph::CycleHandle, GraphEditor::KeyLeft); },
-        [this] { m_graph.SpinClick(TestGeneratorGraph::CycleHandle, GraphEditor::KeyRight); });
-    AttachSpin(
-        spnAmplitude, [this] { m_graph.SpinClick(TestGeneratorGraph::HighHandle, GraphEditor::KeyDown); },
-        [this] { m_graph.SpinClick(TestGeneratorGraph::HighHandle, GraphEditor::KeyUp); });
-    AttachSpin(
-        spnOffset, [this] { m_graph.SpinClick(TestGeneratorGraph::OffsetHandle, GraphEditor::KeyDown); },
-        [this] { m_graph.SpinClick(TestGeneratorGraph::OffsetHandle, GraphEditor::KeyUp); });
+    AttachHandleSpin(spnTime, TestGeneratorGraph::CycleHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
+    AttachHandleSpin(spnAmplitude, TestGeneratorGraph::HighHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnOffset, TestGeneratorGraph::OffsetHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     AttachScaleSpin(spnScale);
     AttachButtons(cmdOK, cmdCancel, cmdApply);
 }

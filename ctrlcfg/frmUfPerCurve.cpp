@@ -80,15 +80,9 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     AttachQuantityBox(txtDynBoost, UfPerCurveGraph::DynBoost);
     AttachQuantityBox(txtFrequ, UfPerCurveGraph::Frequ);
     AttachBox(txtVoltage, [this] { CommitVoltage(); });
-    AttachSpin(
-        spnBoost, [this] { m_graph.SpinClick(UfPerCurveGraph::BoostHandle, GraphEditor::KeyDown); },
-        [this] { m_graph.SpinClick(UfPerCurveGraph::BoostHandle, GraphEditor::KeyUp); });
-    AttachSpin(
-        spnDynBoost, [this] { m_graph.SpinClick(UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyDown); },
-        [this] { m_graph.SpinClick(UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyUp); });
-    AttachSpin(
-        spnFrequ, [this] { m_graph.SpinClick(UfPerCurveGraph::FrequHandle, GraphEditor::KeyLeft); },
-        [this] { m_graph.SpinClick(UfPerCurveGraph::FrequHandle, GraphEditor::KeyRight); });
+    AttachHandleSpin(spnBoost, UfPerCurveGraph::BoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnDynBoost, UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnFrequ, UfPerCurveGraph::FrequHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
     AttachSpin(spnVoltage, [this] { SetVoltage(m_voltage - VoltageStep); },
                [this] { SetVoltage(m_voltage + VoltageStep); });
     AttachScaleSpin(spnScale);
