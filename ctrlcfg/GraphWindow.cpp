@@ -8,7 +8,6 @@
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
-#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
@@ -188,10 +187,10 @@ QString GraphWindow::DescriptionOf(int32_t obj)
     return ParamOf(obj).sDescription();
 }
 
-void GraphWindow::FillBox(QLineEdit *box, int failureText)
+void GraphWindow::FillBox(QLineEdit *box, const QString &failureText)
 {
     if (!modParamSet::GetParamToRealInput(box))
-        modDUtil::RaiseError(modVBLM_RTR::GetText(failureText));
+        modDUtil::RaiseError(failureText);
 }
 
 void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)

@@ -94,8 +94,8 @@ protected:
     static const clsParamTag &ParamOf(int32_t obj);
     static QString DescriptionOf(int32_t obj);
     // Fills a value box from its parameter; when that fails, the program's
-    // own error with the text failureText.
-    static void FillBox(QLineEdit *box, int failureText);
+    // own error with failureText.
+    static void FillBox(QLineEdit *box, const QString &failureText);
     // The picture takes the editor's coordinates.
     void SetCoordinates(const GraphEditor::Coordinates &c);
 

@@ -149,8 +149,8 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                lblUnit1->setText(m_unit);
                lblUnit2->setText(m_unit);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], 176); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], 176); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], modVBLM_RTR::GetText(176)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], modVBLM_RTR::GetText(176)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // M is the stored maximum as it stands, without the
                // parameter's decimals.

@@ -94,8 +94,8 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
                modParamSet::BindToParam(txtTime, ObjP80);
                modParamSet::BindToParam(txtScale, ObjP80);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(346)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(348)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP81)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP80)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {

@@ -145,8 +145,8 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     return modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pObj); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], 716); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], 716); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], modVBLM_RTR::GetText(716)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], modVBLM_RTR::GetText(716)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);

@@ -26,9 +26,6 @@ constexpr int16_t ObjP231 = 0x20E7;   // cycle duration
 constexpr int16_t ObjP232 = 0x20E8;   // offset
 constexpr int16_t ObjP233 = 0x20E9;   // amplitude
 
-// Apply without a chosen function.
-constexpr int NoFunctionText = 1440;
-
 const QColor WaveColour(255, 0, 0);
 
 } // namespace
@@ -129,9 +126,9 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(ObjP232)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP231)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(ObjP230)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, 346); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, 934); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, 348); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(346)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(934)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(348)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                if (!modParamSet::GetParamToList(cmbFunction))
                    modDUtil::RaiseError(modVBLM_RTR::GetText(936));
@@ -155,7 +152,7 @@ bool frmTestGenerator::Apply()
         // A value of the drive that has no function text leaves the list
         // without a choice: nothing is written then.
         if (cmbFunction->currentIndex() < 0)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(NoFunctionText));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(1440));
         return modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction)
             && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
     });

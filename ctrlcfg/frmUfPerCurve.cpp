@@ -115,10 +115,10 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, ObjP61); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, ObjP60); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, 972); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, 974); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, 976); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, 978); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, modVBLM_RTR::GetText(972)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, modVBLM_RTR::GetText(974)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(976)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, modVBLM_RTR::GetText(978)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_voltage = ReadReal(txtVoltage).value_or(0.0f);
                m_filled = true;
