@@ -51,11 +51,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     pic1 = NewGraph({380, 260});
 
     const auto box = [this](const char *name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 12);
-        return edit;
+        return NewValueBox(this, QString::fromLatin1(name), QStringLiteral("0000.0000"));
     };
     lblAcceleration = new QLabel(this);
     lblDeceleration = new QLabel(this);

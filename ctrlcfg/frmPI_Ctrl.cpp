@@ -57,11 +57,7 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 
     fraValues = new QGroupBox(this);
     const auto box = [this](const QString &name) {
-        auto *edit = new QLineEdit(fraValues);
-        edit->setObjectName(name);
-        edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + 12);
-        return edit;
+        return NewValueBox(fraValues, name, QStringLiteral("00000.000"));
     };
     lblPFactor = new QLabel(fraValues);
     lblIFactor = new QLabel(fraValues);
