@@ -152,8 +152,9 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], modVBLM_RTR::GetText(176)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], modVBLM_RTR::GetText(176)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               // M is the stored maximum as it stands, without the
-               // parameter's decimals.
+               // M is the stored maximum without the parameter's decimals:
+               // the position pair's values, with one decimal, use only a
+               // tenth of the height.
                m_graph.Open(ReadReal(txtValue[0]).value_or(0.0f), ReadReal(txtValue[1]).value_or(0.0f),
                             ParamOf(Pairs[pair].obj10V).iMaximum(), Pairs[pair].torque);
            })
