@@ -55,10 +55,7 @@ public:
     void ClampAccTime();
     void ClampDecTime();
 
-    // The picture's user coordinates on rung r: top left and bottom right.
-    struct Coordinates {
-        float x1, y1, x2, y2;
-    };
+    // The picture's user coordinates on rung r.
     static Coordinates CoordinatesFor(float r);
 
     // Shown time from the drive's values: velocity ramps from the ramp time

@@ -70,6 +70,12 @@ public:
         bool Contains(float x, float y) const;
     };
 
+    // The picture's user coordinates: (x1, y1) the top left corner, (x2, y2)
+    // the bottom right one; y grows upwards.
+    struct Coordinates {
+        float x1, y1, x2, y2;
+    };
+
     GraphEditor(GraphView &view, int handleCount);
     virtual ~GraphEditor() = default;
     GraphEditor(const GraphEditor &) = delete;

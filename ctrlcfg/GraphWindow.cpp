@@ -1,19 +1,84 @@
 #include "ctrlcfg/GraphWindow.h"
 
 #include "ctrlcfg/GraphEditor.h"
+#include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
+#include "params/modMain.h"
 #include "params/modWinUtil.h"
+#include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 GraphWindow::GraphWindow(QWidget *parent) : ConfigWindow(parent) {}
+
+void GraphWindow::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
+
+GraphPicture *GraphWindow::NewGraph(const QSize &minimum)
+{
+    auto *pic = new GraphPicture(this);
+    pic->setObjectName(QStringLiteral("pic1"));
+    pic->setMinimumSize(minimum);
+    pic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    pic->setFillStyle(GraphPicture::FillSolid);
+    return pic;
+}
+
+void GraphWindow::LayOutWindow(GraphPicture *pic, QVBoxLayout *side, QPushButton *ok, QPushButton *cancel,
+                               QPushButton *apply)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(apply);
+    side->addStretch();
+    side->addLayout(buttons);
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(pic, 1);
+    layout->addLayout(side);
+}
+
+void GraphWindow::ShowOnly(QLineEdit *box)
+{
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+}
+
+void GraphWindow::AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,
+                              QLabel *unit)
+{
+    rows->addWidget(label, row, 0);
+    rows->addWidget(text, row, 1);
+    rows->addWidget(spin, row, 2);
+    rows->addWidget(unit, row, 3);
+}
+
+void GraphWindow::AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButton *apply)
+{
+    connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (Apply() && !IsUnloaded())
+            Unload();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] { Unload(); });
+}
 
 void GraphWindow::AttachGraph(GraphPicture *pic, GraphEditor *editor, std::function<void()> redraw)
 {
@@ -57,6 +122,18 @@ void GraphWindow::AttachSpin(SpinButton *spin, std::function<void()> down, std::
     });
 }
 
+void GraphWindow::AttachHandleSpin(SpinButton *spin, int handle, int downKey, int upKey)
+{
+    AttachSpin(spin, [this, handle, downKey] { m_editor->SpinClick(handle, downKey); },
+               [this, handle, upKey] { m_editor->SpinClick(handle, upKey); });
+}
+
+void GraphWindow::AttachScaleSpin(SpinButton *spin)
+{
+    AttachSpin(spin, [this] { m_editor->KeyAction(GraphEditor::KeyPageDown); },
+               [this] { m_editor->KeyAction(GraphEditor::KeyPageUp); });
+}
+
 void GraphWindow::CommitEdits()
 {
     for (const Box &entry : m_boxes) {
@@ -84,6 +161,13 @@ void GraphWindow::ShowText(QLineEdit *box, const QString &text)
         box->repaint();
 }
 
+void GraphWindow::ShowValue(QLineEdit *box, float value)
+{
+    modParamSet::SetRealInputText(box, value);
+    if (box->isVisible())
+        box->repaint();
+}
+
 std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
 {
     try {
@@ -91,6 +175,69 @@ std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+const clsParamTag &GraphWindow::ParamOf(int32_t obj)
+{
+    return *ParamSet().colParams().item(QString::number(obj));
+}
+
+QString GraphWindow::DescriptionOf(int32_t obj)
+{
+    return ParamOf(obj).sDescription();
+}
+
+void GraphWindow::FillBox(QLineEdit *box, const QString &failureText)
+{
+    if (!modParamSet::GetParamToRealInput(box))
+        modDUtil::RaiseError(failureText);
+}
+
+void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)
+{
+    m_pic->Scale(c.x1, c.y1, c.x2, c.y2);
+}
+
+bool GraphWindow::ApplyWith(const std::function<bool(ApplyList &)> &gather)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
+    if (busy.Refused())
+        return false;
+    try {
+        CommitEdits();
+        ApplyList list;
+        if (!gather(list))
+            return false;
+        return modMain::DoApply(list);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+}
+
+bool GraphWindow::AddBoxes(ApplyList &list, std::initializer_list<QLineEdit *> boxes)
+{
+    for (QLineEdit *box : boxes) {
+        if (!modMain::AddApplObjFromRealInput(list, box))
+            return false;
+    }
+    return true;
+}
+
+QString GraphWindow::GeneralNumber(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 7);
+}
+
+QLineEdit *GraphWindow::NewValueBox(QWidget *parent, const QString &name, const QString &sample)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + 12);
+    return edit;
 }
 
 bool GraphWindow::eventFilter(QObject *watched, QEvent *event)

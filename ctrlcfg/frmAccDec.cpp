@@ -12,10 +12,8 @@
 #include "services/PromptService.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,20 +37,6 @@ constexpr float GuideTop = 52.5f;
 
 const QColor RampColour(255, 0, 0);
 
-const clsParamTag &param(int16_t obj)
-{
-    return *ParamSet().colParams().item(QString::number(obj));
-}
-
-// A number as the graph's labels write it: as short as it goes, in the
-// user's format, without group separators.
-QString generalNumber(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'g', 7);
-}
-
 QString formatTime(float time)
 {
     return modParamSet::FormatNumber(time, QStringLiteral("0.00"));
@@ -64,19 +48,10 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 {
     setObjectName(QStringLiteral("frmAccDec"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(380, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the others rings.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({380, 260});
 
     const auto box = [this](const char *name) {
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 12);
-        return edit;
+        return NewValueBox(this, QString::fromLatin1(name), QStringLiteral("0000.0000"));
     };
     lblAcceleration = new QLabel(this);
     lblDeceleration = new QLabel(this);
@@ -88,9 +63,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     txtSRamp = box("txtSRamp");
     txtRefSpeed = box("txtRefSpeed");
     txtScale = box("txtScale");
-    // The rung only shows; the spin button beside it moves it.
-    txtScale->setReadOnly(true);
-    txtScale->setFocusPolicy(Qt::NoFocus);
+    ShowOnly(txtScale);
     for (SpinButton *&spin : spnTime)
         spin = new SpinButton(this);
     spnSRamp = new SpinButton(this);
@@ -104,30 +77,16 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     cmdApply = new QPushButton(this);
 
     auto *rows = new QGridLayout;
-    const auto addRow = [rows](int row, QLabel *label, QLineEdit *text, SpinButton *spin, QLabel *unit) {
-        rows->addWidget(label, row, 0);
-        rows->addWidget(text, row, 1);
-        rows->addWidget(spin, row, 2);
-        rows->addWidget(unit, row, 3);
-    };
-    addRow(0, lblAcceleration, txtTime[0], spnTime[0], lblUnit[0]);
-    addRow(1, lblDeceleration, txtTime[1], spnTime[1], lblUnit[1]);
-    addRow(2, lblSRamp, txtSRamp, spnSRamp, lblUnit[4]);
-    addRow(3, lblRefSpeed, txtRefSpeed, spnRefSpeed, lblUnit[3]);
-    addRow(4, lblTimeScale, txtScale, spnScale, lblUnit[2]);
+    AddValueRow(rows, 0, lblAcceleration, txtTime[0], spnTime[0], lblUnit[0]);
+    AddValueRow(rows, 1, lblDeceleration, txtTime[1], spnTime[1], lblUnit[1]);
+    AddValueRow(rows, 2, lblSRamp, txtSRamp, spnSRamp, lblUnit[4]);
+    AddValueRow(rows, 3, lblRefSpeed, txtRefSpeed, spnRefSpeed, lblUnit[3]);
+    AddValueRow(rows, 4, lblTimeScale, txtScale, spnScale, lblUnit[2]);
     rows->setHorizontalSpacing(4);
     rows->setColumnMinimumWidth(3, 24);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addLayout(rows);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] { DrawBackground(); });
     AttachQuantityBox(txtTime[0], AccDecGraph::AccTime);
@@ -136,14 +95,9 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AttachBox(txtRefSpeed, [this] { CommitRefSpeed(); });
     // A down-click always shortens the time of its box: Left moves the end
     // of the acceleration, Right the start of the deceleration.
-    AttachSpin(
-        spnTime[0], [this] { m_graph.SpinClick(AccDecGraph::AccHandle, GraphEditor::KeyLeft); },
-        [this] { m_graph.SpinClick(AccDecGraph::AccHandle, GraphEditor::KeyRight); });
-    AttachSpin(
-        spnTime[1], [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyRight); },
-        [this] { m_graph.SpinClick(AccDecGraph::DecHandle, GraphEditor::KeyLeft); });
-    AttachSpin(spnScale, [this] { m_graph.KeyAction(GraphEditor::KeyPageDown); },
-               [this] { m_graph.KeyAction(GraphEditor::KeyPageUp); });
+    AttachHandleSpin(spnTime[0], AccDecGraph::AccHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
+    AttachHandleSpin(spnTime[1], AccDecGraph::DecHandle, GraphEditor::KeyRight, GraphEditor::KeyLeft);
+    AttachScaleSpin(spnScale);
     AttachSpin(spnSRamp, [this] { StepSRamp(false); }, [this] { StepSRamp(true); });
     AttachSpin(spnRefSpeed, [this] { StepRefSpeed(false); }, [this] { StepRefSpeed(true); });
     connect(txtRefSpeed, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -153,20 +107,7 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
             modDUtil::ShowError(QStringLiteral("txtRefSpeed_Change"));
         }
     });
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmAccDec::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmAccDec::SetCaptions()
@@ -269,50 +210,37 @@ void frmAccDec::BindRampSet(int16_t kind)
 void frmAccDec::ReadTimes()
 {
     if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-        const clsParamTag &p1 = param(ObjP1);
-        const clsParamTag &p2 = param(ObjP2);
-        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), param(ObjP6).iValue(), p1.iDigits()),
-                         AccDecGraph::VelocityTime(p2.iValue(), param(ObjP7).iValue(), p2.iDigits()));
+        const clsParamTag &p1 = ParamOf(ObjP1);
+        const clsParamTag &p2 = ParamOf(ObjP2);
+        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), ParamOf(ObjP6).iValue(), p1.iDigits()),
+                         AccDecGraph::VelocityTime(p2.iValue(), ParamOf(ObjP7).iValue(), p2.iDigits()));
     } else {
-        m_graph.setTimes(AccDecGraph::PositioningTime(param(ObjP603).iValue()),
-                         AccDecGraph::PositioningTime(param(ObjP604).iValue()));
+        m_graph.setTimes(AccDecGraph::PositioningTime(ParamOf(ObjP603).iValue()),
+                         AccDecGraph::PositioningTime(ParamOf(ObjP604).iValue()));
     }
 }
 
 bool frmAccDec::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
+    return ApplyWith([this](ApplyList &list) {
         if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-            for (QLineEdit *box : {txtTime[0], txtTime[1], txtSRamp}) {
-                if (!modMain::AddApplObjFromRealInput(list, box))
-                    return false;
-            }
+            if (!AddBoxes(list, {txtTime[0], txtTime[1], txtSRamp}))
+                return false;
             for (int16_t ref : {ObjP6, ObjP7}) {
                 if (!modMain::AddApplyObject(list, ref, m_graph.lRefSpeed(), txtRefSpeed))
                     return false;
             }
-        } else {
-            if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(124), Mb::OKOnly);
-                return false;
-            }
-            const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
-            if (!modMain::AddApplyObject(list, ObjP603, acc, txtTime[0]))
-                return false;
-            const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
-            if (!modMain::AddApplyObject(list, ObjP604, dec, txtTime[1]))
-                return false;
+            return true;
         }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(124), Mb::OKOnly);
+            return false;
+        }
+        const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
+        const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
+        return modMain::AddApplyObject(list, ObjP603, acc, txtTime[0])
+            && modMain::AddApplyObject(list, ObjP604, dec, txtTime[1]);
+    });
 }
 
 void frmAccDec::CommitSRamp()
@@ -357,8 +285,7 @@ void frmAccDec::ScaleChanged()
     modParamSet::SetRealInputText(txtScale, m_graph.ScaleValue());
     if (txtScale->isVisible())
         txtScale->repaint();
-    const AccDecGraph::Coordinates c = AccDecGraph::CoordinatesFor(m_graph.ScaleValue());
-    pic1->Scale(c.x1, c.y1, c.x2, c.y2);
+    SetCoordinates(AccDecGraph::CoordinatesFor(m_graph.ScaleValue()));
     DrawBackground();
 }
 
@@ -374,11 +301,11 @@ void frmAccDec::DrawBackground()
     // The half-scale mark: neither ramp may be longer.
     pic1->Line(r / 2, 0, r / 2, GuideTop, Qt::black);
     const int left = modWinUtil::AlignRight | modWinUtil::AlignMiddle;
-    modWinUtil::PrintAt(*pic1, generalNumber(m_graph.lRefSpeed()) + QStringLiteral(" rpm"), -0.05f * r, top, left);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(m_graph.lRefSpeed()) + QStringLiteral(" rpm"), -0.05f * r, top, left);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 rpm"), -0.05f * r, 0, left);
     const int below = modWinUtil::AlignCenter | modWinUtil::AlignTop;
-    modWinUtil::PrintAt(*pic1, generalNumber(r) + QStringLiteral(" sec"), r, -5, below);
-    modWinUtil::PrintAt(*pic1, generalNumber(r / 2) + QStringLiteral(" sec"), r / 2, -5, below);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" sec"), r, -5, below);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r / 2) + QStringLiteral(" sec"), r / 2, -5, below);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 sec"), 0, -5, below);
     DrawCurve();
 }

@@ -46,7 +46,6 @@ public:
     QPushButton *cmdApply = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
@@ -55,7 +54,7 @@ private:
     bool ChooseRamps();
     void BindRampSet(int16_t kind);
     void ReadTimes();
-    bool Apply();
+    bool Apply() override;
 
     // The S-ramp box's rules.
     void CommitSRamp();

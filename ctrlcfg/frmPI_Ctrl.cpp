@@ -2,18 +2,15 @@
 
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
-#include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
-#include "services/PromptService.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,20 +53,11 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 {
     setObjectName(QStringLiteral("frmPI_Ctrl"));
 
-    pic1 = new GraphPicture(this);
-    pic1->setObjectName(QStringLiteral("pic1"));
-    pic1->setMinimumSize(340, 260);
-    pic1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A selected handle's marker is a filled dot, the other one a ring.
-    pic1->setFillStyle(GraphPicture::FillSolid);
+    pic1 = NewGraph({340, 260});
 
     fraValues = new QGroupBox(this);
     const auto box = [this](const QString &name) {
-        auto *edit = new QLineEdit(fraValues);
-        edit->setObjectName(name);
-        edit->setAlignment(Qt::AlignRight);
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.000")) + 12);
-        return edit;
+        return NewValueBox(fraValues, name, QStringLiteral("00000.000"));
     };
     lblPFactor = new QLabel(fraValues);
     lblIFactor = new QLabel(fraValues);
@@ -80,8 +68,7 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
         txtPIRange[i] = box(QStringLiteral("txtPIRange%1").arg(i));
         // A range only shows: the spin button beside it moves it along the
         // ladder, so no typed 0 can become a range that factors are divided by.
-        txtPIRange[i]->setReadOnly(true);
-        txtPIRange[i]->setFocusPolicy(Qt::NoFocus);
+        ShowOnly(txtPIRange[i]);
         spnPI[i] = new SpinButton(fraValues);
         spnRange[i] = new SpinButton(fraValues);
     }
@@ -102,17 +89,9 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     rows->setHorizontalSpacing(4);
     lblPFactor->setWordWrap(true);
     lblIFactor->setWordWrap(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdApply);
     auto *side = new QVBoxLayout;
     side->addWidget(fraValues);
-    side->addStretch();
-    side->addLayout(buttons);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(pic1, 1);
-    layout->addLayout(side);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
 
     AttachGraph(pic1, &m_graph, [this] {
         DrawBackground();
@@ -121,27 +100,10 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     for (int i = 0; i < 2; ++i) {
         const int handle = i + 1;
         AttachQuantityBox(txtPI[i], i);
-        AttachSpin(
-            spnPI[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyDown); },
-            [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyUp); });
-        AttachSpin(
-            spnRange[i], [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageDown); },
-            [this, handle] { m_graph.SpinClick(handle, GraphEditor::KeyPageUp); });
+        AttachHandleSpin(spnPI[i], handle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+        AttachHandleSpin(spnRange[i], handle, GraphEditor::KeyPageDown, GraphEditor::KeyPageUp);
     }
-
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
-            Unload();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-}
-
-void frmPI_Ctrl::Form_Load()
-{
-    SetCaptions();
-    FitToContents();
-    modWinUtil::CenterForm(this);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
 
 void frmPI_Ctrl::SetCaptions()
@@ -178,13 +140,9 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
     if (busy.Refused())
         return false;
-    const auto fill = [this](int i) {
-        if (!modParamSet::GetParamToRealInput(txtPI[i]))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(716));
-    };
     return modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pObj); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(0); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fill(1); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], modVBLM_RTR::GetText(716)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], modVBLM_RTR::GetText(716)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);
@@ -215,9 +173,8 @@ void frmPI_Ctrl::BindPair(int32_t pObj)
     modParamSet::BindToParam(txtPI[0], c.pObj);
     modParamSet::BindToParam(txtPI[1], c.iObj);
     setWindowTitle(modVBLM_RTR::GetText(c.captionId));
-    const auto &params = ParamSet().colParams();
-    lblPFactor->setText(params.item(QString::number(c.pObj))->sDescription());
-    lblIFactor->setText(params.item(QString::number(c.iObj))->sDescription());
+    lblPFactor->setText(DescriptionOf(c.pObj));
+    lblIFactor->setText(DescriptionOf(c.iObj));
 }
 
 void frmPI_Ctrl::SetGraphScale()
@@ -230,21 +187,7 @@ void frmPI_Ctrl::SetGraphScale()
 
 bool frmPI_Ctrl::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        CommitEdits();
-        ApplyList list;
-        for (QLineEdit *box : txtPI) {
-            if (!modMain::AddApplObjFromRealInput(list, box))
-                return false;
-        }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ApplyWith([this](ApplyList &list) { return AddBoxes(list, {txtPI[0], txtPI[1]}); });
 }
 
 void frmPI_Ctrl::ScaleChanged()

@@ -40,7 +40,6 @@ public:
     QPushButton *cmdCancel = nullptr;
 
 protected:
-    void Form_Load() override;
     void SetCaptions() override;
 
 private:
@@ -50,7 +49,7 @@ private:
     void BindPair(int32_t pObj);
     void FillFactors();
     void SetGraphScale();
-    bool Apply();
+    bool Apply() override;
 
     // PIGraphView
     void ScaleChanged() override;

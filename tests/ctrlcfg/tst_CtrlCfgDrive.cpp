@@ -1,10 +1,15 @@
-// The ramps and the PI controller window against the virtual drive serving
-// the sample parameter set 12: opened through the configuration dispatch,
-// edited as a user does, applied.
+// The graph windows (ramps, PI controller, V/f curve, DC brake, analog
+// input, test generator) against the virtual drive serving the sample
+// parameter set 12: opened through the configuration dispatch, edited as a
+// user does, applied.
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "ctrlcfg/frmAccDec.h"
+#include "ctrlcfg/frmAnalogInpGrf.h"
+#include "ctrlcfg/frmDCBrake.h"
 #include "ctrlcfg/frmPI_Ctrl.h"
+#include "ctrlcfg/frmTestGenerator.h"
+#include "ctrlcfg/frmUfPerCurve.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
 #include "params/GraphPicture.h"
@@ -19,6 +24,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -206,6 +212,110 @@ TEST_F(CtrlCfgDrive, ControllerGainsEditedOnTheGraph)
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(driveValue(75), 320);
     EXPECT_EQ(driveValue(76), 2500);
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+TEST_F(CtrlCfgDrive, VfCurveEditedOnTheGraph)
+{
+    given(60, 400);
+    given(61, 500);   // 50.0 Hz
+    given(62, 20);    // 2.0 %
+    given(63, 0);
+    modMain::Configure(obj(62));
+    auto *w = window<frmUfPerCurve>("frmUfPerCurve");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->focusWidget(), w->txtBoost);
+
+    // The boost by keys, the corner past the end of its range, the voltage
+    // by its spin button.
+    QTest::mouseClick(w->pic1, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::keyClick(w->pic1, Qt::Key_Up);
+    QTest::keyClick(w->pic1, Qt::Key_Up);
+    QTest::keyClick(w->pic1, Qt::Key_Right);
+    EXPECT_EQ(w->txtScale->text(), QStringLiteral("100"));
+    click(w->spnVoltage, true);
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(62), 22);
+    EXPECT_EQ(driveValue(61), 510);
+    EXPECT_EQ(driveValue(60), 410);
+    EXPECT_EQ(driveValue(63), 0);
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+TEST_F(CtrlCfgDrive, DCBrakePulseDraggedAndApplied)
+{
+    given(80, 20);    // 2.0 s
+    given(81, 200);   // 20.0 %
+    modMain::Configure(obj(80));
+    auto *w = window<frmDCBrake>("frmDCBrake");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->focusWidget(), w->txtTime);
+    GraphPicture *pic = w->pic1;
+    const auto at = [pic](float x, float y) { return pic->ToPixel(x, y).toPoint(); };
+    QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, at(1, 20));
+    QTest::mouseMove(pic, at(1, 12.3f));
+    QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, at(1, 12.3f));
+    click(w->spnTime, true);
+    w->cmdApply->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(81), 125);
+    EXPECT_EQ(driveValue(80), 21);
+    EXPECT_FALSE(w->IsUnloaded());
+}
+
+TEST_F(CtrlCfgDrive, AnalogInputRangeIsWrittenBeforeItsPair)
+{
+    given(30, 0);
+    given(31, 3000);
+    given(32, 0);
+    modMain::Configure(obj(31));
+    auto *w = window<frmAnalogInpGrf>("frmAnalogInpGrf");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->focusWidget(), w->txtValue[1]);
+    w->cboAnaInpRange->setCurrentIndex(1);
+    click(w->spnSpeed[1], true);
+    click(w->spnSpeed[0], false);
+    const qsizetype before = DriveLink::requests(drive->logText()).size();
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(32), 1);
+    EXPECT_EQ(driveValue(31), 3010);
+    EXPECT_EQ(static_cast<int16_t>(driveValue(30)), -10);   // the drive answers 16 bits unsigned
+    QList<int> written;
+    const QList<DriveLink::Request> requests = DriveLink::requests(drive->logText());
+    for (qsizetype i = before; i < requests.size(); ++i) {
+        if (!requests[i].data.isEmpty())
+            written.append(requests[i].object - 0x2000);
+    }
+    EXPECT_EQ(written, QList<int>({32, 30, 31}));
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
+{
+    given(230, 0);
+    given(231, 100);   // 1.00 s
+    given(232, 0);
+    given(233, 50);
+    modMain::Configure(obj(230));
+    auto *w = window<frmTestGenerator>("frmTestGenerator");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->focusWidget(), w->cmbFunction);
+    w->cmbFunction->setCurrentIndex(1);
+    click(w->spnAmplitude, true);
+    type(w->txtOffset, QStringLiteral("20"));
+    click(w->spnTime, true);
+    w->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(driveValue(230), 1);
+    EXPECT_EQ(driveValue(231), 110);
+    EXPECT_EQ(driveValue(232), 20);
+    EXPECT_EQ(driveValue(233), 60);
     EXPECT_TRUE(w->IsUnloaded());
 }
 
