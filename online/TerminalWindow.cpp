@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int TwipsPerPixel = 15;
@@ -88,20 +89,11 @@ void TerminalWindow::RecolourLamps(const QVector<Led *> &lamps, int16_t previous
 
 void TerminalWindow::Reapply(const std::function<void()> &setter)
 {
-    if (fForceUpdate) {
-        setter();
+    if (!fForceUpdate && !Visible())
         return;
-    }
-    if (!Visible())
-        return;
-    fForceUpdate = true;
-    try {
-        setter();
-    } catch (...) {
-        fForceUpdate = false;
-        throw;
-    }
-    fForceUpdate = false;
+    // Inside UpdateForm the mark is set already and stays set.
+    const QScopedValueRollback<bool> forced(fForceUpdate, true);
+    setter();
 }
 
 void TerminalWindow::Form_Load()

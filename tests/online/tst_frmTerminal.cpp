@@ -162,6 +162,10 @@ TEST_F(TerminalStrip, HiddenWindowKeepsItsValuesForTheNextShowForm)
 
     route(0x2407, 5, 0x0200);
     route(0x2407, 9, 3000);
+    // A terminal's new function is written, its value is not drawn.
+    param(41, 5);
+    param(32, 0);
+    EXPECT_EQ(inputText(2), QStringLiteral("5 = Fixed Speed 1"));
     EXPECT_EQ(inputLamps(), QStringLiteral("Goooo"));
     EXPECT_EQ(text("lblAiValue"), QStringLiteral("2.00 V"));
     EXPECT_EQ(window->DigIn(), 2);
