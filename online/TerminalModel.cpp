@@ -27,25 +27,20 @@ constexpr int16_t CtrlSensorlessTorque = 3;
 constexpr int16_t CtrlTorque = 4;
 constexpr int16_t CtrlPosition = 5;
 
+// The width of an area that stretches is set with the window's.
 constexpr int Stretched = 0;
 
-
 const std::array<HotSpot, HotSpotCount> HotSpots{{
-    {QRect(900, 1200, 255, 1515), false, {nullptr, ObjP39}},            // the column of inversion marks
-    {QRect(0, 0, Stretched, 675), true, {AnaInWindow, ObjP30}},   // analog input, clamps 1 and 2
-    {QRect(0, 2940, Stretched, 675), true, {OutputWindow, ObjP55}},     // analog output, clamps 11 and 12
-    {QRect(0, 3600, Stretched, 915), true, {OutputWindow, ObjP57}},     // relay, clamps 13 to 15
-    {QRect(0, 1200, 855, 315), false, {InputWindow, ObjP39 + 1}},       // clamps 5 to 9
+    {QRect(900, 1200, 255, 1515), false, {nullptr, ObjP39}},        // the column of inversion marks
+    {QRect(0, 0, Stretched, 675), true, {AnaInWindow, ObjP30}},     // analog input, clamps 1 and 2
+    {QRect(0, 2940, Stretched, 675), true, {OutputWindow, ObjP55}}, // analog output, clamps 11 and 12
+    {QRect(0, 3600, Stretched, 915), true, {OutputWindow, ObjP57}}, // relay, clamps 13 to 15
+    {QRect(0, 1200, 855, 315), false, {InputWindow, ObjP39 + 1}},   // clamps 5 to 9
     {QRect(0, 1500, 855, 315), false, {InputWindow, ObjP39 + 2}},
     {QRect(0, 1800, 855, 315), false, {InputWindow, ObjP39 + 3}},
     {QRect(0, 2100, 855, 315), false, {InputWindow, ObjP39 + 4}},
     {QRect(0, 2400, 855, 315), false, {InputWindow, ObjP39 + 5}},
 }};
-
-double Limited(double value, double low, double high)
-{
-    return std::clamp(value, low, high);
-}
 
 } // namespace
 
@@ -117,7 +112,7 @@ BarReading AnaInReading(int16_t raw, int16_t mode, const AnaInRange *shown, doub
     }
     if (mode == BipolarRange)
         value += 10.0f;
-    reading.bar = Limited(value, barMin, barMax);
+    reading.bar = std::clamp(static_cast<double>(value), barMin, barMax);
     return reading;
 }
 
@@ -125,7 +120,7 @@ BarReading AnaOutReading(float raw)
 {
     const float volts = raw / 100.0f;
     return {modParamSet::FormatNumber(volts, QStringLiteral("0.00")) + QStringLiteral(" V"),
-            Limited(volts, AnaOutBarMin, AnaOutBarMax)};
+            std::clamp(static_cast<double>(volts), AnaOutBarMin, AnaOutBarMax)};
 }
 
 ConfigTarget DigInTarget(int16_t input)

@@ -1,5 +1,6 @@
 #include "online/TerminalWindow.h"
 
+#include "online/TerminalPicture.h"
 #include "params/ConfigWindow.h"
 #include "params/modMain.h"
 #include "platform/Led.h"
@@ -85,6 +86,13 @@ void TerminalWindow::RecolourLamps(const QVector<Led *> &lamps, int16_t previous
     for (const TerminalModel::LampChange &change :
          TerminalModel::ChangedLamps(previous, word, firstBit, count, fForceUpdate))
         lamps[change.lamp - 1]->SetLampColor(change.on ? onColor : TerminalModel::LampOffColor());
+}
+
+void TerminalWindow::ShowMarks(const QVector<TerminalPicture *> &marks, int first, int16_t inversion, int count)
+{
+    const QVector<bool> shown = TerminalModel::InversionMarks(inversion, count);
+    for (int i = 0; i < count; ++i)
+        marks[first + i]->setVisible(shown[i]);
 }
 
 void TerminalWindow::Reapply(const std::function<void()> &setter)

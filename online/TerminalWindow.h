@@ -9,6 +9,7 @@
 
 class Led;
 class QLabel;
+class TerminalPicture;
 
 // What the terminal and extension-board windows share: controls placed at
 // their design positions in twips, lamps on the button face, the function
@@ -21,6 +22,9 @@ class TerminalWindow : public OnlineWindow {
 protected:
     TerminalWindow(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
                    const WindowPlacementKeys &placement, QWidget *parent = nullptr);
+
+    // Both windows' inner width at design (3750 twips), in pixels.
+    static constexpr int DesignWidth = 3750 / 15;
 
     // A design rectangle in twips as pixels of the inner area.
     static QRect Pixels(const QRect &twips);
@@ -46,6 +50,10 @@ protected:
     // onColor or the off colour.
     void RecolourLamps(const QVector<Led *> &lamps, int16_t previous, int16_t word, int firstBit,
                        const QColor &onColor);
+
+    // Marks marks[first] to marks[first + count - 1] show where their bit of
+    // inversion is set.
+    static void ShowMarks(const QVector<TerminalPicture *> &marks, int first, int16_t inversion, int count);
 
     // Draws a stored value again after its terminal's text changed: at once
     // while UpdateForm re-applies the values, otherwise only while the

@@ -18,16 +18,6 @@ const QVector<PollObject> polled{
     {0x2407, 26},
 };
 
-constexpr int TwipsPerPixel = 15;
-constexpr int DesignWidth = 3750 / TwipsPerPixel;
-
-void ShowMarks(const QVector<TerminalPicture *> &marks, int first, int16_t inversion, int count)
-{
-    const QVector<bool> shown = TerminalModel::InversionMarks(inversion, count);
-    for (int i = 0; i < count; ++i)
-        marks[first + i]->setVisible(shown[i]);
-}
-
 } // namespace
 
 frmExtBoard::frmExtBoard(QWidget *parent)

@@ -20,10 +20,6 @@ const QVector<PollObject> polled{
     {0x2407, 24},
 };
 
-constexpr int TwipsPerPixel = 15;
-// The inner width at design; the height is always the strip's.
-constexpr int DesignWidth = 3750 / TwipsPerPixel;
-
 } // namespace
 
 frmTerminal::frmTerminal(QWidget *parent)
@@ -189,9 +185,7 @@ void frmTerminal::UpdateDigInInversion()
         inversion = TerminalModel::CachedParameter(TerminalModel::ObjP39);
     } catch (...) {
     }
-    const QVector<bool> marks = TerminalModel::InversionMarks(inversion, iNumDigIn);
-    for (int i = 0; i < iNumDigIn; ++i)
-        imgInv[i]->setVisible(marks[i]);
+    ShowMarks(imgInv, 0, inversion, iNumDigIn);
 }
 
 void frmTerminal::ReapplyValues()
