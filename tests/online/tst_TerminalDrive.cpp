@@ -27,10 +27,7 @@ class TerminalDrive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DriveSession::Options options;
-        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
-        options.drive.baud = 38400;
-        options.loadSet = 12;
+        DriveSession::Options options = DriveSession::SampleSet(38400);
         // Parameters changed at the keypad are fetched as the program does.
         options.pollP999 = true;
         session = std::make_unique<DriveSession>(options);
