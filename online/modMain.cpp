@@ -5,6 +5,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/ValueRouter.h"
+#include "online/ExtBoardModel.h"
 #include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
@@ -46,8 +47,6 @@ constexpr int16_t ObjVlVelocityActual = 0x6044;
 constexpr int16_t ObjVelocityActual = 0x606C;
 constexpr int16_t ObjTorqueActual = 0x6077;
 
-// The extension board exists from this drive software version on.
-constexpr int32_t ExtBoardVersion = 3100;
 // Bit 15 of monitor sub-index 5: the controller values are valid.
 constexpr int32_t MonitorValid = 0x8000;
 // P999 reports parameters P0 to P1279 only.
@@ -158,7 +157,7 @@ void SoftwareVersionArrived(int32_t version)
     gSwVersion = version;
     MainFrame *main = MainFrame::instance();
     QAction *button = main != nullptr ? main->ToolbarButton(QStringLiteral("ExtBoard")) : nullptr;
-    if (gSwVersion < ExtBoardVersion) {
+    if (!ExtBoardModel::BoardSupported(gSwVersion)) {
         OnlineWindow *board = gOnlineWindows.IfLoaded(QStringLiteral("frmExtBoard"));
         if (board != nullptr && board->Visible())
             board->HideForm();

@@ -6,6 +6,7 @@
 #include "comm/clsRS232.h"
 #include "online/frmExtBoard.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
 #include "params/ConfigStandIn.h"
 #include "params/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
@@ -138,6 +139,9 @@ TEST_F(WindowRegistryTest, ReadWriteWindowAndExtensionBoardKeepTheirExceptions)
     EXPECT_TRUE(rw->Visible());
     EXPECT_EQ(gOpenWindows, 0u);
 
+    // The board's texts and marks come from the drive's description.
+    gParamSet = std::make_unique<clsParamSet>();
+    ASSERT_TRUE(gParamSet->ReadParIniFile(12));
     OnlineWindow *board = gOnlineWindows.Item(QStringLiteral("frmExtBoard"));
     gSwVersion = 3099;
     board->ShowForm();
