@@ -175,8 +175,8 @@ TEST_F(IoWindows, OutputChoiceOpensTheOutputChosen)
 
 TEST_F(IoWindows, InputBindsItsFieldsAndEnablesThoseItsFunctionUses)
 {
-    setValue(42, 5);    // fixed speed 1: value 1
-    setValue(47, 250);  // 0.250 s
+    setValue(42, 5);    // the input's own fixed speed: value 1
+    setValue(47, 250);  // 250 rpm
     frmCtrlInpSel *w = inputs();
     ASSERT_TRUE(open(w, obj(47)));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input L7"));
@@ -185,28 +185,42 @@ TEST_F(IoWindows, InputBindsItsFieldsAndEnablesThoseItsFunctionUses)
         EXPECT_EQ(tag(w->rows->txtValue[i]), key(bound[i])) << i;
     EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(42));
     EXPECT_EQ(tag(w->rows->cmbFunction[1]), key(612));
-    EXPECT_EQ(w->rows->fraList[1]->title(), QStringLiteral("Edge Triggered Input E3"));
+    EXPECT_EQ(w->rows->fraList[0]->title(), QStringLiteral("Function of Input L7"));
+    EXPECT_EQ(w->rows->fraList[1]->title(), QStringLiteral("Edge Triggered Input L7"));
+    EXPECT_EQ(w->rows->cmbFunction[1]->currentText(), QStringLiteral("0 = Off"));
+    EXPECT_EQ(w->rows->lblParamName[0]->text(), QStringLiteral("Speed of Input L7"));
+    EXPECT_EQ(w->rows->lblUnit[0]->text(), QStringLiteral(" rpm"));
+    EXPECT_EQ(w->rows->lblParamName[1]->text(), QStringLiteral("Position Set of Input L7"));
     EXPECT_EQ(w->rows->lblParamName[2]->text(), QStringLiteral("Position Set 3 Target (Revolutions)"));
-    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("0.250"));
+    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("250"));
+    EXPECT_EQ(w->rows->txtValue[1]->text(), QStringLiteral("1"));
     EXPECT_EQ(w->fraFixVal->title(), QStringLiteral("Fixed Values"));
     EXPECT_EQ(w->focusWidget(), w->rows->txtValue[0]);
 
-    // The function chosen decides the fields; the description's set lists
-    // none of the codes 21 to 26, so they are added here.
+    // The function chosen decides the fields, over the whole list up to the
+    // positioning functions at its end.
     QComboBox *function = w->rows->cmbFunction[0];
-    for (const char *entry : {"21 = A", "22 = B", "23 = C", "26 = D"})
-        function->addItem(QString::fromLatin1(entry));
+    ASSERT_EQ(function->itemText(function->count() - 1), QStringLiteral("26 = Start Position Set"));
     const struct {
         const char *entry;
         bool value1, value2, fixed, secondList;
     } cases[] = {
-        {"22 = B", false, false, true, true},   {"23 = C", false, false, false, true},
-        {"8 = Limit Switch +", true, false, false, false}, {"26 = D", false, true, false, false},
-        {"0 = Not Used", false, false, false, false},     {"5 = Fixed Speed 1", true, false, false, false},
+        {"0 = Not Used", false, false, false, false},
+        {"5 = Fixed Speed of Input", true, false, false, false},
+        {"6 = Fixed Speed 1", false, false, false, false},
+        {"8 = Jog", true, false, false, false},
+        {"14 = External Error", false, false, false, false},
+        {"21 = Start Homing", false, false, false, true},
+        {"22 = Go to Fixed Position", false, false, true, true},
+        {"23 = Next Position Set", false, false, false, true},
+        {"25 = Stop Positioning", false, false, false, true},
+        {"26 = Start Position Set", false, true, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.entry);
-        function->setCurrentIndex(function->findText(QString::fromLatin1(c.entry)));
+        const int index = function->findText(QString::fromLatin1(c.entry));
+        ASSERT_GE(index, 0);
+        function->setCurrentIndex(index);
         EXPECT_EQ(w->rows->txtValue[0]->isEnabled(), c.value1);
         EXPECT_EQ(w->rows->txtValue[1]->isEnabled(), c.value2);
         for (int i = 2; i < 5; ++i)
@@ -215,23 +229,39 @@ TEST_F(IoWindows, InputBindsItsFieldsAndEnablesThoseItsFunctionUses)
         EXPECT_TRUE(function->isEnabled());
     }
 
-    EXPECT_TRUE(prompt->calls().isEmpty());
-
-    // An extension-board input, opened on its second list. The sample set
-    // keeps a plain number in P543: the list stays empty after the report and
-    // is disabled, so that Apply writes nothing for it.
-    prompt->answerMsgBox(Mb::OK);
+    // An extension-board input, opened on its second list while its function
+    // uses that list.
+    setValue(503, 23);
+    setValue(543, 1);
     ASSERT_TRUE(open(w, obj(543)));
-    ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (9) in Module GetParamToList:")));
-    EXPECT_EQ(w->rows->cmbFunction[1]->count(), 0);
-    EXPECT_FALSE(w->rows->cmbFunction[1]->isEnabled());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input E4 (Extension Board)"));
     const int board[] = {523, 533, 740, 741, 742};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(tag(w->rows->txtValue[i]), key(board[i])) << i;
     EXPECT_EQ(tag(w->rows->cmbFunction[0]), key(503));
     EXPECT_EQ(tag(w->rows->cmbFunction[1]), key(543));
+    EXPECT_EQ(w->rows->fraList[1]->title(), QStringLiteral("Edge Triggered Input E4"));
+    EXPECT_EQ(w->rows->cmbFunction[0]->currentText(), QStringLiteral("23 = Next Position Set"));
+    QComboBox *second = w->rows->cmbFunction[1];
+    ASSERT_EQ(second->count(), 2);
+    EXPECT_EQ(second->itemText(0), QStringLiteral("0 = Off"));
+    EXPECT_EQ(second->currentText(), QStringLiteral("1 = On"));
+    EXPECT_TRUE(second->isEnabled());
+    EXPECT_EQ(w->focusWidget(), second);
+    EXPECT_EQ(w->rows->lblParamName[0]->text(), QStringLiteral("Speed of Input E4"));
+    EXPECT_FALSE(w->rows->txtValue[0]->isEnabled());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // A description that keeps a plain number in the second list: the list
+    // stays empty after the report and is disabled, so that Apply writes
+    // nothing for it.
+    gParamSet->colParams().item(key(543))->setIFuncSet(-1);
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(open(w, obj(543)));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (9) in Module GetParamToList:")));
+    EXPECT_EQ(second->count(), 0);
+    EXPECT_FALSE(second->isEnabled());
 }
 
 TEST_F(IoWindows, InputChoiceOffersTheTenInputs)
@@ -239,8 +269,8 @@ TEST_F(IoWindows, InputChoiceOffersTheTenInputs)
     frmCtrlInpSel *w = inputs();
     QStringList offered;
     prompt->answerDialog(choose(7, &offered));
-    prompt->answerMsgBox(Mb::OK);  // the sample set's P541 has no function set
     EXPECT_TRUE(open(w, -1));
+    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
     ASSERT_EQ(offered.size(), 10);
     EXPECT_EQ(offered[2], QStringLiteral("Configure Digital Input L7"));
     EXPECT_EQ(offered[9], QStringLiteral("Configure Digital Input E5 (Extension Board)"));
@@ -265,8 +295,9 @@ TEST_F(IoWindows, LeavingAValueCutsItToItsLimitsAndKeepsATextThatIsNoNumber)
         const char *typed;
         const char *shown;
     } cases[] = {
-        {input->rows->txtValue[0], "5", "1.000"},     // P45 up to 1 s
-        {input->rows->txtValue[0], "0.5", "0.5"},     // within: as typed
+        {input->rows->txtValue[0], "9500", "9000"},   // P45 up to 9000 rpm
+        {input->rows->txtValue[0], "-9001", "-9000"}, // and down to -9000 rpm
+        {input->rows->txtValue[0], "-250", "-250"},   // within: as typed
         {input->rows->txtValue[0], "fast", "fast"},   // kept for Apply to report
         {set->rows->txtValue[0], "-4000", "-3200.0"}, // P700 from -3200.0
         {set->rows->txtValue[1], "9001", "9000"},

@@ -160,19 +160,19 @@ TEST_F(IoWindowsDrive, OutputWritesFunctionThenValueAsTyped)
 
 TEST_F(IoWindowsDrive, InputWritesOnlyTheFieldsItsFunctionUses)
 {
-    setDrive(42, 5);  // fixed speed 1: value 1
+    setDrive(42, 5);  // the input's own fixed speed: value 1
     modMain::Configure(obj(42));
     auto *w = window<frmCtrlInpSel>("frmCtrlInpSel");
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Visible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input L7"));
-    w->rows->txtValue[0]->setText(QStringLiteral("0.05"));
+    w->rows->txtValue[0]->setText(QStringLiteral("-750"));
     // A disabled value keeps a text the drive would refuse, and is not written.
     ASSERT_FALSE(w->rows->txtValue[1]->isEnabled());
     w->rows->txtValue[1]->setText(QStringLiteral("999"));
     qsizetype at = mark();
     w->cmdApply->click();
-    EXPECT_EQ(writesSince(at), QStringList({"P42 := 5", "P47 := 50"}));
+    EXPECT_EQ(writesSince(at), QStringList({"P42 := 5", "P47 := -750"}));
     EXPECT_EQ(w->rows->txtValue[1]->text(), QStringLiteral("999"));
 
     select(w->rows->cmbFunction[0], "0 = Not Used");
@@ -181,8 +181,40 @@ TEST_F(IoWindowsDrive, InputWritesOnlyTheFieldsItsFunctionUses)
     w->cmdOK->click();
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QStringList({"P42 := 0"}));
-    EXPECT_EQ(driveValue(47), 50);
-    EXPECT_EQ(driveValue(52), 0);
+    EXPECT_EQ(driveValue(47), -750);
+    EXPECT_EQ(driveValue(52), 1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(IoWindowsDrive, BoardInputWritesItsEdgeListFixedPositionAndPositionSet)
+{
+    setDrive(503, 22); // go to the input's fixed position: set 9
+    read(503);
+    modMain::Configure(obj(543)); // opened on its second list
+    auto *w = window<frmCtrlInpSel>("frmCtrlInpSel");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->Visible());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Configure Digital Input E4 (Extension Board)"));
+    ASSERT_TRUE(w->rows->cmbFunction[1]->isEnabled());
+    select(w->rows->cmbFunction[1], "1 = On");
+    w->rows->txtValue[2]->setText(QStringLiteral("12.5"));
+    w->rows->txtValue[3]->setText(QStringLiteral("600"));
+    w->rows->txtValue[4]->setText(QStringLiteral("2500"));
+    qsizetype at = mark();
+    w->cmdApply->click();
+    EXPECT_EQ(writesSince(at), QStringList({"P503 := 22", "P543 := 1", "P740 := 125", "P741 := 600", "P742 := 2500"}));
+
+    // Starting a set by its number uses value 2 alone.
+    select(w->rows->cmbFunction[0], "26 = Start Position Set");
+    EXPECT_FALSE(w->rows->cmbFunction[1]->isEnabled());
+    w->rows->txtValue[1]->setText(QStringLiteral("7"));
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(writesSince(at), QStringList({"P503 := 26", "P533 := 7"}));
+    EXPECT_EQ(driveValue(503), 26);
+    EXPECT_EQ(driveValue(543), 1);
+    EXPECT_EQ(driveValue(533), 7);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/CommObjRig.h"
 #include "comm/clsPollObj.h"
+#include "comm/CommObjRig.h"
 #include "support/ScriptedPrompt.h"
 
 #include "online/frmExtBoard.h"
