@@ -31,8 +31,9 @@ class QRadioButton;
 // length it is written with; no field is ever cut to its low bytes.
 //
 // A screen lays its controls out itself with the blocks the frame builds
-// (InfoFrame, SettingsFrame, CommandFrame) and registers its live values and
-// target with UseHexDec and SetTarget.
+// (InfoFrame, SettingsFrame, CommandFrame, and ValuesFrame with
+// LayOutWithValues for the screens with the option) and registers its live
+// values and target with UseHexDec and SetTarget.
 class RemoteScreen : public OnlineWindow {
     Q_OBJECT
 public:
