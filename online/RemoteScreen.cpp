@@ -81,6 +81,8 @@ RemoteScreen::RemoteScreen(const QString &name, uint32_t mask, const QVector<Pol
         box->setObjectName(QLatin1String(field.name));
         box->setFixedWidth(FieldWidth);
         box->setAlignment(Qt::AlignRight);
+        // What Set Values does not write takes no typing that would be lost.
+        box->setReadOnly(!field.written);
         QLabel *label = Label(fraSettings, QStringLiteral("lblSetting%1").arg(i));
         QLabel *unit = Label(fraSettings, QStringLiteral("lblSettingUnit%1").arg(i));
         if (field.unit != nullptr)
@@ -196,6 +198,49 @@ QGroupBox *RemoteScreen::CommandFrame(const QList<QPushButton *> &startButtons)
     return fraSDOs;
 }
 
+QGroupBox *RemoteScreen::ValuesFrame(const QVector<ValueRow> &rows, QPushButton *read, QPushButton *write)
+{
+    fraRelAbs = new QGroupBox(this);
+    fraRelAbs->setObjectName(QStringLiteral("fraRelAbs"));
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < rows.size(); ++i) {
+        rows.at(i).caption->setParent(fraRelAbs);
+        rows.at(i).field->setParent(fraRelAbs);
+        grid->addWidget(rows.at(i).caption, i, 0);
+        grid->addWidget(rows.at(i).field, i, 1);
+    }
+    const int targetRow = int(rows.size()) - 1;
+    read->setParent(fraRelAbs);
+    write->setParent(fraRelAbs);
+    grid->addWidget(read, targetRow, 2);
+    grid->addWidget(write, targetRow, 3);
+    connect(read, &QPushButton::clicked, this, &RemoteScreen::ReadTarget);
+    connect(write, &QPushButton::clicked, this, &RemoteScreen::WriteTarget);
+    grid->setColumnStretch(0, 1);
+    auto *options = new QHBoxLayout;
+    for (QRadioButton *option : optHexDec) {
+        option->setParent(fraRelAbs);
+        options->addWidget(option);
+    }
+    options->addStretch(1);
+    auto *column = new QVBoxLayout(fraRelAbs);
+    column->addLayout(grid);
+    column->addStretch(1);
+    column->addLayout(options);
+    return fraRelAbs;
+}
+
+void RemoteScreen::LayOutWithValues(const QList<QPushButton *> &startButtons)
+{
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(CommandFrame(startButtons));
+    columns->addWidget(fraRelAbs, 1);
+    columns->addWidget(SettingsFrame());
+    auto *window = new QVBoxLayout(this);
+    window->addWidget(InfoFrame());
+    window->addLayout(columns, 1);
+}
+
 void RemoteScreen::UseHexDec(const QVector<ConvertedField> &fields)
 {
     m_converted = fields;
@@ -226,6 +271,25 @@ QLabel *RemoteScreen::LiveLabel(const QString &name)
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(FieldWidth);
     return label;
+}
+
+QLineEdit *RemoteScreen::TargetBox(const char *name)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setAlignment(Qt::AlignRight);
+    box->setMinimumWidth(FieldWidth);
+    return box;
+}
+
+QLabel *RemoteScreen::Caption(const char *name)
+{
+    return Label(this, QLatin1String(name));
+}
+
+QPushButton *RemoteScreen::CommandButton(const char *name)
+{
+    return Button(this, name);
 }
 
 void RemoteScreen::ShowLive(QLabel *label, int32_t value, int16_t length)
@@ -362,6 +426,15 @@ void RemoteScreen::RunStart(const std::function<void()> &sequence)
         throw;
     }
     startUnderWay = false;
+}
+
+void RemoteScreen::StartButton(const char *procedure, const std::function<void()> &sequence)
+{
+    try {
+        RunStart(sequence);
+    } catch (...) {
+        modDUtil::ShowError(QLatin1String(procedure));
+    }
 }
 
 bool RemoteScreen::StartUnderWay()

@@ -31,8 +31,9 @@ class QRadioButton;
 // length it is written with; no field is ever cut to its low bytes.
 //
 // A screen lays its controls out itself with the blocks the frame builds
-// (InfoFrame, SettingsFrame, CommandFrame) and registers its live values and
-// target with UseHexDec and SetTarget.
+// (InfoFrame, SettingsFrame, CommandFrame, and ValuesFrame with
+// LayOutWithValues for the screens with the option) and registers its live
+// values and target with UseHexDec and SetTarget.
 class RemoteScreen : public OnlineWindow {
     Q_OBJECT
 public:
@@ -53,7 +54,7 @@ public:
         int16_t object;
         int16_t subIndex;
         int16_t length;             // bytes on the wire
-        bool written = true;        // Set Values writes it; otherwise it is only read
+        bool written = true;        // Set Values writes it; otherwise it is only read and shown
         const char *unit = nullptr; // a fixed unit text beside the field
         int unitId = 0;             // or one by text id
         int toolTipId = 0;
@@ -105,6 +106,7 @@ public:
     QVector<QLabel *> lblSettingUnit;
     // Screens with the hexadecimal/decimal option and the command frame.
     QGroupBox *fraSDOs = nullptr;
+    QGroupBox *fraRelAbs = nullptr;
     QRadioButton *optHexDec[2] = {};
 
 protected:
@@ -127,6 +129,19 @@ protected:
     // fraSDOs with Shut Down, Stop, the start buttons, Quit Error and Set Mode.
     QGroupBox *CommandFrame(const QList<QPushButton *> &startButtons);
 
+    // A row of fraRelAbs: a caption beside a live label or the target box.
+    struct ValueRow {
+        QLabel *caption;
+        QWidget *field;
+    };
+    // fraRelAbs: the live values, then the target with its Read and Write
+    // (ReadTarget, WriteTarget) beside it, and the hexadecimal/decimal option
+    // under them (UseHexDec first).
+    QGroupBox *ValuesFrame(const QVector<ValueRow> &rows, QPushButton *read, QPushButton *write);
+    // The window of a screen with fraRelAbs: the attention note over the
+    // commands, the values and the settings, side by side.
+    void LayOutWithValues(const QList<QPushButton *> &startButtons);
+
     // The hexadecimal/decimal option over fields, converted in this order;
     // "decimal" is selected at load.
     void UseHexDec(const QVector<ConvertedField> &fields);
@@ -138,6 +153,10 @@ protected:
     void ShowLive(QLabel *label, int32_t value, int16_t length);
     // A label framed for a live value.
     QLabel *LiveLabel(const QString &name);
+    // The target's text box, a caption and a button of the screen's own.
+    QLineEdit *TargetBox(const char *name);
+    QLabel *Caption(const char *name);
+    QPushButton *CommandButton(const char *name);
 
     // The start gate: runs sequence only when the drive is in remote mode and
     // in the screen's mode of operation, after the user agreed to put it there
@@ -145,6 +164,8 @@ protected:
     // One start sequence runs at a time: a start command pressed meanwhile,
     // on any remote screen, is ignored.
     void RunStart(const std::function<void()> &sequence);
+    // RunStart from a button: a failure is reported under procedure.
+    void StartButton(const char *procedure, const std::function<void()> &sequence);
     static bool StartUnderWay();
     // Every controlword command of the remote screens counts here, so that a
     // sequence that waits can see whether the user commanded the drive

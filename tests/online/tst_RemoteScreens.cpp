@@ -1,15 +1,19 @@
 // The remote-control screens over an in-memory drive: the frame's settings
 // block (Get Values, Set Values), its hexadecimal/decimal option and target
-// field, the positioning screen's Goto sequence and live values, and the
-// status-word window's lamps and bit texts.
+// field, the positioning screen's Goto sequence and live values, the
+// status-word window's lamps and bit texts, and the velocity, torque and
+// homing screens' live values, targets, settings and start commands.
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/ValueRouter.h"
+#include "online/frmHoming.h"
 #include "online/frmPosing.h"
 #include "online/frmStatusWord.h"
+#include "online/frmTorque.h"
+#include "online/frmVelocity.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
 #include "online/RemoteScreen.h"
@@ -100,6 +104,24 @@ protected:
         drive(0x2003, 0, 150, 2);
         drive(0x2048, 0, 0xFFFF, 2);
         drive(0x2049, 0, 50, 2);
+        // Velocity mode: ramps, limits and target.
+        drive(0x6048, 1, 1500, 4);
+        drive(0x6048, 2, 0xFFFF, 2);
+        drive(0x6049, 1, 1200, 4);
+        drive(0x6049, 2, 2, 2);
+        drive(0x6046, 1, 0, 4);
+        drive(0x6046, 2, 3000, 4);
+        drive(0x6042, 0, 0x8000, 2);
+        // Torque mode: slope, profile type, P5 and target; homing.
+        drive(0x6087, 0, 1000, 4);
+        drive(0x6088, 0, 0, 2);
+        drive(0x2005, 0, 3000, 2);
+        drive(0x6071, 0, 0, 2);
+        drive(0x6099, 1, 2000, 4);
+        drive(0x6099, 2, 500, 4);
+        drive(0x609A, 0, 20000, 4);
+        drive(0x607C, 0, -250, 4);
+        drive(0x6098, 0, 0xFF, 1);
     }
     void TearDown() override
     {
@@ -112,6 +134,27 @@ protected:
 
     void drive(int object, int subIndex, int64_t value, int bytes) { rig.values[{object, subIndex}] = le(value, bytes); }
     frmPosing *posing() { return dynamic_cast<frmPosing *>(gOnlineWindows.Item(QStringLiteral("frmPosing"))); }
+    template <class Window>
+    Window *screen(const char *name)
+    {
+        return dynamic_cast<Window *>(gOnlineWindows.Item(QLatin1String(name)));
+    }
+    // A mode screen by name, and one of its controls.
+    RemoteScreen *modeScreen(const char *name) { return screen<RemoteScreen>(name); }
+    template <class Control>
+    static Control *control(QWidget *window, const char *name)
+    {
+        auto *found = window->findChild<Control *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QStringList texts(const QVector<QLineEdit *> &fields)
+    {
+        QStringList list;
+        for (QLineEdit *field : fields)
+            list << field->objectName() + QLatin1Char('=') + field->text();
+        return list;
+    }
     frmStatusWord *statusWord()
     {
         return dynamic_cast<frmStatusWord *>(gOnlineWindows.Item(QStringLiteral("frmStatusWord")));
@@ -500,4 +543,253 @@ TEST_F(RemoteScreens, OneByteTargetIsNeverCutToItsLowByte)
     w->WriteTarget();
     EXPECT_EQ(writes(), "6071.0=ff");
     EXPECT_EQ(prompt->calls().size(), 2);
+}
+
+TEST_F(RemoteScreens, VelocityScreenReadsItsSettingsAndTargetWhenShownAndAfterAnUpload)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    w->ShowForm();
+    // 0x6048.2 is a 2-byte object: it comes back unsigned.
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
+                                                 "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("-32768"));
+    EXPECT_EQ(gPollObjs.size(), 3u);
+    for (const auto &entry : gPollObjs)
+        EXPECT_EQ(entry.second.iInstance, 1) << entry.second.iObjIdx;
+    EXPECT_EQ(gOpenWindows, 0x40000u);
+    EXPECT_TRUE(main->Button(18)->isChecked());
+
+    // After a bulk upload the drive's values are read again, not while it runs.
+    drive(0x6046, 2, 4000, 4);
+    drive(0x6042, 0, 250, 2);
+    gSuspendUpdates = true;
+    w->UpdateForm();
+    gSuspendUpdates = false;
+    EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("3000"));
+    w->UpdateForm();
+    EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("4000"));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("250"));
+
+    // Set Values writes each field with its own length.
+    rig.requests.clear();
+    w->txtSetting[1]->setText(QStringLiteral("-1"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=dc 05 00 00, 6048.2=ff ff, 6049.1=b0 04 00 00, 6049.2=02 00, 6046.1=00 00 00 00, "
+                        "6046.2=a0 0f 00 00");
+
+    w->parentWidget()->close();
+    runDeletions();
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gOpenWindows, 0u);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, LiveValuesShowInEitherBaseWhileTheScreenIsShown)
+{
+    const struct {
+        const char *window;
+        int16_t object;
+        int32_t value;
+        const char *label;
+        const char *decimal;
+        const char *hexadecimal;
+    } rows[] = {
+        {"frmVelocity", 0x6044, 65535, "lblEffort", "-1", "FFFF"},
+        {"frmVelocity", 0x6043, 0x8000, "lblDemand", "-32768", "8000"},
+        {"frmVelocity", 0x606C, -10, "lblActVal", "-10", "FFFFFFF6"},
+        {"frmTorque", 0x6077, 0xFF9C, "lblActVal", "-100", "FF9C"},
+        {"frmHoming", 0x6064, -2, "lblActPos", "-2", "FFFFFFFE"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        RemoteScreen *w = modeScreen(row.window);
+        auto *label = control<QLabel>(w, row.label);
+        label->clear();
+        route(row.object, row.value);
+        EXPECT_TRUE(label->text().isEmpty());
+        w->ShowForm();
+        route(row.object, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.decimal));
+        // The shown text is converted in place, and the next value comes in the new base.
+        w->optHexDec[0]->click();
+        EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
+        route(row.object, 0);
+        route(row.object, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
+        w->optHexDec[1]->click();
+        EXPECT_EQ(label->text(), QLatin1String(row.decimal));
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, TargetsSendTheSameBytesInEitherBase)
+{
+    const struct {
+        const char *window;
+        const char *target;
+        const char *write;
+        const char *decimal;
+        const char *hexadecimal;
+        const char *sent;
+    } rows[] = {
+        {"frmVelocity", "txtTargetVelo", "cmdWriteTargetVelo", "-100", "FF9C", "6042.0=9c ff"},
+        {"frmTorque", "txtTargetTorque", "cmdWriteTargetVelo", "-100", "FF9C", "6071.0=9c ff"},
+        {"frmHoming", "txtMethod", "cmdWriteMethod", "-1", "FF", "6098.0=ff"},
+        {"frmHoming", "txtMethod", "cmdWriteMethod", "255", "FF", "6098.0=ff"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.target);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        rig.requests.clear();
+        auto *target = control<QLineEdit>(w, row.target);
+        target->setText(QLatin1String(row.decimal));
+        control<QPushButton>(w, row.write)->click();
+        w->optHexDec[0]->click();
+        target->setText(QLatin1String(row.hexadecimal));
+        control<QPushButton>(w, row.write)->click();
+        w->optHexDec[1]->click();
+        EXPECT_EQ(writes(), std::string(row.sent) + ", " + row.sent);
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, HomingMethodReadsAsOneSignedByteAndIsNeverCut)
+{
+    auto *w = screen<frmHoming>("frmHoming");
+    w->ShowForm();
+    EXPECT_EQ(texts(w->txtSetting),
+              QStringList({"txtSpdSwitch=2000", "txtSpdIndex=500", "txtAcc=20000", "txtOffset=-250"}));
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("-1"));
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("FF"));
+    w->cmdReadMethod->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("FF"));
+    // FF typed in hexadecimal reads back to decimal as 255.
+    w->optHexDec[1]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("255"));
+
+    // Method 300 needs two bytes: refused with the communication object's
+    // message, never sent as its low byte 0x2C (method 44).
+    rig.requests.clear();
+    w->txtMethod->setText(QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteMethod->click();
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("300"));
+    w->txtMethod->setText(QStringLiteral("12C"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteMethod->click();
+    EXPECT_EQ(writes(), "");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to write Object 6098h to 12Ch"));
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write Object 6098h to 12Ch"));
+}
+
+TEST_F(RemoteScreens, TorqueSetValuesWritesOnlyTheTwoParameters)
+{
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtSlope=1000", "txtProfile=0", "txtIqMax=150", "txtMax=3000"}));
+    EXPECT_EQ(w->txtSetting[2]->toolTip(), QStringLiteral("P3"));
+    EXPECT_EQ(w->txtSetting[3]->toolTip(), QStringLiteral("P5"));
+    // The drive's slope and profile type are shown, not written.
+    EXPECT_TRUE(w->txtSetting[0]->isReadOnly());
+    EXPECT_TRUE(w->txtSetting[1]->isReadOnly());
+    EXPECT_FALSE(w->txtSetting[2]->isReadOnly());
+    rig.requests.clear();
+    w->txtSetting[0]->setText(QStringLiteral("5"));
+    w->txtSetting[2]->setText(QStringLiteral("120"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2003.0=78 00, 2005.0=b8 0b");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // P3 may only be written while the drive is off: the communication
+    // object asks to stop it; Cancel leaves P3 and P5 still follows.
+    addParam(3, 3, 150);
+    rig.setCached(0x6041, 0x37);
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2005.0=b8 0b");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!"));
+}
+
+TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
+{
+    const struct {
+        const char *window;
+        const char *button;
+        int32_t mode;
+        const char *start;
+    } rows[] = {
+        {"frmVelocity", "cmdRun", 2, "6040.0=0f 00"},
+        {"frmTorque", "cmdRun", 4, "6040.0=0f 00"},
+        {"frmHoming", "cmdStartHoming", 6, "6040.0=1f 00"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        auto *start = control<QPushButton>(w, row.button);
+        rig.values.erase({ObjControlword, 0});
+
+        // Outside remote mode: one question; No sends nothing.
+        rig.setParam(22, 0);
+        rig.setCached(0x6061, row.mode);
+        rig.requests.clear();
+        const qsizetype asked = prompt->calls().size();
+        prompt->answerMsgBox(Mb::No);
+        start->click();
+        ASSERT_EQ(prompt->calls().size(), asked + 1);
+        EXPECT_EQ(prompt->calls()[asked].buttons, int(Mb::YesNo));
+        EXPECT_EQ(prompt->calls()[asked].text,
+                  QStringLiteral("Drive is not in Remote Mode.\r\nOK to set Remote Mode?"));
+        EXPECT_EQ(writes(), "");
+
+        // Remote, in another mode: Yes sets the mode, then the start follows.
+        rig.setParam(22, 3);
+        rig.setCached(0x6061, 1);
+        drive(0x6061, 0, row.mode, 1);
+        rig.requests.clear();
+        prompt->answerMsgBox(Mb::Yes);
+        start->click();
+        ASSERT_EQ(prompt->calls().size(), asked + 2);
+        EXPECT_TRUE(prompt->calls()[asked + 1].text.startsWith(
+            QStringLiteral("Current Mode_Of_Operation is indicated to be Profile Position Mode")));
+        EXPECT_EQ(writes(), QStringLiteral("6060.0=%1, ").arg(row.mode, 2, 10, QLatin1Char('0')).toStdString()
+                                + row.start);
+
+        // In its mode: no question.
+        rig.values.erase({ObjControlword, 0});
+        rig.requests.clear();
+        start->click();
+        EXPECT_EQ(writes(), row.start);
+        EXPECT_EQ(prompt->calls().size(), asked + 2);
+        w->HideForm();
+    }
+}
+
+TEST_F(RemoteScreens, EveryStartHomingStartsARun)
+{
+    auto *w = screen<frmHoming>("frmHoming");
+    driveReady(6);
+    w->ShowForm();
+    rig.requests.clear();
+    w->cmdStartHoming->click();
+    // The start stands on the drive: the next one takes it back first, so
+    // that the drive sees a rising edge.
+    w->cmdStartHoming->click();
+    EXPECT_EQ(writes(), "6040.0=1f 00, 6040.0=0f 00, 6040.0=1f 00");
+    // After Stop the start goes alone.
+    w->cmdStop->click();
+    rig.requests.clear();
+    w->cmdStartHoming->click();
+    EXPECT_EQ(writes(), "6040.0=1f 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
