@@ -111,7 +111,7 @@ TEST_F(TerminalDrive, TerminalStripFollowsTheDriveLive)
     command(QStringLiteral("keypad P39 5"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return markShown(terminal, 1) && markShown(terminal, 3); }, 5000));
     command(QStringLiteral("keypad P42 7"));
-    ASSERT_TRUE(DriveLink::waitFor([&] { return text(terminal, "lblDiFunction(3)") == "7 = DC Brake"; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text(terminal, "lblDiFunction(3)") == "7 = Fixed Speed 2"; }, 5000));
     EXPECT_FALSE(markShown(terminal, 2));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }

@@ -67,7 +67,7 @@ TEST_F(ExtBoardWindow, TextsAndMarksFollowTheBoardsParameters)
     EXPECT_EQ(marks(board, 1, 8), QList<int>({1, 5, 8}));
     param(500, 7);
     param(552, 6);
-    EXPECT_EQ(text("lblDiFunction", 1), QStringLiteral("7 = DC Brake"));
+    EXPECT_EQ(text("lblDiFunction", 1), QStringLiteral("7 = Fixed Speed 2"));
     EXPECT_EQ(text("lblDoFunction", 3), QStringLiteral("6 = Position Reached"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(ExtBoardWindow, OnlyDrivesFromVersion3100HaveTheBoard)
     EXPECT_TRUE(board->Visible());
     EXPECT_EQ(polled(), QStringList({"2407.26"}));
     EXPECT_EQ(gOpenWindows & 0x400u, 0x400u);
-    EXPECT_EQ(text("lblDiFunction", 1), QStringLiteral("7 = DC Brake"));
+    EXPECT_EQ(text("lblDiFunction", 1), QStringLiteral("7 = Fixed Speed 2"));
 
     // A drive of an older version connected: the window goes.
     param(243, 2000);

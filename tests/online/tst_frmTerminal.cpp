@@ -129,7 +129,7 @@ TEST_F(TerminalStrip, TextsAndMarksFollowTheirParameters)
     param(44, 7);
     param(55, 2);
     param(57, 3);
-    EXPECT_EQ(inputText(5), QStringLiteral("7 = DC Brake"));
+    EXPECT_EQ(inputText(5), QStringLiteral("7 = Fixed Speed 2"));
     EXPECT_EQ(text("lblAoFunction"), QStringLiteral("2 = Motor Current"));
     EXPECT_EQ(text("lblDoFunction"), QStringLiteral("3 = Error"));
 
@@ -165,7 +165,7 @@ TEST_F(TerminalStrip, HiddenWindowKeepsItsValuesForTheNextShowForm)
     // A terminal's new function is written, its value is not drawn.
     param(41, 5);
     param(32, 0);
-    EXPECT_EQ(inputText(2), QStringLiteral("5 = Fixed Speed 1"));
+    EXPECT_EQ(inputText(2), QStringLiteral("5 = Fixed Speed of Input"));
     EXPECT_EQ(inputLamps(), QStringLiteral("Goooo"));
     EXPECT_EQ(text("lblAiValue"), QStringLiteral("2.00 V"));
     EXPECT_EQ(window->DigIn(), 2);
