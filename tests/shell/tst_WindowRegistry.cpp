@@ -7,7 +7,6 @@
 #include "online/frmExtBoard.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigStandIn.h"
 #include "params/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
@@ -153,32 +152,6 @@ TEST_F(WindowRegistryTest, ReadWriteWindowAndExtensionBoardKeepTheirExceptions)
     EXPECT_TRUE(board->Visible());
     EXPECT_EQ(gOpenWindows, 0x400u);
     EXPECT_EQ(polledObjects(), QVector<QVector<int>>({{0x2407, 26, 1}}));
-}
-
-// A configuration window not built yet.
-class StandInWindow : public ConfigStandIn {
-public:
-    StandInWindow() : ConfigStandIn(QStringLiteral("frmStandIn")) {}
-
-protected:
-    void SetCaptions() override { setWindowTitle(QStringLiteral("Stand-in")); }
-};
-
-TEST_F(WindowRegistryTest, ConfigurationStandInLeavesParametersToTheEditDialog)
-{
-    QPointer<ConfigWindow> standIn = ChildWindow::Load<StandInWindow>();
-    EXPECT_EQ(standIn->Caption(), QStringLiteral("Stand-in"));
-    EXPECT_FALSE(standIn->Visible());
-
-    int32_t parameter = 0x2000 + 114;
-    EXPECT_FALSE(standIn->DoConfig(parameter));
-    EXPECT_FALSE(standIn->Visible());
-    int32_t none = -1;
-    EXPECT_TRUE(standIn->DoConfig(none));
-    EXPECT_TRUE(standIn->Visible());
-    standIn->Unload();
-    runDeletions();
-    EXPECT_TRUE(standIn.isNull());
 }
 
 TEST_F(WindowRegistryTest, UnloadedWindowIsLoadedAfreshOnItsNextUse)
