@@ -66,6 +66,10 @@ void CommPort::writeDevice(const QByteArray &bytes)
 {
     if (m_serial.write(bytes) != bytes.size())
         throw RuntimeError(ErrNo::DeviceIO, DeviceName() + QStringLiteral(": ") + m_serial.errorString());
+    // The port would hand the bytes to the device only when the event loop
+    // next runs; the telegram goes on the line now, before whatever work
+    // that loop has waiting.
+    m_serial.flush();
 }
 
 void CommPort::applyLine()

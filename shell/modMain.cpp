@@ -246,26 +246,23 @@ void ShowProgress(int percent, const QString &caption)
         return;
     }
     frmProgress &window = progress();
-    window.raise();
     if (percent == progressPercent)
         return;
     if (!caption.isNull())
         window.setWindowTitle(caption);
+    percent = qMin(percent, 100);
+    progressPercent = percent;
     if (window.isHidden()) {
         PromptService::instance().SetWaitCursor(true);
         if (frmMain *main = frmMain::instance())
             modDUtil::CenterForm(&window, main);
         else
             modDUtil::CenterOnScreen(&window);
+        // Painted once the display has mapped it, in the next pass of the
+        // event loop: in a transfer, the wait for the next answer.
         window.show();
     }
-    percent = qMin(percent, 100);
-    window.pgbProgress->setValue(percent);
-    progressPercent = percent;
-    // The transfer reports from inside its work and its waits for the
-    // drive: the window paints now instead of waiting for a paint event,
-    // which would leave it blank until the transfer is over.
-    window.repaint();
+    window.ShowPercent(percent);
 }
 
 QString VersionText()

@@ -203,27 +203,46 @@ protected:
     }
 };
 
-// A transfer reports its progress from inside its own work, not from the
-// event loop: each new percentage paints the window there and then, so the
-// window never waits blank for the end of the transfer.
-TEST_F(SmallDialogsTest, ProgressWindowPaintsEachNewPercentageAtOnce)
+// A transfer reports its progress from inside its own work, between two
+// telegrams. A new percentage is painted in the next pass of the event loop
+// (the wait for the next answer, that request already sent), and at once
+// when the bar's last paint is older than a tenth of a second.
+TEST_F(SmallDialogsTest, ProgressWindowPaintsWithoutHoldingBackTheTransfer)
 {
     main->show();
+    QCoreApplication::processEvents();
     modMain::ShowProgress(-1);
     modMain::ShowProgress(0);
-    QCoreApplication::processEvents();
     auto *window = main->findChild<frmProgress *>();
     ASSERT_NE(window, nullptr);
     PaintCounter label(window->lblLabel);
-    for (int percent = 10; percent <= 100; percent += 10) {
-        const int before = label.paints;
+    PaintCounter bar(window->pgbProgress);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    EXPECT_GT(label.paints, 0);
+    EXPECT_GT(bar.paints, 0);
+
+    for (int percent = 10; percent <= 30; percent += 10) {
+        const int before = bar.paints;
         modMain::ShowProgress(percent);
-        EXPECT_GT(label.paints, before) << percent;
+        EXPECT_EQ(window->pgbProgress->value(), percent);
+        EXPECT_EQ(bar.paints, before) << percent << ": painted while the next request waits";
+        QCoreApplication::processEvents();
+        EXPECT_GT(bar.paints, before) << percent;
     }
+
+    // No pass of the event loop for longer than the window may lag.
+    QTest::qSleep(frmProgress::MaxPaintDelayMs + 20);
+    int before = label.paints;
+    modMain::ShowProgress(40);
+    EXPECT_GT(label.paints, before);
+
     // An unchanged percentage paints nothing new.
-    const int before = label.paints;
-    modMain::ShowProgress(100);
-    EXPECT_EQ(label.paints, before);
+    QCoreApplication::processEvents();
+    before = bar.paints;
+    modMain::ShowProgress(40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.paints, before);
 }
 
 TEST_F(SmallDialogsTest, NoCommunicationNamesPortNodeAndBaudRate)

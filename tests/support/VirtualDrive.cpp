@@ -1,11 +1,29 @@
 #include "support/VirtualDrive.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
-VirtualDrive::VirtualDrive() = default;
+namespace {
 
-VirtualDrive::VirtualDrive(const Options &options) : options_(options) {}
+// The drive writes a line to its log for every frame, flushed at once so a
+// test reads it the moment the answer is in. On a disk such a write now and
+// then waits milliseconds for the file system, and the drive's line with it;
+// in memory it never does.
+QString logFolderTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    if (memory.isDir() && memory.isWritable())
+        return memory.filePath() + QStringLiteral("/corvane-vdrive-XXXXXX");
+    return QDir::tempPath() + QStringLiteral("/corvane-vdrive-XXXXXX");
+}
+
+} // namespace
+
+VirtualDrive::VirtualDrive() : VirtualDrive(Options()) {}
+
+VirtualDrive::VirtualDrive(const Options &options) : options_(options), dir_(logFolderTemplate()) {}
 
 VirtualDrive::~VirtualDrive()
 {

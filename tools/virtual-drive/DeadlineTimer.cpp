@@ -31,17 +31,17 @@ void DeadlineTimer::start(int64_t delayNs)
 {
     // A zero expiry would disarm the timer: one nanosecond is "at once".
     const int64_t ns = std::max<int64_t>(1, delayNs);
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    expiry.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+    ::timerfd_settime(fd_, 0, &expiry, nullptr);
     active_ = true;
 }
 
 void DeadlineTimer::stop()
 {
-    const itimerspec spec{};
-    ::timerfd_settime(fd_, 0, &spec, nullptr);
+    const itimerspec disarmed{};
+    ::timerfd_settime(fd_, 0, &disarmed, nullptr);
     active_ = false;
 }
 
