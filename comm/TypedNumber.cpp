@@ -1,11 +1,13 @@
 #include "comm/TypedNumber.h"
 
+#include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace TypedNumber {
 
@@ -35,6 +37,19 @@ std::optional<double> Whole(const QString &text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return modDUtil::RoundHalfEven(value);
+}
+
+float Single(const QString &text)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || std::isnan(value))
+        throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    return static_cast<float>(value);
 }
 
 } // namespace TypedNumber

@@ -16,4 +16,10 @@ double Leading(const QString &text);
 // as the decimal point. Nothing when the text is no finite number.
 std::optional<double> Whole(const QString &text);
 
+// The trimmed text in the user's number format, without group separators
+// ("1.5" typed under a German locale is no number, not 15), as a
+// single-precision value. A text that is no finite number ("nan" included)
+// is a type-mismatch error, one beyond single precision an overflow.
+float Single(const QString &text);
+
 } // namespace TypedNumber

@@ -1,5 +1,6 @@
 #include "ctrlcfg/GraphWindow.h"
 
+#include "comm/TypedNumber.h"
 #include "ctrlcfg/GraphEditor.h"
 #include "params/clsParamSet.h"
 #include "params/GraphPicture.h"
@@ -171,7 +172,7 @@ void GraphWindow::ShowValue(QLineEdit *box, float value)
 std::optional<float> GraphWindow::ReadReal(const QLineEdit *box)
 {
     try {
-        return modWinUtil::TextToSingle(box->text());
+        return TypedNumber::Single(box->text());
     } catch (...) {
         return std::nullopt;
     }

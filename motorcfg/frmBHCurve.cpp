@@ -1,7 +1,9 @@
 #include "motorcfg/frmBHCurve.h"
 
+#include "comm/TypedNumber.h"
 #include "motorcfg/BHCharacteristic.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
@@ -78,9 +80,6 @@ frmBHCurve::frmBHCurve(QWidget *parent) : ConfigWindow(parent)
     PlaceAxisLabels();
 
     cmdDefault = new QPushButton(this);
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
 
     auto *left = new QVBoxLayout;
     left->addWidget(fraAddMotVal);
@@ -89,19 +88,13 @@ frmBHCurve::frmBHCurve(QWidget *parent) : ConfigWindow(parent)
     auto *top = new QHBoxLayout;
     top->addLayout(left);
     top->addWidget(picChara);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
 
     connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 QLineEdit *frmBHCurve::txtMotParam(int index) const
@@ -219,9 +212,9 @@ void frmBHCurve::DrawBHCurve()
     std::optional<float> a, c;
     std::optional<int16_t> b;
     try {
-        a = modWinUtil::TextToSingle(txtMotParam(8)->text());
-        b = BHCharacteristic::Exponent(modWinUtil::TextToSingle(txtMotParam(9)->text()));
-        c = modWinUtil::TextToSingle(txtMotParam(10)->text());
+        a = TypedNumber::Single(txtMotParam(8)->text());
+        b = BHCharacteristic::Exponent(TypedNumber::Single(txtMotParam(9)->text()));
+        c = TypedNumber::Single(txtMotParam(10)->text());
     } catch (...) {
         return;
     }
@@ -244,7 +237,7 @@ void frmBHCurve::txtMotParam_LostFocus(QLineEdit *box)
 {
     float value = 0;
     try {
-        value = modWinUtil::TextToSingle(box->text());
+        value = TypedNumber::Single(box->text());
     } catch (...) {
         // Left as typed, and the curve as it was: Apply reports a text that
         // is no number.

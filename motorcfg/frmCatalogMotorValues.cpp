@@ -1,10 +1,12 @@
 #include "motorcfg/frmCatalogMotorValues.h"
 
+#include "comm/TypedNumber.h"
 #include "comm/modMain.h"
 #include "motorcfg/CatalogConversion.h"
 #include "motorcfg/LinRotConversion.h"
 #include "params/clsApplyObj.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -180,14 +182,8 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
         layout->addStretch();
     }
 
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
     layout->addWidget(tbsMotorType);
@@ -196,9 +192,6 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
     layout->addLayout(buttons);
 
     connect(tbsMotorType, &QTabBar::currentChanged, this, [this] { TbsMotorTypeClick(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 QLineEdit *frmCatalogMotorValues::txtValue(int index) const
@@ -359,7 +352,7 @@ std::optional<float> frmCatalogMotorValues::ReadValue(int index)
 {
     QLineEdit *box = txtValue(index);
     try {
-        const float value = modWinUtil::TextToSingle(box->text());
+        const float value = TypedNumber::Single(box->text());
         if (std::isfinite(value))
             return value;
     } catch (...) {

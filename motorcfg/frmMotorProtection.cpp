@@ -2,6 +2,7 @@
 
 #include "motorcfg/MotorProtectionCurves.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
@@ -117,9 +118,6 @@ frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigWindow(parent)
     picTimes->setFixedSize(340, 240);
     picCooling = new GraphPicture(this);
     picCooling->setFixedSize(340, 190);
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
 
     auto *options = new QVBoxLayout;
     options->addWidget(fraFunction);
@@ -131,18 +129,11 @@ frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigWindow(parent)
     auto *top = new QHBoxLayout;
     top->addLayout(options);
     top->addLayout(charts);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 void frmMotorProtection::Form_Load()

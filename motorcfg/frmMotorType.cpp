@@ -1,9 +1,11 @@
 #include "motorcfg/frmMotorType.h"
 
+#include "comm/TypedNumber.h"
 #include "comm/modMain.h"
 #include "motorcfg/EquivalentCircuit.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -52,7 +54,7 @@ const clsParamTag &paramOf(int32_t objIdx)
 // the even one; one beyond 16 bits is an overflow.
 int16_t toInt16(const QString &text)
 {
-    const double rounded = std::nearbyint(static_cast<double>(modWinUtil::TextToSingle(text)));
+    const double rounded = std::nearbyint(static_cast<double>(TypedNumber::Single(text)));
     if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
         throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
     return static_cast<int16_t>(rounded);
@@ -148,9 +150,6 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
 
     cmdShowBH = new QPushButton(this);
     cmdShowMotProt = new QPushButton(this);
-    cmdOK = new QPushButton(this);
-    cmdApply = new QPushButton(this);
-    cmdCancel = new QPushButton(this);
 
     auto *windows = new QVBoxLayout;
     windows->addWidget(cmdShowBH);
@@ -160,11 +159,8 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
     top->addWidget(fraNominalMotor, 1);
     top->addWidget(fraMotorType);
     top->addLayout(windows);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(fraCharacteristics);
@@ -173,9 +169,6 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
     connect(cmdShowBH, &QPushButton::clicked, this, [this] { ShowOtherWindow(QStringLiteral("frmBHCurve")); });
     connect(cmdShowMotProt, &QPushButton::clicked, this,
             [this] { ShowOtherWindow(QStringLiteral("frmMotorProtection")); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdApply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
 QLineEdit *frmMotorType::txtMotParam(int index) const

@@ -1,7 +1,7 @@
 #include "online/RecorderSettings.h"
 
+#include "comm/TypedNumber.h"
 #include "online/RecorderSources.h"
-#include "online/TypedReal.h"
 #include "platform/RuntimeError.h"
 #include "services/modVBLM_RTR.h"
 
@@ -66,7 +66,7 @@ std::optional<Refusal> Gather(const Entries &entries, RecorderState &state)
 
     float level = 0.0f;
     try {
-        level = TypedReal::Single(entries.triggerLevel);
+        level = TypedNumber::Single(entries.triggerLevel);
     } catch (const RuntimeError &) {
         return Refusal{Field::TriggerLevel, modVBLM_RTR::GetText(874) + entries.triggerLevel,
                        modVBLM_RTR::GetText(876)};

@@ -1,6 +1,6 @@
 #include "online/RecorderTimeBase.h"
 
-#include "online/TypedReal.h"
+#include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
@@ -79,9 +79,9 @@ bool ParseTimeDiv(QString &text, int16_t &code, int baseRate)
     try {
         const qsizetype blank = text.indexOf(QLatin1Char(' '));
         if (blank < 0) {
-            t = TypedReal::Single(text);
+            t = TypedNumber::Single(text);
         } else {
-            t = TypedReal::Single(text.left(blank));
+            t = TypedNumber::Single(text.left(blank));
             const QString unit = unitKey(text.mid(blank + 1).trimmed());
             for (const UnitFactor &u : UnitFactors) {
                 if (unit == QString::fromUtf16(u.unit)) {

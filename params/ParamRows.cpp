@@ -1,5 +1,6 @@
 #include "params/ParamRows.h"
 
+#include "comm/TypedNumber.h"
 #include "params/modMain.h"
 #include "params/ParamControls.h"
 #include "services/WindowHelpers.h"
@@ -108,7 +109,7 @@ void ParamRows::LostFocus(QLineEdit *box)
         return;
     float value = 0;
     try {
-        value = modWinUtil::TextToSingle(box->text());
+        value = TypedNumber::Single(box->text());
     } catch (...) {
         // Kept as typed, without a word: Apply reports a text that is no number.
         return;

@@ -1,5 +1,6 @@
 #include "params/frmEditParameter.h"
 
+#include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -288,7 +289,7 @@ int16_t frmEditParameter::NewValue() const
             throwError(ErrNo::InvalidCall);
         return static_cast<int16_t>(cmbFunction->itemData(index).toInt());
     }
-    const float shown = modWinUtil::TextToSingle(txtValue->text());
+    const float shown = TypedNumber::Single(txtValue->text());
     const long double raw = std::nearbyint(static_cast<long double>(shown) / static_cast<long double>(m_scale));
     if (!(raw >= INT16_MIN && raw <= INT16_MAX))
         throwError(ErrNo::Overflow);

@@ -1,5 +1,6 @@
 #include "params/modMain.h"
 
+#include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
@@ -231,7 +232,7 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         if (disabledByWindow(ctl))
             return true;
         const clsParamTag &param = paramOfTag(ctl);
-        const float r = modWinUtil::TextToSingle(modWinUtil::ControlText(ctl));
+        const float r = TypedNumber::Single(modWinUtil::ControlText(ctl));
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);

@@ -259,21 +259,6 @@ void SetControlText(QWidget *control, const QString &text)
         throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
 }
 
-float TextToSingle(const QString &text)
-{
-    QLocale locale;
-    // A group separator is refused: "1.5" typed under a German locale must
-    // not become 15.
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
-    if (std::abs(value) > std::numeric_limits<float>::max())
-        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
-    return static_cast<float>(value);
-}
-
 void DrawMarker(GraphPicture &pic, float x, float y, float r, bool fShow, const QColor &lColor)
 {
     pic.setFillColor(fShow ? lColor : QColor(Qt::white));

@@ -93,11 +93,6 @@ QString ControlText(const QWidget *control);
 // Sets the text of a text box or the caption of a label; any other control
 // is the error 438.
 void SetControlText(QWidget *control, const QString &text);
-// A real value the user typed, in the user's locale and without group
-// separators: a text that is no number is a type mismatch, one beyond single
-// precision an overflow.
-float TextToSingle(const QString &text);
-
 // Graph drawing, in the picture's user scale (x right, y up in the graphs).
 
 // A circle of radius r x 0.01 at (x, y) in lColor, filled with lColor when

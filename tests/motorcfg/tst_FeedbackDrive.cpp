@@ -107,8 +107,9 @@ protected:
     // Every mark the estimation set is given back.
     void expectMarksReleased(frmFeedback *w)
     {
-        if (w != nullptr)
+        if (w != nullptr) {
             EXPECT_TRUE(w->cmdStartPoleDetect->isEnabled());
+        }
         EXPECT_FALSE(prompt->waitCursor());
         EXPECT_FALSE(modWinUtil::ConfigBusy());
         modWinUtil::ConfigBusy(false);

@@ -335,8 +335,9 @@ TEST_F(ConfigDrive, EveryEditableParameterOfTheSampleSetIsWritten)
         EXPECT_TRUE(d->IsUnloaded());
         EXPECT_EQ(driveValue(param.iParNum()), wanted & 0xFFFF);
         // The recorder's own block is kept by the recorder, not in the records.
-        if (param.iParNum() < 400 || param.iParNum() > 407)
+        if (param.iParNum() < 400 || param.iParNum() > 407) {
             EXPECT_EQ(gParamSet->colParams().at(i)->iValue(), wanted);
+        }
         runDeletions();
         ASSERT_FALSE(HasFailure());
         ++written;
