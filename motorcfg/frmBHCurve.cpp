@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -139,17 +138,9 @@ bool frmBHCurve::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (box != nullptr && std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end()) {
+        modDUtil::SelectWhileFocused(box, event);
         switch (event->type()) {
-        case QEvent::FocusIn:
-            // After the click that gave the focus, or the click would undo the selection.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    modDUtil::SelectAllTextSafe(box);
-            });
-            break;
         case QEvent::FocusOut:
-            // Only the box being edited shows its selection.
-            box->deselect();
             txtMotParam_LostFocus(box);
             break;
         case QEvent::KeyPress: {

@@ -28,7 +28,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -255,17 +254,8 @@ void frmCatalogMotorValues::SetCaptions()
 bool frmCatalogMotorValues::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box != nullptr && std::find(m_txtValue.begin(), m_txtValue.end(), box) != m_txtValue.end()) {
-        if (event->type() == QEvent::FocusIn) {
-            // After the click that gave the focus, or the click would undo the selection.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    modDUtil::SelectAllTextSafe(box);
-            });
-        } else if (event->type() == QEvent::FocusOut) {
-            box->deselect();
-        }
-    }
+    if (box != nullptr && std::find(m_txtValue.begin(), m_txtValue.end(), box) != m_txtValue.end())
+        modDUtil::SelectWhileFocused(box, event);
     return ConfigWindow::eventFilter(watched, event);
 }
 

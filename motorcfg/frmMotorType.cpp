@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -207,18 +206,8 @@ void frmMotorType::SetCaptions()
 bool frmMotorType::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box != nullptr && std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end()) {
-        if (event->type() == QEvent::FocusIn) {
-            // After the click that gave the focus, or the click would undo the selection.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    modDUtil::SelectAllTextSafe(box);
-            });
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only the box being edited shows its selection.
-            box->deselect();
-        }
-    }
+    if (box != nullptr && std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end())
+        modDUtil::SelectWhileFocused(box, event);
     return ConfigWindow::eventFilter(watched, event);
 }
 

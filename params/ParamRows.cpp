@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 ParamRows::ParamRows(OnLeave onLeave, QObject *parent) : QObject(parent), m_onLeave(onLeave) {}
@@ -87,18 +86,9 @@ bool ParamRows::eventFilter(QObject *watched, QEvent *event)
 {
     auto *box = qobject_cast<QLineEdit *>(watched);
     if (box != nullptr && (txtValue.contains(box) || m_otherBoxes.contains(box))) {
-        if (event->type() == QEvent::FocusIn) {
-            // After the click that gave the focus, or the click would undo the selection.
-            QTimer::singleShot(0, box, [box] {
-                if (box->hasFocus())
-                    modDUtil::SelectAllTextSafe(box);
-            });
-        } else if (event->type() == QEvent::FocusOut) {
-            // Only the box being edited shows its selection.
-            box->deselect();
-            if (txtValue.contains(box))
-                LostFocus(box);
-        }
+        modDUtil::SelectWhileFocused(box, event);
+        if (event->type() == QEvent::FocusOut && txtValue.contains(box))
+            LostFocus(box);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -78,6 +79,18 @@ void SelectAllTextSafe(QWidget *control)
     try {
         SelectAllText(control);
     } catch (...) {
+    }
+}
+
+void SelectWhileFocused(QLineEdit *box, const QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                SelectAllTextSafe(box);
+        });
+    } else if (event->type() == QEvent::FocusOut) {
+        box->deselect();
     }
 }
 

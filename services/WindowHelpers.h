@@ -1,5 +1,7 @@
 #pragma once
 
+class QEvent;
+class QLineEdit;
 class QWidget;
 
 // The general helpers that work on windows; the rest of modDUtil is in
@@ -16,5 +18,10 @@ void CenterOnScreen(QWidget *window);
 void SelectAllText(QWidget *control);
 // SelectAllText with every error ignored.
 void SelectAllTextSafe(QWidget *control);
+// For a window's event filter over its value boxes: when box gets the focus
+// its whole text is selected (once the click that gave the focus is over,
+// or the click would undo the selection); when it loses the focus the
+// selection goes, so only the box being edited shows one.
+void SelectWhileFocused(QLineEdit *box, const QEvent *event);
 
 } // namespace modDUtil

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,6 +67,41 @@ TEST(SelectAllText, SelectsTheWholeTextOrFailsForAControlWithoutText)
     }
     modDUtil::SelectAllTextSafe(&label);
     modDUtil::SelectAllTextSafe(nullptr);
+}
+
+// The value boxes' filter: the box that gets the focus shows its whole text
+// selected, typing replaces it, and the box left behind shows none.
+class SelectFilter : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        modDUtil::SelectWhileFocused(static_cast<QLineEdit *>(watched), event);
+        return false;
+    }
+};
+
+TEST(SelectWhileFocused, OnlyTheFocusedBoxShowsItsTextSelected)
+{
+    QWidget window;
+    auto *first = new QLineEdit(QStringLiteral("12.5"), &window);
+    auto *second = new QLineEdit(QStringLiteral("300"), &window);
+    second->move(0, 40);
+    SelectFilter filter;
+    first->installEventFilter(&filter);
+    second->installEventFilter(&filter);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->selectedText(), QStringLiteral("12.5"));
+    second->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(first->hasSelectedText());
+    EXPECT_EQ(second->selectedText(), QStringLiteral("300"));
+    QTest::keyClicks(second, QStringLiteral("7"));
+    EXPECT_EQ(second->text(), QStringLiteral("7"));
 }
 
 TEST(CenterForm, CentresTheChildOverItsParentAndKeepsItOnTheScreen)
