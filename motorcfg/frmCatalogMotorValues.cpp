@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -79,16 +78,6 @@ T *at(const std::array<T *, N> &controls, int index)
     if (index < 0 || static_cast<size_t>(index) >= N || controls[static_cast<size_t>(index)] == nullptr)
         throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
     return controls[static_cast<size_t>(index)];
-}
-
-void uncheckAll(const QVector<QRadioButton *> &options)
-{
-    for (QRadioButton *option : options) {
-        const QSignalBlocker blocker(option);
-        option->setAutoExclusive(false);
-        option->setChecked(false);
-        option->setAutoExclusive(true);
-    }
 }
 
 CatalogConversion::Drive thisDrive()
@@ -269,15 +258,7 @@ bool frmCatalogMotorValues::DoConfig(int32_t &)
             for (QRadioButton *option : optMotorType)
                 modParamSet::BindToParam(option, ObjP105);
             const int16_t type = ParamSet().colParams().item(QString::number(ObjP105))->iValue();
-            if (type < 0 || type >= optMotorType.size()) {
-                // No option stands for this type: none is shown selected.
-                uncheckAll(optMotorType);
-                throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-            }
-            {
-                const QSignalBlocker blocker(optMotorType[type]);
-                optMotorType[type]->setChecked(true);
-            }
+            modDUtil::ShowOptionSelected(optMotorType, type);
             ApplyMotorType(type);
         }))
         return false;

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -62,16 +61,6 @@ int16_t toInt16(const QString &text)
 bool anyChecked(const QVector<QRadioButton *> &options)
 {
     return std::any_of(options.begin(), options.end(), [](const QRadioButton *o) { return o->isChecked(); });
-}
-
-void uncheckAll(const QVector<QRadioButton *> &options)
-{
-    for (QRadioButton *option : options) {
-        const QSignalBlocker blocker(option);
-        option->setAutoExclusive(false);
-        option->setChecked(false);
-        option->setAutoExclusive(true);
-    }
 }
 
 } // namespace
@@ -243,15 +232,7 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
             m_MotorType = paramOf(ObjP105).iValue();
-            if (m_MotorType < 0 || m_MotorType >= optMotorType.size()) {
-                // No option stands for this type: none is shown selected.
-                uncheckAll(optMotorType);
-                throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-            }
-            {
-                const QSignalBlocker blocker(optMotorType[m_MotorType]);
-                optMotorType[m_MotorType]->setChecked(true);
-            }
+            modDUtil::ShowOptionSelected(optMotorType, m_MotorType);
             // Also when the option was selected already: the picture and
             // boxes follow the type.
             ApplyMotorType(m_MotorType);

@@ -8,7 +8,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
@@ -80,6 +82,22 @@ void SelectAllTextSafe(QWidget *control)
         SelectAllText(control);
     } catch (...) {
     }
+}
+
+void ShowOptionSelected(const QVector<QRadioButton *> &options, int index)
+{
+    if (index < 0 || index >= options.size()) {
+        for (QRadioButton *option : options) {
+            const QSignalBlocker blocker(option);
+            // An exclusive group keeps one option checked.
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
+        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    }
+    const QSignalBlocker blocker(options[index]);
+    options[index]->setChecked(true);
 }
 
 void SelectWhileFocused(QLineEdit *box, const QEvent *event)

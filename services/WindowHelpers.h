@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QVector>
+
 class QEvent;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // The general helpers that work on windows; the rest of modDUtil is in
@@ -23,5 +26,9 @@ void SelectAllTextSafe(QWidget *control);
 // or the click would undo the selection); when it loses the focus the
 // selection goes, so only the box being edited shows one.
 void SelectWhileFocused(QLineEdit *box, const QEvent *event);
+// Shows option `index` of a group selected, without its signals. For an
+// index no option stands for none is shown selected, and the error 9 is
+// raised.
+void ShowOptionSelected(const QVector<QRadioButton *> &options, int index);
 
 } // namespace modDUtil

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,30 @@ TEST(SelectWhileFocused, OnlyTheFocusedBoxShowsItsTextSelected)
     EXPECT_EQ(second->selectedText(), QStringLiteral("300"));
     QTest::keyClicks(second, QStringLiteral("7"));
     EXPECT_EQ(second->text(), QStringLiteral("7"));
+}
+
+TEST(ShowOptionSelected, SelectsWithoutSignalsAndShowsNoneForAnIndexWithoutOption)
+{
+    QWidget group;
+    const QVector<QRadioButton *> options{new QRadioButton(&group), new QRadioButton(&group)};
+    int toggles = 0;
+    for (QRadioButton *option : options)
+        QObject::connect(option, &QRadioButton::toggled, [&] { ++toggles; });
+    modDUtil::ShowOptionSelected(options, 1);
+    EXPECT_TRUE(options[1]->isChecked());
+    EXPECT_EQ(toggles, 0);
+    for (int index : {2, -1}) {
+        SCOPED_TRACE(index);
+        try {
+            modDUtil::ShowOptionSelected(options, index);
+            ADD_FAILURE() << "no error";
+        } catch (const RuntimeError &e) {
+            EXPECT_EQ(e.number(), ErrNo::SubscriptRange);
+        }
+        EXPECT_FALSE(options[0]->isChecked());
+        EXPECT_FALSE(options[1]->isChecked());
+    }
+    EXPECT_EQ(toggles, 0);
 }
 
 TEST(CenterForm, CentresTheChildOverItsParentAndKeepsItOnTheScreen)
