@@ -106,9 +106,12 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
 
     // Hidden, the window's objects leave the wire.
     window->HideForm();
-    const int before = DriveLink::requestsFor(drive->logText(), 0x2407, 19);
-    DriveLink::waitFor([] { return false; }, 300);
-    EXPECT_EQ(DriveLink::requestsFor(drive->logText(), 0x2407, 19), before);
+    const auto log = [this] { return drive->logText(); };
+    // A poll cycle that had already begun ends first.
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
+    const int before = DriveLink::requestsFor(log(), 0x2407, 19);
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
+    EXPECT_EQ(DriveLink::requestsFor(log(), 0x2407, 19), before);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

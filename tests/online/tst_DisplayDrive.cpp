@@ -16,7 +16,6 @@
 #include "params/clsParamSet.h"
 #include "platform/Led.h"
 #include "services/globals.h"
-#include "services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -135,11 +134,11 @@ TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
     ASSERT_TRUE(DriveLink::waitFor([&] { return window->Temp() == 75; }, 5000));
     window->HideForm();
     // Let a poll cycle that had already begun end.
-    modDUtil::Wait(100);
+    const auto log = [this] { return drive->logText(); };
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
     const int polled = requestsFor(0x2407, 10);
     pin(10, 95);
-    const int statusPolls = requestsFor(0x6041, 0);
-    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }, 5000));
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
     EXPECT_EQ(requestsFor(0x2407, 10), polled);
     EXPECT_EQ(window->Temp(), 75);
     EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));

@@ -14,7 +14,6 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "services/globals.h"
-#include "services/modDUtil.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -90,10 +89,10 @@ TEST_F(OnlineDrive, WindowObjectsAreOnTheWireOnlyWhileShown)
     display->HideForm();
     EXPECT_EQ(gPollObjs.size(), 2u);
     // Let a poll cycle that had already begun end, then watch several more.
-    modDUtil::Wait(100);
+    const auto log = [this] { return drive->logText(); };
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
     const int shown = requestsFor(0x2407, 11);
-    const int statusPolls = requestsFor(0x6041, 0);
-    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x6041, 0) >= statusPolls + 5; }, 5000));
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
     EXPECT_EQ(requestsFor(0x2407, 11), shown);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }

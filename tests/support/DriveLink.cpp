@@ -69,4 +69,11 @@ int requestsFor(const QString &log, int object, int subIndex)
     return count;
 }
 
+bool waitForPollCycles(const std::function<QString()> &log, int cycles)
+{
+    constexpr int Statusword = 0x6041;
+    const int before = requestsFor(log(), Statusword, 0);
+    return waitFor([&] { return requestsFor(log(), Statusword, 0) >= before + cycles; }, 5000);
+}
+
 } // namespace DriveLink

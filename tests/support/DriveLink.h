@@ -31,6 +31,11 @@ QStringList parameterTraffic(const QString &log, bool withReads);
 // How many requests for object.sub-index the drive has received so far.
 int requestsFor(const QString &log, int object, int subIndex);
 
+// Waits until the drive has received `cycles` more status-word polls, the
+// first request of every poll cycle. One telegram is in flight at a time, so
+// every request sent before the call has then reached the drive's log.
+bool waitForPollCycles(const std::function<QString()> &log, int cycles);
+
 // Names of the online windows currently visible, in registry order.
 QStringList shownOnlineWindows();
 
