@@ -59,14 +59,6 @@ protected:
         drive = nullptr;
     }
 
-    // The value on the wire, as a signed 16-bit parameter.
-    static int16_t driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return static_cast<int16_t>(reply.mid(3).toInt());
-    }
-
     std::unique_ptr<DriveSession> session;
     static inline VirtualDrive *drive = nullptr;
     QPointer<frmAdjustAnaIn> window;
@@ -83,23 +75,23 @@ TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
     ASSERT_TRUE(window->GetValues());
     EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("-12"));
     EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
-    EXPECT_EQ(driveValue(997), P997Values::Off);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 
     window->txtAdc0V->setText(QStringLiteral("7.5"));
     window->txtAdc10V->setText(QStringLiteral("4090"));
     window->cmdSetValues->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(306), 8);
-    EXPECT_EQ(driveValue(307), 4090);
-    EXPECT_EQ(driveValue(997), P997Values::Off);
+    EXPECT_EQ(drive->signedParameter(306), 8);
+    EXPECT_EQ(drive->signedParameter(307), 4090);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
     // Outside the description's limits the drive refuses; the mode is left all the same.
     window->txtAdc10V->setText(QStringLiteral("5000"));
     prompt->answerMsgBox(Mb::OK);
     window->cmdSetValues->click();
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Unable to set ADC value (10V)!"));
-    EXPECT_EQ(driveValue(307), 4090);
-    EXPECT_EQ(driveValue(997), P997Values::Off);
+    EXPECT_EQ(drive->signedParameter(307), 4090);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 }
 
 TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
@@ -111,7 +103,7 @@ TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
     window->cmdSetValues->click();
     window->cmdCancel->click();
     EXPECT_TRUE(window->IsUnloaded());
-    EXPECT_EQ(driveValue(997), P997Values::Maintenance);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Maintenance);
     EXPECT_TRUE(gMaintMode);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
@@ -144,7 +136,7 @@ TEST_F(AdjustAnaInDrive, TheOptionsMenuShowsTheDialogOnlyWhenBothValuesWereRead)
     EXPECT_EQ(dialogs().first(), window.data());
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
-    EXPECT_EQ(driveValue(997), P997Values::Off);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 
     delete main.data();
     runDeletions();

@@ -56,20 +56,6 @@ protected:
         drive = nullptr;
     }
 
-    // The drive holds value in par, and so does the program's cache.
-    static void given(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-        int32_t read = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, read, length, true));
-    }
-    static int driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return reply.mid(3).toInt();
-    }
     static int writesOf(int par)
     {
         int count = 0;
@@ -105,11 +91,11 @@ VirtualDrive *CtrlCfgDrive::drive = nullptr;
 
 TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
 {
-    given(1, 500);
-    given(2, 300);
-    given(6, 1000);
-    given(7, 1000);
-    given(90, 50);
+    session->given(1, 500);
+    session->given(2, 300);
+    session->given(6, 1000);
+    session->given(7, 1000);
+    session->given(90, 50);
     modMain::Configure(obj(1));
     auto *w = window<frmAccDec>("frmAccDec");
     ASSERT_NE(w, nullptr);
@@ -120,26 +106,26 @@ TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
     type(w->txtRefSpeed, QStringLiteral("2000"));
     w->cmdApply->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(1), 500);
-    EXPECT_EQ(driveValue(2), 300);
-    EXPECT_EQ(driveValue(6), 2000);
-    EXPECT_EQ(driveValue(7), 2000);
-    EXPECT_EQ(driveValue(90), 50);
+    EXPECT_EQ(drive->parameter(1), 500);
+    EXPECT_EQ(drive->parameter(2), 300);
+    EXPECT_EQ(drive->parameter(6), 2000);
+    EXPECT_EQ(drive->parameter(7), 2000);
+    EXPECT_EQ(drive->parameter(90), 50);
 
     // A shorter acceleration by its spin button, the S-ramp by its own; OK
     // writes and closes.
     click(w->spnTime[0], false);
     click(w->spnSRamp, true);
     w->cmdOK->click();
-    EXPECT_EQ(driveValue(1), 480);
-    EXPECT_EQ(driveValue(90), 52);
+    EXPECT_EQ(drive->parameter(1), 480);
+    EXPECT_EQ(drive->parameter(90), 52);
     EXPECT_TRUE(w->IsUnloaded());
 }
 
 TEST_F(CtrlCfgDrive, PositioningRampsFromTimesAndReferenceSpeed)
 {
-    given(603, 20);
-    given(604, 40);
+    session->given(603, 20);
+    session->given(604, 40);
     const int before = writesOf(603);
     modMain::Configure(obj(604));
     auto *w = window<frmAccDec>("frmAccDec");
@@ -149,28 +135,28 @@ TEST_F(CtrlCfgDrive, PositioningRampsFromTimesAndReferenceSpeed)
     EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("0.2500"));
     w->cmdApply->click();
     EXPECT_EQ(writesOf(603), before + 1);
-    EXPECT_EQ(driveValue(603), 20);
-    EXPECT_EQ(driveValue(604), 40);
+    EXPECT_EQ(drive->parameter(603), 20);
+    EXPECT_EQ(drive->parameter(604), 40);
 
     // A typed time, taken by Apply although the box still has the focus.
     type(w->txtTime[0], QStringLiteral("0.25"));
     w->cmdApply->click();
-    EXPECT_EQ(driveValue(603), 40);
+    EXPECT_EQ(drive->parameter(603), 40);
     // Twice the reference speed, twice the value for the same time.
     type(w->txtRefSpeed, QStringLiteral("2000"));
     w->cmdApply->click();
-    EXPECT_EQ(driveValue(603), 80);
-    EXPECT_EQ(driveValue(604), 80);
+    EXPECT_EQ(drive->parameter(603), 80);
+    EXPECT_EQ(drive->parameter(604), 80);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(CtrlCfgDrive, ReferenceSpeedTheDriveRefusesKeepsTheWindowOpen)
 {
-    given(1, 500);
-    given(2, 300);
-    given(6, 1000);
-    given(7, 1000);
-    given(90, 0);
+    session->given(1, 500);
+    session->given(2, 300);
+    session->given(6, 1000);
+    session->given(7, 1000);
+    session->given(90, 0);
     modMain::Configure(obj(6));
     auto *w = window<frmAccDec>("frmAccDec");
     ASSERT_NE(w, nullptr);
@@ -180,15 +166,15 @@ TEST_F(CtrlCfgDrive, ReferenceSpeedTheDriveRefusesKeepsTheWindowOpen)
     w->cmdOK->click();
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to set P6 to 9500")));
-    EXPECT_EQ(driveValue(6), 1000);
+    EXPECT_EQ(drive->parameter(6), 1000);
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_TRUE(w->Visible());
 }
 
 TEST_F(CtrlCfgDrive, ControllerGainsEditedOnTheGraph)
 {
-    given(75, 300);   // 3.00
-    given(76, 5);     // 0.005
+    session->given(75, 300);   // 3.00
+    session->given(76, 5);     // 0.005
     modMain::Configure(obj(76));
     auto *w = window<frmPI_Ctrl>("frmPI_Ctrl");
     ASSERT_NE(w, nullptr);
@@ -210,17 +196,17 @@ TEST_F(CtrlCfgDrive, ControllerGainsEditedOnTheGraph)
     EXPECT_EQ(w->txtPI[1]->text(), QStringLiteral("2.500"));
     w->cmdOK->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(75), 320);
-    EXPECT_EQ(driveValue(76), 2500);
+    EXPECT_EQ(drive->parameter(75), 320);
+    EXPECT_EQ(drive->parameter(76), 2500);
     EXPECT_TRUE(w->IsUnloaded());
 }
 
 TEST_F(CtrlCfgDrive, VfCurveEditedOnTheGraph)
 {
-    given(60, 400);
-    given(61, 500);   // 50.0 Hz
-    given(62, 20);    // 2.0 %
-    given(63, 0);
+    session->given(60, 400);
+    session->given(61, 500);   // 50.0 Hz
+    session->given(62, 20);    // 2.0 %
+    session->given(63, 0);
     modMain::Configure(obj(62));
     auto *w = window<frmUfPerCurve>("frmUfPerCurve");
     ASSERT_NE(w, nullptr);
@@ -237,17 +223,17 @@ TEST_F(CtrlCfgDrive, VfCurveEditedOnTheGraph)
     click(w->spnVoltage, true);
     w->cmdOK->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(62), 22);
-    EXPECT_EQ(driveValue(61), 510);
-    EXPECT_EQ(driveValue(60), 410);
-    EXPECT_EQ(driveValue(63), 0);
+    EXPECT_EQ(drive->parameter(62), 22);
+    EXPECT_EQ(drive->parameter(61), 510);
+    EXPECT_EQ(drive->parameter(60), 410);
+    EXPECT_EQ(drive->parameter(63), 0);
     EXPECT_TRUE(w->IsUnloaded());
 }
 
 TEST_F(CtrlCfgDrive, DCBrakePulseDraggedAndApplied)
 {
-    given(80, 20);    // 2.0 s
-    given(81, 200);   // 20.0 %
+    session->given(80, 20);    // 2.0 s
+    session->given(81, 200);   // 20.0 %
     modMain::Configure(obj(80));
     auto *w = window<frmDCBrake>("frmDCBrake");
     ASSERT_NE(w, nullptr);
@@ -261,16 +247,16 @@ TEST_F(CtrlCfgDrive, DCBrakePulseDraggedAndApplied)
     click(w->spnTime, true);
     w->cmdApply->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(81), 125);
-    EXPECT_EQ(driveValue(80), 21);
+    EXPECT_EQ(drive->parameter(81), 125);
+    EXPECT_EQ(drive->parameter(80), 21);
     EXPECT_FALSE(w->IsUnloaded());
 }
 
 TEST_F(CtrlCfgDrive, AnalogInputRangeIsWrittenBeforeItsPair)
 {
-    given(30, 0);
-    given(31, 3000);
-    given(32, 0);
+    session->given(30, 0);
+    session->given(31, 3000);
+    session->given(32, 0);
     modMain::Configure(obj(31));
     auto *w = window<frmAnalogInpGrf>("frmAnalogInpGrf");
     ASSERT_NE(w, nullptr);
@@ -282,9 +268,9 @@ TEST_F(CtrlCfgDrive, AnalogInputRangeIsWrittenBeforeItsPair)
     const qsizetype before = DriveLink::requests(drive->logText()).size();
     w->cmdOK->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(32), 1);
-    EXPECT_EQ(driveValue(31), 3010);
-    EXPECT_EQ(static_cast<int16_t>(driveValue(30)), -10);   // the drive answers 16 bits unsigned
+    EXPECT_EQ(drive->parameter(32), 1);
+    EXPECT_EQ(drive->parameter(31), 3010);
+    EXPECT_EQ(static_cast<int16_t>(drive->parameter(30)), -10);   // the drive answers 16 bits unsigned
     QList<int> written;
     const QList<DriveLink::Request> requests = DriveLink::requests(drive->logText());
     for (qsizetype i = before; i < requests.size(); ++i) {
@@ -297,10 +283,10 @@ TEST_F(CtrlCfgDrive, AnalogInputRangeIsWrittenBeforeItsPair)
 
 TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
 {
-    given(230, 0);
-    given(231, 100);   // 1.00 s
-    given(232, 0);
-    given(233, 50);
+    session->given(230, 0);
+    session->given(231, 100);   // 1.00 s
+    session->given(232, 0);
+    session->given(233, 50);
     modMain::Configure(obj(230));
     auto *w = window<frmTestGenerator>("frmTestGenerator");
     ASSERT_NE(w, nullptr);
@@ -312,10 +298,10 @@ TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
     click(w->spnTime, true);
     w->cmdOK->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
-    EXPECT_EQ(driveValue(230), 1);
-    EXPECT_EQ(driveValue(231), 110);
-    EXPECT_EQ(driveValue(232), 20);
-    EXPECT_EQ(driveValue(233), 60);
+    EXPECT_EQ(drive->parameter(230), 1);
+    EXPECT_EQ(drive->parameter(231), 110);
+    EXPECT_EQ(drive->parameter(232), 20);
+    EXPECT_EQ(drive->parameter(233), 60);
     EXPECT_TRUE(w->IsUnloaded());
 }
 

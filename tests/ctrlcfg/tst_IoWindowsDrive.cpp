@@ -45,23 +45,6 @@ protected:
         drive = nullptr;
     }
 
-    static void read(int par)
-    {
-        int32_t value = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true)) << par;
-    }
-    static void setDrive(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-    }
-    static int driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return static_cast<int16_t>(reply.mid(3).toInt());
-    }
-
     // The parameter writes the drive received after a mark, as "P42 := 5".
     static qsizetype mark() { return drive->logText().size(); }
     static QStringList writesSince(qsizetype at)
@@ -92,12 +75,12 @@ TEST_F(IoWindowsDrive, TwentyPositionSetsAreReadAndWritten)
 {
     for (int k = 0; k < 20; ++k) {
         const int first = 700 + 5 * k;
-        setDrive(first, 10 * k + 1);   // target, one decimal
-        setDrive(first + 1, 100 + k);  // speed
-        setDrive(first + 2, 1000 + k); // acceleration
-        read(first);
-        read(first + 1);
-        read(first + 2);
+        drive->setParameter(first, 10 * k + 1);   // target, one decimal
+        drive->setParameter(first + 1, 100 + k);  // speed
+        drive->setParameter(first + 2, 1000 + k); // acceleration
+        DriveSession::readParameter(first);
+        DriveSession::readParameter(first + 1);
+        DriveSession::readParameter(first + 2);
     }
     for (int k = 0; k < 20; ++k) {
         SCOPED_TRACE(k + 1);
@@ -122,10 +105,10 @@ TEST_F(IoWindowsDrive, TwentyPositionSetsAreReadAndWritten)
         EXPECT_EQ(writesSince(at), QStringList({QStringLiteral("P%1 := %2").arg(first).arg(-10 * k - 5),
                                                 QStringLiteral("P%1 := %2").arg(first + 1).arg(2000 + k),
                                                 QStringLiteral("P%1 := %2").arg(first + 2).arg(5000 + k)}));
-        EXPECT_EQ(driveValue(first), -10 * k - 5);
-        EXPECT_EQ(driveValue(first + 2), 5000 + k);
+        EXPECT_EQ(drive->signedParameter(first), -10 * k - 5);
+        EXPECT_EQ(drive->signedParameter(first + 2), 5000 + k);
         // The fourth and fifth parameters of a set are not the window's.
-        EXPECT_EQ(driveValue(first + 3), 1000);
+        EXPECT_EQ(drive->signedParameter(first + 3), 1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
@@ -153,14 +136,14 @@ TEST_F(IoWindowsDrive, OutputWritesFunctionThenValueAsTyped)
     w->cmdOK->click();
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QStringList({"P55 := 2", "P56 := 1505"}));
-    EXPECT_EQ(driveValue(55), 2);
-    EXPECT_EQ(driveValue(56), 1505);
+    EXPECT_EQ(drive->signedParameter(55), 2);
+    EXPECT_EQ(drive->signedParameter(56), 1505);
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
 TEST_F(IoWindowsDrive, InputWritesOnlyTheFieldsItsFunctionUses)
 {
-    setDrive(42, 5);  // the input's own fixed speed: value 1
+    drive->setParameter(42, 5);  // the input's own fixed speed: value 1
     modMain::Configure(obj(42));
     auto *w = window<frmCtrlInpSel>("frmCtrlInpSel");
     ASSERT_NE(w, nullptr);
@@ -181,15 +164,15 @@ TEST_F(IoWindowsDrive, InputWritesOnlyTheFieldsItsFunctionUses)
     w->cmdOK->click();
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QStringList({"P42 := 0"}));
-    EXPECT_EQ(driveValue(47), -750);
-    EXPECT_EQ(driveValue(52), 1);
+    EXPECT_EQ(drive->signedParameter(47), -750);
+    EXPECT_EQ(drive->signedParameter(52), 1);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(IoWindowsDrive, BoardInputWritesItsEdgeListFixedPositionAndPositionSet)
 {
-    setDrive(503, 22); // go to the input's fixed position: set 9
-    read(503);
+    drive->setParameter(503, 22); // go to the input's fixed position: set 9
+    DriveSession::readParameter(503);
     modMain::Configure(obj(543)); // opened on its second list
     auto *w = window<frmCtrlInpSel>("frmCtrlInpSel");
     ASSERT_NE(w, nullptr);
@@ -212,9 +195,9 @@ TEST_F(IoWindowsDrive, BoardInputWritesItsEdgeListFixedPositionAndPositionSet)
     w->cmdOK->click();
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QStringList({"P503 := 26", "P533 := 7"}));
-    EXPECT_EQ(driveValue(503), 26);
-    EXPECT_EQ(driveValue(543), 1);
-    EXPECT_EQ(driveValue(533), 7);
+    EXPECT_EQ(drive->signedParameter(503), 26);
+    EXPECT_EQ(drive->signedParameter(543), 1);
+    EXPECT_EQ(drive->signedParameter(533), 7);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -56,7 +56,7 @@ protected:
         // The drive's software (3120) and feedback values in the cache, as
         // after an upload.
         for (int par : {23, 69, 70, 71, 105, 106, 107, 109, 126, 127, 243})
-            read(par);
+            DriveSession::readParameter(par);
     }
     void TearDown() override
     {
@@ -64,24 +64,6 @@ protected:
         drive = nullptr;
     }
 
-    static void read(int par)
-    {
-        int32_t value = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true)) << par;
-    }
-    // The drive holds value in par, and so does the program's cache.
-    static void given(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-        read(par);
-    }
-    static int driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return static_cast<int16_t>(reply.mid(3).toInt());
-    }
     static void addFault(const QString &rule)
     {
         const QString reply = drive->command(QStringLiteral("fault add ") + rule);
@@ -137,8 +119,8 @@ TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriv
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.before);
-        given(107, c.before);
-        given(106, 0);
+        session->given(107, c.before);
+        session->given(106, 0);
         frmFeedback *w = open();
         w->txtEncRes->setText(QStringLiteral("4096"));  // the user's entries stay
         const qsizetype at = mark();
@@ -153,7 +135,7 @@ TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriv
         EXPECT_EQ(w->rows->cmbFunction[1]->currentText(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("137"));
         EXPECT_EQ(w->txtEncRes->text(), QStringLiteral("4096"));
-        EXPECT_EQ(driveValue(108), 0);
+        EXPECT_EQ(drive->signedParameter(108), 0);
         EXPECT_TRUE(prompt->calls().isEmpty());
         expectMarksReleased(w);
     }
@@ -161,7 +143,7 @@ TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriv
 
 TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
 {
-    given(107, 0);
+    session->given(107, 0);
     frmFeedback *w = open();
     w->rows->txtValue[0]->setText(QStringLiteral("55"));
     addFault(QStringLiteral("abort obj=0x206C count=1 code=0x06090030"));  // the write of P108
@@ -185,7 +167,7 @@ TEST_F(FeedbackDrive, WindowClosedDuringTheWaitIsUnloadedOnlyWhenTheEstimationEn
 {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-        given(107, 0);
+        session->given(107, 0);
         QPointer<frmFeedback> w = open();
         bool hiddenAndWaiting = false;
         during(500, [&] {
@@ -213,7 +195,7 @@ TEST_F(FeedbackDrive, WindowClosedDuringTheWaitIsUnloadedOnlyWhenTheEstimationEn
 
 TEST_F(FeedbackDrive, WindowOpenedAgainDuringTheWaitStaysWithTheFindings)
 {
-    given(107, 3);
+    session->given(107, 3);
     QPointer<frmFeedback> w = open();
     during(300, [&] { w->cmdCancel->click(); });
     bool sameWindow = false;
@@ -235,7 +217,7 @@ TEST_F(FeedbackDrive, WindowOpenedAgainDuringTheWaitStaysWithTheFindings)
 
 TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
 {
-    given(107, 0);
+    session->given(107, 0);
     QPointer<frmFeedback> w = open();
     bool pointerKept = false;
     bool secondRunIgnored = false;
@@ -261,7 +243,7 @@ TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
 
 TEST_F(FeedbackDrive, ProgramEndingDuringTheWaitReadsNothing)
 {
-    given(107, 0);
+    session->given(107, 0);
     QPointer<frmFeedback> w = open();
     during(500, [] { gTerminating = true; });
     const qsizetype at = mark();
@@ -274,9 +256,9 @@ TEST_F(FeedbackDrive, ProgramEndingDuringTheWaitReadsNothing)
 
 TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareKeepsIt)
 {
-    given(71, 2);
-    given(107, 1);
-    given(109, 4);
+    session->given(71, 2);
+    session->given(107, 1);
+    session->given(109, 4);
     ASSERT_EQ(gSwVersion, 3120);
     frmFeedback *w = open();
     w->rows->txtValue[0]->setText(QStringLiteral("-90"));
@@ -300,7 +282,7 @@ TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareK
     EXPECT_EQ(trafficSince(at), QStringList({"P71 := 2", "P109 := 4", "P106 := -90", "P126 := 12", "P127 := 505",
                                              "P70 := 2500"}));
     EXPECT_TRUE(w->IsUnloaded());
-    EXPECT_EQ(driveValue(107), 1);
+    EXPECT_EQ(drive->signedParameter(107), 1);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -68,27 +68,11 @@ protected:
         drive = nullptr;
     }
 
-    static int32_t driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return reply.mid(3).toInt();
-    }
-    static void setDrive(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-    }
-    static void readObject(int object)
-    {
-        int32_t value = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(static_cast<int16_t>(object), 0, value, length, true));
-    }
     // The drive's values into the parameter set, as after an upload.
     static void upload(std::initializer_list<int> pars)
     {
         for (int par : pars)
-            readObject(obj(par));
+            DriveSession::readParameter(par);
     }
     static void addFault(const QString &rule)
     {
@@ -136,7 +120,7 @@ VirtualDrive *MotorCfgDrive::drive = nullptr;
 
 TEST_F(MotorCfgDrive, MotorDataAreWrittenTypeFirstInTheWindowsOrder)
 {
-    setDrive(105, 0);
+    drive->setParameter(105, 0);
     upload({23, 100, 101, 102, 103, 105, 110, 111, 112, 113});
     auto *w = open<frmMotorType>("frmMotorType");
     const char *typed[] = {"50", "1420", "400", "3.5", "0.0128", "4.6", "2.0", "3.7"};
@@ -148,7 +132,7 @@ TEST_F(MotorCfgDrive, MotorDataAreWrittenTypeFirstInTheWindowsOrder)
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QList<Write>({{105, 0}, {101, 1420}, {100, 50}, {102, 400}, {103, 35}, {111, 128},
                                              {112, 4600}, {110, 20}, {113, 3700}}));
-    EXPECT_EQ(driveValue(113), 3700);
+    EXPECT_EQ(drive->parameter(113), 3700);
     runDeletions();
 
     // A synchronous motor: neither the magnetizing current nor the rotor
@@ -164,7 +148,7 @@ TEST_F(MotorCfgDrive, MotorDataAreWrittenTypeFirstInTheWindowsOrder)
                                                {112, 4600}}));
     EXPECT_TRUE(gFeedbackConnected);
     EXPECT_EQ(gParamSet->colParams().item(QString::number(obj(105)))->iValue(), 1);
-    setDrive(105, 0);
+    drive->setParameter(105, 0);
 }
 
 TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
@@ -189,8 +173,8 @@ TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
     // Two passes over the refused ones, every other value once.
     const QList<Write> writes = writesSince(at);
     EXPECT_EQ(writes.count({100, 60}), 2);
-    EXPECT_EQ(writes.count({101, driveValue(101)}), 1);
-    EXPECT_NE(driveValue(100), 60);
+    EXPECT_EQ(writes.count({101, drive->parameter(101)}), 1);
+    EXPECT_NE(drive->parameter(100), 60);
 
     // Cancel in the question writes nothing.
     const qsizetype next = mark();
@@ -201,8 +185,8 @@ TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
 
 TEST_F(MotorCfgDrive, ProtectionWritesTheFunctionBeforeTheClass)
 {
-    setDrive(120, 1);
-    setDrive(121, 1);
+    drive->setParameter(120, 1);
+    drive->setParameter(121, 1);
     upload({120, 121});
     auto *w = open<frmMotorProtection>("frmMotorProtection");
     EXPECT_TRUE(w->optProtection[1]->isChecked());
@@ -224,15 +208,15 @@ TEST_F(MotorCfgDrive, ProtectionWritesTheFunctionBeforeTheClass)
     w->cmdCancel->click();
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_TRUE(writesSince(at).isEmpty());
-    EXPECT_EQ(driveValue(120), 2);
-    EXPECT_EQ(driveValue(121), 3);
+    EXPECT_EQ(drive->parameter(120), 2);
+    EXPECT_EQ(drive->parameter(121), 3);
 }
 
 TEST_F(MotorCfgDrive, BHCurveDefaultsAreWrittenOnlyByApply)
 {
-    setDrive(114, 20);
-    setDrive(115, 3);
-    setDrive(116, 200);
+    drive->setParameter(114, 20);
+    drive->setParameter(115, 3);
+    drive->setParameter(116, 200);
     upload({114, 115, 116});
     auto *w = open<frmBHCurve>("frmBHCurve");
     EXPECT_EQ(w->txtMotParam(10)->text(), QStringLiteral("2.00"));
@@ -252,7 +236,7 @@ TEST_F(MotorCfgDrive, BHCurveDefaultsAreWrittenOnlyByApply)
 
 TEST_F(MotorCfgDrive, LimitsOpenWithTheDrivesValueAndAreWrittenInRowOrder)
 {
-    setDrive(74, 123);
+    drive->setParameter(74, 123);
     modMain::Configure(obj(74));
     auto *w = window<frmMaximums>("frmMaximums");
     ASSERT_TRUE(w->Visible());
@@ -278,8 +262,8 @@ TEST_F(MotorCfgDrive, LimitsOpenWithTheDrivesValueAndAreWrittenInRowOrder)
     w->cmdOK->click();
     EXPECT_EQ(prompt->calls().size(), 1);
     EXPECT_TRUE(w->IsUnloaded());
-    EXPECT_EQ(driveValue(8), 3050);
-    EXPECT_EQ(driveValue(221), 870);
+    EXPECT_EQ(drive->parameter(8), 3050);
+    EXPECT_EQ(drive->parameter(221), 870);
 }
 
 // The catalog values, typed into the page shown.
@@ -293,7 +277,7 @@ void typeRows(frmCatalogMotorValues *w, int first, std::initializer_list<const c
 TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyEach)
 {
     // The drive's software counts lines in ten thousands and the rest.
-    readObject(obj(243));
+    DriveSession::readParameter(243);
     ASSERT_EQ(gSwVersion, 3120);
     upload({105, 248});
 
@@ -306,7 +290,7 @@ TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyE
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(writesSince(at), QList<Write>({{105, 1}, {103, 80}, {102, 230}, {112, 1200}, {111, 60}, {3, 150},
                                              {100, 200}, {101, 3000}, {5, 4000}, {8, 4400}}));
-    EXPECT_EQ(driveValue(8), 4400);
+    EXPECT_EQ(drive->parameter(8), 4400);
     runDeletions();
 
     // A series linear motor: 32 mm pole pitch, 1 um after quadrature: the
@@ -331,7 +315,7 @@ TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyE
                                              {5, 1125}, {8, 1238}, {102, 400}, {103, 50}, {112, 1200},
                                              {111, 60}}));
     EXPECT_EQ(gMmPerRev, 32.0f);
-    EXPECT_EQ(driveValue(70), 8000);
+    EXPECT_EQ(drive->parameter(70), 8000);
 }
 
 TEST_F(MotorCfgDrive, CatalogAsksBeforeTakingTheDrivesCurrentForTheMotors)
@@ -381,7 +365,7 @@ TEST_F(MotorCfgDrive, CatalogLimitsTheDriveRefusesAreListedWithTheirBox)
     const QList<Write> writes = writesSince(at);
     EXPECT_EQ(writes.count({101, 3000}), 1);
     EXPECT_EQ(writes.count({5, 12000}), 2);
-    EXPECT_NE(driveValue(5), 12000);
+    EXPECT_NE(drive->parameter(5), 12000);
 }
 
 } // namespace

@@ -76,10 +76,6 @@ protected:
         int32_t none = -1;
         return window()->DoConfig(none);
     }
-    static void setDrive(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-    }
     static void setCached(int par, int16_t value)
     {
         gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
@@ -101,14 +97,14 @@ protected:
 TEST_F(PwrInputTypeDrive, ShowsTheIdentityReadFromTheDriveAndTheRatingsOfItsSize)
 {
     // The drive's values, not those the description file starts with.
-    setDrive(244, 12);
-    setDrive(245, 345);
-    setDrive(252, 1);
-    setDrive(253, 2345);
-    setDrive(250, 3);
-    setDrive(251, 4567);
-    setDrive(240, 17168);
-    setDrive(241, 61);
+    drive->setParameter(244, 12);
+    drive->setParameter(245, 345);
+    drive->setParameter(252, 1);
+    drive->setParameter(253, 2345);
+    drive->setParameter(250, 3);
+    drive->setParameter(251, 4567);
+    drive->setParameter(240, 17168);
+    drive->setParameter(241, 61);
     ScriptedPromptInstaller prompt;
     const qsizetype logSize = drive->logText().size();
     ASSERT_TRUE(doConfig());

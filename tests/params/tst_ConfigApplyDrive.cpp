@@ -56,23 +56,6 @@ protected:
         drive = nullptr;
     }
 
-    // The value on the wire (unsigned 16 bits for a parameter).
-    static int32_t driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return reply.mid(3).toInt();
-    }
-    static void setDrive(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-    }
-    static void readParam(int par)
-    {
-        int32_t value = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, value, length, true));
-    }
     static int faultApplied(const QString &id)
     {
         const QString list = drive->command(QStringLiteral("fault list"));
@@ -117,15 +100,15 @@ TEST_F(ConfigDrive, ValueRefusedOnceIsWrittenInTheNextPass)
     EXPECT_TRUE(modMain::DoApply(list));
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(faultApplied(fault), 1);
-    EXPECT_EQ(driveValue(12), 111);
-    EXPECT_EQ(driveValue(13), 222);
+    EXPECT_EQ(drive->parameter(12), 111);
+    EXPECT_EQ(drive->parameter(13), 222);
     EXPECT_TRUE(list[0].fApplied && list[1].fApplied);
     EXPECT_EQ(gParamSet->colParams().item(QString::number(obj(12)))->iValue(), 111);
 }
 
 TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
 {
-    setDrive(20, 0);
+    drive->setParameter(20, 0);
     const QString fault = addFault(QStringLiteral("abort obj=0x200C code=0x08000022"));
     QWidget window;
     auto *p12 = new QLineEdit(QStringLiteral("-7"), &window);
@@ -154,25 +137,25 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
     EXPECT_EQ(faultApplied(fault), 2);   // exactly two passes
     EXPECT_EQ(window.focusWidget(), p13);
     EXPECT_TRUE(list[0].fApplied);
-    EXPECT_EQ(driveValue(8), 3000);
-    EXPECT_EQ(driveValue(20), 0);
+    EXPECT_EQ(drive->parameter(8), 3000);
+    EXPECT_EQ(drive->parameter(20), 0);
 
     // Handed over again, the list writes only what is left.
     drive->command(QStringLiteral("fault clear all"));
     list[1].iValue = 8999;
     list[3].iValue = 1;
-    setDrive(8, 1234);
+    drive->setParameter(8, 1234);
     EXPECT_TRUE(modMain::DoApply(list));
-    EXPECT_EQ(driveValue(8), 1234);
-    EXPECT_EQ(driveValue(13), 8999);
-    EXPECT_EQ(driveValue(12), 65536 - 7);
-    EXPECT_EQ(driveValue(20), 1);
+    EXPECT_EQ(drive->parameter(8), 1234);
+    EXPECT_EQ(drive->parameter(13), 8999);
+    EXPECT_EQ(drive->parameter(12), 65536 - 7);
+    EXPECT_EQ(drive->parameter(20), 1);
 }
 
 TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
 {
-    setDrive(12, 0);
-    setDrive(13, 0);
+    drive->setParameter(12, 0);
+    drive->setParameter(13, 0);
     ApplyList list;
     modMain::AddApplyObject(list, obj(12), 5);
     modMain::AddApplyObject(list, obj(13), 6);
@@ -182,13 +165,13 @@ TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_TRUE(list[0].fApplied);
     EXPECT_FALSE(list[1].fApplied);
-    EXPECT_EQ(driveValue(12), 5);
-    EXPECT_EQ(driveValue(13), 0);
+    EXPECT_EQ(drive->parameter(12), 5);
+    EXPECT_EQ(drive->parameter(13), 0);
 }
 
 TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
 {
-    setDrive(79, 45);
+    drive->setParameter(79, 45);
     modMain::Configure(obj(79));
     EXPECT_TRUE(dialog()->Visible());
     EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P79"));
@@ -209,36 +192,36 @@ TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
 
 TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)
 {
-    setDrive(23, 2);
-    setDrive(105, 0);
+    drive->setParameter(23, 2);
+    drive->setParameter(105, 0);
     // The rules judge the values the program holds, as after an upload.
-    readParam(23);
+    DriveSession::readParameter(23);
     ASSERT_TRUE(open(105));
     frmEditParameter *d = dialog();
     d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(1));
     d->cmdApply->click();
-    EXPECT_EQ(driveValue(105), 1);
+    EXPECT_EQ(drive->parameter(105), 1);
 
     ASSERT_TRUE(open(23));
     d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
     d->cmdOK->click();
-    EXPECT_EQ(driveValue(23), 4);
+    EXPECT_EQ(drive->parameter(23), 4);
     EXPECT_TRUE(d->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
-    setDrive(105, 0);
-    setDrive(23, 2);
+    drive->setParameter(105, 0);
+    drive->setParameter(23, 2);
 }
 
 // Enter acts as OK, from the value or from the list, and as the click of a
 // button that has the focus; Esc as Cancel.
 TEST_F(ConfigDrive, EnterAndEscAreOkAndCancelOfTheEditDialog)
 {
-    setDrive(12, 100);
+    drive->setParameter(12, 100);
     ASSERT_TRUE(open(12));
     QPointer<frmEditParameter> d = dialog();
     d->txtValue->setText(QStringLiteral("110"));
     QTest::keyClick(d->txtValue, Qt::Key_Return);
-    EXPECT_EQ(driveValue(12), 110);
+    EXPECT_EQ(drive->parameter(12), 110);
     EXPECT_TRUE(d->IsUnloaded());
     runDeletions();
 
@@ -247,7 +230,7 @@ TEST_F(ConfigDrive, EnterAndEscAreOkAndCancelOfTheEditDialog)
     d->txtValue->setText(QStringLiteral("120"));
     QTest::keyClick(d->txtValue, Qt::Key_Escape);
     EXPECT_TRUE(d->IsUnloaded());
-    EXPECT_EQ(driveValue(12), 110);
+    EXPECT_EQ(drive->parameter(12), 110);
     runDeletions();
 
     // Enter on Apply applies and leaves the dialog open.
@@ -255,18 +238,18 @@ TEST_F(ConfigDrive, EnterAndEscAreOkAndCancelOfTheEditDialog)
     d = dialog();
     d->txtValue->setText(QStringLiteral("130"));
     QTest::keyClick(d->cmdApply, Qt::Key_Return);
-    EXPECT_EQ(driveValue(12), 130);
+    EXPECT_EQ(drive->parameter(12), 130);
     EXPECT_FALSE(d->IsUnloaded());
 
-    setDrive(23, 2);
-    readParam(23);
+    drive->setParameter(23, 2);
+    DriveSession::readParameter(23);
     ASSERT_TRUE(open(23));
     d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
     QTest::keyClick(d->cmbFunction, Qt::Key_Enter);
-    EXPECT_EQ(driveValue(23), 4);
+    EXPECT_EQ(drive->parameter(23), 4);
     EXPECT_TRUE(d->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
-    setDrive(23, 2);
+    drive->setParameter(23, 2);
 }
 
 TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
@@ -284,7 +267,7 @@ TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_FALSE(d->IsUnloaded());
     EXPECT_EQ(d->focusWidget(), d->txtValue);
-    EXPECT_NE(driveValue(12), 9500);
+    EXPECT_NE(drive->parameter(12), 9500);
     EXPECT_FALSE(modWinUtil::ApplyBusy());
     modWinUtil::ApplyBusy(false);
 }
@@ -333,7 +316,7 @@ TEST_F(ConfigDrive, EveryEditableParameterOfTheSampleSetIsWritten)
         d->cmdOK->click();
         EXPECT_EQ(prompt->calls().size(), before);
         EXPECT_TRUE(d->IsUnloaded());
-        EXPECT_EQ(driveValue(param.iParNum()), wanted & 0xFFFF);
+        EXPECT_EQ(drive->parameter(param.iParNum()), wanted & 0xFFFF);
         // The recorder's own block is kept by the recorder, not in the records.
         if (param.iParNum() < 400 || param.iParNum() > 407) {
             EXPECT_EQ(gParamSet->colParams().at(i)->iValue(), wanted);

@@ -43,13 +43,6 @@ protected:
 
     void TearDown() override { session.stop(); }
 
-    int driveValue(int number)
-    {
-        const QString reply = drive.command(QStringLiteral("get P%1").arg(number));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return static_cast<int16_t>(reply.mid(3).toInt());
-    }
-
     // Loads file, answering the download question and the further messages
     // expected with OK; the texts of those further messages.
     QStringList load(const QString &file, int furtherMessages = 0)
@@ -102,13 +95,13 @@ TEST_F(ParamFilesDrive, ASavedSetComesBackIntoTheDriveUnchanged)
         const clsParamTag &rec = *saved.at(i);
         if (!gParamSet->Param(rec.iObjIdx())->IsEditAbleParam(true) || rec.iParNum() == 200 || rec.iParNum() == 201)
             continue;
-        EXPECT_EQ(driveValue(rec.iParNum()), rec.iValue()) << "P" << rec.iParNum();
+        EXPECT_EQ(drive.signedParameter(rec.iParNum()), rec.iValue()) << "P" << rec.iParNum();
         ++compared;
     }
     EXPECT_GT(compared, 50);
-    EXPECT_EQ(driveValue(1), 1234);
-    EXPECT_EQ(driveValue(12), -4321);
-    EXPECT_EQ(driveValue(103), 77);
+    EXPECT_EQ(drive.signedParameter(1), 1234);
+    EXPECT_EQ(drive.signedParameter(12), -4321);
+    EXPECT_EQ(drive.signedParameter(103), 77);
     // The download's special state is over.
     EXPECT_EQ(gRS232->objTLComm().MaxRetry(), 3);
     EXPECT_FALSE(gAbort);
@@ -126,13 +119,13 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
                "998\t3\tanother parameter set\r\n"
                "999\t-1\tchanged-parameter register\r\n"
                "103\t-30000\tRated current below its minimum\r\n");
-    const int p304 = driveValue(304);
+    const int p304 = drive.signedParameter(304);
     const QStringList messages = load(path(QStringLiteral("mixed.txt")), 1);
     EXPECT_EQ(messages, QStringList(QStringLiteral("Failed to set P3, P103")));
-    EXPECT_EQ(driveValue(5), 2000);
-    EXPECT_EQ(driveValue(304), p304);
-    EXPECT_EQ(driveValue(997), P997Values::Off);
-    EXPECT_EQ(driveValue(998), 12);
+    EXPECT_EQ(drive.signedParameter(5), 2000);
+    EXPECT_EQ(drive.signedParameter(304), p304);
+    EXPECT_EQ(drive.signedParameter(997), P997Values::Off);
+    EXPECT_EQ(drive.signedParameter(998), 12);
     EXPECT_FALSE(gMaintMode);
     // Each refused record was tried once per pass: two passes.
     const QString log = drive.logText();
@@ -142,11 +135,11 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)
 {
     writeBytes(path(QStringLiteral("one.txt")), "5\t2000\tMaximum Speed\r\n");
-    const int before = driveValue(5);
+    const int before = drive.signedParameter(5);
     ScriptedPromptInstaller prompt;
     prompt->answerMsgBox(Mb::Cancel);
     modFile::LoadFromTextFile(path(QStringLiteral("one.txt")));
-    EXPECT_EQ(driveValue(5), before);
+    EXPECT_EQ(drive.signedParameter(5), before);
 }
 
 } // namespace

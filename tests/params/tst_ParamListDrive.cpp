@@ -41,11 +41,6 @@ namespace {
 
 constexpr int16_t ObjP999 = 0x23E7;
 
-constexpr int16_t obj(int par)
-{
-    return static_cast<int16_t>(0x2000 + par);
-}
-
 class ParamListDrive : public testing::Test {
 protected:
     void SetUp() override
@@ -77,20 +72,6 @@ protected:
         drive = nullptr;
     }
 
-    static int32_t driveValue(int par)
-    {
-        const QString reply = drive->command(QStringLiteral("get P%1").arg(par));
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return reply.mid(3).toInt();
-    }
-    // Sets a value on the drive and reads it into the program.
-    static void setAndRead(int par, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set P%1 %2").arg(par).arg(value)), QStringLiteral("ok"));
-        int32_t read = 0;
-        int16_t length = 0;
-        ASSERT_TRUE(gRS232->ReadValue(obj(par), 0, read, length, true));
-    }
     static qsizetype p1Requests()
     {
         return drive->logText().count(QStringLiteral("rx 02 06 81 01 01 20 00"));
@@ -164,7 +145,7 @@ TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
     ASSERT_TRUE(edit->Visible());
     edit->txtValue->setText(QStringLiteral("3.21"));
     edit->cmdOK->click();
-    EXPECT_TRUE(DriveLink::waitFor([] { return driveValue(2) == 321; }, 5000));
+    EXPECT_TRUE(DriveLink::waitFor([] { return drive->parameter(2) == 321; }, 5000));
     EXPECT_TRUE(valueCell(2).startsWith(QStringLiteral("3.21"))) << valueCell(2).toStdString();
 
     // Enter goes through the configuration dispatch, which reads a fresh
@@ -184,17 +165,17 @@ TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
 
 TEST_F(ParamListDrive, AllToDefaultWritesTheShownGroupsDefaults)
 {
-    setAndRead(1, 777);
-    setAndRead(2, 888);
-    setAndRead(4, 100);
-    setAndRead(20, 1);   // another group: stays
+    session->given(1, 777);
+    session->given(2, 888);
+    session->given(4, 100);
+    session->given(20, 1);   // another group: stays
     showGroup(1);
     prompt->answerMsgBox(Mb::Yes);
     list->cmdDefault->click();
-    EXPECT_EQ(driveValue(1), 500);
-    EXPECT_EQ(driveValue(2), 500);
-    EXPECT_EQ(driveValue(4), 0);
-    EXPECT_EQ(driveValue(20), 1);
+    EXPECT_EQ(drive->parameter(1), 500);
+    EXPECT_EQ(drive->parameter(2), 500);
+    EXPECT_EQ(drive->parameter(4), 0);
+    EXPECT_EQ(drive->parameter(20), 1);
     EXPECT_TRUE(valueCell(1).startsWith(QStringLiteral("5.00"))) << valueCell(1).toStdString();
     EXPECT_EQ(prompt->calls().size(), 1);
     EXPECT_FALSE(prompt->waitCursor());
@@ -211,9 +192,9 @@ TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
 {
     for (const bool goOn : {false, true}) {
         SCOPED_TRACE(goOn);
-        setAndRead(1, 777);
-        setAndRead(2, 888);
-        setAndRead(4, 100);
+        session->given(1, 777);
+        session->given(2, 888);
+        session->given(4, 100);
         const QString fault = drive->command(QStringLiteral("fault add abort obj=0x2002 code=0x06090030"));
         ASSERT_TRUE(fault.startsWith(QStringLiteral("ok "))) << fault.toStdString();
         showGroup(1);
@@ -225,9 +206,9 @@ TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
         ASSERT_EQ(prompt->calls().size(), base + 3);
         EXPECT_EQ(prompt->calls()[base + 2].text, QStringLiteral("Try to continue setting default values?"));
         EXPECT_EQ(prompt->calls()[base + 2].buttons, Mb::YesNoCancel);
-        EXPECT_EQ(driveValue(1), 500);
-        EXPECT_EQ(driveValue(2), 888);
-        EXPECT_EQ(driveValue(4), goOn ? 0 : 100);
+        EXPECT_EQ(drive->parameter(1), 500);
+        EXPECT_EQ(drive->parameter(2), 888);
+        EXPECT_EQ(drive->parameter(4), goOn ? 0 : 100);
         EXPECT_FALSE(prompt->waitCursor());
         ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
     }

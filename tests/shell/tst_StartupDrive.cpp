@@ -114,8 +114,7 @@ protected:
         std::map<int, int> values;
         for (int i = 0; i < gParamSet->colParams().count(); ++i) {
             const int number = gParamSet->colParams().at(i)->iParNum();
-            const QString reply = drive.command(QStringLiteral("get P%1").arg(number));
-            values[number] = static_cast<int16_t>(reply.section(QLatin1Char(' '), 1).toInt());
+            values[number] = drive.signedParameter(number);
         }
         return values;
     }
@@ -327,7 +326,7 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
         const int number = gParamSet->colParams().at(i)->iParNum();
         if (keep.contains(number))
             continue;
-        ASSERT_EQ(drive.command(QStringLiteral("set P%1 %2").arg(number).arg(7 * number + 11)), QStringLiteral("ok"));
+        drive.setParameter(number, 7 * number + 11);
     }
     const int first = gParamSet->colParams().at(0)->iObjIdx();
     const int third = gParamSet->colParams().at(2)->iObjIdx();

@@ -10,6 +10,8 @@
 #include "support/ProgramState.h"
 #include "support/TestLanguage.h"
 
+#include <gtest/gtest.h>
+
 DriveSession::Options DriveSession::SampleSet(int baud)
 {
     Options options;
@@ -90,4 +92,17 @@ void DriveSession::stop()
     gTerminating = true;
     resetProgramState();
     m_drive.stop();
+}
+
+void DriveSession::readParameter(int number)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(static_cast<int16_t>(0x2000 + number), 0, value, length, true)) << "P" << number;
+}
+
+void DriveSession::given(int number, int value)
+{
+    m_drive.setParameter(number, value);
+    readParameter(number);
 }

@@ -52,6 +52,12 @@ public:
     void stop();
 
     VirtualDrive &drive() { return m_drive; }
+
+    // Reads a parameter from the drive into the program's cache, as a
+    // window's read does; a refused read fails the calling test.
+    static void readParameter(int number);
+    // The drive holds value in a parameter, and so does the program's cache.
+    void given(int number, int value);
     QString errorString() const { return m_error; }
 
 private:

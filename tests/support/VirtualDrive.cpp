@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -110,6 +111,19 @@ QString VirtualDrive::command(const QString &line, int timeoutMs)
             return process_.canReadLine() ? QString::fromUtf8(process_.readLine()).trimmed() : QString();
     }
     return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+int32_t VirtualDrive::parameter(int number)
+{
+    const QString reply = command(QStringLiteral("get P%1").arg(number));
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << "get P" << number << ": " << reply.toStdString();
+    return reply.mid(3).toInt();
+}
+
+void VirtualDrive::setParameter(int number, int value)
+{
+    const QString reply = command(QStringLiteral("set P%1 %2").arg(number).arg(value));
+    EXPECT_EQ(reply, QStringLiteral("ok")) << "set P" << number << " " << value;
 }
 
 bool VirtualDrive::stop(int timeoutMs)

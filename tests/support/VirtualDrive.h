@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
+
 // The virtual drive (corvane-vdrive) as a test's peer: started as a process on
 // a pseudo-terminal, with CORVANE_COM<port> pointing at that terminal while it
 // runs. Every wait is bounded. A test target using it depends on the target
@@ -40,6 +42,13 @@ public:
     // string when none came within the time (a reply that comes later is then
     // taken as the reply of the next command).
     QString command(const QString &line, int timeoutMs = 3000);
+
+    // A parameter's value as the console gives it (a 16-bit parameter reads
+    // unsigned); signedParameter reads it as the signed 16 bits the program
+    // shows. A refused "get" or "set" fails the calling test.
+    int32_t parameter(int number);
+    int16_t signedParameter(int number) { return static_cast<int16_t>(parameter(number)); }
+    void setParameter(int number, int value);
 
     // Quits the drive (killing it when it does not quit in time) and restores
     // CORVANE_COM<port>. True when it ended by itself.
