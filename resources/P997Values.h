@@ -9,6 +9,6 @@ namespace P997Values {
 inline constexpr int16_t Off = 0;                 // maintenance mode off, internal values closed
 inline constexpr int16_t Maintenance = 0x4D54;    // maintenance mode on
 inline constexpr int16_t Reset = 0x5253;          // software reset
-inline constexpr int16_t Service = 0x5356;        // service mode (ADC adjustment)
+inline constexpr int16_t Service = 0x5356;        // service mode; the program does not write it (the ADC adjustment runs in maintenance mode)
 inline constexpr int16_t InternalValues = 0x4956; // access to internal values for an upload
 }
