@@ -30,8 +30,9 @@ TEST(FeedbackSettings, LineCountIsOneParameterBeforeTheSplitVersionAndTwoFromIt)
         const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(c.count, c.swVersion);
         EXPECT_EQ(parts.p70, c.p70);
         EXPECT_EQ(parts.p69.has_value(), c.p69Written);
-        if (parts.p69)
+        if (parts.p69) {
             EXPECT_EQ(*parts.p69, c.p69);
+        }
         EXPECT_EQ(FeedbackSettings::LineCount(c.p69, c.p70, c.swVersion), c.count);
     }
     // Below the split version a cached P69 means nothing.

@@ -51,8 +51,9 @@ TEST(TripTime, CurveRunsFromTheTopOfTheGridToFourTimesTheRatedCurrent)
     const QVector<QPointF> slowest = TripCurve(7);
     for (qsizetype i = 1; i < curve.size(); ++i) {
         EXPECT_LT(curve[i].y(), curve[i - 1].y());
-        if (i > 1)
+        if (i > 1) {
             EXPECT_NEAR(slowest[i].y() - curve[i].y(), 100 * std::log10(8.0), 1e-3);
+        }
     }
 }
 

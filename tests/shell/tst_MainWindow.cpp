@@ -128,8 +128,9 @@ TEST_F(MainWindowTest, ToolbarButtonsHaveTheirIndicesKeysAndTips)
         ASSERT_NE(main->Button(b.index), nullptr);
         EXPECT_EQ(main->Button(b.index)->objectName(), QLatin1String(b.key));
         EXPECT_EQ(main->ButtonByKey(QLatin1String(b.key)), main->Button(b.index));
-        if (b.index != 1)
+        if (b.index != 1) {
             EXPECT_EQ(main->Button(b.index)->toolTip(), QLatin1String(b.tip));
+        }
     }
     for (int separator : {6, 12, 14, 16, 21, 23, 26, 28}) {
         SCOPED_TRACE(separator);

@@ -375,9 +375,11 @@ TEST_F(DriveTest, ProfileObjectsTakeEachSubIndexWithItsOwnLength)
     };
     for (const Entry &e : entries) {
         SCOPED_TRACE(testing::Message() << std::hex << e.index << "." << int(e.sub));
-        for (int length : {1, 2, 4})
-            if (length != e.length)
+        for (int length : {1, 2, 4}) {
+            if (length != e.length) {
                 EXPECT_EQ(writeObject(e.index, e.sub, e.value, length), Abort::LengthMismatch) << length;
+            }
+        }
         EXPECT_EQ(writeObject(e.index, e.sub, e.value, e.length), 0u);
         const Drive::ReadResult r = drive.read(e.index, e.sub, now);
         EXPECT_EQ(r.length, e.length);
@@ -672,8 +674,9 @@ TEST(DrivePoleEstimation, P108StartsAnEstimationThatFindsTheAngle)
         };
         const auto read = [&](int number, int64_t at) { return drive.read(static_cast<uint16_t>(0x2000 + number), 0, at).value; };
         ASSERT_EQ(write(107, c.before), 0u);
-        if (c.request >= 0)
+        if (c.request >= 0) {
             ASSERT_EQ(write(107, c.request), 0u);
+        }
         ASSERT_EQ(write(108, 1), 0u);
         drive.tick(1499);
         EXPECT_EQ(read(108, 1499), 1);
