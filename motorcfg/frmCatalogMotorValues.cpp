@@ -140,15 +140,9 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
     // circuit's values in a frame below them, drawn behind their rows.
     fraMotorType = new QGroupBox(fraTbsCont(GeneralTab));
     auto *types = new QHBoxLayout(fraMotorType);
-    for (int i = 0; i < 2; ++i) {
-        auto *option = new QRadioButton(fraMotorType);
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    for (QRadioButton *option : optMotorType)
         types->addWidget(option);
-        optMotorType.append(option);
-        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                ApplyMotorType(i);
-        });
-    }
     types->addStretch();
     auto *general = new QGridLayout(fraValues(GeneralTab));
     addRows(general, GeneralRows, false);
@@ -408,7 +402,7 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
             rows.append({box++, field});
         if (!data.series) {
             // The motor type decides what is written; one nobody chose is not guessed.
-            if (std::none_of(optMotorType.begin(), optMotorType.end(), [](auto *o) { return o->isChecked(); })) {
+            if (!modDUtil::AnyOptionSelected(optMotorType)) {
                 Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
                 return false;
             }

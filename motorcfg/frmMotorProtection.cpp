@@ -11,6 +11,7 @@
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "services/WindowHelpers.h"
 
 #include <QGroupBox>
 #include <QGridLayout>
@@ -49,15 +50,6 @@ void selectOption(const QVector<QRadioButton *> &options, int32_t index, const s
     click(static_cast<int>(index));
 }
 
-bool anyChecked(const QVector<QRadioButton *> &options)
-{
-    for (const QRadioButton *option : options) {
-        if (option->isChecked())
-            return true;
-    }
-    return false;
-}
-
 // A dotted line: a dot about every third pixel along it.
 void dottedLine(GraphPicture &pic, float x1, float y1, float x2, float y2, const QColor &color)
 {
@@ -94,26 +86,15 @@ frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigWindow(parent)
     setObjectName(QStringLiteral("frmMotorProtection"));
     fraFunction = new QGroupBox(this);
     auto *functions = new QVBoxLayout(fraFunction);
-    for (int i = 0; i < MotorProtectionCurves::Protections; ++i) {
-        auto *option = new QRadioButton(fraFunction);
+    optProtection = modDUtil::NewOptionGroup(fraFunction, MotorProtectionCurves::Protections,
+                                             [this](int i) { optProtection_Click(i); });
+    for (QRadioButton *option : optProtection)
         functions->addWidget(option);
-        optProtection.append(option);
-        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                optProtection_Click(i);
-        });
-    }
     fraClass = new QGroupBox(this);
     auto *classes = new QGridLayout(fraClass);
-    for (int i = 0; i < MotorProtectionCurves::Classes; ++i) {
-        auto *option = new QRadioButton(fraClass);
-        classes->addWidget(option, i % 4, i / 4);
-        optClass.append(option);
-        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                optClass_Click(i);
-        });
-    }
+    optClass = modDUtil::NewOptionGroup(fraClass, MotorProtectionCurves::Classes, [this](int i) { optClass_Click(i); });
+    for (int i = 0; i < optClass.size(); ++i)
+        classes->addWidget(optClass[i], i % 4, i / 4);
     picTimes = new GraphPicture(this);
     picTimes->setFixedSize(340, 240);
     picCooling = new GraphPicture(this);
@@ -292,7 +273,7 @@ bool frmMotorProtection::Apply()
     try {
         // A group without a selection (its cached value had no option) has
         // no value the user chose: nothing is written until one is chosen.
-        if (!anyChecked(optProtection) || !anyChecked(optClass)) {
+        if (!modDUtil::AnyOptionSelected(optProtection) || !modDUtil::AnyOptionSelected(optClass)) {
             Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
             return false;
         }

@@ -58,11 +58,6 @@ int16_t toInt16(const QString &text)
     return static_cast<int16_t>(rounded);
 }
 
-bool anyChecked(const QVector<QRadioButton *> &options)
-{
-    return std::any_of(options.begin(), options.end(), [](const QRadioButton *o) { return o->isChecked(); });
-}
-
 } // namespace
 
 frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
@@ -100,15 +95,9 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
 
     fraMotorType = new QGroupBox(this);
     auto *types = new QVBoxLayout(fraMotorType);
-    for (int i = 0; i < 2; ++i) {
-        auto *option = new QRadioButton(fraMotorType);
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    for (QRadioButton *option : optMotorType)
         types->addWidget(option);
-        optMotorType.append(option);
-        connect(option, &QRadioButton::toggled, this, [this, i](bool checked) {
-            if (checked)
-                ApplyMotorType(i);
-        });
-    }
     types->addStretch();
 
     // The circuit, each value at its element.
@@ -291,7 +280,7 @@ bool frmMotorType::CollectAndWrite()
 {
     // A type without its option was never chosen: its boxes and P105 wait
     // for the user's choice.
-    if (!anyChecked(optMotorType)) {
+    if (!modDUtil::AnyOptionSelected(optMotorType)) {
         Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
         return false;
     }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace modDUtil {
@@ -98,6 +99,25 @@ void ShowOptionSelected(const QVector<QRadioButton *> &options, int index)
     }
     const QSignalBlocker blocker(options[index]);
     options[index]->setChecked(true);
+}
+
+QVector<QRadioButton *> NewOptionGroup(QWidget *parent, int count, const std::function<void(int)> &chosen)
+{
+    QVector<QRadioButton *> options;
+    for (int i = 0; i < count; ++i) {
+        auto *option = new QRadioButton(parent);
+        QObject::connect(option, &QRadioButton::toggled, option, [chosen, i](bool checked) {
+            if (checked)
+                chosen(i);
+        });
+        options.append(option);
+    }
+    return options;
+}
+
+bool AnyOptionSelected(const QVector<QRadioButton *> &options)
+{
+    return std::any_of(options.begin(), options.end(), [](const QRadioButton *o) { return o->isChecked(); });
 }
 
 void SelectWhileFocused(QLineEdit *box, const QEvent *event)

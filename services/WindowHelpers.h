@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+#include <functional>
+
 class QEvent;
 class QLineEdit;
 class QRadioButton;
@@ -30,5 +32,11 @@ void SelectWhileFocused(QLineEdit *box, const QEvent *event);
 // index no option stands for none is shown selected, and the error 9 is
 // raised.
 void ShowOptionSelected(const QVector<QRadioButton *> &options, int index);
+// A group of count options in parent, each calling chosen with its index
+// when it becomes selected (by a click or by the program); the caller lays
+// them out.
+QVector<QRadioButton *> NewOptionGroup(QWidget *parent, int count, const std::function<void(int)> &chosen);
+// Whether an option of the group is selected.
+bool AnyOptionSelected(const QVector<QRadioButton *> &options);
 
 } // namespace modDUtil

@@ -129,6 +129,22 @@ TEST(ShowOptionSelected, SelectsWithoutSignalsAndShowsNoneForAnIndexWithoutOptio
     EXPECT_EQ(toggles, 0);
 }
 
+TEST(NewOptionGroup, ReportsTheIndexOfTheOptionThatBecomesSelected)
+{
+    QWidget group;
+    QVector<int> chosen;
+    const QVector<QRadioButton *> options = modDUtil::NewOptionGroup(&group, 3, [&](int i) { chosen.append(i); });
+    ASSERT_EQ(options.size(), 3);
+    EXPECT_FALSE(modDUtil::AnyOptionSelected(options));
+    options[2]->click();
+    // Selected by the program, and a click on the selected option again.
+    options[0]->setChecked(true);
+    options[0]->click();
+    EXPECT_EQ(chosen, (QVector<int>{2, 0}));
+    EXPECT_TRUE(modDUtil::AnyOptionSelected(options));
+    EXPECT_FALSE(options[2]->isChecked());
+}
+
 TEST(CenterForm, CentresTheChildOverItsParentAndKeepsItOnTheScreen)
 {
     QWidget parent;
