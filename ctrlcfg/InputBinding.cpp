@@ -1,16 +1,12 @@
 #include "ctrlcfg/InputBinding.h"
 
+#include "comm/modMain.h"
 #include "ctrlcfg/PositionSetBinding.h"
 #include "services/modVBLM_RTR.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
 
 constexpr int Inputs = 5;
 // The drive's inputs start position sets 1 to 5, the board's sets 6 to 10.
@@ -50,8 +46,8 @@ constexpr EnableRow EnableTable[] = {
 bool inGroup(int32_t iCfgObj, const Group &group, int &m)
 {
     for (int first : {group.function, group.value1, group.value2, group.secondList}) {
-        if (iCfgObj >= obj(first) && iCfgObj < obj(first + Inputs)) {
-            m = iCfgObj - obj(first);
+        if (iCfgObj >= modMain::ParamObject(first) && iCfgObj < modMain::ParamObject(first + Inputs)) {
+            m = iCfgObj - modMain::ParamObject(first);
             return true;
         }
     }
@@ -84,10 +80,10 @@ int16_t InputBinding::Object(Field field) const
     const Group &group = m_board ? BoardInputs : DriveInputs;
     const int set = m_board ? BoardFirstSet + m_m : m_m;
     switch (field) {
-    case Function: return static_cast<int16_t>(obj(group.function + m_m));
-    case SecondList: return static_cast<int16_t>(obj(group.secondList + m_m));
-    case Value1: return static_cast<int16_t>(obj(group.value1 + m_m));
-    case Value2: return static_cast<int16_t>(obj(group.value2 + m_m));
+    case Function: return modMain::ParamObject(group.function + m_m);
+    case SecondList: return modMain::ParamObject(group.secondList + m_m);
+    case Value1: return modMain::ParamObject(group.value1 + m_m);
+    case Value2: return modMain::ParamObject(group.value2 + m_m);
     case Fixed1: return PositionSetBinding::RowObject(set, 0);
     case Fixed2: return PositionSetBinding::RowObject(set, 1);
     case Fixed3: return PositionSetBinding::RowObject(set, 2);

@@ -1,5 +1,6 @@
 #include "ctrlcfg/OutputBinding.h"
 
+#include "comm/modMain.h"
 #include "services/modVBLM_RTR.h"
 
 #include <array>
@@ -7,11 +8,6 @@
 namespace OutputBinding {
 
 namespace {
-
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
 
 constexpr int32_t AnalogText = 456;
 constexpr int32_t RelayText = 458;
@@ -38,7 +34,7 @@ constexpr std::array<Row, 5> Outputs{{
 
 Output outputOf(const Row &row)
 {
-    return {static_cast<int16_t>(obj(row.functionPar)), static_cast<int16_t>(obj(row.valuePar)), row.captionText,
+    return {modMain::ParamObject(row.functionPar), modMain::ParamObject(row.valuePar), row.captionText,
             row.number};
 }
 
@@ -53,7 +49,7 @@ QString Output::Caption() const
 std::optional<Output> Of(int32_t iCfgObj)
 {
     for (const Row &row : Outputs) {
-        if (iCfgObj == obj(row.functionPar) || iCfgObj == obj(row.valuePar))
+        if (iCfgObj == modMain::ParamObject(row.functionPar) || iCfgObj == modMain::ParamObject(row.valuePar))
             return outputOf(row);
     }
     return std::nullopt;
@@ -69,7 +65,7 @@ QStringList ChoiceTexts()
 
 int32_t ChoiceObject(int entry)
 {
-    return obj(Outputs.at(static_cast<size_t>(entry - 1)).functionPar);
+    return modMain::ParamObject(Outputs.at(static_cast<size_t>(entry - 1)).functionPar);
 }
 
 } // namespace OutputBinding

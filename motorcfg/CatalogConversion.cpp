@@ -1,5 +1,6 @@
 #include "motorcfg/CatalogConversion.h"
 
+#include "comm/modMain.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
@@ -21,7 +22,7 @@ namespace {
 
 const clsParamTag &param(const Drive &drive, int par)
 {
-    return *drive.params.item(QString::number(0x2000 + par));
+    return *drive.params.item(QString::number(modMain::ParamObject(par)));
 }
 
 int16_t digits(const Drive &drive, int par)

@@ -342,7 +342,7 @@ namespace {
 bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorValues &window)
 {
     for (const Write &w : writes) {
-        if (!modMain::AddApplyObject(list, static_cast<int16_t>(0x2000 + w.par), w.raw,
+        if (!modMain::AddApplyObject(list, modMain::ParamObject(w.par), w.raw,
                                      w.box >= 0 ? window.txtValue(w.box) : nullptr))
             return false;
     }

@@ -1,6 +1,7 @@
 #include "motorcfg/frmFeedback.h"
 
 #include "comm/clsRS232.h"
+#include "comm/modMain.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
@@ -28,21 +29,16 @@
 
 namespace {
 
-constexpr int16_t obj(int par)
-{
-    return static_cast<int16_t>(0x2000 + par);
-}
-
-constexpr int16_t ObjP23 = obj(23);
-constexpr int16_t ObjP69 = obj(69);
-constexpr int16_t ObjP70 = obj(70);
-constexpr int16_t ObjP105 = obj(105);
-constexpr int16_t ObjP106 = obj(106);
-constexpr int16_t ObjP107 = obj(107);
-constexpr int16_t ObjP108 = obj(108);
+constexpr int16_t ObjP23 = modMain::ParamObject(23);
+constexpr int16_t ObjP69 = modMain::ParamObject(69);
+constexpr int16_t ObjP70 = modMain::ParamObject(70);
+constexpr int16_t ObjP105 = modMain::ParamObject(105);
+constexpr int16_t ObjP106 = modMain::ParamObject(106);
+constexpr int16_t ObjP107 = modMain::ParamObject(107);
+constexpr int16_t ObjP108 = modMain::ParamObject(108);
 // The parameters of lists 0 to 2 and of value rows 0 to 2.
-constexpr int16_t ListObjects[] = {obj(71), ObjP107, obj(109)};
-constexpr int16_t ValueObjects[] = {ObjP106, obj(126), obj(127)};
+constexpr int16_t ListObjects[] = {modMain::ParamObject(71), ObjP107, modMain::ParamObject(109)};
+constexpr int16_t ValueObjects[] = {ObjP106, modMain::ParamObject(126), modMain::ParamObject(127)};
 constexpr int DirectionList = 1;
 constexpr int AngleRow = 0;
 // How long the drive is given to estimate the pole position.

@@ -1,5 +1,6 @@
 #include "motorcfg/frmMaximums.h"
 
+#include "comm/modMain.h"
 #include "params/ConfigActions.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -58,7 +59,7 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
     const QString proc = QStringLiteral("DoConfig");
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (int i = 0; i < txtValue.size(); ++i)
-                modParamSet::BindToParam(txtValue[i], 0x2000 + RowParams[i]);
+                modParamSet::BindToParam(txtValue[i], modMain::ParamObject(RowParams[i]));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {

@@ -30,15 +30,10 @@
 
 namespace {
 
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
 // The parameter of each value box.
 constexpr std::array<int, frmMotorType::Boxes> BoxParams{100, 101, 102, 103, 111, 112, 110, 113};
-constexpr int32_t ObjP23 = obj(23);
-constexpr int32_t ObjP105 = obj(105);
+constexpr int32_t ObjP23 = modMain::ParamObject(23);
+constexpr int32_t ObjP105 = modMain::ParamObject(105);
 // The control modes of P23 that run with an encoder: velocity, torque and
 // position control.
 constexpr int16_t FeedbackModes[] = {2, 4, 5};
@@ -198,13 +193,14 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     QLabel *rowLabels[] = {lblFrequency, lblSpeed, lblVoltage, lblCurrent};
     for (int i = 0; i < 4; ++i) {
         if (!modWinUtil::ConfigStep(proc, [&] {
-                modParamSet::BindToParam(txtMotParam(i), obj(BoxParams[i]));
-                rowLabels[i]->setText(paramOf(obj(BoxParams[i])).sDescription());
+                modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i]));
+                rowLabels[i]->setText(paramOf(modMain::ParamObject(BoxParams[i])).sDescription());
             }))
             return false;
     }
     for (int i : {6, 4, 5, 7}) {
-        if (!modWinUtil::ConfigStep(proc, [&] { modParamSet::BindToParam(txtMotParam(i), obj(BoxParams[i])); }))
+        if (!modWinUtil::ConfigStep(
+                proc, [&] { modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i])); }))
             return false;
     }
     for (int i = 0; i < Boxes; ++i) {
