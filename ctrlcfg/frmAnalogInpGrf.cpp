@@ -1,6 +1,7 @@
 #include "ctrlcfg/frmAnalogInpGrf.h"
 
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
@@ -129,12 +130,10 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
 {
     const int pair = pairOf(iCfgObj);
     if (pair < 0) {
-        try {
-            return ChooseReference();
-        } catch (...) {
-            modDUtil::ShowError(DoConfigProc);
-            return false;
-        }
+        QStringList texts;
+        for (const Pair &p : Pairs)
+            texts.append(modVBLM_RTR::GetText(p.choiceText));
+        return ConfigActions::Choose(this, texts, [](int entry) { return Pairs[entry - 1].obj0V; });
     }
     // Taken before anything of the window changes: a refused DoConfig must
     // leave the open window bound to the reference it shows.
@@ -176,18 +175,6 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
            });
     m_loading = false;
     return opened;
-}
-
-bool frmAnalogInpGrf::ChooseReference()
-{
-    QStringList texts;
-    for (const Pair &p : Pairs)
-        texts.append(modVBLM_RTR::GetText(p.choiceText));
-    const int chosen = modWinUtil::SelectFromList(texts, this);
-    if (chosen < 1 || chosen > static_cast<int>(std::size(Pairs)))
-        return false;
-    int32_t obj = Pairs[chosen - 1].obj0V;
-    return DoConfig(obj);
 }
 
 void frmAnalogInpGrf::BindPair(int pair)

@@ -49,7 +49,6 @@ protected:
     void SetCaptions() override;
 
 private:
-    bool ChooseReference();
     void BindPair(int pair);
     bool Apply() override;
     void RangeClicked();

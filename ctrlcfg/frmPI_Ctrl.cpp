@@ -1,12 +1,12 @@
 #include "ctrlcfg/frmPI_Ctrl.h"
 
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
-#include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGridLayout>
@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <iterator>
 
 namespace {
 
@@ -128,12 +127,10 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
 {
     const int32_t pObj = PairOf(iCfgObj);
     if (pObj == 0) {
-        try {
-            return ChooseController();
-        } catch (...) {
-            modDUtil::ShowError(QStringLiteral("DoConfig"));
-            return false;
-        }
+        QStringList texts;
+        for (const Controller &c : Controllers)
+            texts.append(modVBLM_RTR::GetText(c.captionId));
+        return ConfigActions::Choose(this, texts, [](int entry) { return Controllers[entry - 1].pObj; });
     }
     // Taken before anything of the window changes: a refused DoConfig must
     // leave the open window bound to the controller it shows.
@@ -153,18 +150,6 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
                Show();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });
-}
-
-bool frmPI_Ctrl::ChooseController()
-{
-    QStringList texts;
-    for (const Controller &c : Controllers)
-        texts.append(modVBLM_RTR::GetText(c.captionId));
-    const int chosen = modWinUtil::SelectFromList(texts, this);
-    if (chosen < 1 || chosen > static_cast<int>(std::size(Controllers)))
-        return false;
-    int32_t obj = Controllers[chosen - 1].pObj;
-    return DoConfig(obj);
 }
 
 void frmPI_Ctrl::BindPair(int32_t pObj)

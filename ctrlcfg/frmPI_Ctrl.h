@@ -45,7 +45,6 @@ protected:
 private:
     // The P factor's object of the controller iCfgObj belongs to, 0 for none.
     static int32_t PairOf(int32_t iCfgObj);
-    bool ChooseController();
     void BindPair(int32_t pObj);
     void FillFactors();
     void SetGraphScale();
