@@ -1,6 +1,7 @@
 #include "ctrlcfg/frmAccDec.h"
 
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modParamSet.h"
@@ -140,12 +141,8 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
 {
     const int kind = RampKindOf(iCfgObj);
     if (kind < 0) {
-        try {
-            return ChooseRamps();
-        } catch (...) {
-            modDUtil::ShowError(QStringLiteral("DoConfig"));
-            return false;
-        }
+        return ConfigActions::Choose(this, {modVBLM_RTR::GetText(126), modVBLM_RTR::GetText(130)},
+                                     [](int entry) { return entry == 1 ? ObjP1 : ObjP603; });
     }
     // Taken before anything of the window changes: a refused DoConfig must
     // leave the open window bound to the ramps it shows.
@@ -172,19 +169,6 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
            });
     m_loading = false;
     return opened;
-}
-
-bool frmAccDec::ChooseRamps()
-{
-    const int chosen = modWinUtil::SelectFromList({modVBLM_RTR::GetText(126), modVBLM_RTR::GetText(130)}, this);
-    int32_t obj = 0;
-    if (chosen == 1)
-        obj = ObjP1;
-    else if (chosen == 2)
-        obj = ObjP603;
-    else
-        return false;
-    return DoConfig(obj);
 }
 
 void frmAccDec::BindRampSet(int16_t kind)

@@ -51,7 +51,6 @@ protected:
 private:
     // The ramp set iCfgObj belongs to, -1 for none.
     static int RampKindOf(int32_t iCfgObj);
-    bool ChooseRamps();
     void BindRampSet(int16_t kind);
     void ReadTimes();
     bool Apply() override;
