@@ -16,25 +16,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString trimBlanks(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString trimBlanksRight(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 bool isComment(const QString &line)
 {
     return line.isEmpty() || line.startsWith(QLatin1Char('\t')) || line.startsWith(QLatin1Char(';'))
@@ -101,12 +82,12 @@ QString ProgramFolderFile()
 
 bool ParseMsgLine(const QString &sLine, QString &sCode, QString &sDescr)
 {
-    QString line = trimBlanks(sLine);
+    QString line = modDUtil::Trim(sLine);
     if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
         return false;
     const qsizetype comment = line.indexOf(QLatin1Char(';'));
     if (comment >= 0)
-        line = trimBlanksRight(line.left(comment));
+        line = modDUtil::RTrim(line.left(comment));
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0) {
         if (Prompt::MsgBox(modVBLM_RTR::GetText(366) + CrLf + line, Mb::OKCancel) == Mb::OK)
@@ -134,7 +115,7 @@ bool ReadDispMsgsFile(const QString &sPath, DispMsgs &colMsgs)
             ++lineNo;
             if (read == LineReader::TooLong)
                 modDUtil::RaiseError(modVBLM_RTR::GetText(1480));
-            const QString line = trimBlanks(AnsiText::fromAnsi(bytes));
+            const QString line = modDUtil::Trim(AnsiText::fromAnsi(bytes));
             if (isComment(line))
                 continue;
             QString code;

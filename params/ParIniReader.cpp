@@ -59,26 +59,7 @@ T &getOrAdd(KeyedCollection<T> &collection, const QString &key)
 
 } // namespace
 
-QString ParIniReader::TrimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 namespace {
-
-QString trailingSpacesRemoved(const QString &text)
-{
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
 
 int16_t toInt16(const QString &value)
 {
@@ -157,7 +138,7 @@ bool ParIniReader::GetLine(QString &item, QString &value, QString &section)
     item.clear();
     value.clear();
     section.clear();
-    const QString line = TrimSpaces(AnsiText::fromAnsi(m_lines.at(m_next++)));
+    const QString line = modDUtil::Trim(AnsiText::fromAnsi(m_lines.at(m_next++)));
     if (line.isEmpty() || line.startsWith(QLatin1Char('\t')) || line.startsWith(QLatin1Char(';'))
         || line.startsWith(QLatin1String("/*")))
         return false;
@@ -169,13 +150,13 @@ bool ParIniReader::GetLine(QString &item, QString &value, QString &section)
                                 QStringLiteral("Reading Line '%1'").arg(line));
             return false;
         }
-        section = TrimSpaces(line.mid(1, close - 1));
+        section = modDUtil::Trim(line.mid(1, close - 1));
         return true;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return false;
-    item = trailingSpacesRemoved(line.left(eq));
+    item = modDUtil::RTrim(line.left(eq));
     value = line.mid(eq + 1);
     return true;
 }
@@ -352,14 +333,14 @@ void ParIniReader::ReadParameterItem(const QString &item, const QString &value)
 QString ParIniReader::GetConfigData(const QString &configString)
 {
     const QStringList parts = configString.split(QLatin1Char('/'));
-    QString window = TrimSpaces(parts.first());
+    QString window = modDUtil::Trim(parts.first());
     if (window.isEmpty() || window.compare(QLatin1String("NO_CONFIG"), Qt::CaseInsensitive) == 0)
         window = QStringLiteral("frmEditParameter");
     // The numbers after the window name are checked, not kept: the window a
     // parameter opens is chosen by its number.
     try {
         for (qsizetype i = 1; i < parts.size() && i <= 3; ++i) {
-            const QString number = TrimSpaces(parts.at(i));
+            const QString number = modDUtil::Trim(parts.at(i));
             if (!number.isEmpty() || i < parts.size() - 1)
                 modParamSet::ParseInteger(number, INT16_MIN, INT16_MAX);
         }

@@ -23,8 +23,6 @@ public:
     // Splits a file's bytes into lines: LF ends a line, a CR before it is
     // not part of the line.
     static QList<QByteArray> SplitLines(const QByteArray &bytes);
-    // Leading and trailing spaces removed; a TAB is kept, it marks a comment.
-    static QString TrimSpaces(const QString &text);
 
 private:
     bool atEnd() const { return m_next >= m_lines.size(); }

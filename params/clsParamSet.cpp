@@ -105,7 +105,7 @@ bool clsParamSet::CheckSumOk(const QList<QByteArray> &lines, const QString &path
         uint8_t sum = 0;
         qsizetype i = 0;
         for (; i < lines.size(); ++i) {
-            if (ParIniReader::TrimSpaces(AnsiText::fromAnsi(lines.at(i))).toUpper() == QLatin1String("[CHECKSUM]"))
+            if (modDUtil::Trim(AnsiText::fromAnsi(lines.at(i))).toUpper() == QLatin1String("[CHECKSUM]"))
                 break;
             for (const char byte : lines.at(i))
                 sum ^= static_cast<uint8_t>(byte);

@@ -56,18 +56,6 @@ QString withSlash(const QString &dir)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
-// Spaces only: a leading TAB marks a comment line.
-QString trimSpaces(const QString &s)
-{
-    qsizetype first = 0;
-    qsizetype last = s.size();
-    while (first < last && s.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && s.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return s.mid(first, last - first);
-}
-
 // The file's lines as the platform's line input read them: a line ends at
 // CR LF, at a lone LF or at a lone CR; a last line without an end counts.
 QList<QByteArray> splitLines(const QByteArray &bytes)
@@ -275,12 +263,12 @@ void LoadMotorFile(int16_t Index)
 
 bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr)
 {
-    sLine = trimSpaces(sLine);
+    sLine = modDUtil::Trim(sLine);
     if (sLine.isEmpty() || sLine.startsWith(QLatin1Char(';')))
         return false;
     const qsizetype comment = sLine.indexOf(QLatin1Char(';'));
     if (comment >= 0)
-        sLine = trimSpaces(sLine.left(comment));
+        sLine = modDUtil::Trim(sLine.left(comment));
     const qsizetype tab1 = sLine.indexOf(QLatin1Char('\t'));
     const qsizetype tab2 = tab1 < 0 ? -1 : sLine.indexOf(QLatin1Char('\t'), tab1 + 1);
     if (tab2 < 0) {
@@ -312,7 +300,7 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
             throw RuntimeError(ErrNo::DeviceIO, file.errorString());
         for (const QByteArray &bytes : lines) {
             ++lineNo;
-            const QString line = trimSpaces(AnsiText::fromAnsi(bytes));
+            const QString line = modDUtil::Trim(AnsiText::fromAnsi(bytes));
             if (isComment(line))
                 continue;
             int16_t iNum = 0;

@@ -190,6 +190,22 @@ void RaiseError(const QString &message)
     throw RuntimeError(ErrNo::Program, message);
 }
 
+QString Trim(const QString &text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    return RTrim(text.mid(begin));
+}
+
+QString RTrim(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
 void SetExtension(QString &path, const QString &ext)
 {
     if (path.isEmpty())

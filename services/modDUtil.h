@@ -49,6 +49,12 @@ int ShowError(const QString &procName, int number, const QString &text,
 // Raises the program's own error 10000 with message as its text.
 [[noreturn]] void RaiseError(const QString &message);
 
+// The text without the spaces before and after it (Trim) or after it
+// (RTrim). Only spaces go: in the program's text files a leading TAB marks
+// a comment line.
+QString Trim(const QString &text);
+QString RTrim(const QString &text);
+
 void SetExtension(QString &path, const QString &ext);
 bool FileExists(const QString &path, QString *errText = nullptr);
 

@@ -120,6 +120,27 @@ TEST(modDUtil, SetExtension)
     }
 }
 
+TEST(modDUtil, TrimTakesOnlySpaces)
+{
+    struct Case {
+        const char *text;
+        const char *trimmed;
+        const char *rightTrimmed;
+    };
+    const Case cases[] = {
+        {"  a b  ", "a b", "  a b"},
+        {"\tcomment ", "\tcomment", "\tcomment"},
+        {"x\t", "x\t", "x\t"},
+        {"   ", "", ""},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(modDUtil::Trim(text), QString::fromLatin1(c.trimmed)) << c.text;
+        EXPECT_EQ(modDUtil::RTrim(text), QString::fromLatin1(c.rightTrimmed)) << c.text;
+    }
+}
+
 TEST(modDUtil, FileExistsFindsOnlyNormalFiles)
 {
     QTemporaryDir dir;
