@@ -3,6 +3,7 @@
 #include "comm/TypedNumber.h"
 #include "ctrlcfg/GraphEditor.h"
 #include "params/clsParamSet.h"
+#include "params/ConfigActions.h"
 #include "params/GraphPicture.h"
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
@@ -201,19 +202,10 @@ void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)
 
 bool GraphWindow::ApplyWith(const std::function<bool(ApplyList &)> &gather)
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
+    return ConfigActions::Apply([&](ApplyList &list) {
         CommitEdits();
-        ApplyList list;
-        if (!gather(list))
-            return false;
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return gather(list);
+    });
 }
 
 bool GraphWindow::AddBoxes(ApplyList &list, std::initializer_list<QLineEdit *> boxes)
