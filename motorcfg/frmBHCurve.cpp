@@ -256,20 +256,13 @@ void frmBHCurve::cmdDefault_Click()
 
 bool frmBHCurve::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        ApplyList list;
+    return ConfigActions::Apply([this](ApplyList &list) {
         for (int i = FirstBox; i <= LastBox; ++i) {
             if (!modMain::AddApplObjFromRealInput(list, txtMotParam(i)))
                 return false;
         }
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return true;
+    });
 }
 
 void frmBHCurve::cmdOK_Click()

@@ -353,10 +353,7 @@ bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorV
 
 bool frmCatalogMotorValues::ApplyRotary()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
+    return ConfigActions::Apply([this](ApplyList &list) {
         CatalogConversion::RotaryData data;
         float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
                            &data.peakCurrent, &data.voltage, &data.resistance, &data.inductance};
@@ -374,24 +371,13 @@ bool frmCatalogMotorValues::ApplyRotary()
         }
         const std::optional<QVector<Write>> writes =
             CatalogConversion::Rotary(data, thisDrive(), [this] { return AskCurrentAdjustment(); });
-        if (!writes)
-            return false;
-        ApplyList list;
-        if (!queue(list, *writes, *this))
-            return false;
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return writes && queue(list, *writes, *this);
+    });
 }
 
 bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
+    return ConfigActions::Apply([this, mode](ApplyList &list) {
         CatalogConversion::LinearData data;
         data.series = mode == SeriesMotor;
         QVector<std::pair<int, float *>> rows;
@@ -422,10 +408,7 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
 
         const std::optional<CatalogConversion::LinearResult> result =
             CatalogConversion::Linear(data, thisDrive(), [this] { return AskCurrentAdjustment(); }, gMmPerRev);
-        if (!result)
-            return false;
-        ApplyList list;
-        if (!queue(list, result->writes, *this))
+        if (!result || !queue(list, result->writes, *this))
             return false;
         if (result->encoderLimit) {
             Prompt::MsgBox(modVBLM_RTR::GetText(262) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))
@@ -433,11 +416,8 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
                            Mb::OKOnly);
         }
         Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(274), Mb::OKOnly);
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return true;
+    });
 }
 
 void frmCatalogMotorValues::cmdOK_Click()

@@ -267,26 +267,16 @@ void frmMotorProtection::DrawCooling()
 
 bool frmMotorProtection::Apply()
 {
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
+    return ConfigActions::Apply([this](ApplyList &list) {
         // A group without a selection (its cached value had no option) has
         // no value the user chose: nothing is written until one is chosen.
         if (!modDUtil::AnyOptionSelected(optProtection) || !modDUtil::AnyOptionSelected(optClass)) {
             Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
             return false;
         }
-        ApplyList list;
-        if (!modMain::AddApplyObject(list, ObjP120, m_Protection, optProtection[m_Protection]))
-            return false;
-        if (!modMain::AddApplyObject(list, ObjP121, m_Class, optClass[m_Class]))
-            return false;
-        return modMain::DoApply(list);
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+        return modMain::AddApplyObject(list, ObjP120, m_Protection, optProtection[m_Protection])
+            && modMain::AddApplyObject(list, ObjP121, m_Class, optClass[m_Class]);
+    });
 }
 
 void frmMotorProtection::cmdOK_Click()

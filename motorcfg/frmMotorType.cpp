@@ -261,18 +261,10 @@ bool frmMotorType::Apply()
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;
     }
-    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
-    if (busy.Refused())
-        return false;
-    try {
-        return CollectAndWrite();
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
+    return ConfigActions::Apply([this](ApplyList &list) { return Gather(list); });
 }
 
-bool frmMotorType::CollectAndWrite()
+bool frmMotorType::Gather(ApplyList &list)
 {
     // A type without its option was never chosen: its boxes and P105 wait
     // for the user's choice.
@@ -280,7 +272,6 @@ bool frmMotorType::CollectAndWrite()
         Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
         return false;
     }
-    ApplyList list;
     if (!modMain::AddApplyObject(list, ObjP105, m_MotorType, optMotorType[m_MotorType]))
         return false;
 
@@ -313,7 +304,7 @@ bool frmMotorType::CollectAndWrite()
         if (std::find(std::begin(FeedbackModes), std::end(FeedbackModes), mode) != std::end(FeedbackModes))
             modMain::SetFeedbackConnected(true);
     }
-    return modMain::DoApply(list);
+    return true;
 }
 
 void frmMotorType::cmdOK_Click()

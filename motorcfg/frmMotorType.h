@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/clsApplyObj.h"
 #include "params/ConfigWindow.h"
 
 #include <QPixmap>
@@ -60,7 +61,8 @@ protected:
 private:
     void ApplyMotorType(int index);
     bool Apply();
-    bool CollectAndWrite();
+    // The window's values into list, after the motor type's checks.
+    bool Gather(ApplyList &list);
     void ShowOtherWindow(const QString &name);
 
     std::array<QLineEdit *, Boxes> m_boxes{};
