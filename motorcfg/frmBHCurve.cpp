@@ -226,16 +226,9 @@ void frmBHCurve::DrawBHCurve()
 
 void frmBHCurve::txtMotParam_LostFocus(QLineEdit *box)
 {
-    float value = 0;
-    try {
-        value = TypedNumber::Single(box->text());
-    } catch (...) {
-        // Left as typed, and the curve as it was: Apply reports a text that
-        // is no number.
-        return;
-    }
-    modParamSet::ClipRealValue(value, box);
-    DrawBHCurve();
+    // A text that is no number leaves the curve as it was.
+    if (modParamSet::ClipTypedValue(box))
+        DrawBHCurve();
 }
 
 void frmBHCurve::cmdDefault_Click()

@@ -1,5 +1,6 @@
 #include "params/ParamControls.h"
 
+#include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -76,6 +77,18 @@ void ClipRealValue(float &value, QWidget *control)
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("ClipRealValue"));
     }
+}
+
+bool ClipTypedValue(QLineEdit *box)
+{
+    float value = 0;
+    try {
+        value = TypedNumber::Single(box->text());
+    } catch (...) {
+        return false;
+    }
+    ClipRealValue(value, box);
+    return true;
 }
 
 bool GetParamToList(QWidget *list)

@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QWidget;
 
 // The routines of modParamSet that fill window controls from the parameters
@@ -17,6 +18,9 @@ void SetRealInputText(QWidget *control, float value);
 // Limits a typed or computed real value to the raw limits of the control's
 // parameter; only a limited value is written back to value and the control.
 void ClipRealValue(float &value, QWidget *control);
+// The number typed in box limited as ClipRealValue does. False, the box left
+// as typed and nothing said, when its text is no number: Apply reports it.
+bool ClipTypedValue(QLineEdit *box);
 // Fills a QComboBox or QListWidget with the function-set texts of the values
 // from iMinimum to iMaximum (item data = the value) and selects the current
 // value. False (after the error report) when the parameter or set is missing.

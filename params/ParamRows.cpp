@@ -1,6 +1,5 @@
 #include "params/ParamRows.h"
 
-#include "comm/TypedNumber.h"
 #include "params/modMain.h"
 #include "params/ParamControls.h"
 #include "services/WindowHelpers.h"
@@ -95,14 +94,6 @@ bool ParamRows::eventFilter(QObject *watched, QEvent *event)
 
 void ParamRows::LostFocus(QLineEdit *box)
 {
-    if (m_onLeave != OnLeave::Clip)
-        return;
-    float value = 0;
-    try {
-        value = TypedNumber::Single(box->text());
-    } catch (...) {
-        // Kept as typed, without a word: Apply reports a text that is no number.
-        return;
-    }
-    modParamSet::ClipRealValue(value, box);
+    if (m_onLeave == OnLeave::Clip)
+        modParamSet::ClipTypedValue(box);
 }
