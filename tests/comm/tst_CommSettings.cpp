@@ -8,6 +8,7 @@
 #include "services/globals.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +49,7 @@ protected:
             if (window->objectName() == QStringLiteral("frmNoComm"))
                 static_cast<ChildWindow *>(window)->Unload();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
     }
 
     // The identification's reads of the device type at node: the scripted
@@ -109,7 +110,7 @@ TEST_F(CommSettings, APortOutsideTheListShowsAsOneAndStaysOne)
         EXPECT_EQ(dialog->txtPort->text(), QStringLiteral("1"));
         EXPECT_EQ(dialog->cmbBaudrate->currentIndex(), 0);
         dialog->cmdCancel->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         EXPECT_FALSE(dialog);
         EXPECT_EQ(gCommPort, 1);
         EXPECT_EQ(gBaudrate, 12345);
@@ -141,7 +142,7 @@ TEST_F(CommSettings, ApplyTakesTheSettingsAndRestartsTheLink)
     // OK applies and unloads it.
     dialog->cmdOK->click();
     EXPECT_EQ(gNodeAdr, 6);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_FALSE(dialog);
 }
 
@@ -261,7 +262,7 @@ TEST_F(CommSettings, KeysAndSearch)
 
     // Esc cancels without a change, Enter is OK.
     QTest::keyClick(dialog->cmbAddress, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_FALSE(dialog);
     EXPECT_EQ(gCommPort, 1);
     open();
@@ -270,6 +271,6 @@ TEST_F(CommSettings, KeysAndSearch)
     EXPECT_EQ(gCommPort, 6);
     EXPECT_EQ(gBaudrate, 4800);
     EXPECT_EQ(gNodeAdr, 8);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_FALSE(dialog);
 }

@@ -12,6 +12,7 @@
 #include "shell/ProgramWindows.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -165,7 +166,7 @@ TEST_F(CommWindowsDrive, SettingsDialogReconnectsAtANewNodeAndBaudRate)
     dialog->cmbBaudrate->setCurrentIndex(2);
     dialog->cmbAddress->setEditText(QStringLiteral("9"));
     dialog->cmdOK->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_FALSE(dialog);
     EXPECT_EQ(gNodeAdr, 9);
     EXPECT_EQ(gBaudrate, 9600);

@@ -10,6 +10,7 @@
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -55,11 +56,6 @@ private:
     QTimer timer;
     QElapsedTimer clock;
 };
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class RwWindow : public ::testing::Test {
 protected:

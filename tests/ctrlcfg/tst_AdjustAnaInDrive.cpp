@@ -16,6 +16,7 @@
 
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
@@ -30,11 +31,6 @@
 #include <memory>
 
 namespace {
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class AdjustAnaInDrive : public testing::Test {
 protected:

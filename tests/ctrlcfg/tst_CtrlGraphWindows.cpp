@@ -17,6 +17,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -74,7 +75,7 @@ protected:
     void TearDown() override
     {
         gConfigWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gParamSet.reset();
         modWinUtil::ConfigBusy(false);
         modWinUtil::ApplyBusy(false);

@@ -14,6 +14,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ TEST_F(IoWindowsDrive, TwentyPositionSetsAreReadAndWritten)
         EXPECT_EQ(drive->signedParameter(first + 2), 5000 + k);
         // The fourth and fifth parameters of a set are not the window's.
         EXPECT_EQ(drive->signedParameter(first + 3), 1000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }

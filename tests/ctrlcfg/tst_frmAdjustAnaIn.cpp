@@ -14,6 +14,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -60,7 +61,7 @@ protected:
         gTerminating = true;
         if (window)
             window->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
     }
 
     QList<QByteArray> p997Writes() const

@@ -15,6 +15,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -31,11 +32,6 @@ namespace {
 constexpr int16_t obj(int par)
 {
     return static_cast<int16_t>(0x2000 + par);
-}
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Runs action once the estimation has waited ms.

@@ -16,6 +16,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
@@ -36,11 +37,6 @@ namespace {
 constexpr int32_t obj(int par)
 {
     return 0x2000 + par;
-}
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void leave(QWidget *box)

@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/CommObjRig.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include "online/frmExtBoard.h"
 #include "online/frmTerminal.h"
@@ -85,7 +86,7 @@ protected:
         gOnlineWindows.Clear();
         gConfigWindows.Clear();
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         rig.reset();
         EXPECT_EQ(prompt->pendingAnswers(), 0);
     }

@@ -4,6 +4,7 @@
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
@@ -42,11 +43,6 @@ protected:
 private:
     int16_t m_level = 0;
 };
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class OnlineWindows : public ::testing::Test {
 protected:

@@ -14,6 +14,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
 
@@ -355,7 +356,7 @@ TEST_F(RecorderDrive, ProgramEndsDuringTheWait)
     start();
     endProgram();
     modDUtil::Wait(200);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_TRUE(recorder.isNull());
     EXPECT_EQ(requestsFor(P405, 0), 0);
     EXPECT_TRUE(prompt->calls().isEmpty());

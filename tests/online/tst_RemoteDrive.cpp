@@ -18,6 +18,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -83,7 +84,7 @@ protected:
             std::cerr << drive->logText().toStdString();
         gTerminating = true;
         gOnlineWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         session.reset();
         drive = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/ValueRouter.h"
@@ -42,11 +43,6 @@ namespace {
 
 constexpr int ObjControlword = 0x6040;
 constexpr int ObjTargetPosition = 0x607A;
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 // A screen with the hexadecimal/decimal option as the velocity, torque and
 // homing screens have it: one live value of 2 bytes and a target of length

@@ -5,6 +5,7 @@
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include "online/CtrlDiagramPicture.h"
@@ -85,7 +86,7 @@ protected:
         gTerminating = true;
         resetProgramState();
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
     }
 
     frmCtrlScheme *scheme() { return static_cast<frmCtrlScheme *>(gOnlineWindows.Item(QStringLiteral("frmCtrlScheme"))); }
@@ -201,7 +202,7 @@ TEST_F(CtrlSchemeWindow, StartsFromTheParameterSetAndRedrawsWhenShownAgain)
 
     // A window loaded afresh takes its mode from the parameter set.
     gOnlineWindows.Unload(QStringLiteral("frmCtrlScheme"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     addValue(23, 4);
     addValue(105, 1);
     EXPECT_EQ(scheme()->ControlMode(), CtrlSchemeModel::NoValue);

@@ -13,6 +13,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
@@ -23,11 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QStringList column(const QTableWidget &list, int col)
 {

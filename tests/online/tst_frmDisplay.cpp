@@ -4,6 +4,7 @@
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include "online/DisplayPanel.h"
@@ -42,7 +43,7 @@ protected:
     {
         gTerminating = true;
         delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gParamSet.reset();
         resetProgramState();
     }

@@ -13,6 +13,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -461,7 +462,7 @@ protected:
     void TearDown() override
     {
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
     }
 
     ScriptedPromptInstaller prompt;

@@ -14,6 +14,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -32,11 +33,6 @@ namespace {
 constexpr int32_t obj(int par)
 {
     return 0x2000 + par;
-}
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class EditDialog : public testing::Test {

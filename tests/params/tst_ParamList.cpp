@@ -13,6 +13,7 @@
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ protected:
     void TearDown() override
     {
         gOnlineWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gParamSet.reset();
         resetProgramState();
     }
@@ -267,7 +268,7 @@ TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)
     EXPECT_TRUE(prompt->calls()[1].text.contains(QStringLiteral("EditListParam")));
     EXPECT_TRUE(prompt->calls()[2].text.contains(QStringLiteral("ConfigListParam")));
     gOnlineWindows.Clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
 }
 
 // At the main window's default size (12000 x 9000 twips) and the list's
@@ -286,7 +287,7 @@ TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
         useLanguage(language);
         gParamSet->setLanguage(language == 2 ? 0 : 1);
         gOnlineWindows.Clear();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
         list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
         list->ShowForm();
@@ -313,5 +314,5 @@ TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
         EXPECT_EQ(list->lvwParams->horizontalScrollBar()->maximum(), 0);
     }
     gOnlineWindows.Clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
 }

@@ -21,6 +21,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -136,7 +137,7 @@ TEST_F(ParamListDrive, EditingFromTheListGoesThroughTheGenericDialog)
     EXPECT_TRUE(edit->Visible());
     EXPECT_TRUE(edit->lblParamNumber->text().contains(QStringLiteral("1")));
     edit->cmdCancel->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
 
     list->lvwParams->setCurrentItem(row(2));
     list->cmdEdit->click();

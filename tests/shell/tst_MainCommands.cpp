@@ -17,6 +17,7 @@
 #include "support/DriveLink.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ protected:
         gOnlineWindows.Clear();
         gConfigWindows.Clear();
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gParamSet.reset();
         gPollObjs.clear();
     }

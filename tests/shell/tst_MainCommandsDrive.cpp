@@ -15,6 +15,7 @@
 #include "support/DriveLink.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
 
@@ -73,7 +74,7 @@ protected:
         gOnlineWindows.Clear();
         gConfigWindows.Clear();
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         gParamSet.reset();
         gPollObjs.clear();
         CommWindows::install(nullptr);

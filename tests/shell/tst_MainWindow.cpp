@@ -1,5 +1,6 @@
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include "comm/CommIndicator.h"
@@ -40,7 +41,7 @@ protected:
     void TearDown() override
     {
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         resetProgramState();
     }
 

@@ -8,6 +8,7 @@
 #include "shell/ProgramWindows.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QAction>
@@ -34,7 +35,7 @@ protected:
     void TearDown() override
     {
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         resetProgramState();
     }
 

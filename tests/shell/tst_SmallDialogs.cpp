@@ -1,5 +1,6 @@
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include "platform/PrivateProfile.h"
@@ -41,7 +42,7 @@ protected:
     {
         modMain::ShowProgress(-1);
         delete main.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        runDeletions();
         resetProgramState();
     }
 
@@ -282,7 +283,7 @@ TEST_F(SmallDialogsTest, AboutAndSplashShowVersionAndNotice)
     EXPECT_TRUE(about->Visible());
     about->cmdOK->click();
     EXPECT_FALSE(about->Visible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    runDeletions();
     EXPECT_TRUE(about.isNull());
 
     frmStart splash(main);

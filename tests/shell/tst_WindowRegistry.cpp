@@ -1,5 +1,6 @@
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include "comm/clsPollObj.h"
@@ -30,11 +31,6 @@ QVector<QVector<int>> polledObjects()
         objects.append({object.iObjIdx, object.iSubIdx, object.iInstance});
     std::sort(objects.begin(), objects.end());
     return objects;
-}
-
-void runDeletions()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class WindowRegistryTest : public testing::Test {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QTemporaryDir>
 #include <clocale>
@@ -21,4 +22,9 @@ void ensureCoreApplication()
     static char name[] = "corvane-test";
     static char *argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
+}
+
+void runDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

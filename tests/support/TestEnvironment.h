@@ -8,3 +8,7 @@ void prepareTestEnvironment();
 // A QCoreApplication for a unit test that needs one (the program folder, a
 // timer, queued calls) without windows; created once, on the first call.
 void ensureCoreApplication();
+
+// Deletes the objects whose deleteLater was called, as the event loop would
+// on its next pass.
+void runDeletions();
