@@ -4,7 +4,6 @@
 #include "ctrlcfg/frmAccDec.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
-#include "params/frmSelection.h"
 #include "params/GraphPicture.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -12,16 +11,13 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -29,55 +25,19 @@
 
 namespace {
 
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
-class AccDec : public testing::Test {
+class AccDec : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
-        add(1, 2, 1, 30000, 500);      // 5.00 s
-        add(2, 2, 1, 30000, 300);      // 3.00 s
-        add(6, 0, 1, 9000, 1000);
-        add(7, 0, 1, 9000, 1000);
-        add(90, 3, 0, 10000, 50);      // 0.050 s
-        add(603, 0, 1, 30000, 20);     // 0.5 s at 1000 rpm
-        add(604, 0, 1, 30000, 40);     // 0.25 s
+        ConfigWindowTest::SetUp();
+        addParam(1, 2, 1, 30000, 500);      // 5.00 s
+        addParam(2, 2, 1, 30000, 300);      // 3.00 s
+        addParam(6, 0, 1, 9000, 1000);
+        addParam(7, 0, 1, 9000, 1000);
+        addParam(90, 3, 0, 10000, 50);      // 0.050 s
+        addParam(603, 0, 1, 30000, 20);     // 0.5 s at 1000 rpm
+        addParam(604, 0, 1, 30000, 40);     // 0.25 s
         modMain::GatherConfigWindows();
-    }
-    void TearDown() override
-    {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
-
-    static void add(int number, int16_t digits, int16_t min, int16_t max, int16_t value)
-    {
-        auto p = std::make_shared<clsParamTag>();
-        p->setIParNum(static_cast<int16_t>(number));
-        p->setIObjIdx(static_cast<int16_t>(obj(number)));
-        p->setIType(1);
-        p->setIDigits(digits);
-        p->setIMinimum(min);
-        p->setIMaximum(max);
-        p->setIValue(value);
-        p->setIFuncSet(-1);
-        p->setSDescription(QStringLiteral("Description %1").arg(number));
-        gParamSet->colParams().add(QString::number(obj(number)), p);
-    }
-    static void setValue(int par, int16_t value)
-    {
-        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
     }
 
     frmAccDec *window() { return static_cast<frmAccDec *>(gConfigWindows.Item("frmAccDec")); }
@@ -96,12 +56,6 @@ protected:
         Q_UNUSED(box);
         window()->pic1->setFocus();
     }
-    static void click(SpinButton *spin, bool up)
-    {
-        QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
-    }
-
-    ScriptedPromptInstaller prompt;
 };
 
 TEST_F(AccDec, OpensTheRampSetOfItsParameter)
@@ -149,21 +103,12 @@ TEST_F(AccDec, TimesForTheReferenceSpeedOfTheDrive)
 TEST_F(AccDec, OtherObjectsOfferTheChoiceOfRamps)
 {
     QStringList offered;
-    prompt->answerDialog([&offered](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        for (int i = 0; i < selection.lstSelections->count(); ++i)
-            offered << selection.lstSelections->item(i)->text();
-        selection.cmdCancel->click();
-    });
+    prompt->answerDialog(choose(0, &offered));
     EXPECT_FALSE(openPar(3));
     EXPECT_EQ(offered, QStringList({"Configure Velocity Ramps", "Configure Positioning Ramps"}));
     EXPECT_FALSE(window()->Visible());
 
-    prompt->answerDialog([](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        selection.lstSelections->setCurrentRow(1);
-        selection.cmdOK->click();
-    });
+    prompt->answerDialog(choose(2));
     EXPECT_TRUE(open(-1));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Configure Positioning Ramps"));
 }
@@ -189,10 +134,10 @@ TEST_F(AccDec, RefusedDoConfigLeavesTheOpenWindowAsItIs)
 TEST_F(AccDec, FailedSRampReadIsReportedAndCancelEndsDoConfig)
 {
     gParamSet->colParams() = ParamCollection();
-    add(1, 2, 1, 30000, 500);
-    add(2, 2, 1, 30000, 300);
-    add(6, 0, 1, 9000, 1000);
-    add(7, 0, 1, 9000, 1000);
+    addParam(1, 2, 1, 30000, 500);
+    addParam(2, 2, 1, 30000, 300);
+    addParam(6, 0, 1, 9000, 1000);
+    addParam(7, 0, 1, 9000, 1000);
     prompt->answerMsgBox(Mb::OK);       // GetParamToRealInput's report
     prompt->answerMsgBox(Mb::Cancel);   // "Getting S-Ramp"
     EXPECT_FALSE(openPar(1));
@@ -208,18 +153,18 @@ TEST_F(AccDec, SpinButtonsShortenDownAndLengthenUp)
 {
     ASSERT_TRUE(openPar(1));
     frmAccDec *w = window();
-    click(w->spnTime[0], false);
+    clickSpin(w->spnTime[0], false);
     EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("4.80"));
-    click(w->spnTime[1], false);
+    clickSpin(w->spnTime[1], false);
     EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("2.80"));
     EXPECT_EQ(w->Graph().iSelHandle(), 2);
-    click(w->spnTime[1], true);
-    click(w->spnTime[1], true);
+    clickSpin(w->spnTime[1], true);
+    clickSpin(w->spnTime[1], true);
     EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("3.20"));
-    click(w->spnScale, false);
+    clickSpin(w->spnScale, false);
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("5"));
     EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("2.50"));
-    click(w->spnScale, true);
+    clickSpin(w->spnScale, true);
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("10"));
 }
 
@@ -230,7 +175,7 @@ TEST_F(AccDec, TypedTimeIsTakenBeforeASpinStep)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     type(w->txtTime[0], QStringLiteral("7"));
     // The spin button leaves the focus in the box; its step starts from 7.
-    click(w->spnTime[0], true);
+    clickSpin(w->spnTime[0], true);
     EXPECT_EQ(QApplication::focusWidget(), w->txtTime[0]);
     EXPECT_FLOAT_EQ(w->Graph().rAccTime(), 7.5f);
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("20"));
@@ -252,19 +197,19 @@ TEST_F(AccDec, SRampStepsWithItsValue)
     ASSERT_TRUE(openPar(90));
     frmAccDec *w = window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    click(w->spnSRamp, false);
+    clickSpin(w->spnSRamp, false);
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.048"));
-    click(w->spnSRamp, true);
-    click(w->spnSRamp, true);
+    clickSpin(w->spnSRamp, true);
+    clickSpin(w->spnSRamp, true);
     // 0.048 steps by 0.001, then 0.049 by 0.001, to 0.050 ...
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.050"));
-    click(w->spnSRamp, true);
+    clickSpin(w->spnSRamp, true);
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.052"));
     // Typed above its parameter's limit: cut to 10 s.
     type(w->txtSRamp, QStringLiteral("12"));
     leave(w->txtSRamp);
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("10.000"));
-    click(w->spnSRamp, true);
+    clickSpin(w->spnSRamp, true);
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("10.000"));
 }
 
@@ -281,15 +226,15 @@ TEST_F(AccDec, ReferenceSpeedKeepsTheLastWholeNumber)
     leave(w->txtRefSpeed);
     EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("2000"));
     type(w->txtRefSpeed, QStringLiteral("0"));
-    click(w->spnRefSpeed, true);
+    clickSpin(w->spnRefSpeed, true);
     EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("5000"));
-    click(w->spnRefSpeed, true);
-    click(w->spnRefSpeed, true);
+    clickSpin(w->spnRefSpeed, true);
+    clickSpin(w->spnRefSpeed, true);
     EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("8000"));
     type(w->txtRefSpeed, QStringLiteral("3"));
-    click(w->spnRefSpeed, false);
-    click(w->spnRefSpeed, false);
-    click(w->spnRefSpeed, false);
+    clickSpin(w->spnRefSpeed, false);
+    clickSpin(w->spnRefSpeed, false);
+    clickSpin(w->spnRefSpeed, false);
     EXPECT_EQ(w->txtRefSpeed->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Graph().lRefSpeed(), 1);
 }

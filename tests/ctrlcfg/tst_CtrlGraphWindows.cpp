@@ -7,7 +7,6 @@
 #include "ctrlcfg/frmUfPerCurve.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
-#include "params/frmSelection.h"
 #include "params/GraphPicture.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -15,9 +14,8 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -25,8 +23,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -34,81 +30,37 @@
 
 namespace {
 
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
-class GraphWindows : public testing::Test {
+class GraphWindows : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
+        ConfigWindowTest::SetUp();
         // V/f: voltage, corner, boost, dynamic boost.
-        add(60, 0, 50, 480, 400, " V");
-        add(61, 1, 100, 4000, 500, " Hz");
-        add(62, 1, 0, 250, 20, " %");
-        add(63, 1, 0, 1000, 0, " %");
+        addParam(60, 0, 50, 480, 400, " V");
+        addParam(61, 1, 100, 4000, 500, " Hz");
+        addParam(62, 1, 0, 250, 20, " %");
+        addParam(63, 1, 0, 1000, 0, " %");
         // DC brake: duration, amplitude.
-        add(80, 1, 0, 600, 20, " sec");
-        add(81, 1, 0, 400, 200, " %");
+        addParam(80, 1, 0, 600, 20, " sec");
+        addParam(81, 1, 0, 400, 200, " %");
         // Analog input: the three pairs and the range.
-        add(30, 0, -9000, 9000, 0, " rpm");
-        add(31, 0, -9000, 9000, 3000, " rpm");
-        add(32, 0, 0, 2, 1, "", 5);
-        add(34, 0, -300, 300, 0, " %");
-        add(35, 0, -300, 300, 100, " %");
-        add(37, 1, -32000, 32000, 0, "");
-        add(38, 1, -32000, 32000, 1000, "");
-        functionSet(5, {"0 = 0 to 10 V", "1 = 4 to 20 mA", "2 = -10 to +10 V"});
+        addParam(30, 0, -9000, 9000, 0, " rpm");
+        addParam(31, 0, -9000, 9000, 3000, " rpm");
+        addParam(32, 0, 0, 2, 1, "", 5);
+        addParam(34, 0, -300, 300, 0, " %");
+        addParam(35, 0, -300, 300, 100, " %");
+        addParam(37, 1, -32000, 32000, 0, "");
+        addParam(38, 1, -32000, 32000, 1000, "");
+        addFunctionSet(5, {"0 = 0 to 10 V", "1 = 4 to 20 mA", "2 = -10 to +10 V"});
         // Test generator: function, cycle, offset, amplitude.
-        add(230, 0, 0, 3, 1, "", 15);
-        add(231, 2, 1, 10000, 300, " sec");
-        add(232, 0, -200, 200, 0, " %");
-        add(233, 0, 0, 200, 50, " %");
-        functionSet(15, {"0 = Off", "1 = Square Wave", "2 = Sine Wave", "3 = Triangle"});
+        addParam(230, 0, 0, 3, 1, "", 15);
+        addParam(231, 2, 1, 10000, 300, " sec");
+        addParam(232, 0, -200, 200, 0, " %");
+        addParam(233, 0, 0, 200, 50, " %");
+        addFunctionSet(15, {"0 = Off", "1 = Square Wave", "2 = Sine Wave", "3 = Triangle"});
         modMain::GatherConfigWindows();
     }
-    void TearDown() override
-    {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
 
-    static clsParamTag &add(int number, int16_t digits, int16_t min, int16_t max, int16_t value, const char *unit,
-                            int16_t funcSet = -1)
-    {
-        auto p = std::make_shared<clsParamTag>();
-        p->setIParNum(static_cast<int16_t>(number));
-        p->setIObjIdx(static_cast<int16_t>(obj(number)));
-        p->setIType(1);
-        p->setIDigits(digits);
-        p->setIMinimum(min);
-        p->setIMaximum(max);
-        p->setIValue(value);
-        p->setIFuncSet(funcSet);
-        p->setSUnit(QString::fromLatin1(unit));
-        p->setSDescription(QStringLiteral("Description %1").arg(number));
-        gParamSet->colParams().add(QString::number(obj(number)), p);
-        return *p;
-    }
-    static void functionSet(int number, std::initializer_list<const char *> texts)
-    {
-        FunctionSet set;
-        for (const char *text : texts) {
-            const QString entry = QString::fromLatin1(text);
-            set.add(entry.section(QLatin1Char(' '), 0, 0), entry);
-        }
-        gParamSet->colFunctionSets().add(QString::number(number), set);
-    }
-    static clsParamTag &param(int par) { return *gParamSet->colParams().item(QString::number(obj(par))); }
     // The set without par, as a description that lacks it gives.
     static void remove(int par)
     {
@@ -121,21 +73,6 @@ protected:
         gParamSet->colParams() = kept;
     }
 
-    template <class W>
-    W *window(const char *name)
-    {
-        return static_cast<W *>(gConfigWindows.Item(QString::fromLatin1(name)));
-    }
-    template <class W>
-    bool open(const char *name, int32_t o)
-    {
-        return window<W>(name)->DoConfig(o);
-    }
-
-    static void click(SpinButton *spin, bool up)
-    {
-        QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
-    }
     // Types text into a box as a user does and leaves it for the graph.
     static void type(QLineEdit *box, const QString &text, QWidget *graph)
     {
@@ -151,8 +88,6 @@ protected:
         QTest::mouseMove(pic, at(pic, to.x(), to.y()));
         QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, at(pic, to.x(), to.y()));
     }
-
-    ScriptedPromptInstaller prompt;
 };
 
 // ---------------------------------------------------------------- V/f curve
@@ -194,10 +129,10 @@ TEST_F(GraphWindows, VfVoltageSpinStepsTenVoltsWithinItsLimits)
     ASSERT_TRUE(open<frmUfPerCurve>("frmUfPerCurve", obj(60)));
     auto *w = window<frmUfPerCurve>("frmUfPerCurve");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    click(w->spnVoltage, true);
+    clickSpin(w->spnVoltage, true);
     EXPECT_EQ(w->txtVoltage->text(), QStringLiteral("410"));
     for (int i = 0; i < 10; ++i)
-        click(w->spnVoltage, true);
+        clickSpin(w->spnVoltage, true);
     EXPECT_EQ(w->txtVoltage->text(), QStringLiteral("480"));
     EXPECT_FLOAT_EQ(w->rVoltage(), 480);
     // The curve keeps its shape.
@@ -290,15 +225,15 @@ TEST_F(GraphWindows, DCBrakeSpinButtonsAndTypedDuration)
     ASSERT_TRUE(open<frmDCBrake>("frmDCBrake", -1));
     auto *w = window<frmDCBrake>("frmDCBrake");
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    click(w->spnAmplitude, true);
+    clickSpin(w->spnAmplitude, true);
     EXPECT_EQ(w->txtAmplitude->text(), QStringLiteral("20.1"));
     EXPECT_EQ(w->Graph().iSelHandle(), 2);
-    click(w->spnTime, true);
+    clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("2.1"));
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("5.0"));
     EXPECT_EQ(w->Graph().iSelHandle(), 1);
-    click(w->spnScale, false);
-    click(w->spnScale, false);
+    clickSpin(w->spnScale, false);
+    clickSpin(w->spnScale, false);
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("1.0"));
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("1.0"));
     type(w->txtTime, QStringLiteral("25"), w->pic1);
@@ -306,7 +241,7 @@ TEST_F(GraphWindows, DCBrakeSpinButtonsAndTypedDuration)
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("25.0"));
     // The amplitude stops at its parameter's limit.
     type(w->txtAmplitude, QStringLiteral("39.95"), w->pic1);
-    click(w->spnAmplitude, true);
+    clickSpin(w->spnAmplitude, true);
     EXPECT_EQ(w->txtAmplitude->text(), QStringLiteral("40.0"));
 }
 
@@ -352,9 +287,9 @@ TEST_F(GraphWindows, AnalogInputOpensThePairOfItsParameter)
     EXPECT_TRUE(w->Graph().TorqueFlag());
     EXPECT_EQ(w->lblUnit2->text(), QStringLiteral("%"));
     type(w->txtValue[0], QStringLiteral("7"), w->pic1);
-    click(w->spnSpeed[0], true);
+    clickSpin(w->spnSpeed[0], true);
     EXPECT_EQ(w->txtValue[0]->text(), QStringLiteral("8"));
-    click(w->spnSpeed[0], true);
+    clickSpin(w->spnSpeed[0], true);
     EXPECT_EQ(w->txtValue[0]->text(), QStringLiteral("10"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
@@ -362,13 +297,7 @@ TEST_F(GraphWindows, AnalogInputOpensThePairOfItsParameter)
 TEST_F(GraphWindows, AnalogInputOffersTheReferencesForTheRange)
 {
     QStringList offered;
-    prompt->answerDialog([&offered](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        for (int i = 0; i < selection.lstSelections->count(); ++i)
-            offered << selection.lstSelections->item(i)->text();
-        selection.lstSelections->setCurrentRow(1);
-        selection.cmdOK->click();
-    });
+    prompt->answerDialog(choose(2, &offered));
     EXPECT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(32)));
     EXPECT_EQ(offered, QStringList({"Configure Speed via Analog Input", "Configure Torque via Analog Input",
                                     "Configure Position via Analog Input"}));
@@ -376,7 +305,7 @@ TEST_F(GraphWindows, AnalogInputOffersTheReferencesForTheRange)
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(modParamSet::ControlTag(w->txtValue[0]), QString::number(obj(34)));
 
-    prompt->answerDialog([](QDialog &dialog) { dynamic_cast<frmSelection &>(dialog).cmdCancel->click(); });
+    prompt->answerDialog(choose(0));
     EXPECT_FALSE(open<frmAnalogInpGrf>("frmAnalogInpGrf", -1));
 }
 
@@ -417,7 +346,7 @@ TEST_F(GraphWindows, AnalogInputHandleStopsAtMAndAMaximumOfZeroStillDraws)
     ASSERT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(38)));
     EXPECT_FLOAT_EQ(pic->ScaleTop(), 1.2f);
     EXPECT_TRUE(prompt->calls().isEmpty());
-    click(w->spnSpeed[1], true);
+    clickSpin(w->spnSpeed[1], true);
     EXPECT_EQ(w->txtValue[1]->text(), QStringLiteral("-40.0"));
 }
 
@@ -438,11 +367,11 @@ TEST_F(GraphWindows, TestGeneratorOpensWithItsFunctionAndSignal)
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("5"));
     EXPECT_EQ(w->focusWidget(), w->txtTime);
 
-    click(w->spnAmplitude, true);
+    clickSpin(w->spnAmplitude, true);
     EXPECT_EQ(w->txtAmplitude->text(), QStringLiteral("60"));
-    click(w->spnOffset, false);
+    clickSpin(w->spnOffset, false);
     EXPECT_EQ(w->txtOffset->text(), QStringLiteral("-1"));
-    click(w->spnTime, true);
+    clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("3.10"));
     // Both levels stay within 200 %: the quantity typed gives way.
     type(w->txtOffset, QStringLiteral("150"), w->pic1);
@@ -495,7 +424,7 @@ TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Graph().Wave().size(), 2);
     // A step from there draws the shortest cycles the rung shows.
-    click(w->spnTime, true);
+    clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("0.10"));
 }
 

@@ -7,35 +7,25 @@
 #include "ctrlcfg/frmListAndVal.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
-#include "params/frmSelection.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "params/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
 
 QString tag(const QObject *control)
 {
@@ -44,66 +34,19 @@ QString tag(const QObject *control)
 
 QString key(int par)
 {
-    return QString::number(obj(par));
+    return QString::number(modMain::ParamObject(par));
 }
 
-void leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &out);
-}
-
-// A choice list script that takes entry n (1-based), or cancels for 0, and
-// keeps what was offered.
-ScriptedPrompt::DialogScript choose(int n, QStringList *offered = nullptr)
-{
-    return [n, offered](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        if (offered != nullptr) {
-            for (int i = 0; i < selection.lstSelections->count(); ++i)
-                offered->append(selection.lstSelections->item(i)->text());
-        }
-        if (n == 0) {
-            selection.cmdCancel->click();
-            return;
-        }
-        selection.lstSelections->setCurrentRow(n - 1);
-        selection.cmdOK->click();
-    };
-}
-
-class IoWindows : public testing::Test {
+class IoWindows : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
+        ConfigWindowTest::SetUp();
+        ASSERT_TRUE(loadSampleSet(12));
         gParamSet->InitializeValues();
         modMain::GatherConfigWindows();
     }
-    void TearDown() override
-    {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
 
-    static void setValue(int par, int16_t value)
-    {
-        gParamSet->colParams().item(key(par))->setIValue(value);
-    }
-    template <class T>
-    static T *window(const char *name)
-    {
-        return static_cast<T *>(gConfigWindows.Item(QString::fromLatin1(name)));
-    }
     static frmListAndVal *outputs() { return window<frmListAndVal>("frmListAndVal"); }
     static frmCtrlInpSel *inputs() { return window<frmCtrlInpSel>("frmCtrlInpSel"); }
     static frmCfgPosSet *sets() { return window<frmCfgPosSet>("frmCfgPosSet"); }
@@ -112,8 +55,6 @@ protected:
     {
         return w->DoConfig(object);
     }
-
-    ScriptedPromptInstaller prompt;
 };
 
 TEST_F(IoWindows, OutputOpensOnEitherParameterWithItsCaptionAndFocus)

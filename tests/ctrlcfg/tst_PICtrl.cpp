@@ -4,7 +4,6 @@
 #include "ctrlcfg/frmPI_Ctrl.h"
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
-#include "params/frmSelection.h"
 #include "params/GraphPicture.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
@@ -12,16 +11,13 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -29,60 +25,28 @@
 
 namespace {
 
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
-class PICtrl : public testing::Test {
+class PICtrl : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
-        add(72, 2, 0, 10000, 500);     // 5.00
-        add(73, 3, 1, 10000, 50);      // 0.050
-        add(75, 2, 0, 10000, 15000);   // 150.00
-        add(76, 3, 1, 10000, 5);
-        add(77, 2, 0, 30000, 30000);   // 300.00
-        add(78, 3, 1, 10000, 100);
+        ConfigWindowTest::SetUp();
+        gain(72, 2, 0, 10000, 500);     // 5.00
+        gain(73, 3, 1, 10000, 50);      // 0.050
+        gain(75, 2, 0, 10000, 15000);   // 150.00
+        gain(76, 3, 1, 10000, 5);
+        gain(77, 2, 0, 30000, 30000);   // 300.00
+        gain(78, 3, 1, 10000, 100);
         modMain::GatherConfigWindows();
     }
-    void TearDown() override
+    static void gain(int number, int16_t digits, int16_t min, int16_t max, int16_t value)
     {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
-
-    static void add(int number, int16_t digits, int16_t min, int16_t max, int16_t value)
-    {
-        auto p = std::make_shared<clsParamTag>();
-        p->setIParNum(static_cast<int16_t>(number));
-        p->setIObjIdx(static_cast<int16_t>(obj(number)));
-        p->setIType(1);
-        p->setIDigits(digits);
-        p->setIMinimum(min);
-        p->setIMaximum(max);
-        p->setIValue(value);
-        p->setIFuncSet(-1);
-        p->setSDescription(QStringLiteral("Gain %1").arg(number));
-        gParamSet->colParams().add(QString::number(obj(number)), p);
+        addParam(number, digits, min, max, value).setSDescription(QStringLiteral("Gain %1").arg(number));
     }
 
     frmPI_Ctrl *window() { return static_cast<frmPI_Ctrl *>(gConfigWindows.Item("frmPI_Ctrl")); }
     bool open(int32_t o) { return window()->DoConfig(o); }
     bool openPar(int par) { return open(obj(par)); }
 
-    static void click(SpinButton *spin, bool up)
-    {
-        QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
-    }
     void type(QLineEdit *box, const QString &text)
     {
         box->setFocus();
@@ -90,8 +54,6 @@ protected:
         QTest::keyClicks(box, text);
         window()->pic1->setFocus();
     }
-
-    ScriptedPromptInstaller prompt;
 };
 
 TEST_F(PICtrl, OpensTheControllerOfEitherFactor)
@@ -125,23 +87,14 @@ TEST_F(PICtrl, OpensTheControllerOfEitherFactor)
 TEST_F(PICtrl, OtherObjectsOfferTheChoiceOfController)
 {
     QStringList offered;
-    prompt->answerDialog([&offered](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        for (int i = 0; i < selection.lstSelections->count(); ++i)
-            offered << selection.lstSelections->item(i)->text();
-        selection.cmdCancel->click();
-    });
+    prompt->answerDialog(choose(0, &offered));
     EXPECT_FALSE(open(-1));
     EXPECT_EQ(offered, QStringList({"Configure Speed Controller", "Configure Current Controller",
                                     "Configure Flux Controller"}));
     EXPECT_FALSE(window()->Visible());
 
     // P74 belongs to no controller.
-    prompt->answerDialog([](QDialog &dialog) {
-        auto &selection = dynamic_cast<frmSelection &>(dialog);
-        selection.lstSelections->setCurrentRow(2);
-        selection.cmdOK->click();
-    });
+    prompt->answerDialog(choose(3));
     EXPECT_TRUE(openPar(74));
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Configure Flux Controller"));
 }
@@ -163,7 +116,7 @@ TEST_F(PICtrl, RefusedDoConfigLeavesTheOpenWindowAsItIs)
 TEST_F(PICtrl, FailedFactorIsReportedAndCancelEndsDoConfig)
 {
     gParamSet->colParams() = ParamCollection();
-    add(72, 2, 0, 10000, 500);
+    gain(72, 2, 0, 10000, 500);
     prompt->answerMsgBox(Mb::OK);       // the DoConfig's report for P73 is missing
     prompt->answerMsgBox(Mb::OK);       // GetParamToRealInput's report
     prompt->answerMsgBox(Mb::Cancel);   // "Getting PI Setting"
@@ -179,20 +132,20 @@ TEST_F(PICtrl, SpinButtonsStepFactorsAndRanges)
 {
     ASSERT_TRUE(openPar(72));
     frmPI_Ctrl *w = window();
-    click(w->spnPI[0], false);
+    clickSpin(w->spnPI[0], false);
     EXPECT_EQ(w->txtPI[0]->text(), QStringLiteral("4.90"));
     // The I range's spin button moves the I range, whatever was selected.
-    click(w->spnRange[1], true);
+    clickSpin(w->spnRange[1], true);
     EXPECT_EQ(w->Graph().iSelHandle(), 2);
     EXPECT_EQ(w->txtPIRange[1]->text(), QStringLiteral("10"));
     EXPECT_EQ(w->txtPIRange[0]->text(), QStringLiteral("5"));
-    click(w->spnRange[0], false);
-    click(w->spnRange[0], false);
+    clickSpin(w->spnRange[0], false);
+    clickSpin(w->spnRange[0], false);
     EXPECT_EQ(w->txtPIRange[0]->text(), QStringLiteral("2"));
     EXPECT_EQ(w->txtPI[0]->text(), QStringLiteral("2.00"));
     // The I factor stops at its parameter's minimum.
     for (int i = 0; i < 3; ++i)
-        click(w->spnPI[1], false);
+        clickSpin(w->spnPI[1], false);
     EXPECT_EQ(w->txtPI[1]->text(), QStringLiteral("0.001"));
 }
 
@@ -213,7 +166,7 @@ TEST_F(PICtrl, TypedFactorIsClippedAndWidensItsRange)
     w->txtPI[1]->setFocus();
     w->txtPI[1]->selectAll();
     QTest::keyClicks(w->txtPI[1], QStringLiteral("2"));
-    click(w->spnPI[1], true);
+    clickSpin(w->spnPI[1], true);
     EXPECT_EQ(w->txtPI[1]->text(), QStringLiteral("2.100"));
 }
 

@@ -6,14 +6,12 @@
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
 #include "params/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCheckBox>
@@ -22,56 +20,24 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
-class Feedback : public testing::Test {
+class Feedback : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
+        ConfigWindowTest::SetUp();
+        ASSERT_TRUE(loadSampleSet(12));
         gParamSet->InitializeValues();
         gSwVersion = 3120;
         modMain::GatherConfigWindows();
     }
-    void TearDown() override
-    {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
 
-    static void setValue(int par, int16_t value)
-    {
-        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
-    }
     static frmFeedback *window() { return static_cast<frmFeedback *>(gConfigWindows.Item("frmFeedback")); }
     static bool open(int32_t object) { return window()->DoConfig(object); }
-    static bool applyGuardFree()
-    {
-        if (modWinUtil::ApplyBusy())
-            return false;
-        modWinUtil::ApplyBusy(false);
-        return true;
-    }
-
-    ScriptedPromptInstaller prompt;
 };
 
 TEST_F(Feedback, ShowsTheFeedbackParametersAndTheLineCountOfTheDrivesSoftware)

@@ -14,18 +14,16 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
-#include "support/ProgramState.h"
+#include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,17 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int32_t obj(int par)
-{
-    return 0x2000 + par;
-}
-
-void leave(QWidget *box)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(box, &out);
-}
 
 void pressEnter(QWidget *box)
 {
@@ -68,62 +55,25 @@ const QString PoleMessage = QStringLiteral(
     "Number of poles can't be less than 1!\r\nPlease check settings of rated speed and frequency !");
 const QString SelectOption = QStringLiteral("Please select an option in each group first.");
 
-class MotorWindows : public testing::Test {
+class MotorWindows : public ConfigWindowTest {
 protected:
     void SetUp() override
     {
-        resetProgramState();
-        useLanguage(1);
-        QLocale::setDefault(QLocale::c());
-        gParamSet = std::make_unique<clsParamSet>();
-        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
-        gParamSet->setLanguage(1);
+        ConfigWindowTest::SetUp();
+        ASSERT_TRUE(loadSampleSet(12));
         modCANobjects::InitCANObjects();
         setStatusWord(0x0031);   // ready to switch on: OFF
         modMain::GatherConfigWindows();
     }
-    void TearDown() override
-    {
-        gConfigWindows.Clear();
-        runDeletions();
-        gParamSet.reset();
-        modWinUtil::ConfigBusy(false);
-        modWinUtil::ApplyBusy(false);
-        resetProgramState();
-    }
 
-    static void setValue(int par, int16_t value)
-    {
-        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
-    }
     static void setStatusWord(int32_t value)
     {
         gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword)).iValue = value;
-    }
-    template <class T>
-    static T *window(const char *name)
-    {
-        return static_cast<T *>(gConfigWindows.Item(QString::fromLatin1(name)));
-    }
-    template <class T>
-    static bool open(const char *name, int32_t object)
-    {
-        return window<T>(name)->DoConfig(object);
     }
     static frmMaximums *limits() { return window<frmMaximums>("frmMaximums"); }
     static frmBHCurve *curve() { return window<frmBHCurve>("frmBHCurve"); }
     static frmMotorProtection *protection() { return window<frmMotorProtection>("frmMotorProtection"); }
     static frmMotorType *motor() { return window<frmMotorType>("frmMotorType"); }
-
-    static bool applyGuardFree()
-    {
-        if (modWinUtil::ApplyBusy())
-            return false;
-        modWinUtil::ApplyBusy(false);
-        return true;
-    }
-
-    ScriptedPromptInstaller prompt;
 };
 
 TEST_F(MotorWindows, LimitsShowTheirSixRowsAndFocusTheRequestedOne)
