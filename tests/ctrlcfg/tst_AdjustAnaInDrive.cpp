@@ -15,6 +15,7 @@
 #include "shell/modMain.h"
 
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -32,16 +33,13 @@
 
 namespace {
 
-class AdjustAnaInDrive : public testing::Test {
+class AdjustAnaInDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
         DriveSession::Options options = DriveSession::SampleSet(9600);
         options.readStatusWord = false;
-        session = std::make_unique<DriveSession>(options);
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(options));
         ASSERT_EQ(drive->command(QStringLiteral("set P306 -12")), QStringLiteral("ok"));
         ASSERT_EQ(drive->command(QStringLiteral("set P307 4011")), QStringLiteral("ok"));
     }
@@ -51,12 +49,9 @@ protected:
         if (window)
             window->Unload();
         runDeletions();
-        session.reset();
-        drive = nullptr;
+        SampleSetDriveTest::TearDown();
     }
 
-    std::unique_ptr<DriveSession> session;
-    static inline VirtualDrive *drive = nullptr;
     QPointer<frmAdjustAnaIn> window;
 };
 

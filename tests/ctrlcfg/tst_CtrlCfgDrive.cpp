@@ -21,6 +21,7 @@
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
@@ -40,20 +41,12 @@ constexpr int16_t obj(int par)
     return static_cast<int16_t>(0x2000 + par);
 }
 
-class CtrlCfgDrive : public testing::Test {
+class CtrlCfgDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
-        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(DriveSession::SampleSet(38400)));
         modMain::GatherConfigWindows();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        drive = nullptr;
     }
 
     static int writesOf(int par)
@@ -82,12 +75,8 @@ protected:
         QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
     }
 
-    std::unique_ptr<DriveSession> session;
-    static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };
-
-VirtualDrive *CtrlCfgDrive::drive = nullptr;
 
 TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
 {

@@ -13,6 +13,7 @@
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 
@@ -30,20 +31,12 @@ constexpr int16_t obj(int par)
     return static_cast<int16_t>(0x2000 + par);
 }
 
-class IoWindowsDrive : public testing::Test {
+class IoWindowsDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
-        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(DriveSession::SampleSet(38400)));
         modMain::GatherConfigWindows();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        drive = nullptr;
     }
 
     // The parameter writes the drive received after a mark, as "P42 := 5".
@@ -65,12 +58,8 @@ protected:
         list->setCurrentIndex(index);
     }
 
-    std::unique_ptr<DriveSession> session;
-    static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };
-
-VirtualDrive *IoWindowsDrive::drive = nullptr;
 
 TEST_F(IoWindowsDrive, TwentyPositionSetsAreReadAndWritten)
 {

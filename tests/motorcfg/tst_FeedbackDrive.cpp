@@ -14,6 +14,7 @@
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -40,24 +41,16 @@ void during(int ms, std::function<void()> action)
     QTimer::singleShot(ms, std::move(action));
 }
 
-class FeedbackDrive : public testing::Test {
+class FeedbackDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
-        session = std::make_unique<DriveSession>(DriveSession::SampleSet(38400));
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(DriveSession::SampleSet(38400)));
         modMain::GatherConfigWindows();
         // The drive's software (3120) and feedback values in the cache, as
         // after an upload.
         for (int par : {23, 69, 70, 71, 105, 106, 107, 109, 126, 127, 243})
             DriveSession::readParameter(par);
-    }
-    void TearDown() override
-    {
-        session.reset();
-        drive = nullptr;
     }
 
     static void addFault(const QString &rule)
@@ -95,12 +88,8 @@ protected:
         modWinUtil::ApplyBusy(false);
     }
 
-    std::unique_ptr<DriveSession> session;
-    static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };
-
-VirtualDrive *FeedbackDrive::drive = nullptr;
 
 TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriveFound)
 {

@@ -17,6 +17,7 @@
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -48,20 +49,12 @@ void PrintTo(const Write &w, std::ostream *os)
     *os << "P" << w.par << " := " << w.value;
 }
 
-class MotorCfgDrive : public testing::Test {
+class MotorCfgDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
-        session = std::make_unique<DriveSession>(DriveSession::SampleSet(9600));
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(DriveSession::SampleSet(9600)));
         modMain::GatherConfigWindows();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        drive = nullptr;
     }
 
     // The drive's values into the parameter set, as after an upload.
@@ -107,12 +100,8 @@ protected:
         return w;
     }
 
-    std::unique_ptr<DriveSession> session;
-    static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };
-
-VirtualDrive *MotorCfgDrive::drive = nullptr;
 
 TEST_F(MotorCfgDrive, MotorDataAreWrittenTypeFirstInTheWindowsOrder)
 {

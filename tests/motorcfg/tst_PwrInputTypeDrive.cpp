@@ -17,6 +17,7 @@
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -39,16 +40,13 @@ constexpr int16_t obj(int par)
     return static_cast<int16_t>(0x2000 + par);
 }
 
-class PwrInputTypeDrive : public testing::Test {
+class PwrInputTypeDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
         DriveSession::Options options = DriveSession::SampleSet(9600);
         options.readStatusWord = false;
-        session = std::make_unique<DriveSession>(options);
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(options));
         // The drive size as the identification's upload leaves it.
         int32_t value = 0;
         int16_t length = 0;
@@ -57,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        session.reset();
-        drive = nullptr;
+        SampleSetDriveTest::TearDown();
         QLocale::setDefault(QLocale::c());
         useLanguage(1);
     }
@@ -86,8 +83,6 @@ protected:
         return found;
     }
 
-    std::unique_ptr<DriveSession> session;
-    static inline VirtualDrive *drive = nullptr;
 };
 
 TEST_F(PwrInputTypeDrive, ShowsTheIdentityReadFromTheDriveAndTheRatingsOfItsSize)

@@ -12,6 +12,7 @@
 #include "shell/modMain.h"
 
 #include "support/DriveSession.h"
+#include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
@@ -36,20 +37,12 @@ constexpr int16_t obj(int par)
     return static_cast<int16_t>(0x2000 + par);
 }
 
-class ConfigDrive : public testing::Test {
+class ConfigDrive : public SampleSetDriveTest {
 protected:
     void SetUp() override
     {
-        session = std::make_unique<DriveSession>(DriveSession::SampleSet(9600));
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
+        ASSERT_NO_FATAL_FAILURE(startSession(DriveSession::SampleSet(9600)));
         modMain::GatherConfigWindows();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        drive = nullptr;
     }
 
     static int faultApplied(const QString &id)
@@ -73,12 +66,8 @@ protected:
         return dialog()->DoConfig(o);
     }
 
-    std::unique_ptr<DriveSession> session;
-    static VirtualDrive *drive;
     ScriptedPromptInstaller prompt;
 };
-
-VirtualDrive *ConfigDrive::drive = nullptr;
 
 TEST_F(ConfigDrive, EmptyListIsApplied)
 {
