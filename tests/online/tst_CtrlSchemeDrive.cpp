@@ -41,8 +41,6 @@ protected:
         session.reset();
     }
 
-    void command(const QString &line) { ASSERT_EQ(drive->command(line), QStringLiteral("ok")) << line.toStdString(); }
-    void pin(int subIndex, int value) { command(QStringLiteral("set 0x2407.%1 %2").arg(subIndex).arg(value)); }
     QString text(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
     QString key() const { return window->findChild<CtrlDiagramPicture *>(QStringLiteral("imgCtrlDiagr"))->Key(); }
     bool waitForKey(const char *wanted)
@@ -61,20 +59,20 @@ protected:
 TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
 {
     // The drive runs: its vector values are valid.
-    pin(5, 0x80EF);
-    pin(6, 1500);
-    pin(7, 1480);
-    pin(12, 523);
-    pin(13, 380);
+    drive->setMonitor(5, 0x80EF);
+    drive->setMonitor(6, 1500);
+    drive->setMonitor(7, 1480);
+    drive->setMonitor(12, 523);
+    drive->setMonitor(13, 380);
     // 1500 rpm of a four-pole motor in the drive's frequency unit.
-    pin(15, 510);
-    pin(16, 200);
-    pin(17, 200);
-    pin(18, -275);
-    pin(19, 275);
-    pin(20, 100);
-    command(QStringLiteral("set P29 1478"));
-    command(QStringLiteral("set 0x6064 -4096"));
+    drive->setMonitor(15, 510);
+    drive->setMonitor(16, 200);
+    drive->setMonitor(17, 200);
+    drive->setMonitor(18, -275);
+    drive->setMonitor(19, 275);
+    drive->setMonitor(20, 100);
+    drive->commandOk(QStringLiteral("set P29 1478"));
+    drive->commandOk(QStringLiteral("set 0x6064 -4096"));
     window->ShowForm();
     // The values the router passes only while sub-index 5 marks them valid;
     // ID is the last of them in a poll cycle.
@@ -90,7 +88,7 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
     // The plot follows IQ, the last of a cycle; IQ may have come before the
     // first valid mark. The sample set's motor: 400 V and 5.5 A, so both
     // vectors stand at 50 % each way.
-    pin(19, 276);
+    drive->setMonitor(19, 276);
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.76 A"; }, 5000));
     EXPECT_EQ(text("lblActPos"), QStringLiteral("-4096"));
     auto *plot = window->findChild<GraphPicture *>(QStringLiteral("picVector"));
@@ -99,7 +97,7 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
     EXPECT_EQ(image.pixelColor(plot->ToPixel(-40, 40).toPoint()), QColor(255, 0, 0));
 
     // The drive stops: no valid vector values, the values read 0.
-    pin(5, 0x00FF);
+    drive->setMonitor(5, 0x00FF);
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblID") == "0.00 A"; }, 5000));
     EXPECT_EQ(text("lblFrq"), QStringLiteral("0.0 Hz"));
     EXPECT_EQ(text("lblUD"), QStringLiteral("0 V"));
@@ -120,18 +118,18 @@ TEST_F(CtrlSchemeDrive, DiagramFollowsTheModeChangedOnTheKeypad)
     window->ShowForm();
     // The sample set: velocity control of an induction motor.
     EXPECT_EQ(key(), QStringLiteral("spd_cl_im"));
-    command(QStringLiteral("keypad P23 1"));
+    drive->commandOk(QStringLiteral("keypad P23 1"));
     ASSERT_TRUE(waitForKey("spd_ol_im"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Control Scheme - Sensorless Velocity Control, Induction Motor"));
-    command(QStringLiteral("keypad P105 1"));
+    drive->commandOk(QStringLiteral("keypad P105 1"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return window->MotorType() == 1; }, 5000));
-    command(QStringLiteral("keypad P23 4"));
+    drive->commandOk(QStringLiteral("keypad P23 4"));
     ASSERT_TRUE(waitForKey("trq_cl_sm"));
     // Torque control with the encoder: its picture is shown.
     EXPECT_TRUE(gFeedbackConnected);
     EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("imgEncoder"))->isHidden());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("lblRampRef"))->isHidden());
-    command(QStringLiteral("keypad P23 0"));
+    drive->commandOk(QStringLiteral("keypad P23 0"));
     ASSERT_TRUE(waitForKey("vf"));
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("picVector"))->isHidden());
     EXPECT_TRUE(prompt->calls().isEmpty());

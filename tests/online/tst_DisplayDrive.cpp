@@ -58,15 +58,11 @@ protected:
         session.reset();
     }
 
-    void pin(int subIndex, int value)
-    {
-        ASSERT_EQ(drive->command(QStringLiteral("set 0x2407.%1 %2").arg(subIndex).arg(value)), QStringLiteral("ok"));
-    }
     // Pins the drive's panel to these display bytes.
     void pinPanel(const DisplayModel::DisplayBytes &bytes)
     {
         for (int word = 0; word < 4; ++word)
-            pin(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
+            drive->setMonitor(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
     }
     QString text(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
     QColor back(const char *name) const
@@ -97,9 +93,9 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     // "1500" rpm, the operate LED lit, temperature at its warning level.
     const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
     pinPanel(rpm1500);
-    pin(5, 0xEF);
-    pin(10, 75);
-    pin(11, 560);
+    drive->setMonitor(5, 0xEF);
+    drive->setMonitor(10, 75);
+    drive->setMonitor(11, 560);
     window->ShowForm();
     ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblUD") == "560 Vdc"; }, 5000));
     EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
@@ -114,8 +110,8 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     // The drive trips: "Err" on the panel, the error LED, status class 7.
     const DisplayModel::DisplayBytes err{0x00, 0x00, 0xBB, 0x50, 0x50, 0xD6, 0x00, 0x00};
     pinPanel(err);
-    pin(5, 0xBF);
-    pin(10, 88);
+    drive->setMonitor(5, 0xBF);
+    drive->setMonitor(10, 88);
     ASSERT_EQ(drive->command(QStringLiteral("trip")), QStringLiteral("ok"));
     ASSERT_TRUE(DriveLink::waitFor([&] {
         return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C";
@@ -129,7 +125,7 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
 
 TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
 {
-    pin(10, 75);
+    drive->setMonitor(10, 75);
     window->ShowForm();
     ASSERT_TRUE(DriveLink::waitFor([&] { return window->Temp() == 75; }, 5000));
     window->HideForm();
@@ -137,7 +133,7 @@ TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
     const auto log = [this] { return drive->logText(); };
     ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
     const int polled = requestsFor(0x2407, 10);
-    pin(10, 95);
+    drive->setMonitor(10, 95);
     ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
     EXPECT_EQ(requestsFor(0x2407, 10), polled);
     EXPECT_EQ(window->Temp(), 75);

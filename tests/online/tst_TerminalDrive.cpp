@@ -47,8 +47,6 @@ protected:
         session.reset();
     }
 
-    void command(const QString &line) { ASSERT_EQ(drive->command(line), QStringLiteral("ok")) << line.toStdString(); }
-    void pin(int subIndex, int value) { command(QStringLiteral("set 0x2407.%1 %2").arg(subIndex).arg(value)); }
 
     static QString text(const QWidget *window, const QString &name)
     {
@@ -97,10 +95,10 @@ TEST_F(TerminalDrive, TerminalStripFollowsTheDriveLive)
         return seen.size() >= 2;
     }, 5000));
 
-    pin(5, 0x25FF);
-    pin(9, 4000);
-    pin(24, 1234);
-    command(QStringLiteral("keypad P32 1"));
+    drive->setMonitor(5, 0x25FF);
+    drive->setMonitor(9, 4000);
+    drive->setMonitor(24, 1234);
+    drive->commandOk(QStringLiteral("keypad P32 1"));
     ASSERT_TRUE(DriveLink::waitFor([&] {
         return lamps(terminal, "ledDigIn", 5) == "GoGoo" && text(terminal, "lblAiValue") == "8.0 mA"
                && text(terminal, "lblAoValue") == "12.34 V";
@@ -108,9 +106,9 @@ TEST_F(TerminalDrive, TerminalStripFollowsTheDriveLive)
     EXPECT_FALSE(terminal->findChild<QWidget *>(QStringLiteral("imgDoOn"))->isHidden());
     EXPECT_EQ(text(terminal, "lblAiFunction"), QStringLiteral("1 = 4 to 20 mA"));
 
-    command(QStringLiteral("keypad P39 5"));
+    drive->commandOk(QStringLiteral("keypad P39 5"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return markShown(terminal, 1) && markShown(terminal, 3); }, 5000));
-    command(QStringLiteral("keypad P42 7"));
+    drive->commandOk(QStringLiteral("keypad P42 7"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return text(terminal, "lblDiFunction(3)") == "7 = Fixed Speed 2"; }, 5000));
     EXPECT_FALSE(markShown(terminal, 2));
     EXPECT_TRUE(prompt->calls().isEmpty());
@@ -133,15 +131,15 @@ TEST_F(TerminalDrive, ExtensionBoardFollowsTheDriveUntilAnOlderVersionTakesItAwa
         return seen.size() >= 4;
     }, 6000));
 
-    pin(26, 0x0305);
-    command(QStringLiteral("keypad P510 17"));
+    drive->setMonitor(26, 0x0305);
+    drive->commandOk(QStringLiteral("keypad P510 17"));
     ASSERT_TRUE(DriveLink::waitFor([&] {
         return lamps(board, "ledDigIn", 5) == "GGooo" && lamps(board, "ledDigOut", 3) == "YoY" && markShown(board, 5);
     }, 5000));
     EXPECT_TRUE(markShown(board, 1));
     EXPECT_FALSE(markShown(board, 2));
 
-    command(QStringLiteral("set P243 2000"));
+    drive->commandOk(QStringLiteral("set P243 2000"));
     ASSERT_TRUE(gRS232->ReadValue(0x2000 + 243, 0, version, length));
     EXPECT_FALSE(board->Visible());
     EXPECT_FALSE(polls(26));

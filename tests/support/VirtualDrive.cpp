@@ -122,8 +122,17 @@ int32_t VirtualDrive::parameter(int number)
 
 void VirtualDrive::setParameter(int number, int value)
 {
-    const QString reply = command(QStringLiteral("set P%1 %2").arg(number).arg(value));
-    EXPECT_EQ(reply, QStringLiteral("ok")) << "set P" << number << " " << value;
+    commandOk(QStringLiteral("set P%1 %2").arg(number).arg(value));
+}
+
+void VirtualDrive::setMonitor(int subIndex, int value)
+{
+    commandOk(QStringLiteral("set 0x2407.%1 %2").arg(subIndex).arg(value));
+}
+
+void VirtualDrive::commandOk(const QString &line)
+{
+    EXPECT_EQ(command(line), QStringLiteral("ok")) << line.toStdString();
 }
 
 bool VirtualDrive::stop(int timeoutMs)

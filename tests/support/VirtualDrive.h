@@ -49,6 +49,11 @@ public:
     int32_t parameter(int number);
     int16_t signedParameter(int number) { return static_cast<int16_t>(parameter(number)); }
     void setParameter(int number, int value);
+    // Holds the monitor value 0x2407.<subIndex> at value.
+    void setMonitor(int subIndex, int value);
+    // Sends a console command whose reply must be "ok"; any other fails the
+    // calling test.
+    void commandOk(const QString &line);
 
     // Quits the drive (killing it when it does not quit in time) and restores
     // CORVANE_COM<port>. True when it ended by itself.
