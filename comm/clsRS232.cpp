@@ -178,6 +178,7 @@ void clsRS232::Event_DeviceLost(const QString &Device)
         gOnline = false;
         gAbort = true;
         m_deviceLost = true;
+        m_lostDevice = Device;
         Prompt::MsgBox(modVBLM_RTR::GetText(1312) + Device + CrLf + modVBLM_RTR::GetText(1314),
                        Mb::OKOnly | Mb::Exclamation);
     } catch (...) {
@@ -192,14 +193,18 @@ void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const 
 
 bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet)
 {
-    if (m_objTLComm->ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length)) {
+    const bool read = m_objTLComm->ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length);
+    RunHeldCommands();
+    if (read) {
         modMain::SignParamValue(Value, Object);
         Route(Object, SubIndex, Value, false);
         return true;
     }
     Value = 0;
     Length = 0;
-    if (!vQuiet && !m_deviceLost) {
+    if (m_deviceLost)
+        TellUnreachedCommand();
+    else if (!vQuiet) {
         const QString text = IsParameterText(Object)
             ? modVBLM_RTR::GetText(1152) + QString::number(Object - 0x2000)
             : modVBLM_RTR::GetText(1154) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
@@ -209,12 +214,15 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     return false;
 }
 
-bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet)
+bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
+                          bool *unanswered)
 {
     CheckObjectIndex(Object);
+    if (unanswered != nullptr)
+        *unanswered = false;
     bool ok = false;
+    bool lineLost = false;
     try {
-        bool lineLost = false;
         if (FitsLength(Value, Length)) {
             if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
                 const QString question = modVBLM_RTR::GetText(1122) + QString::number(Object - 0x2000)
@@ -235,11 +243,15 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         }
         if (Object == ObjP201)
             ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
-        if (!ok && !vQuiet && !m_deviceLost)
-            ShowWriteFailure(Object, SubIndex, Value, Length);
+        if (!ok && m_deviceLost)
+            TellUnreachedCommand();
+        else if (!ok && !vQuiet)
+            Prompt::MsgBox(WriteFailureText(Object, SubIndex, Value, Length), Mb::OKOnly);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
+    if (unanswered != nullptr)
+        *unanswered = !ok && lineLost;
     return ok;
 }
 
@@ -262,6 +274,7 @@ bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int
         throw;
     }
     engine.setErrorCodeEnabled(codesBefore);
+    RunHeldCommands();
     lineLost = !ok
         && (value == CommAbortCode::TimedOut || value == CommAbortCode::BadChecksum
             || value == CommAbortCode::NoTestBit || (value == CommAbortCode::General && !gAbort));
@@ -287,21 +300,60 @@ bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool
     return true;
 }
 
-void clsRS232::ShowWriteFailure(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length) const
+QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length)
 {
-    QString text;
     if (IsParameterText(Object)) {
-        text = modVBLM_RTR::GetText(1160) + QString::number(Object - 0x2000) + modVBLM_RTR::GetText(1162)
+        return modVBLM_RTR::GetText(1160) + QString::number(Object - 0x2000) + modVBLM_RTR::GetText(1162)
             + QString::number(Value);
-    } else {
-        const uint32_t shown = FitsLength(Value, Length) && Length < 4
-            ? uint32_t(Value) & ((uint32_t(1) << (8 * Length)) - 1)
-            : uint32_t(Value);
-        text = modVBLM_RTR::GetText(1164) + Hex(uint16_t(Object), 4)
-            + (SubIndex == 0 ? QString() : Hex(uint16_t(SubIndex), 2)) + QLatin1Char('h')
-            + modVBLM_RTR::GetText(1162) + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
     }
-    Prompt::MsgBox(text, Mb::OKOnly);
+    const uint32_t shown = FitsLength(Value, Length) && Length < 4
+        ? uint32_t(Value) & ((uint32_t(1) << (8 * Length)) - 1)
+        : uint32_t(Value);
+    return modVBLM_RTR::GetText(1164) + Hex(uint16_t(Object), 4)
+        + (SubIndex == 0 ? QString() : Hex(uint16_t(SubIndex), 2)) + QLatin1Char('h') + modVBLM_RTR::GetText(1162)
+        + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
+}
+
+void clsRS232::RunCommand(const std::function<void()> &command)
+{
+    if (m_objTLComm->CommPending())
+        m_heldCommands.push_back(command);
+    else
+        RunCommandNow(command);
+}
+
+void clsRS232::RunCommandNow(const std::function<void()> &command)
+{
+    ++m_commandDepth;
+    if (m_commandDepth == 1)
+        m_commandToldUnreached = false;
+    try {
+        command();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("RunCommand"));
+    }
+    --m_commandDepth;
+}
+
+void clsRS232::RunHeldCommands()
+{
+    while (!m_heldCommands.empty() && !m_objTLComm->CommPending()) {
+        const std::function<void()> command = std::move(m_heldCommands.front());
+        m_heldCommands.pop_front();
+        RunCommandNow(command);
+    }
+}
+
+void clsRS232::TellUnreachedCommand()
+{
+    // The user asked the drive for something that did not happen: that is
+    // told even while the lost device keeps everything else quiet.
+    if (m_commandDepth == 0 || m_commandToldUnreached)
+        return;
+    m_commandToldUnreached = true;
+    Prompt::MsgBox(modVBLM_RTR::GetText(1500) + CrLf + modVBLM_RTR::GetText(1312) + m_lostDevice + CrLf
+                       + modVBLM_RTR::GetText(1314),
+                   Mb::OKOnly | Mb::Exclamation);
 }
 
 bool clsRS232::RunComm(bool fOn)

@@ -6,6 +6,8 @@
 #include "platform/TimerControl.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 
 // The program's one road to the drive: every window and module reads,
@@ -47,8 +49,23 @@ public:
     // (-2^(8n-1) to 2^(8n)-1) is not sent and the write fails. An object
     // below 0x1000 raises error 10000 "obj < 1000hex". Unless vQuiet: asks
     // before writing an OFF-state parameter to a running drive, and tells
-    // the user about a failure.
-    bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false);
+    // the user about a failure. unanswered, when given, tells a failure
+    // whose request went out without a valid answer: the drive may have
+    // carried it out.
+    bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false,
+                    bool *unanswered = nullptr);
+    // "Failed to write P<n> to <value>", or the object form, as a failed
+    // write tells it.
+    static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
+    // Runs a command the user gave the drive (Stop, Shut Down, Quit Error,
+    // Set Mode). The engine takes one call at a time; while another waits
+    // for its answer, the command is held and runs as soon as that answer is
+    // in, before the waiting caller goes on, so that a Stop is never refused
+    // for coming second. When the serial device has vanished, the user is
+    // told once per command that it did not reach the drive.
+    void RunCommand(const std::function<void()> &command);
+    // The serial device vanished since the link was last opened.
+    bool DeviceLost() const { return m_deviceLost; }
     // Opens (true) or closes (false) the link at gCommPort, gBaudrate.
     bool RunComm(bool fOn);
     // Cyclic polling at gPollInterval (true) or none (false).
@@ -67,12 +84,21 @@ public:
 private:
     bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost);
     bool FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost);
-    void ShowWriteFailure(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length) const;
+    void RunCommandNow(const std::function<void()> &command);
+    // The commands held while a call was in flight, once the engine is free.
+    void RunHeldCommands();
+    // A read or write failed: a failure for a vanished device is told only
+    // inside a user's command, once.
+    void TellUnreachedCommand();
 
     std::unique_ptr<clsTLComm> m_objTLComm;
     // The serial device vanished since the link was last opened. The user
     // was told; the reads and writes that fail for it say nothing more.
     bool m_deviceLost = false;
+    QString m_lostDevice;
+    std::deque<std::function<void()>> m_heldCommands;
+    int m_commandDepth = 0;
+    bool m_commandToldUnreached = false;
 };
 
 // The one communication object, made at start-up and kept until exit.

@@ -16,6 +16,10 @@ namespace modCANobjects {
 
 namespace {
 
+// The user's commands to the drive so far; a sequence that compares the
+// count before and after a step sees whether one came in between.
+uint32_t userCommands = 0;
+
 const QString CrLf = QStringLiteral("\r\n");
 // Remote mode (P22): where the drive takes its commands from.
 constexpr int16_t ObjP22 = 0x2016;
@@ -129,46 +133,74 @@ bool InRemoteMode()
     return ParamLookup::instance().CachedValue(ObjP22) == RemoteMode;
 }
 
+void UserCommand(const std::function<void()> &command)
+{
+    ++userCommands;
+    if (gRS232)
+        gRS232->RunCommand(command);
+    else
+        command();
+}
+
+uint32_t UserCommands()
+{
+    return userCommands;
+}
+
 bool SetRemoteMode(bool silent)
 {
     if (InRemoteMode())
         return true;
+    const uint32_t begun = userCommands;
     if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(1176), Mb::OKCancel) != Mb::OK)
         return false;
-    if (!DriveStopped())
+    if (!DriveStopped() || userCommands != begun)
         return false;
-    if (gRS232->WriteValue(0x2016, 0, RemoteMode, 2)) {
-        CmdShutdown();
-        return true;
+    if (!gRS232->WriteValue(0x2016, 0, RemoteMode, 2)) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(1178), Mb::OKOnly);
+        return false;
     }
-    Prompt::MsgBox(modVBLM_RTR::GetText(1178), Mb::OKOnly);
-    return false;
+    // A drive that did not take the shutdown is in no known state to go on
+    // from; the communication object has told the user.
+    return userCommands == begun && CmdShutdown() && userCommands == begun;
 }
 
 bool SetModeOfOp(int32_t mode, bool silent)
 {
     try {
-        if (!SetRemoteMode(silent))
+        const uint32_t begun = userCommands;
+        const auto commanded = [begun] { return userCommands != begun; };
+        if (!SetRemoteMode(silent) || commanded())
             return false;
-        if (!modMain::IsOff())
-            CmdShutdown();
+        if (!modMain::IsOff() && (commanded() || !CmdShutdown()))
+            return false;
         modDUtil::Wait(200);
-        if (!DriveStopped())
+        if (commanded() || !DriveStopped() || commanded())
             return false;
-        const bool written = gRS232->WriteValue(ObjModesOfOperation, 0, mode, 1);
+        // A refused or unanswered write is a failed step, told by the
+        // communication object: the mode is not taken for set, even when
+        // the drive reports it (it may have been in it before).
+        if (!gRS232->WriteValue(ObjModesOfOperation, 0, mode, 1))
+            return false;
         modDUtil::Wait(50);
+        if (commanded())
+            return false;
         int32_t actual = 0;
         int16_t length = 0;
-        if (gRS232->ReadValue(ObjModesOfOperationDisplay, 0, actual, length)) {
-            if (actual == mode)
-                return true;
-            Prompt::MsgBox(modVBLM_RTR::GetText(1180) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(1182)
-                               + ModeOfOpName(actual),
-                           Mb::OKOnly);
+        if (!gRS232->ReadValue(ObjModesOfOperationDisplay, 0, actual, length)) {
+            // Whatever the write's answer said, a mode that cannot be
+            // verified is not set: nothing may start on it.
+            Prompt::MsgBox(modVBLM_RTR::GetText(1184), Mb::OKOnly);
             return false;
         }
-        Prompt::MsgBox(modVBLM_RTR::GetText(1184), Mb::OKOnly);
-        return written;
+        if (commanded())
+            return false;
+        if (actual == mode)
+            return true;
+        Prompt::MsgBox(modVBLM_RTR::GetText(1180) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(1182)
+                           + ModeOfOpName(actual),
+                       Mb::OKOnly);
+        return false;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetModeOfOp"));
         return false;
@@ -178,6 +210,7 @@ bool SetModeOfOp(int32_t mode, bool silent)
 bool CheckOpMode(int32_t mode)
 {
     try {
+        const uint32_t begun = userCommands;
         const bool notRemote = !InRemoteMode();
         const int32_t cachedMode = CachedModeOfOp();
         const bool wrongMode = cachedMode != mode;
@@ -192,14 +225,15 @@ bool CheckOpMode(int32_t mode)
             question += modVBLM_RTR::GetText(1188) + ModeOfOpName(cachedMode) + CrLf + modVBLM_RTR::GetText(1190)
                 + ModeOfOpName(mode) + QLatin1Char('?');
         }
-        if (Prompt::MsgBox(question, Mb::YesNo) != Mb::Yes)
+        // Yes leads to a start of the motor: a key press alone must not give it.
+        if (Prompt::MsgBox(question, Mb::YesNo | Mb::DefaultButton2) != Mb::Yes || userCommands != begun)
             return false;
         if (notRemote && !SetRemoteMode(true))
             return false;
         // Remote mode was all that was missing: the drive now runs in mode.
         if (!wrongMode)
-            return true;
-        return SetModeOfOp(mode, true);
+            return userCommands == begun;
+        return SetModeOfOp(mode, true) && userCommands == begun;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("CheckOpMode"));
         return false;

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 // The program's copy of the drive-profile objects that describe the
 // drive's state, keyed by modCANobjects::ObjKey; made once at start-up by
@@ -63,17 +64,28 @@ bool CmdShutdown();
 bool CmdDisableVoltage();
 bool CmdQuickStop();
 
+// A command the user gives the drive: Stop, Shut Down, Quit Error or Set
+// Mode. It is counted at once, so that a start sequence under way gives up
+// before its next step, and it runs through clsRS232::RunCommand: never
+// refused for coming while another call waits for its answer.
+void UserCommand(const std::function<void()> &command);
+// How many user commands were given so far.
+uint32_t UserCommands();
+
 // P22 of the parameter set is the remote mode. A run-time error when no
 // parameter set with P22 is loaded.
 bool InRemoteMode();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
-// running drive even when silent). True when the drive is in remote mode.
+// running drive even when silent) and shuts it down. True when the drive is
+// in remote mode and took the shutdown.
 bool SetRemoteMode(bool silent = false);
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
-// through 0x6061. True when the drive runs in mode.
+// through 0x6061. True only when every step succeeded and the drive reports
+// mode; a user command given meanwhile ends it with False.
 bool SetModeOfOp(int32_t mode, bool silent = false);
 // Asks the user to put the drive into remote mode and mode when the cache
-// says otherwise; True when the drive is (now) in both.
+// says otherwise (No is the question's default); True when the drive is
+// (now) in both and the user gave no command meanwhile.
 bool CheckOpMode(int32_t mode);
 QString ModeOfOpName(int32_t mode);
 // The control mode (numbering of P23) that a mode of operation runs.

@@ -27,8 +27,7 @@
 
 namespace {
 
-// The controlword commands and start sequences of all remote screens.
-uint32_t commandsSent = 0;
+// A start sequence of any remote screen is under way.
 bool startUnderWay = false;
 
 constexpr int FieldWidth = 90;
@@ -323,26 +322,23 @@ void RemoteScreen::optHexDec_Click(int index)
 
 void RemoteScreen::cmdShutDown_Click()
 {
-    NoteCommand();
-    modCANobjects::CmdShutdown();
+    modCANobjects::UserCommand([] { modCANobjects::CmdShutdown(); });
 }
 
 void RemoteScreen::cmdStop_Click()
 {
-    NoteCommand();
-    modCANobjects::CmdSwitchOn();
+    modCANobjects::UserCommand([] { modCANobjects::CmdSwitchOn(); });
 }
 
 void RemoteScreen::cmdQuitTrip_Click()
 {
-    NoteCommand();
-    modMain::QuitError();
+    modCANobjects::UserCommand([] { modMain::QuitError(); });
 }
 
 void RemoteScreen::cmdSetMode_Click()
 {
-    NoteCommand();
-    modCANobjects::SetModeOfOp(m_screen.modeOfOp);
+    const int16_t mode = m_screen.modeOfOp;
+    modCANobjects::UserCommand([mode] { modCANobjects::SetModeOfOp(mode); });
 }
 
 void RemoteScreen::cmdReadValues_Click()
@@ -411,16 +407,16 @@ void RemoteScreen::WriteTarget()
     }
 }
 
-void RemoteScreen::RunStart(const std::function<void()> &sequence)
+void RemoteScreen::RunStart(const std::function<void(StartSequence &)> &sequence)
 {
     if (startUnderWay)
         return;
     startUnderWay = true;
     try {
-        NoteCommand();
+        StartSequence start;
         const QPointer<RemoteScreen> self(this);
-        if (modCANobjects::CheckOpMode(m_screen.modeOfOp) && self)
-            sequence();
+        if (modCANobjects::CheckOpMode(m_screen.modeOfOp) && self && !start.Cancelled())
+            sequence(start);
     } catch (...) {
         startUnderWay = false;
         throw;
@@ -428,7 +424,7 @@ void RemoteScreen::RunStart(const std::function<void()> &sequence)
     startUnderWay = false;
 }
 
-void RemoteScreen::StartButton(const char *procedure, const std::function<void()> &sequence)
+void RemoteScreen::StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence)
 {
     try {
         RunStart(sequence);
@@ -440,14 +436,4 @@ void RemoteScreen::StartButton(const char *procedure, const std::function<void()
 bool RemoteScreen::StartUnderWay()
 {
     return startUnderWay;
-}
-
-uint32_t RemoteScreen::NoteCommand()
-{
-    return ++commandsSent;
-}
-
-uint32_t RemoteScreen::CommandsSent()
-{
-    return commandsSent;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/StartSequence.h"
 #include "online/OnlineWindow.h"
 
 #include <QVector>
@@ -160,18 +161,15 @@ protected:
 
     // The start gate: runs sequence only when the drive is in remote mode and
     // in the screen's mode of operation, after the user agreed to put it there
-    // (modCANobjects::CheckOpMode). A No, or a failed switch, starts nothing.
+    // (modCANobjects::CheckOpMode). A No, a failed switch or a user command
+    // given meanwhile starts nothing; the sequence takes its steps through
+    // the StartSequence, which ends it at the first failed or cancelled one.
     // One start sequence runs at a time: a start command pressed meanwhile,
     // on any remote screen, is ignored.
-    void RunStart(const std::function<void()> &sequence);
+    void RunStart(const std::function<void(StartSequence &)> &sequence);
     // RunStart from a button: a failure is reported under procedure.
-    void StartButton(const char *procedure, const std::function<void()> &sequence);
+    void StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence);
     static bool StartUnderWay();
-    // Every controlword command of the remote screens counts here, so that a
-    // sequence that waits can see whether the user commanded the drive
-    // meanwhile. NoteCommand returns the count with this command.
-    static uint32_t NoteCommand();
-    static uint32_t CommandsSent();
 
     // True while "decimal" is selected (always for screens without the option).
     bool fDecimal = true;

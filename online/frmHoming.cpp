@@ -1,6 +1,5 @@
 #include "online/frmHoming.h"
 
-#include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "services/modVBLM_RTR.h"
 
@@ -70,12 +69,14 @@ void frmHoming::setPosition(int32_t value)
 
 void frmHoming::cmdStartHoming_Click()
 {
-    StartButton("cmdStartHoming_Click", [] {
+    StartButton("cmdStartHoming_Click", [](StartSequence &start) {
+        // The drive starts a run on a rising bit 4: a start word still
+        // standing from the run before is taken back first.
         int32_t standing = 0;
-        int16_t length = 0;
-        if (CommObject().ReadValue(modCANobjects::ObjControlword, 0, standing, length, true)
-            && (standing & HomingOperationStart) != 0)
-            CommObject().WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::EnableOperation, 2);
-        CommObject().WriteValue(modCANobjects::ObjControlword, 0, StartHoming, 2);
+        if (!start.Read(modCANobjects::ObjControlword, 0, standing))
+            return;
+        if ((standing & HomingOperationStart) != 0 && !start.Send(modCANobjects::Controlword::EnableOperation))
+            return;
+        start.Send(StartHoming);
     });
 }

@@ -278,7 +278,8 @@ void frmParamList::cmdUpdate_Click()
 
 void frmParamList::SetToDefault()
 {
-    if (Prompt::MsgBox(modVBLM_RTR::GetText(694), Mb::YesNo | Mb::Question, modVBLM_RTR::GetText(676)) != Mb::Yes)
+    if (Prompt::MsgBox(modVBLM_RTR::GetText(694), Mb::YesNo | Mb::Question | Mb::DefaultButton2,
+                       modVBLM_RTR::GetText(676)) != Mb::Yes)
         return;
     PromptService &prompts = PromptService::instance();
     prompts.SetWaitCursor(true);
@@ -297,7 +298,7 @@ void frmParamList::SetToDefault()
             if (!param->IsEditParam() || param->iValue() == param->iInitValue())
                 continue;
             if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)
-                && Prompt::MsgBox(modVBLM_RTR::GetText(696), Mb::YesNoCancel) != Mb::Yes) {
+                && Prompt::MsgBox(modVBLM_RTR::GetText(696), Mb::YesNoCancel | Mb::DefaultButton2) != Mb::Yes) {
                 prompts.SetWaitCursor(false);
                 return;
             }

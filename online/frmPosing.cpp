@@ -1,6 +1,6 @@
 #include "online/frmPosing.h"
 
-#include "comm/clsRS232.h"
+#include "comm/StartSequence.h"
 #include "online/ProfilePosition.h"
 #include "online/RemoteNumbers.h"
 #include "online/StatusWordBits.h"
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int16_t ObjTargetPosition = 0x607A;
-constexpr int16_t ObjControlword = 0x6040;
 // The new set-point must stay on the drive's controlword for a while before
 // the word without it follows.
 constexpr int32_t SetPointHoldMs = 50;
@@ -239,20 +238,16 @@ void frmPosing::cmdGotoPos_Click(int index)
         if (!target)
             throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
         const int16_t controlword = iControlWord;
-        RunStart([target, controlword] {
-            clsRS232 &comm = CommObject();
-            if (!comm.WriteValue(ObjTargetPosition, 0, *target, 4)) {
-                Prompt::Beep();
+        RunStart([target, controlword](StartSequence &start) {
+            if (!start.Write(ObjTargetPosition, 0, *target, 4)) {
+                if (!start.Cancelled())
+                    Prompt::Beep();
                 return;
             }
-            const uint32_t mine = NoteCommand();
-            comm.WriteValue(ObjControlword, 0, controlword, 2);
-            modDUtil::Wait(SetPointHoldMs);
-            // A command the user gave meanwhile (Stop, Shut Down...) stands:
-            // the second word would enable operation again.
-            if (CommandsSent() != mine || gRS232 == nullptr)
-                return;
-            gRS232->WriteValue(ObjControlword, 0, ProfilePosition::SetPointCleared(controlword), 2);
+            // The second word keeps operation enabled: it never follows a
+            // Stop given during the set-point's hold time.
+            if (start.Send(controlword) && start.Wait(SetPointHoldMs))
+                start.Send(ProfilePosition::SetPointCleared(controlword));
         });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("GotoPos"));

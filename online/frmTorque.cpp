@@ -69,5 +69,6 @@ void frmTorque::setActualTorque(int32_t value)
 
 void frmTorque::cmdRun_Click()
 {
-    StartButton("cmdRun_Click", [] { modCANobjects::CmdEnableOperation(); });
+    StartButton("cmdRun_Click",
+                [](StartSequence &start) { start.Send(modCANobjects::Controlword::EnableOperation); });
 }

@@ -99,5 +99,6 @@ void frmVelocity::UpdateForm()
 
 void frmVelocity::cmdRun_Click()
 {
-    StartButton("cmdRun_Click", [] { modCANobjects::CmdEnableOperation(); });
+    StartButton("cmdRun_Click",
+                [](StartSequence &start) { start.Send(modCANobjects::Controlword::EnableOperation); });
 }

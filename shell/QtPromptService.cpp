@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -23,7 +24,10 @@ QString programTitle(const QString &title)
 
 struct ButtonSet {
     QList<QMessageBox::StandardButton> buttons;
-    QMessageBox::StandardButton escape;   // NoButton: the box cannot be closed without a choice
+    // What Esc and a close without a button answer: Cancel where the box has
+    // it, else No, never the first button; NoButton: the box cannot be
+    // closed without a choice.
+    QMessageBox::StandardButton escape;
 };
 
 ButtonSet buttonSet(int group)
@@ -33,11 +37,37 @@ ButtonSet buttonSet(int group)
     case Mb::OKCancel: return {{B::Ok, B::Cancel}, B::Cancel};
     case Mb::AbortRetryIgnore: return {{B::Abort, B::Retry, B::Ignore}, B::NoButton};
     case Mb::YesNoCancel: return {{B::Yes, B::No, B::Cancel}, B::Cancel};
-    case Mb::YesNo: return {{B::Yes, B::No}, B::NoButton};
+    case Mb::YesNo: return {{B::Yes, B::No}, B::No};
     case Mb::RetryCancel: return {{B::Retry, B::Cancel}, B::Cancel};
     default: return {{B::Ok}, B::Ok};
     }
 }
+
+// A message box that, without an escape button, takes neither Esc nor a
+// close: Qt's own box would make its Abort button the escape button.
+class ChoiceBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool mustChoose = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (mustChoose && event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (mustChoose) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
 
 int answerOf(QMessageBox::StandardButton button)
 {
@@ -67,21 +97,23 @@ QMessageBox::Icon iconOf(int icon)
 
 int QtPromptService::MsgBox(const QString &text, int buttons, const QString &title)
 {
-    QMessageBox box(iconOf(buttons & 0x70), programTitle(title), text, QMessageBox::NoButton, activeParent());
+    ChoiceBox box(iconOf(buttons & 0x70), programTitle(title), text, QMessageBox::NoButton, activeParent());
     const ButtonSet set = buttonSet(buttons & 0x0F);
     for (QMessageBox::StandardButton b : set.buttons)
         box.addButton(b);
     const int defaultIndex = (buttons & Mb::DefaultButton3) ? 2 : (buttons & Mb::DefaultButton2) ? 1 : 0;
     box.setDefaultButton(set.buttons.value(defaultIndex, set.buttons.first()));
-    if (set.escape != QMessageBox::NoButton)
+    box.mustChoose = set.escape == QMessageBox::NoButton;
+    if (!box.mustChoose)
         box.setEscapeButton(set.escape);
     box.setWindowModality(Qt::ApplicationModal);
-    // Without an escape button the box stays until one of its buttons is
-    // pressed; closing it otherwise counts as its first button.
     box.exec();
+    // A box that ends without a button (the program quitting under it) gets
+    // the answer that does least.
     QAbstractButton *clicked = box.clickedButton();
-    const QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : set.buttons.first();
-    return answerOf(pressed);
+    if (clicked != nullptr)
+        return answerOf(box.standardButton(clicked));
+    return box.mustChoose ? Mb::Ignore : answerOf(set.escape);
 }
 
 QString QtPromptService::InputBox(const QString &prompt, const QString &title, const QString &defaultText)

@@ -179,13 +179,11 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_EQ(driveValue("P22"), "ok 3");
     EXPECT_TRUE(modCANobjects::CheckOpMode(3));
 
-    prompt->answerMsgBox(Mb::OK);
+    // A refused mode ends there, with the refusal as the one message.
     prompt->answerMsgBox(Mb::OK);
     EXPECT_FALSE(modCANobjects::SetModeOfOp(5));
-    ASSERT_EQ(prompt->calls().size(), 3);
+    ASSERT_EQ(prompt->calls().size(), 2);
     EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 05h");
-    EXPECT_EQ(prompt->calls()[2].text,
-              "Failed to set Mode_Of_Operation to <reserved>" + CrLf + "Current Mode: Profile Velocity Mode");
     EXPECT_EQ(driveValue("0x6061"), "ok 3");
 }
 

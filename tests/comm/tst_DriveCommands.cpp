@@ -195,11 +195,11 @@ TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
     EXPECT_EQ(prompt->calls()[0].text,
               "Failed to set Mode_Of_Operation to Homing Mode" + CrLf + "Current Mode: Profile Position Mode");
 
-    // A verification that cannot be read is told; the write's result stands.
+    // A mode that cannot be verified is not set, whatever the write's answer said.
     rig.silent.insert(0x6061);
     prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
-    EXPECT_TRUE(modCANobjects::SetModeOfOp(6));
+    EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
     EXPECT_EQ(prompt->calls().last().text, "Verifying of setting Mode_Of_Operation failed.");
 }
 
@@ -231,7 +231,7 @@ TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)
     EXPECT_TRUE(modCANobjects::CheckOpMode(2));
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, "Drive is not in Remote Mode." + CrLf + "OK to set Remote Mode?");
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
     EXPECT_EQ(rig.param(22), 3);
     EXPECT_TRUE(rig.writesTo(0x6060).isEmpty());
 

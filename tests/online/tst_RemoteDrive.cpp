@@ -4,21 +4,13 @@
 // end with target reached; velocity mode reaching its target after Run, a
 // torque target followed, and homing runs that end at the home offset with
 // homing attained.
-#include "comm/clsRS232.h"
+#include "RemoteDriveFixture.h"
+
 #include "comm/modCANobjects.h"
-#include "online/frmHoming.h"
-#include "online/frmPosing.h"
-#include "online/frmTorque.h"
-#include "online/frmVelocity.h"
-#include "online/OnlineWindow.h"
 #include "online/StatusWordBits.h"
 #include "platform/Led.h"
-#include "services/globals.h"
 
-#include "support/DriveLink.h"
-#include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
-#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -30,42 +22,14 @@
 
 namespace {
 
-class RemoteDrive : public ::testing::Test {
+class RemoteDrive : public RemoteDriveFixture {
 protected:
-    // The drive and the four mode screens, none of them shown yet.
-    void startDrive(const QStringList &driveArgs = {})
-    {
-        DriveSession::Options options = DriveSession::SampleSet(38400);
-        // Polled as on every connection: the OFF test and the lamps judge it.
-        options.pollStatusWord = true;
-        options.readStatusWord = false;
-        options.drive.extraArgs = driveArgs;
-        session = std::make_unique<DriveSession>(options);
-        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
-        drive = &session->drive();
-        QLocale::setDefault(QLocale::c());
-        gOnline = true;
-        gOnlineWindows.Clear();
-        gOnlineWindows.Add(QStringLiteral("frmPosing"), [] { return ChildWindow::Load<frmPosing>(); });
-        gOnlineWindows.Add(QStringLiteral("frmVelocity"), [] { return ChildWindow::Load<frmVelocity>(); });
-        gOnlineWindows.Add(QStringLiteral("frmTorque"), [] { return ChildWindow::Load<frmTorque>(); });
-        gOnlineWindows.Add(QStringLiteral("frmHoming"), [] { return ChildWindow::Load<frmHoming>(); });
-    }
     // The drive with the positioning screen shown.
     void start(const QStringList &driveArgs = {})
     {
         ASSERT_NO_FATAL_FAILURE(startDrive(driveArgs));
         posing = shown<frmPosing>("frmPosing");
         ASSERT_EQ(posing->txtSetting[0]->text(), QStringLiteral("2000"));
-    }
-    template <class Window>
-    Window *shown(const char *name)
-    {
-        auto *window = dynamic_cast<Window *>(gOnlineWindows.Item(QLatin1String(name)));
-        EXPECT_NE(window, nullptr) << name;
-        if (window != nullptr)
-            window->ShowForm();
-        return window;
     }
     // Settings typed into a screen and written with Set Values.
     static void setValues(RemoteScreen *screen, const QStringList &texts)
@@ -78,35 +42,7 @@ protected:
     }
     // The status word as the program last polled it.
     static int32_t statusWord() { return gCANObjects.item(modCANobjects::ObjKey(0x6041)).iValue; }
-    void TearDown() override
-    {
-        if (HasFailure() && drive != nullptr)
-            std::cerr << drive->logText().toStdString();
-        gTerminating = true;
-        gOnlineWindows.Clear();
-        runDeletions();
-        session.reset();
-        drive = nullptr;
-    }
 
-    // The drive's own reading of an object.
-    int64_t driveValue(const QString &object) const
-    {
-        const QString reply = drive->command(QStringLiteral("get ") + object);
-        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-        return reply.mid(3).toLongLong();
-    }
-    qsizetype mark() const { return drive->logText().size(); }
-    // The writes the drive received since at, as "<object>.<sub>=<bytes>".
-    QStringList writesSince(qsizetype at) const
-    {
-        QStringList writes;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
-            if (!r.data.isEmpty())
-                writes << QStringLiteral("%1.%2=%3").arg(r.object, 4, 16, QLatin1Char('0')).arg(r.subIndex).arg(r.data);
-        }
-        return writes;
-    }
     static bool startWritten(const QStringList &writes)
     {
         for (const QString &write : writes) {
@@ -121,8 +57,6 @@ protected:
         return posing->lblActPos->text() == position && posing->ledTargReach->LampColor() == StatusWordBits::Green;
     }
 
-    std::unique_ptr<DriveSession> session;
-    VirtualDrive *drive = nullptr;
     frmPosing *posing = nullptr;
     ScriptedPromptInstaller prompt;
 };

@@ -4,6 +4,7 @@
 // status-word window's lamps and bit texts, and the velocity, torque and
 // homing screens' live values, targets, settings and start commands.
 #include "comm/CommObjRig.h"
+#include "support/DriveLink.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -340,7 +341,7 @@ TEST_F(RemoteScreens, GotoAfterNoOrABadTargetSendsNothing)
     prompt->answerMsgBox(Mb::No);
     w->cmdGotoPos[1]->click();
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].buttons, int(Mb::YesNo));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
     EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Drive is not in Remote Mode.")));
 
     // A target that is no number is reported before the drive is asked anything.
@@ -733,7 +734,7 @@ TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
         RemoteScreen *w = modeScreen(row.window);
         w->ShowForm();
         auto *start = control<QPushButton>(w, row.button);
-        rig.values.erase({ObjControlword, 0});
+        drive(ObjControlword, 0, 0, 2);
 
         // Outside remote mode: one question; No sends nothing.
         rig.setParam(22, 0);
@@ -743,7 +744,7 @@ TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
         prompt->answerMsgBox(Mb::No);
         start->click();
         ASSERT_EQ(prompt->calls().size(), asked + 1);
-        EXPECT_EQ(prompt->calls()[asked].buttons, int(Mb::YesNo));
+        EXPECT_EQ(prompt->calls()[asked].buttons, Mb::YesNo | Mb::DefaultButton2);
         EXPECT_EQ(prompt->calls()[asked].text,
                   QStringLiteral("Drive is not in Remote Mode.\r\nOK to set Remote Mode?"));
         EXPECT_EQ(writes(), "");
@@ -762,7 +763,7 @@ TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
                                 + row.start);
 
         // In its mode: no question.
-        rig.values.erase({ObjControlword, 0});
+        drive(ObjControlword, 0, 0, 2);
         rig.requests.clear();
         start->click();
         EXPECT_EQ(writes(), row.start);
@@ -775,6 +776,7 @@ TEST_F(RemoteScreens, EveryStartHomingStartsARun)
 {
     auto *w = screen<frmHoming>("frmHoming");
     driveReady(6);
+    drive(ObjControlword, 0, 0, 2);
     w->ShowForm();
     rig.requests.clear();
     w->cmdStartHoming->click();
@@ -788,4 +790,29 @@ TEST_F(RemoteScreens, EveryStartHomingStartsARun)
     w->cmdStartHoming->click();
     EXPECT_EQ(writes(), "6040.0=1f 00");
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// After the serial device vanished everything stays quiet until the link is
+// started again, except a command the user gives: each Stop or Shut Down
+// says once that it did not reach the drive.
+TEST_F(RemoteScreens, StopAfterTheDeviceVanishedSaysItDidNotReachTheDrive)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    driveReady(2);
+    w->ShowForm();
+    prompt->answerMsgBox(Mb::OK);
+    rig.port->vanish();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return prompt->calls().size() == 1; }, 3000));
+    const QString notReached = QStringLiteral("The command did not reach the drive.\r\nThe serial device is no longer "
+                                              "there: /dev/fake\r\nCommunication stopped. Start it again when the "
+                                              "device is back.");
+    for (QPushButton *command : {w->cmdStop, w->cmdShutDown, w->cmdStop}) {
+        prompt->answerMsgBox(Mb::OK);
+        command->click();
+        EXPECT_EQ(prompt->calls().last().text, notReached);
+    }
+    EXPECT_EQ(prompt->calls().size(), 4);
+    // A read of the screen's own stays quiet.
+    w->cmdReadValues->click();
+    EXPECT_EQ(prompt->calls().size(), 4);
 }

@@ -244,7 +244,8 @@ TEST_F(ParamList, AllToDefaultAnsweredNoWritesNothing)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Set all parameters to their default value?"));
     EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Parameter List"));
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::Question);
+    // Yes overwrites the drive: No is what a key press alone gives.
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::Question | Mb::DefaultButton2);
 }
 
 TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)

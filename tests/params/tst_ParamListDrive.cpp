@@ -206,7 +206,7 @@ TEST_F(ParamListDrive, RefusedWriteAsksWhetherToGoOn)
         list->cmdDefault->click();
         ASSERT_EQ(prompt->calls().size(), base + 3);
         EXPECT_EQ(prompt->calls()[base + 2].text, QStringLiteral("Try to continue setting default values?"));
-        EXPECT_EQ(prompt->calls()[base + 2].buttons, Mb::YesNoCancel);
+        EXPECT_EQ(prompt->calls()[base + 2].buttons, Mb::YesNoCancel | Mb::DefaultButton2);
         EXPECT_EQ(drive->parameter(1), 500);
         EXPECT_EQ(drive->parameter(2), 888);
         EXPECT_EQ(drive->parameter(4), goOn ? 0 : 100);

@@ -35,6 +35,26 @@ TEST(QtPromptService, MessageBoxButtonsAndAnswersKeepTheirNumbers)
         {Mb::YesNoCancel | Mb::DefaultButton2, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Return); }, Mb::No},
         {Mb::YesNo | Mb::Question, [](QMessageBox &b) { click(b, QMessageBox::Yes); }, Mb::Yes},
         {Mb::RetryCancel, [](QMessageBox &b) { click(b, QMessageBox::Cancel); }, Mb::Cancel},
+        // A question whose Yes would move the motor: Enter, Esc and a close
+        // all answer No.
+        {Mb::YesNo | Mb::DefaultButton2, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Return); }, Mb::No},
+        {Mb::YesNo | Mb::DefaultButton2, [](QMessageBox &b) { QTest::keyClick(&b, Qt::Key_Escape); }, Mb::No},
+        {Mb::YesNo, [](QMessageBox &b) { b.close(); }, Mb::No},
+        // A box closed without a button: Cancel where it has one, never its first button.
+        {Mb::YesNoCancel, [](QMessageBox &b) { b.close(); }, Mb::Cancel},
+        {Mb::OKCancel, [](QMessageBox &b) { b.close(); }, Mb::Cancel},
+        // Abort, Retry, Ignore takes neither Esc nor a close: only a choice.
+        {Mb::AbortRetryIgnore,
+         [](QMessageBox &b) {
+             QTest::keyClick(&b, Qt::Key_Escape);
+             b.close();
+             EXPECT_TRUE(b.isVisible());
+             click(b, QMessageBox::Retry);
+         },
+         Mb::Retry},
+        // Ended under the user's hands (the program quitting): the answer that does least.
+        {Mb::YesNo, [](QMessageBox &b) { b.done(0); }, Mb::No},
+        {Mb::AbortRetryIgnore, [](QMessageBox &b) { b.done(0); }, Mb::Ignore},
     };
     QtPromptService prompt;
     for (const BoxCase &c : cases) {

@@ -69,6 +69,19 @@ int requestsFor(const QString &log, int object, int subIndex)
     return count;
 }
 
+int answersFor(const QString &log, int object, int subIndex)
+{
+    // The decoded half of a log line names the object, e.g. "obj 0x6040.0 data 0F 00".
+    const QString named = QStringLiteral(" obj 0x") + QString::number(object, 16).toUpper().rightJustified(4, QLatin1Char('0'))
+        + QLatin1Char('.') + QString::number(subIndex) + QLatin1Char(' ');
+    int count = 0;
+    for (const QString &line : log.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String(" tx ")) && (line.section(QLatin1Char('|'), 1) + QLatin1Char(' ')).contains(named))
+            ++count;
+    }
+    return count;
+}
+
 bool waitForPollCycles(const std::function<QString()> &log, int cycles)
 {
     constexpr int Statusword = 0x6041;

@@ -31,6 +31,9 @@ QStringList parameterTraffic(const QString &log, bool withReads);
 // How many requests for object.sub-index the drive has received so far.
 int requestsFor(const QString &log, int object, int subIndex);
 
+// How many answers for object.sub-index the drive has sent so far.
+int answersFor(const QString &log, int object, int subIndex);
+
 // Waits until the drive has received `cycles` more status-word polls, the
 // first request of every poll cycle. One telegram is in flight at a time, so
 // every request sent before the call has then reached the drive's log.

@@ -78,6 +78,10 @@ const ScriptedPrompt::Value *ScriptedPrompt::take(const Call &call)
 
 int ScriptedPrompt::MsgBox(const QString &text, int buttons, const QString &title)
 {
+    if (m_answers.isEmpty() && m_furtherMsgBoxes) {
+        m_calls.append({Kind::MsgBox, text, title, buttons, {}});
+        return *m_furtherMsgBoxes;
+    }
     const Value *v = take({Kind::MsgBox, text, title, buttons, {}});
     if (!v)
         return safeAnswer(buttons);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <variant>
 
 // The prompt service of the tests: it answers every prompt from a queue the
@@ -41,6 +42,10 @@ public:
     // answers only after a while: whileShown can run the event loop, as the
     // real modal box does, and the prompts made meanwhile come inside it.
     void answerMsgBox(int answer, std::function<void()> whileShown);
+    // Every message box asked while no answer is queued gets answer: for a
+    // sequence that may tell the user several things, whose texts the test
+    // reads afterwards.
+    void answerFurtherMsgBoxes(int answer) { m_furtherMsgBoxes = answer; }
     void answerInputBox(const QString &text);
     void answerOpenFile(const QString &path);
     void answerSaveFile(const QString &path);
@@ -81,6 +86,7 @@ private:
     QList<Answer> m_answers;
     Answer m_current;
     QList<Call> m_calls;
+    std::optional<int> m_furtherMsgBoxes;
     bool m_waitCursor = false;
     int m_openMsgBoxes = 0;
     int m_deepestMsgBoxes = 0;

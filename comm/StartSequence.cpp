@@ -1,0 +1,67 @@
+#include "comm/StartSequence.h"
+
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+
+using modCANobjects::ObjControlword;
+
+StartSequence::StartSequence()
+    : m_begun(modCANobjects::UserCommands())
+{
+}
+
+bool StartSequence::Cancelled() const
+{
+    return modCANobjects::UserCommands() != m_begun || gTerminating || !gRS232;
+}
+
+bool StartSequence::Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const
+{
+    return !Cancelled() && gRS232->WriteValue(object, subIndex, value, length) && !Cancelled();
+}
+
+bool StartSequence::Read(int16_t object, int16_t subIndex, int32_t &value) const
+{
+    int16_t length = 0;
+    return !Cancelled() && gRS232->ReadValue(object, subIndex, value, length) && !Cancelled();
+}
+
+bool StartSequence::Wait(int32_t ms) const
+{
+    if (Cancelled())
+        return false;
+    modDUtil::Wait(ms);
+    return !Cancelled();
+}
+
+bool StartSequence::Send(int32_t controlword)
+{
+    if (Cancelled())
+        return false;
+    clsRS232 &comm = *gRS232;
+    bool unanswered = false;
+    // A Stop pressed while the word waited for its answer went out right
+    // after it; the sequence then ends here.
+    if (comm.WriteValue(ObjControlword, 0, controlword, 2, true, &unanswered)) {
+        m_started = true;
+        return !Cancelled();
+    }
+    if (!unanswered && comm.DeviceLost())
+        return false;
+    QString text = clsRS232::WriteFailureText(ObjControlword, 0, controlword, 2);
+    int icon = 0;
+    if (unanswered)
+        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(1506);
+    if (unanswered || m_started) {
+        const bool stopped = gRS232
+            && gRS232->WriteValue(ObjControlword, 0, modCANobjects::Controlword::SwitchOn, 2, true);
+        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? 1502 : 1504);
+        icon = Mb::Exclamation;
+    }
+    Prompt::MsgBox(text, Mb::OKOnly | icon);
+    return false;
+}

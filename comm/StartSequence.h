@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// One start of the motor from a remote screen: the steps before the start
+// command and the start and enable controlwords themselves. A user command
+// (Stop, Shut Down, Quit Error, Set Mode) given after the sequence began
+// cancels it, and a step that fails ends it: no start or enable word goes
+// out after either. Each step returns False when the sequence must end; the
+// user has then been told what failed, unless he cancelled it himself.
+class StartSequence {
+public:
+    StartSequence();
+
+    // The user commanded the drive since the sequence began, or the program
+    // is ending.
+    bool Cancelled() const;
+    // A write before the start, told by the communication object when it
+    // fails (an unanswered write is a failed one).
+    bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const;
+    // A read before the start, told by the communication object when it fails.
+    bool Read(int16_t object, int16_t subIndex, int32_t &value) const;
+    // A pause in which events keep running.
+    bool Wait(int32_t ms) const;
+    // A start or enable controlword. A refusal is told. When the drive may
+    // be running (it did not answer the word, so it may have carried it out,
+    // or an earlier word of the sequence started it) a Stop follows at once
+    // and the user is told that the drive may have started.
+    bool Send(int32_t controlword);
+
+private:
+    uint32_t m_begun;
+    bool m_started = false;
+};
