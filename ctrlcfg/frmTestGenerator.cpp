@@ -200,7 +200,11 @@ void frmTestGenerator::DrawCurve()
     const float r = m_graph.ScaleValue();
     pic1->setAutoRedraw(false);
     pic1->Cls();
-    for (const QLineF &line : m_graph.Wave())
+    const double pixel = pic1->ToUser(QPointF(1, 0)).x() - pic1->ToUser(QPointF(0, 0)).x();
+    const TestGeneratorGraph::WaveDrawing wave = m_graph.Wave(pixel);
+    if (wave.band)
+        pic1->Box(wave.band->left(), wave.band->top(), wave.band->right(), wave.band->bottom(), WaveColour);
+    for (const QLineF &line : wave.lines)
         pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), WaveColour);
     pic1->setDrawStyle(GraphPicture::DrawDot);
     for (const QLineF &line : m_graph.Guides())

@@ -415,6 +415,29 @@ TEST_F(GraphWindows, TestGeneratorWithoutAFunctionReportsAndWritesNothing)
     EXPECT_FALSE(modWinUtil::ApplyBusy());
 }
 
+TEST_F(GraphWindows, TestGeneratorDrawsShortCyclesToTheEndOfTheTimeAxis)
+{
+    setValue(231, 4);   // 0.04 s, 1250 cycles on the 50 s rung
+    ASSERT_TRUE(open<frmTestGenerator>("frmTestGenerator", -1));
+    auto *w = window<frmTestGenerator>("frmTestGenerator");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (int i = 0; i < 5; ++i)
+        clickSpin(w->spnScale, true);
+    ASSERT_EQ(w->txtScale->text(), QStringLiteral("50"));
+    // Between the levels (50 % and -50 %), near the end of the axis.
+    for (float t : {5.0f, 45.0f, 49.5f}) {
+        const QImage image = w->pic1->Image();
+        const int x = at(w->pic1, t, 0).x();
+        int red = 0;
+        int rows = 0;
+        for (int y = at(w->pic1, t, 45).y(); y <= at(w->pic1, t, -45).y(); ++y, ++rows) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+        }
+        EXPECT_GT(red, rows * 9 / 10) << t << " s";
+    }
+}
+
 TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
 {
     param(231).setIMinimum(0);
@@ -422,7 +445,7 @@ TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
     ASSERT_TRUE(open<frmTestGenerator>("frmTestGenerator", -1));
     auto *w = window<frmTestGenerator>("frmTestGenerator");
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->Graph().Wave().size(), 2);
+    EXPECT_EQ(w->Graph().Wave(0.01).lines.size(), 2);
     // A step from there draws the shortest cycles the rung shows.
     clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("0.10"));
