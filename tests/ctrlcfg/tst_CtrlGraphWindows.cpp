@@ -334,10 +334,32 @@ TEST_F(GraphWindows, AnalogInputHandleStopsAtMAndAMaximumOfZeroStillDraws)
     drag(pic, {100, 1480}, {100, 1750});
     EXPECT_EQ(w->txtValue[1]->text(), QStringLiteral("1500"));
 
-    // The position pair's M is the stored 32000 of P38: the real values of
-    // up to 3200.0 revolutions use a tenth of the height.
-    ASSERT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(38)));
-    EXPECT_FLOAT_EQ(pic->ScaleTop(), 38400);
+    // M is the 10-V parameter's maximum in its own units: the stored 32000
+    // of P38 with one decimal are 3200.0 revolutions, the top of the graph,
+    // where a dragged handle stops.
+    const struct {
+        int par;
+        int16_t digits;
+        float m;
+        const char *top;
+    } fullScales[] = {
+        {38, 1, 3200, "3200.0"},
+        {38, 2, 320, "320.00"},
+        {38, 0, 32000, "32000"},
+        {35, 1, 30, "30.0"},
+    };
+    for (const auto &c : fullScales) {
+        SCOPED_TRACE(testing::Message() << "P" << c.par << " with " << c.digits << " decimals");
+        param(c.par - 1).setIDigits(c.digits);
+        param(c.par).setIDigits(c.digits);
+        ASSERT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(c.par)));
+        EXPECT_FLOAT_EQ(w->Graph().rMaximum(), c.m);
+        EXPECT_FLOAT_EQ(pic->ScaleTop(), 1.2f * c.m);
+        const float value = w->Graph().Value(AnalogInpGraph::Value10V);
+        drag(pic, {100, value}, {100, 1.1f * c.m});
+        EXPECT_EQ(w->txtValue[1]->text(), QString::fromLatin1(c.top));
+    }
+    param(38).setIDigits(1);
 
     // A stored maximum below 0: a unit scale, and no cap at M, which would
     // hold -50.0 at -100, below every value the parameter allows.
