@@ -87,12 +87,12 @@ TestGeneratorGraph::WaveDrawing TestGeneratorGraph::Wave(double pixel) const
         wave.lines << QLineF(0, lo, 0, hi) << QLineF(0, hi, r, hi);
         return wave;
     }
-    if (cycle < pixel) {
+    if (cycle < BandCyclePixels * pixel) {
         wave.band = QRectF(QPointF(0, lo), QPointF(r, hi)).normalized();
         return wave;
     }
-    // At a pixel or more per cycle the lines are no more than the picture
-    // is wide.
+    // With a few pixels per cycle the lines are no more than the picture is
+    // wide.
     for (int64_t k = 0;; ++k) {
         // From the cycle's number, so that many short cycles add up no error.
         const double t = k * cycle;

@@ -52,12 +52,16 @@ public:
     void ClampOffset();
     static Coordinates CoordinatesFor(float r);
 
+    // Cycles narrower than this many pixels are drawn as the band they fill:
+    // their edges would stand in every column or so and cover the picture,
+    // the rung's label included, in solid red.
+    static constexpr int BandCyclePixels = 4;
+
     // The wave over the current rung as a picture whose pixels are pixel
     // seconds wide (above 0) shows it: the lines of every cycle that starts
-    // on the rung; or, where a cycle is narrower than a pixel, the band
-    // between the two levels over the whole rung, which is all that such
-    // cycles show. A cycle of 0 or below draws the first edge and the high
-    // level.
+    // on the rung; or, where a cycle is narrower than BandCyclePixels, the
+    // band between the two levels over the whole rung. A cycle of 0 or
+    // below draws the first edge and the high level.
     struct WaveDrawing {
         QVector<QLineF> lines;
         std::optional<QRectF> band;

@@ -177,7 +177,10 @@ void GraphPicture::Box(float x1, float y1, float x2, float y2, const QColor &col
 {
     QPainter painter(&drawingLayer());
     painter.setPen(pen(color));
-    painter.setBrush(color);
+    if (m_fillStyle == FillSolid)
+        painter.setBrush(m_fillColor);
+    else
+        painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(ToPixel(x1, y1), ToPixel(x2, y2)).normalized());
     m_currentX = x2;
     m_currentY = y2;

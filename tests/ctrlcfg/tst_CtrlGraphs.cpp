@@ -678,26 +678,26 @@ TEST_F(TestSignal, LongAndEmptyCyclesDrawTheFirstEdges)
 
 TEST_F(TestSignal, ShortCyclesReachTheEndOfTheRungAsLinesOrAsABand)
 {
-    // pixel: the seconds of one pixel of the picture.
     const struct {
         float cycle;
         int rung;
-        double pixel;
+        double pixelsPerCycle;
         bool band;
     } cases[] = {
-        {0.04f, 50, 0.02, false},    // 1251 cycles, the last one starting at 50 s
-        {0.2f, 50, 0.125, false},
-        {0.01f, 1, 0.0025, false},
-        {0.04f, 50, 0.04f, false},   // a cycle of just one pixel is still drawn
-        {0.04f, 50, 0.125, true},    // narrower than a pixel: the band
-        {0.01f, 50, 0.125, true},
-        {0.01f, 10, 0.025, true},
+        {0.04f, 50, 4, false},     // 1251 cycles, the last one starting at 50 s
+        {0.2f, 50, 10, false},
+        {0.01f, 1, 8, false},
+        {0.04f, 50, 3.9, true},    // too narrow to tell the cycles apart: the band
+        {0.04f, 50, 0.3, true},    // narrower than a pixel
+        {0.01f, 50, 0.1, true},
+        {0.01f, 10, 0.4, true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.cycle << " s on " << c.rung << " s at " << c.pixel << " s per pixel");
+        SCOPED_TRACE(testing::Message() << c.cycle << " s on " << c.rung << " s, " << c.pixelsPerCycle
+                                        << " pixels a cycle");
         open(c.cycle, 10, 50);   // hi 60, lo -40
         onRung(graph, static_cast<float>(c.rung));
-        const TestGeneratorGraph::WaveDrawing wave = graph.Wave(c.pixel);
+        const TestGeneratorGraph::WaveDrawing wave = graph.Wave(c.cycle / c.pixelsPerCycle);
         if (c.band) {
             EXPECT_TRUE(wave.lines.isEmpty());
             ASSERT_TRUE(wave.band);
