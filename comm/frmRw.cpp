@@ -347,8 +347,11 @@ void frmRw::WatchLoop()
                 const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
                 if (!self)
                     return;
-                if (read)
-                    ShowValue(value, length);
+                // The failure was told; watching on would tell it again
+                // after every OK, and only a Stop within the delay would end it.
+                if (!read)
+                    break;
+                ShowValue(value, length);
                 modDUtil::Wait(m_watchDelay);
                 if (!self)
                     return;

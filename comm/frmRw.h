@@ -24,7 +24,8 @@ public:
 
     // The watch loop runs while this is set; clearing it ends the loop after
     // its current read and wait. The communication object clears it when the
-    // link is switched off.
+    // link is switched off. A read that fails ends the watch too, once its
+    // failure is told.
     bool fDoWatch = false;
 
     // Ends a running watch after its current cycle, then hides the window.

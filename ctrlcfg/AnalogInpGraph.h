@@ -12,10 +12,10 @@
 // reference; there is no scale ladder.
 //
 // Graph coordinates: x runs over the input range from 0 to 100, y over the
-// reference values from -M to M, M being the stored maximum of the 10-V
-// parameter. An M of 0 or below would give the graph no height: the graph
-// then spans -1 to 1, the handles cannot be grabbed and no value is capped
-// at M.
+// reference values from -M to M, M being the maximum of the 10-V parameter
+// in its own units (its decimals applied). An M of 0 or below would give the
+// graph no height: the graph then spans -1 to 1, the handles cannot be
+// grabbed and no value is capped at M.
 class AnalogInpGraph : public GraphEditor {
 public:
     enum Quantity { Value0V = 0, Value10V = 1 };

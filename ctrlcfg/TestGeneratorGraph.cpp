@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -75,30 +76,36 @@ GraphEditor::Coordinates TestGeneratorGraph::CoordinatesFor(float r)
     return {-0.2f * r, 1.2f * LevelLimit, 1.15f * r, -1.2f * LevelLimit};
 }
 
-QVector<QLineF> TestGeneratorGraph::Wave() const
+TestGeneratorGraph::WaveDrawing TestGeneratorGraph::Wave(double pixel) const
 {
     const double r = ScaleValue();
     const double hi = High();
     const double lo = Low();
     const double cycle = m_time;
-    QVector<QLineF> lines;
+    WaveDrawing wave;
     if (!(cycle > 0)) {
-        lines << QLineF(0, lo, 0, hi) << QLineF(0, hi, r, hi);
-        return lines;
+        wave.lines << QLineF(0, lo, 0, hi) << QLineF(0, hi, r, hi);
+        return wave;
     }
-    for (int k = 0; k < MaxCycles; ++k) {
+    if (cycle < BandCyclePixels * pixel) {
+        wave.band = QRectF(QPointF(0, lo), QPointF(r, hi)).normalized();
+        return wave;
+    }
+    // With a few pixels per cycle the lines are no more than the picture is
+    // wide.
+    for (int64_t k = 0;; ++k) {
         // From the cycle's number, so that many short cycles add up no error.
         const double t = k * cycle;
         if (t > r)
             break;
         const double half = t + cycle / 2;
         const double t2 = std::min(half, r);
-        lines << QLineF(t, lo, t, hi) << QLineF(t, hi, t2, hi) << QLineF(t2, hi, t2, lo);
+        wave.lines << QLineF(t, lo, t, hi) << QLineF(t, hi, t2, hi) << QLineF(t2, hi, t2, lo);
         if (half > r)
             break;
-        lines << QLineF(t2, lo, std::min(t + cycle, r), lo);
+        wave.lines << QLineF(t2, lo, std::min(t + cycle, r), lo);
     }
-    return lines;
+    return wave;
 }
 
 QVector<QLineF> TestGeneratorGraph::Guides() const

@@ -3,6 +3,9 @@
 #include "ctrlcfg/GraphEditor.h"
 
 #include <QLineF>
+#include <QRectF>
+
+#include <optional>
 
 // The test generator's square wave as the test generator window edits it:
 // each cycle of the duration P231 starts with its high half at offset P232
@@ -24,9 +27,6 @@ public:
     // level's and the offset's by LevelStep.
     static constexpr float HighStep = 10;
     static constexpr float LevelStep = 1;
-    // At most this many cycles are drawn: a cycle too short to see would
-    // otherwise flood the picture with lines.
-    static constexpr int MaxCycles = 1000;
 
     explicit TestGeneratorGraph(GraphView &view);
 
@@ -52,10 +52,21 @@ public:
     void ClampOffset();
     static Coordinates CoordinatesFor(float r);
 
-    // The wave's lines over the current rung: the cycles that start on the
-    // rung, at most MaxCycles of them; a cycle of 0 or below draws the first
-    // edge and the high level.
-    QVector<QLineF> Wave() const;
+    // Cycles narrower than this many pixels are drawn as the band they fill:
+    // their edges would stand in every column or so and cover the picture,
+    // the rung's label included, in solid red.
+    static constexpr int BandCyclePixels = 4;
+
+    // The wave over the current rung as a picture whose pixels are pixel
+    // seconds wide (above 0) shows it: the lines of every cycle that starts
+    // on the rung; or, where a cycle is narrower than BandCyclePixels, the
+    // band between the two levels over the whole rung. A cycle of 0 or
+    // below draws the first edge and the high level.
+    struct WaveDrawing {
+        QVector<QLineF> lines;
+        std::optional<QRectF> band;
+    };
+    WaveDrawing Wave(double pixel) const;
     // The dotted guides: the offset line, and the line from the time axis to
     // the wave at the end of the first cycle where the wave does not cross
     // the axis.

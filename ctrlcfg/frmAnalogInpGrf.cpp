@@ -151,11 +151,12 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], modVBLM_RTR::GetText(176)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], modVBLM_RTR::GetText(176)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               // M is the stored maximum without the parameter's decimals:
-               // the position pair's values, with one decimal, use only a
-               // tenth of the height.
+               // M in the 10-V parameter's own units, as its values are
+               // shown: with its decimals applied, a position of 3200.0
+               // reaches the top of the graph.
+               const clsParamTag &top = ParamOf(Pairs[pair].obj10V);
                m_graph.Open(ReadReal(txtValue[0]).value_or(0.0f), ReadReal(txtValue[1]).value_or(0.0f),
-                            ParamOf(Pairs[pair].obj10V).iMaximum(), Pairs[pair].torque);
+                            top.iMaximum() * modParamSet::Pow10Neg(top.iDigits()), Pairs[pair].torque);
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(cboAnaInpRange, ObjP32);

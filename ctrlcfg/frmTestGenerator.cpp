@@ -27,6 +27,8 @@ constexpr int16_t ObjP232 = 0x20E8;   // offset
 constexpr int16_t ObjP233 = 0x20E9;   // amplitude
 
 const QColor WaveColour(255, 0, 0);
+// Cycles too narrow to tell apart fill the band between the levels.
+const QColor BandColour(255, 0, 0, 96);
 
 } // namespace
 
@@ -200,7 +202,15 @@ void frmTestGenerator::DrawCurve()
     const float r = m_graph.ScaleValue();
     pic1->setAutoRedraw(false);
     pic1->Cls();
-    for (const QLineF &line : m_graph.Wave())
+    const double pixel = pic1->ToUser(QPointF(1, 0)).x() - pic1->ToUser(QPointF(0, 0)).x();
+    const TestGeneratorGraph::WaveDrawing wave = m_graph.Wave(pixel);
+    if (wave.band) {
+        // Light enough for the rung's label below the axis to stay readable.
+        pic1->setFillColor(BandColour);
+        pic1->Box(wave.band->left(), wave.band->top(), wave.band->right(), wave.band->bottom(), WaveColour);
+        pic1->setFillColor(Qt::white);
+    }
+    for (const QLineF &line : wave.lines)
         pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), WaveColour);
     pic1->setDrawStyle(GraphPicture::DrawDot);
     for (const QLineF &line : m_graph.Guides())

@@ -5,6 +5,7 @@
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -309,6 +310,28 @@ std::optional<LinearResult> Linear(const LinearData &data, const Drive &drive, c
         w.append({110, excitationRaw, -1});
     }
     return result;
+}
+
+std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &drive)
+{
+    for (const Write &w : writes) {
+        const clsParamTag &p = param(drive, w.par);
+        if (w.raw < p.iMinimum() || w.raw > p.iMaximum())
+            return w;
+    }
+    return std::nullopt;
+}
+
+QString OutsideLimitsText(const Write &outside, const Drive &drive)
+{
+    const clsParamTag &p = param(drive, outside.par);
+    const auto shown = [&p](int32_t raw) {
+        return modParamSet::FormatNumber(realOf(raw, p.iDigits()), modParamSet::DigitsFormat(p.iDigits()))
+            + p.sUnit();
+    };
+    return modVBLM_RTR::GetText(1540) + QStringLiteral("P%1 = ").arg(outside.par) + shown(outside.raw)
+        + modVBLM_RTR::GetText(1542) + shown(p.iMinimum()) + modVBLM_RTR::GetText(1544) + shown(p.iMaximum())
+        + modVBLM_RTR::GetText(1546);
 }
 
 } // namespace CatalogConversion

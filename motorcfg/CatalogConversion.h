@@ -2,6 +2,7 @@
 
 #include "params/ParDescription.h"
 
+#include <QString>
 #include <QVector>
 #include <cstdint>
 #include <functional>
@@ -17,8 +18,9 @@
 // 10^decimals of that parameter, rounded to the nearest whole number with a
 // half to the even one; a result beyond 32 bits, or a quantity that is no
 // finite number, is an overflow error, a zero divisor a division-by-zero
-// error. A result that fits 32 bits but not the parameter is left for the
-// apply list and the drive to refuse: nothing is cut to fit.
+// error. Nothing is cut to fit its parameter: a rotary drive's value that
+// does not fit is left for the apply list and the drive to refuse, a linear
+// motor's is found by OutsideLimits before anything is written.
 namespace CatalogConversion {
 
 // One parameter value to write, and the data-sheet box it came from (-1: a
@@ -113,5 +115,16 @@ struct LinearResult {
 // 600.
 std::optional<LinearResult> Linear(const LinearData &data, const Drive &drive, const CurrentQuestion &ask,
                                    float &mmPerRev);
+
+// The first of the writes whose value lies outside its parameter's limits;
+// none when every value fits. A linear motor's values all follow from one
+// virtual revolution: a drive that took some and refused the others would
+// hold a motor whose data do not belong together, so none is written then.
+std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &drive);
+
+// What the user is told of such a write: the parameter, its value and its
+// limits as he reads them (decimals, his decimal separator, the unit), and
+// that nothing was written.
+QString OutsideLimitsText(const Write &outside, const Drive &drive);
 
 } // namespace CatalogConversion

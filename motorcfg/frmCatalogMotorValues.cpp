@@ -408,7 +408,13 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
 
         const std::optional<CatalogConversion::LinearResult> result =
             CatalogConversion::Linear(data, thisDrive(), [this] { return AskCurrentAdjustment(); }, gMmPerRev);
-        if (!result || !queue(list, result->writes, *this))
+        if (!result)
+            return false;
+        if (const std::optional<Write> outside = CatalogConversion::OutsideLimits(result->writes, thisDrive())) {
+            Prompt::MsgBox(CatalogConversion::OutsideLimitsText(*outside, thisDrive()), Mb::OKOnly);
+            return false;
+        }
+        if (!queue(list, result->writes, *this))
             return false;
         if (result->encoderLimit) {
             Prompt::MsgBox(modVBLM_RTR::GetText(262) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))

@@ -173,6 +173,19 @@ void GraphPicture::Circle(float x, float y, float r, const QColor &color)
     m_currentY = y;
 }
 
+void GraphPicture::Box(float x1, float y1, float x2, float y2, const QColor &color)
+{
+    QPainter painter(&drawingLayer());
+    painter.setPen(pen(color));
+    if (m_fillStyle == FillSolid)
+        painter.setBrush(m_fillColor);
+    else
+        painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(ToPixel(x1, y1), ToPixel(x2, y2)).normalized());
+    m_currentX = x2;
+    m_currentY = y2;
+}
+
 void GraphPicture::Print(const QString &text)
 {
     QPainter painter(&drawingLayer());

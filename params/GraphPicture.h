@@ -74,6 +74,9 @@ public:
     // A circle of radius r in units of the x scale, filled by the fill
     // colour when the fill style is solid.
     void Circle(float x, float y, float r, const QColor &color);
+    // The rectangle between the corners (x1, y1) and (x2, y2), outlined in
+    // color and filled like a circle.
+    void Box(float x1, float y1, float x2, float y2, const QColor &color);
     // Prints text with its top left corner at (CurrentX, CurrentY); the next
     // Print goes one line lower, at the left edge of the scale.
     void Print(const QString &text);

@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/frmCommSettings.h"
 #include "comm/modMain.h"
+#include "comm/TypedNumber.h"
 #include "ctrlcfg/frmAdjustAnaIn.h"
 #include "motorcfg/LinRotConversion.h"
 #include "online/frmDispMsgs.h"
@@ -29,7 +30,6 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -120,21 +120,6 @@ double Divided(double dividend, double divisor)
     if (divisor == 0)
         throw RuntimeError(ErrNo::DivisionByZero, platformErrorText(ErrNo::DivisionByZero));
     return dividend / divisor;
-}
-
-// The pole pitch as typed: the user's number format first, the program's
-// own second; anything else (the empty answer of Cancel included) is not a
-// number.
-float PolePitch(const QString &answer)
-{
-    const QString text = answer.trimmed();
-    bool ok = false;
-    double value = QLocale().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(text, &ok);
-    if (!ok)
-        throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
-    return CheckedSingle(value);
 }
 
 // Clears the toolbar's busy mark on every way out of a command.
@@ -363,7 +348,10 @@ void LinRotConvers()
             if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
                 throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
             const auto polePairs = static_cast<int16_t>(rounded);
-            const float pitch = PolePitch(PromptService::instance().InputBox(
+            // Typed like every decimal of the program: a group separator
+            // would make 1.500 mm a pitch of 1500 mm; the empty answer of
+            // Cancel is no number either.
+            const float pitch = TypedNumber::Single(PromptService::instance().InputBox(
                 modVBLM_RTR::GetText(600), modVBLM_RTR::GetText(602), QStringLiteral("0")));
             if (pitch == 0)
                 return;

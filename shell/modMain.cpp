@@ -430,13 +430,14 @@ void Main()
         gPollObjs.clear();
         GatherOnlineWindows();
         GatherConfigWindows();
+        // The motor-file menus are reached through the installed windows.
+        ProgramWindows::Install();
         modFile::InitDirs();
         modFile::ListMotorFiles();
         ShowProgress(-1);
         frmOpenConfig::instance();
         modCANobjects::InitCANObjects();
         gChangedParObj = -1;
-        ProgramWindows::Install();
         CreateRS232();
         gStarting = false;
 

@@ -336,22 +336,34 @@ TEST_F(RwWindow, WatchShowsEachReadAndStopsOnStop)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
-TEST_F(RwWindow, FailedWatchReadsAreToldAndTheWatchGoesOn)
+TEST_F(RwWindow, AFailedWatchReadIsToldOnceAndEndsTheWatch)
 {
     rig.refusals[0x2001] = 0x06020000;
     type(rw->txtParObj, QStringLiteral("1"));
     type(rw->txtWatchInterval, QStringLiteral("0"));
     QTest::keyClick(rw->txtWatchInterval, Qt::Key_Return);
-    for (int i = 0; i < 3; ++i)
-        prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    // A watch that went on is stopped after its third read.
     afterEachRead([&](int n) {
         if (n == 3)
             rw->cmdStopWatch->click();
     });
     watchWithoutWarning();
-    ASSERT_EQ(prompt->calls().size(), 3);
-    for (const ScriptedPrompt::Call &call : prompt->calls())
-        EXPECT_EQ(call.text, QStringLiteral("Failed to read P1"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read P1"));
+    EXPECT_EQ(reads().size(), 1);
+    EXPECT_FALSE(rw->fDoWatch);
+    EXPECT_TRUE(rw->cmdDoWatch->isEnabled());
+    EXPECT_TRUE(rw->cmdRead->isEnabled());
+
+    // Once the parameter reads again, a new watch runs until Stop.
+    rig.refusals.erase(0x2001);
+    rig.values[{0x2001, 0}] = le(7, 2);
+    rig.requests.clear();
+    watchWithoutWarning();
+    EXPECT_EQ(reads().size(), 3);
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+7"));
+    EXPECT_EQ(prompt->calls().size(), 1);
 }
 
 TEST_F(RwWindow, WatchOnlyBeepsWhenOfflineOrOnBadInput)

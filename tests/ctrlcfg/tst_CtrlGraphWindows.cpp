@@ -334,10 +334,32 @@ TEST_F(GraphWindows, AnalogInputHandleStopsAtMAndAMaximumOfZeroStillDraws)
     drag(pic, {100, 1480}, {100, 1750});
     EXPECT_EQ(w->txtValue[1]->text(), QStringLiteral("1500"));
 
-    // The position pair's M is the stored 32000 of P38: the real values of
-    // up to 3200.0 revolutions use a tenth of the height.
-    ASSERT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(38)));
-    EXPECT_FLOAT_EQ(pic->ScaleTop(), 38400);
+    // M is the 10-V parameter's maximum in its own units: the stored 32000
+    // of P38 with one decimal are 3200.0 revolutions, the top of the graph,
+    // where a dragged handle stops.
+    const struct {
+        int par;
+        int16_t digits;
+        float m;
+        const char *top;
+    } fullScales[] = {
+        {38, 1, 3200, "3200.0"},
+        {38, 2, 320, "320.00"},
+        {38, 0, 32000, "32000"},
+        {35, 1, 30, "30.0"},
+    };
+    for (const auto &c : fullScales) {
+        SCOPED_TRACE(testing::Message() << "P" << c.par << " with " << c.digits << " decimals");
+        param(c.par - 1).setIDigits(c.digits);
+        param(c.par).setIDigits(c.digits);
+        ASSERT_TRUE(open<frmAnalogInpGrf>("frmAnalogInpGrf", obj(c.par)));
+        EXPECT_FLOAT_EQ(w->Graph().rMaximum(), c.m);
+        EXPECT_FLOAT_EQ(pic->ScaleTop(), 1.2f * c.m);
+        const float value = w->Graph().Value(AnalogInpGraph::Value10V);
+        drag(pic, {100, value}, {100, 1.1f * c.m});
+        EXPECT_EQ(w->txtValue[1]->text(), QString::fromLatin1(c.top));
+    }
+    param(38).setIDigits(1);
 
     // A stored maximum below 0: a unit scale, and no cap at M, which would
     // hold -50.0 at -100, below every value the parameter allows.
@@ -415,6 +437,29 @@ TEST_F(GraphWindows, TestGeneratorWithoutAFunctionReportsAndWritesNothing)
     EXPECT_FALSE(modWinUtil::ApplyBusy());
 }
 
+TEST_F(GraphWindows, TestGeneratorDrawsShortCyclesToTheEndOfTheTimeAxis)
+{
+    setValue(231, 4);   // 0.04 s, 1250 cycles on the 50 s rung
+    ASSERT_TRUE(open<frmTestGenerator>("frmTestGenerator", -1));
+    auto *w = window<frmTestGenerator>("frmTestGenerator");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (int i = 0; i < 5; ++i)
+        clickSpin(w->spnScale, true);
+    ASSERT_EQ(w->txtScale->text(), QStringLiteral("50"));
+    // Red between the levels (50 % and -50 %) up to the end of the axis.
+    for (float t : {2.5f, 42.5f, 49.5f}) {   // between the ticks
+        const QImage image = w->pic1->Image();
+        const int x = at(w->pic1, t, 0).x();
+        int red = 0;
+        int rows = 0;
+        for (int y = at(w->pic1, t, 45).y(); y <= at(w->pic1, t, -45).y(); ++y, ++rows) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 200 && c.blue() < 200 ? 1 : 0;
+        }
+        EXPECT_GT(red, rows * 9 / 10) << t << " s";
+    }
+}
+
 TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
 {
     param(231).setIMinimum(0);
@@ -422,7 +467,7 @@ TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
     ASSERT_TRUE(open<frmTestGenerator>("frmTestGenerator", -1));
     auto *w = window<frmTestGenerator>("frmTestGenerator");
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("1"));
-    EXPECT_EQ(w->Graph().Wave().size(), 2);
+    EXPECT_EQ(w->Graph().Wave(0.01).lines.size(), 2);
     // A step from there draws the shortest cycles the rung shows.
     clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("0.10"));

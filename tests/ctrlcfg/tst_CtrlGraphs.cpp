@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The rung the editor is on.
@@ -643,7 +646,7 @@ TEST_F(TestSignal, WaveStartsEachCycleHighAndEndsAtTheRung)
 {
     open(2, 10, 50);   // hi 60, lo -40, rung 2
     onRung(graph, 5);
-    const QVector<QLineF> wave = graph.Wave();
+    const QVector<QLineF> wave = graph.Wave(0.01).lines;
     const QVector<QLineF> expected = {
         {0, -40, 0, 60}, {0, 60, 1, 60}, {1, 60, 1, -40}, {1, -40, 2, -40},
         {2, -40, 2, 60}, {2, 60, 3, 60}, {3, 60, 3, -40}, {3, -40, 4, -40},
@@ -659,22 +662,60 @@ TEST_F(TestSignal, WaveStartsEachCycleHighAndEndsAtTheRung)
     }
 }
 
-TEST_F(TestSignal, LongShortAndEmptyCyclesDrawABoundedWave)
+TEST_F(TestSignal, LongAndEmptyCyclesDrawTheFirstEdges)
 {
     // Longer than twice the rung: rising edge, high level, falling edge.
     open(120, 0, 50);
-    EXPECT_EQ(graph.Wave(), QVector<QLineF>({{0, -50, 0, 50}, {0, 50, 50, 50}, {50, 50, 50, -50}}));
+    EXPECT_EQ(graph.Wave(0.1).lines, QVector<QLineF>({{0, -50, 0, 50}, {0, 50, 50, 50}, {50, 50, 50, -50}}));
     // A cycle of 0 or below: the first edge and the level.
     for (float time : {0.0f, -3.0f}) {
         open(time, 0, 50);
-        EXPECT_EQ(graph.Wave(), QVector<QLineF>({{0, -50, 0, 50}, {0, 50, 1, 50}})) << time;
+        const TestGeneratorGraph::WaveDrawing wave = graph.Wave(0.01);
+        EXPECT_EQ(wave.lines, QVector<QLineF>({{0, -50, 0, 50}, {0, 50, 1, 50}})) << time;
+        EXPECT_FALSE(wave.band) << time;
     }
-    // Too short a cycle to see: no more than MaxCycles cycles.
-    open(0.001f, 0, 50);
-    onRung(graph, 50);
-    const QVector<QLineF> wave = graph.Wave();
-    EXPECT_EQ(wave.size(), 4 * TestGeneratorGraph::MaxCycles);
-    EXPECT_LT(wave.last().x2(), 50);
+}
+
+TEST_F(TestSignal, ShortCyclesReachTheEndOfTheRungAsLinesOrAsABand)
+{
+    const struct {
+        float cycle;
+        int rung;
+        double pixelsPerCycle;
+        bool band;
+    } cases[] = {
+        {0.04f, 50, 4, false},     // 1251 cycles, the last one starting at 50 s
+        {0.2f, 50, 10, false},
+        {0.01f, 1, 8, false},
+        {0.04f, 50, 3.9, true},    // too narrow to tell the cycles apart: the band
+        {0.04f, 50, 0.3, true},    // narrower than a pixel
+        {0.01f, 50, 0.1, true},
+        {0.01f, 10, 0.4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycle << " s on " << c.rung << " s, " << c.pixelsPerCycle
+                                        << " pixels a cycle");
+        open(c.cycle, 10, 50);   // hi 60, lo -40
+        onRung(graph, static_cast<float>(c.rung));
+        const TestGeneratorGraph::WaveDrawing wave = graph.Wave(c.cycle / c.pixelsPerCycle);
+        if (c.band) {
+            EXPECT_TRUE(wave.lines.isEmpty());
+            ASSERT_TRUE(wave.band);
+            EXPECT_EQ(*wave.band, QRectF(QPointF(0, -40), QPointF(c.rung, 60)));
+            continue;
+        }
+        EXPECT_FALSE(wave.band);
+        // Every cycle that starts on the rung rises once, the last one
+        // ends on the rung.
+        int rises = 0;
+        double end = 0;
+        for (const QLineF &line : wave.lines) {
+            rises += line.y1() == -40 && line.y2() == 60 ? 1 : 0;
+            end = std::max({end, line.x1(), line.x2()});
+        }
+        EXPECT_EQ(rises, static_cast<int>(std::floor(c.rung / static_cast<double>(c.cycle))) + 1);
+        EXPECT_DOUBLE_EQ(end, c.rung);
+    }
 }
 
 TEST_F(TestSignal, GuidesAndTheOrderOfTheLevelMarkers)

@@ -97,6 +97,9 @@ protected:
     {
         return Linear(data, drive(), answering(answer), mmPerRev);
     }
+    // The series motor of seriesMotor() with another pole pitch and encoder
+    // resolution.
+    std::optional<LinearResult> linearWith(float pitch, float resolution);
 
     static int32_t valueOf(const QVector<Write> &writes, int par)
     {
@@ -299,6 +302,14 @@ LinearData seriesMotor()
             .contCurrent = 5, .peakCurrent = 10, .resistance = 2.4f, .inductance = 12};
 }
 
+std::optional<LinearResult> Conversion::linearWith(float pitch, float resolution)
+{
+    LinearData motor = seriesMotor();
+    motor.polePitch = pitch;
+    motor.resolution = resolution;
+    return linear(motor);
+}
+
 TEST_F(Conversion, SeriesLinearMotorWritesInTheDrivesOrder)
 {
     const auto result = linear(seriesMotor());
@@ -341,10 +352,7 @@ TEST_F(Conversion, VirtualRevolutionSpansWholePolePitchesAndLines)
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pitch << " mm at " << c.resolution << " um");
         facts[70].minimum = c.fewestLines;
-        LinearData motor = seriesMotor();
-        motor.polePitch = c.pitch;
-        motor.resolution = c.resolution;
-        const auto result = linear(motor);
+        const auto result = linearWith(c.pitch, c.resolution);
         ASSERT_TRUE(result);
         EXPECT_EQ(valueOf(result->writes, 70) + 10000 * valueOf(result->writes, 69), c.lines);
         EXPECT_EQ(mmPerRev, c.mm);
@@ -392,11 +400,11 @@ TEST_F(Conversion, LineCountInOneOrTwoParametersByTheDrivesVersion)
     EXPECT_EQ(valueOf(result->writes, 70), 15000);
     EXPECT_FALSE(writes(result->writes, 69));
 
-    // Beyond 16 bits the count is left for the apply list to refuse.
+    // A count beyond P70's limits is found before anything is written.
     motor.polePitch = 200;
     result = linear(motor);
     ASSERT_TRUE(result);
-    EXPECT_EQ(valueOf(result->writes, 70), 50000);
+    EXPECT_EQ(OutsideLimits(result->writes, drive()), std::optional<Write>({70, 50000, -1}));
 }
 
 TEST_F(Conversion, SpeedLimitsFollowTheEncoderAndStayWithinTheDrives)
@@ -469,11 +477,70 @@ TEST_F(Conversion, WindingValuesThatRoundToNothingAreTheSmallestStep)
     ASSERT_TRUE(result);
     EXPECT_EQ(valueOf(result->writes, 112), 1);
     EXPECT_EQ(valueOf(result->writes, 111), 1);
-    // A negative value is no small one: the drive refuses it.
+    // A negative value is no small one: it lies outside P112's limits.
     motor.resistance = -2;
     result = linear(motor);
     ASSERT_TRUE(result);
-    EXPECT_EQ(valueOf(result->writes, 112), -2000);
+    EXPECT_EQ(OutsideLimits(result->writes, drive()), std::optional<Write>({112, -2000, -1}));
+}
+
+TEST_F(Conversion, LinearValuesOutsideTheirLimitsAreFoundBeforeAnythingIsWritten)
+{
+    // P101's maximum against the 600 rpm of 10 Hz on one 32 mm pitch: the
+    // headroom m = (maximum \ 600) / 2, rounded half to even, is at least 1.
+    const struct {
+        const char *what;
+        float pitch;
+        float resolution;
+        int16_t speedMaximum;
+        std::optional<Write> outside;
+    } cases[] = {
+        {"the sample motor", 32, 1, 9000, std::nullopt},
+        {"3 mm at 13.51 um", 3, 13.51f, 9000, Write{100, 589, -1}},
+        {"m from 0 raised to 1", 32, 1, 500, Write{101, 600, -1}},
+        {"m from 0.5 raised to 1", 32, 1, 600, std::nullopt},
+        {"m of 1", 32, 1, 1200, std::nullopt},
+        {"m from 1.5 to 2", 32, 1, 1800, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        facts = sampleFacts();
+        facts[101].maximum = c.speedMaximum;
+        const auto result = linearWith(c.pitch, c.resolution);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(OutsideLimits(result->writes, drive()), c.outside);
+    }
+
+    // Every parameter written is held to its own limits, the lower ones
+    // too.
+    const auto first = linear(seriesMotor());
+    ASSERT_TRUE(first);
+    for (const Write &w : first->writes) {
+        SCOPED_TRACE(testing::Message() << "P" << w.par);
+        facts = sampleFacts();
+        facts[w.par].maximum = static_cast<int16_t>(w.raw - 1);
+        EXPECT_EQ(OutsideLimits(first->writes, drive()), std::optional<Write>(w));
+        facts = sampleFacts();
+        facts[w.par].minimum = static_cast<int16_t>(w.raw + 1);
+        EXPECT_EQ(OutsideLimits(first->writes, drive()), std::optional<Write>(w));
+    }
+}
+
+TEST_F(Conversion, AValueOutsideItsLimitsIsToldAsTheUserReadsIt)
+{
+    facts[100].digits = 1;
+    facts[100].minimum = 100;
+    facts[100].maximum = 4000;
+    useLanguage(1);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(OutsideLimitsText({100, 5890, -1}, drive()),
+              QStringLiteral("The conversion gives P100 = 589.0, outside its limits of 10.0 to 400.0. Nothing was written."));
+    useLanguage(2);
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(OutsideLimitsText({100, 5890, -1}, drive()),
+              QStringLiteral("Die Umrechnung ergibt P100 = 589,0, außerhalb der Grenzen von 10,0 bis 400,0. "
+                             "Es wurde nichts geschrieben."));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Conversion, LinearCurrentQuestion)

@@ -303,6 +303,25 @@ TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyE
     EXPECT_EQ(drive->parameter(70), 8000);
 }
 
+TEST_F(MotorCfgDrive, CatalogWritesNoValueOfALinearMotorWithAValueOutsideItsLimits)
+{
+    upload({105, 248});
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    w->tbsMotorType->setCurrentIndex(1);
+    // 3 mm at 13.51 um: a virtual revolution whose rated frequency is above
+    // the drive's 400 Hz.
+    typeRows(w, 24, {"2", "3", "13.51", "400", "5", "10", "2.4", "12"});
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The conversion gives P100 = 589 Hz, outside its limits of "
+                                                      "10 Hz to 400 Hz. Nothing was written."));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    EXPECT_FALSE(w->IsUnloaded());
+}
+
 TEST_F(MotorCfgDrive, CatalogAsksBeforeTakingTheDrivesCurrentForTheMotors)
 {
     upload({105, 248});

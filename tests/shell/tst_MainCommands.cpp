@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -278,7 +279,8 @@ TEST_F(MainMenuCommands, TheWindowListNamesTheShownWindowsAndActivatesTheChosenO
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), terminal);
 }
 
-TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
+// A motor of 50 Hz at 1500 rpm: two pole pairs.
+void addTwoPolePairs()
 {
     for (const auto &[object, value] : {std::pair{8292, 50}, std::pair{8293, 1500}}) {
         auto param = std::make_shared<clsParamTag>();
@@ -286,6 +288,11 @@ TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
         param->setIValue(static_cast<int16_t>(value));
         gParamSet->colParams().add(QString::number(object), param);
     }
+}
+
+TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
+{
+    addTwoPolePairs();
     ScriptedPromptInstaller prompt;
     const QString title = modVBLM_RTR::GetText(602);
 
@@ -319,6 +326,36 @@ TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
     EXPECT_EQ(prompt->calls().last().kind, ScriptedPrompt::Kind::MsgBox);
     EXPECT_EQ(prompt->calls().last().text, shown);
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::InputBox).size(), 3);
+}
+
+TEST_F(MainMenuCommands, ThePolePitchIsReadInTheUsersFormatWithoutGroupSeparators)
+{
+    addTwoPolePairs();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    // mmPerRev 0: the answer is refused with the error report.
+    const struct {
+        const QLocale &locale;
+        const char *typed;
+        float mmPerRev;
+    } cases[] = {
+        {english, "32", 64},      {english, "2.4", 4.8f},   {english, "2,400", 0}, {english, "1,5", 0},
+        {english, "nan", 0},      {english, "inf", 0},      {english, "", 0},      {german, "1,5", 3},
+        {german, "1.500", 0},     {german, "1.5", 0},       {german, "-inf", 0},   {german, "nan", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale.name().toStdString() << " \"" << c.typed << "\"");
+        QLocale::setDefault(c.locale);
+        gMmPerRev = 0;
+        ScriptedPromptInstaller prompt;
+        prompt->answerInputBox(QString::fromLatin1(c.typed));
+        prompt->answerMsgBox(Mb::OK);
+        main->mnuHLinRotConvers->trigger();
+        EXPECT_EQ(gMmPerRev, c.mmPerRev);
+        ASSERT_EQ(prompt->calls().size(), 2);
+        EXPECT_EQ(prompt->calls()[1].text.contains(QStringLiteral("LinRotConvers")), c.mmPerRev == 0);
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 } // namespace

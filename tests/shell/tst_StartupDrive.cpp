@@ -21,9 +21,11 @@
 #include "support/TestLanguage.h"
 #include "support/VirtualDrive.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -259,6 +261,31 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
     EXPECT_EQ(percents.last(), 100);
     EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
+}
+
+TEST_F(StartupDrive, StartUpListsTheSampleMotorFilesInBothMotorFileMenus)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+
+    modMain::Main();
+
+    ASSERT_TRUE(gOnline);
+    const QString samples = QStringLiteral("87 Hz/KD90-4 1.5kW 87Hz|KD80-4 0.75kW|KD90-4 1.5kW");
+    // File > Load Motor File, which the toolbar's Motor Files button opens
+    // too, and the motor pop-up menu.
+    for (const QVector<QAction *> *items : {&main->mnuFLMotorFile, &main->mnuPCMFile}) {
+        QStringList listed;
+        for (const QAction *item : *items) {
+            EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+            listed.append(item->text());
+        }
+        EXPECT_EQ(listed.join(QLatin1Char('|')), samples);
+    }
+    for (QAction *item : main->mnuFLMotorFile)
+        EXPECT_TRUE(main->mnuFMotorFile->actions().contains(item)) << item->text().toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMaintenanceStateAgain)
