@@ -274,8 +274,10 @@ TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)
 // At the main window's default size (12000 x 9000 twips) and the list's
 // default place, every text of the list is seen whole in either language:
 // the window lies inside the main window, each button and column header is
-// wider than its text in the widget's own font, and the value column holds
-// its values without scrolling sideways.
+// wider than its text in the widget's own font, the description and value
+// columns hold their texts without scrolling sideways, and the value stands
+// beside its description: the description column is no wider than its
+// longest text needs.
 TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
 {
     gOnlineWindows.Clear();
@@ -307,10 +309,15 @@ TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
             EXPECT_LT(headerFont.horizontalAdvance(title), header->sectionSize(column)) << title.toStdString();
         }
         const QFontMetrics rowFont(list->lvwParams->font());
+        int longestDescription = 0;
         for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i) {
-            const QString value = list->lvwParams->topLevelItem(i)->text(2);
-            EXPECT_LT(rowFont.horizontalAdvance(value), header->sectionSize(2)) << value.toStdString();
+            const QTreeWidgetItem *row = list->lvwParams->topLevelItem(i);
+            for (int column : {1, 2})
+                EXPECT_LT(rowFont.horizontalAdvance(row->text(column)), header->sectionSize(column))
+                    << row->text(column).toStdString();
+            longestDescription = qMax(longestDescription, rowFont.horizontalAdvance(row->text(1)));
         }
+        EXPECT_LT(header->sectionSize(1), longestDescription + rowFont.averageCharWidth() * 4);
         EXPECT_EQ(list->lvwParams->horizontalScrollBar()->maximum(), 0);
     }
     gOnlineWindows.Clear();
