@@ -5,7 +5,35 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+
+namespace {
+
+// Watches its window for the Esc that reaches the window itself.
+class EscToCancel : public QObject {
+public:
+    EscToCancel(QWidget &window, QPushButton *cancel) : QObject(&window), m_cancel(cancel)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->type() != QEvent::KeyPress || m_cancel.isNull())
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        m_cancel->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> m_cancel;
+};
+
+} // namespace
 
 QDialogButtonBox *AddOkCancelButtons(QDialog &dialog, QPushButton *&ok, QPushButton *&cancel,
                                      std::function<void()> okClick)
@@ -40,4 +68,9 @@ bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *ca
     default:
         return false;
     }
+}
+
+void CancelByEsc(QWidget &window, QPushButton *cancel)
+{
+    new EscToCancel(window, cancel);
 }
