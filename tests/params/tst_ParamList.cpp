@@ -323,3 +323,29 @@ TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
     gOnlineWindows.Clear();
     runDeletions();
 }
+
+// Another window reaching below the main window's child area will need a
+// vertical scroll bar there; the list, moved in to be seen whole, keeps
+// clear of it.
+TEST_F(ParamList, TheListKeepsClearOfTheScrollBarAnotherWindowNeeds)
+{
+    gOnlineWindows.Clear();
+    frmMain main;
+    main.resize(12000 / 15, 9000 / 15);
+    main.show();
+    QMdiArea *area = main.ChildArea();
+    auto *tall = new QWidget;
+    QMdiSubWindow *other = area->addSubWindow(tall);
+    other->setGeometry(0, 0, 200, area->viewport()->height() + 200);
+    other->show();
+    gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+    list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    list->ShowForm();
+    QCoreApplication::processEvents();
+
+    const QWidget *frame = list->parentWidget();
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_LE(frame->geometry().right(), area->viewport()->width() - 1);
+    gOnlineWindows.Clear();
+    runDeletions();
+}
