@@ -10,6 +10,7 @@
 #include "params/ParamControls.h"
 #include "platform/SpinButton.h"
 #include "services/modDUtil.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 #include "services/WindowHelpers.h"
 
@@ -80,6 +81,7 @@ void GraphWindow::AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButto
             Unload();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { Unload(); });
+    CancelByEsc(*this, cancel);
 }
 
 void GraphWindow::AttachGraph(GraphPicture *pic, GraphEditor *editor, std::function<void()> redraw)

@@ -48,7 +48,7 @@ protected:
     static void AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEdit *text, SpinButton *spin,
                             QLabel *unit);
     // Apply writes and keeps the window, OK writes and unloads it when
-    // everything was written, Cancel unloads it without writing.
+    // everything was written, Cancel (and Esc) unloads it without writing.
     void AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButton *apply);
 
     // The graph: it takes the focus by click and by Tab; while it has the

@@ -7,6 +7,7 @@
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 
 #include <QCloseEvent>
@@ -73,6 +74,7 @@ frmAdjustAnaIn::frmAdjustAnaIn(QWidget *parent) : ChildWindow(parent)
     connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
     connect(cmdSetValues, &QPushButton::clicked, this, [this] { SetValues(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    CancelByEsc(*this, cmdCancel);
 }
 
 void frmAdjustAnaIn::Form_Load()

@@ -7,6 +7,7 @@
 #include "params/modWinUtil.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
 
 #include <QGridLayout>
@@ -88,6 +89,7 @@ frmPwrInputType::frmPwrInputType(QWidget *parent) : ConfigWindow(parent)
     layout->addLayout(buttons);
 
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    CancelByEsc(*this, cmdCancel);
 }
 
 void frmPwrInputType::Form_Load()

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -63,12 +64,11 @@ frmParamList::frmParamList(QWidget *parent)
     lvwParams->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwParams->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvwParams->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Number and value keep the width of their texts, the description takes
-    // the rest of the window: the value is seen without scrolling sideways.
+    // Every column is as wide as its texts, so a description is read whole
+    // with its value right beside it; room the texts leave lies after the
+    // values, not between description and value.
     lvwParams->header()->setStretchLastSection(false);
-    lvwParams->header()->setSectionResizeMode(ColNumber, QHeaderView::ResizeToContents);
-    lvwParams->header()->setSectionResizeMode(ColDescription, QHeaderView::Stretch);
-    lvwParams->header()->setSectionResizeMode(ColValue, QHeaderView::ResizeToContents);
+    lvwParams->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lvwParams->installEventFilter(this);
 
     picButtons = new QWidget(this);
@@ -122,10 +122,32 @@ void frmParamList::Form_Load()
     GrowToContents();
 }
 
-void frmParamList::ShowForm()
+void frmParamList::ShowContents()
 {
+    UpdateForm();
+    // The list measures its room once it is laid out; nothing is painted
+    // before it is widened and moved.
+    Show();
+    WidenToColumns();
     KeepInChildArea();
-    OnlineWindow::ShowForm();
+}
+
+void frmParamList::WidenToColumns()
+{
+    const QHeaderView *header = lvwParams->header();
+    const QAbstractItemView *view = lvwParams;
+    int columns = 0;
+    for (int column = ColNumber; column <= ColValue; ++column)
+        columns += qMax(header->sectionSizeHint(column), view->sizeHintForColumn(column));
+    const int scrollBar = lvwParams->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvwParams);
+    const int missing = columns + scrollBar + 2 * lvwParams->frameWidth() - lvwParams->width();
+    if (missing <= 0)
+        return;
+    QWidget *frame = Frame();
+    int width = frame->width() + missing;
+    if (const QSize room = ChildAreaRoom(); room.isValid())
+        width = qMin(width, room.width());
+    frame->resize(qMax(width, frame->width()), frame->height());
 }
 
 void frmParamList::SetCaptions()

@@ -37,9 +37,6 @@ public:
     // before ("All Parameters" when that position is gone), while shown or
     // refilling.
     void FillCombo();
-    // Moved into the main window's child area as far as needed, so that
-    // the whole list with its buttons is seen.
-    void ShowForm() override;
 
     QComboBox *cboGroups = nullptr;
     QPushButton *cmdAll = nullptr;
@@ -56,6 +53,10 @@ protected:
     void SetCaptions() override;
     void ReapplyValues() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Refilled, widened as far as the main window's child area allows for
+    // the columns to show their texts whole, and moved into that area as
+    // far as needed, so that the whole list with its buttons is seen.
+    void ShowContents() override;
 
 private:
     void cboGroups_Click();
@@ -63,6 +64,9 @@ private:
     void SetToDefault();
     // The object index of the selected row; none selected is a run-time error.
     int16_t SelectedObject() const;
+    // Grows the window, never shrinks it, until the three columns fit
+    // whole beside each other, at most to the main window's child area.
+    void WidenToColumns();
 
     int16_t m_first = 0;
     int16_t m_last = 999;

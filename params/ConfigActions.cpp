@@ -4,6 +4,7 @@
 #include "params/modMain.h"
 #include "params/modWinUtil.h"
 #include "services/modDUtil.h"
+#include "services/OkCancelButtons.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,11 +20,12 @@ QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&app
     auto *row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);
-    row->addWidget(apply);
     row->addWidget(cancel);
+    row->addWidget(apply);
     QObject::connect(ok, &QPushButton::clicked, window, okClick);
     QObject::connect(apply, &QPushButton::clicked, window, applyClick);
     QObject::connect(cancel, &QPushButton::clicked, window, [window] { window->Unload(); });
+    CancelByEsc(*window, cancel);
     return row;
 }
 

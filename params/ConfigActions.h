@@ -15,9 +15,9 @@ class QPushButton;
 // of the group (output, input, set...) to edit.
 namespace ConfigActions {
 
-// Creates the window's OK, Apply and Cancel buttons in a row, right-aligned,
-// for the caller to place: OK runs okClick, Apply runs applyClick, Cancel
-// unloads the window without writing.
+// Creates the window's OK, Cancel and Apply buttons in a row, in this order,
+// right-aligned, for the caller to place: OK runs okClick, Apply runs
+// applyClick, Cancel (and Esc) unloads the window without writing.
 QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&apply, QPushButton *&cancel,
                        const std::function<void()> &okClick, const std::function<void()> &applyClick);
 

@@ -17,7 +17,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,10 +64,6 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
     cmdApply = new QPushButton(this);
     cmdDefault = new QPushButton(this);
     cmdCancel = new QPushButton(this);
-    // Enter on a button that has the focus clicks that button.
-    for (QPushButton *button : {cmdOK, cmdApply, cmdDefault, cmdCancel})
-        button->setAutoDefault(true);
-    cmdOK->setDefault(true);
 
     auto *head = new QHBoxLayout;
     head->addWidget(lblParamNumber);
@@ -79,10 +74,11 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
     value->addWidget(lblUnit);
     value->addWidget(cmbFunction, 1);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdApply);
     buttons->addWidget(cmdDefault);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(lblRange);
@@ -97,6 +93,8 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    // Enter writes nothing here: OK and Apply write to the drive.
+    CancelByEsc(*this, cmdCancel);
 }
 
 void frmEditParameter::Form_Load()
@@ -124,12 +122,6 @@ bool frmEditParameter::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtValue && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, txtValue, [this] { modDUtil::SelectAllTextSafe(txtValue); });
     return ConfigWindow::eventFilter(watched, event);
-}
-
-void frmEditParameter::keyPressEvent(QKeyEvent *event)
-{
-    if (!ClickOkCancelByKey(*event, cmdOK, cmdCancel))
-        ConfigWindow::keyPressEvent(event);
 }
 
 bool frmEditParameter::DoConfig(int32_t &iCfgObj)

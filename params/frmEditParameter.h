@@ -43,7 +43,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // A child window is no dialog: Enter reaches OK (or the button that has
     // the focus) and Esc Cancel here.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool ChooseParameter();

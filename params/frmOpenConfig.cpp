@@ -6,6 +6,7 @@
 #include "services/MainFrame.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/OkCancelButtons.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -34,7 +35,6 @@ frmOpenConfig::frmOpenConfig(QWidget *parent) : ChildWindow(parent)
     Label1 = new QLabel(this);
     Label1->setWordWrap(true);
     cmdOK = new QPushButton(this);
-    cmdOK->setDefault(true);
     cmdCancel = new QPushButton(this);
     cmdRWW = new QPushButton(this);
     auto *buttons = new QHBoxLayout;
@@ -51,6 +51,7 @@ frmOpenConfig::frmOpenConfig(QWidget *parent) : ChildWindow(parent)
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(lstCaptions, &QListWidget::itemActivated, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { HideForm(); });
+    CancelByEsc(*this, cmdCancel);
     connect(cmdRWW, &QPushButton::clicked, this, [this] { cmdRWW_Click(); });
 }
 

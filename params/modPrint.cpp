@@ -29,6 +29,8 @@ constexpr double Inset = 0.5;
 constexpr double DescriptionX = 8.5;
 constexpr double HeaderBoxWidth = 50.0;
 constexpr double HeaderValueX = 20.5;
+// The least room between a description and its value on one line.
+constexpr double ValueGap = 1.5;
 constexpr int16_t TypeMaint = 4;
 
 // Valid while a printout runs: the left edge of the current column, the top
@@ -88,6 +90,54 @@ private:
     QFont m_font;
     double m_pxPerMm = 1.0;
 };
+
+// text in lines no wider than room: broken at blanks, and inside a word
+// only where the word alone is wider than room. Nothing of the text is lost.
+QStringList WrapText(const PrintSurface &surface, const QString &text, double room)
+{
+    QStringList lines;
+    QString line;
+    for (QString word : text.split(QLatin1Char(' '))) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (surface.TextWidth(joined) <= room) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines.append(line);
+        while (word.size() > 1 && surface.TextWidth(word) > room) {
+            qsizetype fits = 1;
+            while (fits + 1 < word.size() && surface.TextWidth(word.left(fits + 1)) <= room)
+                ++fits;
+            lines.append(word.left(fits));
+            word = word.mid(fits);
+        }
+        line = word;
+    }
+    lines.append(line);
+    return lines;
+}
+
+// A parameter line's texts as they are printed: the description from the
+// left, the value right-aligned, each in lines of its own room. Both fit
+// beside each other on one line when they can; otherwise the value keeps
+// its width up to half the room and the description wraps beside it.
+struct LineTexts {
+    QStringList description;
+    QStringList value;
+    int lines() const { return static_cast<int>(qMax(description.size(), value.size())); }
+};
+
+LineTexts LayOutLine(const PrintSurface &surface, const QString &description, const QString &value)
+{
+    const double room = ColumnWidth - Inset - DescriptionX;
+    const double descriptionWidth = surface.TextWidth(description);
+    const double valueWidth = surface.TextWidth(value);
+    if (descriptionWidth + ValueGap + valueWidth <= room)
+        return {{description}, {value}};
+    const double valueRoom = qMin(valueWidth, qMax(room / 2, room - ValueGap - descriptionWidth));
+    return {WrapText(surface, description, room - ValueGap - valueRoom), WrapText(surface, value, valueRoom)};
+}
 
 void printCopies(QPrinter &printer, int copies)
 {
@@ -185,30 +235,43 @@ void PrintPage(PrintSurface &surface, int16_t &iLast)
         iLast = static_cast<int16_t>(i - 1);
     };
 
+    // A text wider than its room wraps: each further line of a box adds
+    // the text's height to it.
+    const double textStep = LH - 1.0;
     for (int i = iLast + 1; i <= count; ++i) {
         const clsParamTag &par = *params.at(i - 1);
         if (par.iType() == TypeMaint && !gMaintMode)
             continue;
+        const LineTexts line =
+            LayOutLine(surface, par.sDescription(), gParamSet->FormatedParamValue(par.iObjIdx()));
+        const double lineHeight = LH + (line.lines() - 1) * textStep;
         const QString title = GetPrintTitle(par.iParNum());
         if (!title.isEmpty()) {
-            if (y + 2.4 * LH > bottom && !columnBreak())
+            surface.SetFont(BodyPt, true);
+            const QStringList titleLines = WrapText(surface, title, ColumnWidth - 2 * Inset);
+            const double headingHeight = 1.2 * LH + (titleLines.size() - 1) * textStep;
+            // Room for the heading with its gap and its first line, so that a
+            // heading never stands alone at the bottom of a column.
+            if (y + 0.2 * LH + headingHeight + lineHeight > bottom && !columnBreak())
                 return pageFull(i);
             if (y != y0)
                 y += 0.2 * LH;
-            surface.SetFont(BodyPt, true);
-            surface.PrintTextAt(x + Inset, y + 0.1 * LH + Inset, title);
+            for (qsizetype k = 0; k < titleLines.size(); ++k)
+                surface.PrintTextAt(x + Inset, y + 0.1 * LH + Inset + k * textStep, titleLines[k]);
             surface.SetFont(BodyPt, false);
-            surface.Box(x, y, x + ColumnWidth, y + 1.2 * LH);
-            y += 1.2 * LH;
+            surface.Box(x, y, x + ColumnWidth, y + headingHeight);
+            y += headingHeight;
         }
-        if (y + LH > bottom && !columnBreak())
+        if (y + lineHeight > bottom && !columnBreak())
             return pageFull(i);
+        const double columnRight = x + ColumnWidth - Inset;
         surface.PrintTextAt(x + Inset, y + Inset, QStringLiteral("P") + QString::number(par.iParNum()));
-        surface.PrintTextAt(x + DescriptionX, y + Inset, par.sDescription());
-        const QString value = gParamSet->FormatedParamValue(par.iObjIdx());
-        surface.PrintTextAt(x + ColumnWidth - Inset - surface.TextWidth(value), y + Inset, value);
-        surface.Box(x, y, x + ColumnWidth, y + LH);
-        y += LH;
+        for (qsizetype k = 0; k < line.description.size(); ++k)
+            surface.PrintTextAt(x + DescriptionX, y + Inset + k * textStep, line.description[k]);
+        for (qsizetype k = 0; k < line.value.size(); ++k)
+            surface.PrintTextAt(columnRight - surface.TextWidth(line.value[k]), y + Inset + k * textStep, line.value[k]);
+        surface.Box(x, y, x + ColumnWidth, y + lineHeight);
+        y += lineHeight;
         printedAny = true;
     }
     iLast = static_cast<int16_t>(count);

@@ -7,7 +7,9 @@ class QPrinter;
 
 // Printing the parameter list: every page has a header with the product
 // title, the date and time and the page number; below it the parameters of
-// gParamSet stand in columns of boxed lines under their group titles.
+// gParamSet stand in columns of boxed lines under their group titles. A
+// description, value or title too long for its room wraps inside it, and its
+// box grows by the lines it takes.
 namespace modPrint {
 
 // The printer object a printout is drawn on. Lengths are millimetres from

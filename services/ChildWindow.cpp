@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QStyle>
 
 namespace {
 constexpr int TwipsPerPixel = 15;
@@ -77,12 +79,34 @@ void ChildWindow::GrowToContents()
     frame->resize(inner + decoration);
 }
 
+QSize ChildWindow::ChildAreaRoom() const
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(Frame());
+    if (sub == nullptr || sub->mdiArea() == nullptr)
+        return QSize();
+    const QMdiArea *area = sub->mdiArea();
+    QSize room = area->viewport()->size();
+    // The area shows the scroll bars the other windows need only once
+    // control is back in the event loop; they take their room already.
+    QRect others;
+    for (const QMdiSubWindow *window : area->subWindowList()) {
+        if (window != sub && window->isVisible())
+            others |= window->geometry();
+    }
+    const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    if (!area->verticalScrollBar()->isVisible() && others.bottom() >= room.height())
+        room.rwidth() -= bar;
+    if (!area->horizontalScrollBar()->isVisible() && others.right() >= room.width())
+        room.rheight() -= bar;
+    return room;
+}
+
 void ChildWindow::KeepInChildArea()
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(Frame());
     if (sub == nullptr || sub->mdiArea() == nullptr)
         return;
-    const QSize client = sub->mdiArea()->viewport()->size();
+    const QSize client = ChildAreaRoom();
     sub->move(qMax(0, qMin(sub->x(), client.width() - sub->width())),
               qMax(0, qMin(sub->y(), client.height() - sub->height())));
 }

@@ -66,6 +66,9 @@ protected:
     // Moves the window left and up as far as needed for it to lie whole in
     // the main window's child area, as far as it fits there.
     void KeepInChildArea();
+    // The size of the main window's child area less the scroll bars the
+    // other windows in it need; empty for a window outside the frame.
+    QSize ChildAreaRoom() const;
 
     void closeEvent(QCloseEvent *event) override;
 

@@ -6,6 +6,7 @@ class QDialog;
 class QDialogButtonBox;
 class QKeyEvent;
 class QPushButton;
+class QWidget;
 
 // The button row of a small modal dialog: OK is the default button and runs
 // okClick (a run-time error is reported with the name "cmdOK_Click"), Cancel
@@ -17,3 +18,8 @@ QDialogButtonBox *AddOkCancelButtons(QDialog &dialog, QPushButton *&ok, QPushBut
 // buttons hands its keys here first. Enter clicks ok and Esc cancel; false
 // for any other key, which the window handles as usual.
 bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *cancel);
+
+// Esc in a child window with a Cancel (or Close) button clicks that button,
+// as in a dialog: the Esc that no control of the window took for itself.
+// Enter stays with the controls.
+void CancelByEsc(QWidget &window, QPushButton *cancel);

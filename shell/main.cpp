@@ -10,8 +10,10 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The name without a display name: the window system would add a display
+    // name to every title, and the main window's title names the program
+    // already. Message boxes take the name as their title.
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(ProgramIcon());
     PromptService::install(std::make_unique<QtPromptService>());
 

@@ -54,6 +54,7 @@
 #include "shell/frmStart.h"
 #include "shell/frmVBLM_RTS.h"
 #include "shell/ProgramWindows.h"
+#include "shell/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -412,6 +413,7 @@ void Main()
         modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
         // The first lookup makes the localization choose the language.
         modVBLM_RTR::GetText(1236);
+        QtTranslation::UseLanguage(gLanguage);
 
         frmMain *main = frmMain::instance();
         if (main == nullptr) {
@@ -572,6 +574,7 @@ void LanguageChanged()
         }
     };
     step([] { modVBLM_RTR::ChangeLanguage(); });
+    step([] { QtTranslation::UseLanguage(gLanguage); });
     step([] { ParamSet().setLanguage(QLParLanguage()); });
     step([] { gConfigWindows.UnloadAll(); });
     for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {

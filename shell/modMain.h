@@ -87,7 +87,7 @@ bool IdentifyDrive(bool force);
 void RestoreOnlineWindows();
 
 // Lets the user choose the language again and brings the parameter texts,
-// the online windows and the configuration chooser to it.
+// Qt's own texts, the online windows and the configuration chooser to it.
 void LanguageChanged();
 
 // The text set of the description file for the user-interface language:

@@ -3,7 +3,9 @@
 # when they are missing (with sudo when not root).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev libgtest-dev libgmock-dev
+# qt6-translations-l10n: Qt's own texts (standard buttons, file and printer
+# dialogs) in German.
+packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-translations-l10n libgtest-dev libgmock-dev
           clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core ccache)
 
 missing=()

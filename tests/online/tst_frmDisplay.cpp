@@ -18,6 +18,7 @@
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -184,6 +185,31 @@ TEST_F(DisplayWindow, PanelIsDrawnWhenItsLastByteArrivesOnAShownWindow)
     sendBytes(minus);
     EXPECT_EQ(panel(), DisplayModel::LitElements(minus));
     EXPECT_EQ(window->DspByte(1), 0x80);
+}
+
+// The panel keeps its drawing: a menu that lay over it and closed leaves
+// the digits to be painted again from what was drawn, with no new value.
+TEST_F(DisplayWindow, PanelPaintsItsDrawingAgainWhenAMenuUncoversIt)
+{
+    addDriveParams();
+    load();
+    window->ShowForm();
+    sendBytes(Rpm1500);
+    auto *pic = child<DisplayPanel>("picDisplay");
+    const QImage drawn = pic->grab().toImage();
+    for (const DisplayModel::PanelElement &element : panel()) {
+        for (const QRect &line : DisplayModel::ElementLines(element))
+            EXPECT_EQ(drawn.pixelColor(line.topLeft()), QColor(Qt::black));
+    }
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Displayed Value..."));
+    menu.popup(pic->mapToGlobal(QPoint(20, 10)));
+    QCoreApplication::processEvents();
+    menu.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pic->grab().toImage(), drawn);
+    EXPECT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
 }
 
 TEST_F(DisplayWindow, HiddenWindowStoresAndShowFormDrawsWhatItStored)

@@ -197,44 +197,36 @@ TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)
     drive->setParameter(23, 2);
 }
 
-// Enter acts as OK, from the value or from the list, and as the click of a
-// button that has the focus; Esc as Cancel.
-TEST_F(ConfigDrive, EnterAndEscAreOkAndCancelOfTheEditDialog)
+// OK and Apply write to the drive, so Enter, from the value or from the
+// list, presses neither: the dialog stays open with nothing written. Esc is
+// Cancel.
+TEST_F(ConfigDrive, EnterWritesNothingAndEscCancelsTheEditDialog)
 {
     drive->setParameter(12, 100);
     ASSERT_TRUE(open(12));
     QPointer<frmEditParameter> d = dialog();
     d->txtValue->setText(QStringLiteral("110"));
     QTest::keyClick(d->txtValue, Qt::Key_Return);
-    EXPECT_EQ(drive->parameter(12), 110);
-    EXPECT_TRUE(d->IsUnloaded());
-    runDeletions();
-
-    ASSERT_TRUE(open(12));
-    d = dialog();
-    d->txtValue->setText(QStringLiteral("120"));
+    QTest::keyClick(d->txtValue, Qt::Key_Enter);
+    EXPECT_EQ(drive->parameter(12), 100);
+    EXPECT_FALSE(d->IsUnloaded());
     QTest::keyClick(d->txtValue, Qt::Key_Escape);
     EXPECT_TRUE(d->IsUnloaded());
-    EXPECT_EQ(drive->parameter(12), 110);
+    EXPECT_EQ(drive->parameter(12), 100);
     runDeletions();
-
-    // Enter on Apply applies and leaves the dialog open.
-    ASSERT_TRUE(open(12));
-    d = dialog();
-    d->txtValue->setText(QStringLiteral("130"));
-    QTest::keyClick(d->cmdApply, Qt::Key_Return);
-    EXPECT_EQ(drive->parameter(12), 130);
-    EXPECT_FALSE(d->IsUnloaded());
 
     drive->setParameter(23, 2);
     DriveSession::readParameter(23);
     ASSERT_TRUE(open(23));
+    d = dialog();
     d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
     QTest::keyClick(d->cmbFunction, Qt::Key_Enter);
-    EXPECT_EQ(drive->parameter(23), 4);
+    EXPECT_EQ(drive->parameter(23), 2);
+    EXPECT_FALSE(d->IsUnloaded());
+    QTest::keyClick(d->cmbFunction, Qt::Key_Escape);
     EXPECT_TRUE(d->IsUnloaded());
+    EXPECT_EQ(drive->parameter(23), 2);
     EXPECT_TRUE(prompt->calls().isEmpty());
-    drive->setParameter(23, 2);
 }
 
 TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)

@@ -275,8 +275,10 @@ TEST_F(ParamList, MainWindowPopUpItemsActOnTheSelectedRow)
 // At the main window's default size (12000 x 9000 twips) and the list's
 // default place, every text of the list is seen whole in either language:
 // the window lies inside the main window, each button and column header is
-// wider than its text in the widget's own font, and the value column holds
-// its values without scrolling sideways.
+// wider than its text in the widget's own font, the description and value
+// columns hold their texts without scrolling sideways, and the value stands
+// beside its description: the description column is no wider than its
+// longest text needs.
 TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
 {
     gOnlineWindows.Clear();
@@ -308,12 +310,43 @@ TEST_F(ParamList, TextsFitTheirWidgetsInBothLanguagesAtTheDefaultSize)
             EXPECT_LT(headerFont.horizontalAdvance(title), header->sectionSize(column)) << title.toStdString();
         }
         const QFontMetrics rowFont(list->lvwParams->font());
+        int longestDescription = 0;
         for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i) {
-            const QString value = list->lvwParams->topLevelItem(i)->text(2);
-            EXPECT_LT(rowFont.horizontalAdvance(value), header->sectionSize(2)) << value.toStdString();
+            const QTreeWidgetItem *row = list->lvwParams->topLevelItem(i);
+            for (int column : {1, 2})
+                EXPECT_LT(rowFont.horizontalAdvance(row->text(column)), header->sectionSize(column))
+                    << row->text(column).toStdString();
+            longestDescription = qMax(longestDescription, rowFont.horizontalAdvance(row->text(1)));
         }
+        EXPECT_LT(header->sectionSize(1), longestDescription + rowFont.averageCharWidth() * 4);
         EXPECT_EQ(list->lvwParams->horizontalScrollBar()->maximum(), 0);
     }
+    gOnlineWindows.Clear();
+    runDeletions();
+}
+
+// Another window reaching below the main window's child area will need a
+// vertical scroll bar there; the list, moved in to be seen whole, keeps
+// clear of it.
+TEST_F(ParamList, TheListKeepsClearOfTheScrollBarAnotherWindowNeeds)
+{
+    gOnlineWindows.Clear();
+    frmMain main;
+    main.resize(12000 / 15, 9000 / 15);
+    main.show();
+    QMdiArea *area = main.ChildArea();
+    auto *tall = new QWidget;
+    QMdiSubWindow *other = area->addSubWindow(tall);
+    other->setGeometry(0, 0, 200, area->viewport()->height() + 200);
+    other->show();
+    gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+    list = static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    list->ShowForm();
+    QCoreApplication::processEvents();
+
+    const QWidget *frame = list->parentWidget();
+    ASSERT_TRUE(area->verticalScrollBar()->isVisible());
+    EXPECT_LE(frame->geometry().right(), area->viewport()->width() - 1);
     gOnlineWindows.Clear();
     runDeletions();
 }

@@ -254,6 +254,79 @@ TEST_F(Printout, TwoCopiesGoToAPdfFileAsOneJob)
     EXPECT_EQ(pages % 2, 0);
 }
 
+// A description or value too long for its line wraps in its own room, at
+// blanks where it can: no text runs into another or out of its column, the
+// line's box grows by the lines it needs, and nothing of a text is lost.
+TEST_F(Printout, LongTextsWrapInTheirRoomAndOverprintNothing)
+{
+    // 8 pt: 1.6 mm a character, room for 49 from the description to the
+    // value's end.
+    // The value texts are the raw value 0 followed by the unit.
+    addFileParam(1, 1, 0, QStringLiteral("Short"));
+    addFileParam(2, 1, 0, QStringLiteral("Feedback Direction and Pole Position"), 0,
+                 QStringLiteral(" = Forward, Pole Position Unknown"));
+    addFileParam(3, 1, 0, QStringLiteral("A description that is far too long to stand beside any value at all"));
+    addFileParam(4, 1, 0, QStringLiteral("Value"), 0,
+                 QStringLiteral(" = An option text that is longer than the whole line of its column"));
+    addFileParam(5, 1, 0, QStringLiteral("Word"), 0,
+                 QStringLiteral(" = Overlongwordwithoutanyblankthatmustbebrokensomewhere"));
+    addPrintTitle(1, QStringLiteral("Group"));
+    RecordingSurface surface(200, 280);
+    modPrint::PrintDocument(surface);
+
+    struct Area {
+        double x1, y1, x2, y2;
+        QString s;
+    };
+    QList<Area> areas;
+    for (const RecordingSurface::Text &t : surface.texts) {
+        if (t.y > 20)
+            areas.append({t.x, t.y, t.x + t.s.size() * t.pt * 0.2, t.y + t.pt * 0.35, t.s});
+    }
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const Area &a = areas[i];
+        EXPECT_GE(a.x1, 10.0) << a.s.toStdString();
+        EXPECT_LE(a.x2, 10.0 + 88.0 - 0.5 + 1e-9) << a.s.toStdString();
+        for (qsizetype j = i + 1; j < areas.size(); ++j) {
+            const Area &b = areas[j];
+            const bool overlap = a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+            EXPECT_FALSE(overlap) << a.s.toStdString() << " / " << b.s.toStdString();
+        }
+    }
+
+    // The lines of a parameter's description (or value) read in order give
+    // its text back, blanks at the breaks aside.
+    const auto linesOf = [&](int par, bool value) {
+        const RecordingSurface::Text *number = surface.find(QStringLiteral("P%1").arg(par));
+        const RecordingSurface::Text *next = surface.find(QStringLiteral("P%1").arg(par + 1));
+        QStringList lines;
+        for (const Area &a : areas) {
+            const bool inLine = a.y1 >= number->y && (next == nullptr || a.y1 < next->y);
+            const bool isDescription = qAbs(a.x1 - (number->x + 8.0)) < 1e-9;
+            if (inLine && a.s != number->s && isDescription != value)
+                lines.append(a.s);
+        }
+        return lines;
+    };
+    const auto text = [](const QStringList &lines) { return lines.join(QString()).remove(QLatin1Char(' ')); };
+    EXPECT_EQ(linesOf(1, false), QStringList({QStringLiteral("Short")}));
+    EXPECT_EQ(linesOf(1, true), QStringList({QStringLiteral("0")}));
+    for (int par = 2; par <= 5; ++par) {
+        SCOPED_TRACE(par);
+        const clsParamTag &p = *gParamSet->colParams().at(par - 1);
+        EXPECT_EQ(text(linesOf(par, false)), QString(p.sDescription()).remove(QLatin1Char(' ')));
+        EXPECT_EQ(text(linesOf(par, true)), QString(QStringLiteral("0") + p.sUnit()).remove(QLatin1Char(' ')));
+        EXPECT_GT(qMax(linesOf(par, false).size(), linesOf(par, true).size()), 1);
+    }
+
+    // P1 stands on one line of height LH; P2 needs two lines of text, and
+    // its box grows by one text height.
+    const double p2 = surface.find(QStringLiteral("P2"))->y;
+    const double p3 = surface.find(QStringLiteral("P3"))->y;
+    EXPECT_EQ(linesOf(2, false).size(), 2);
+    EXPECT_NEAR(p3 - p2, LH + 8 * 0.35, 1e-9);
+}
+
 TEST_F(Printout, CancellingThePrinterDialogPrintsNothing)
 {
     smallSet();

@@ -1,5 +1,6 @@
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
+#include "services/OkCancelButtons.h"
 #include "services/WindowHelpers.h"
 
 #include "support/ScriptedPrompt.h"
@@ -9,7 +10,11 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMetaObject>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
@@ -172,6 +177,29 @@ TEST(CenterForm, AMissingWindowIsReported)
     modDUtil::CenterForm(&child, nullptr);
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Error (424) in Module CenterForm:\r\n")));
+}
+
+// Esc presses the window's Cancel button from a control of the window, from
+// the window itself, and from its frame in the main window, which has the
+// focus while no control of the window has it; other keys stay where they
+// are.
+TEST(CancelByEsc, EscFromTheWindowItsControlsOrItsFramePressesCancel)
+{
+    QMdiArea area;
+    auto *window = new QWidget;
+    auto *box = new QLineEdit(window);
+    auto *cancel = new QPushButton(window);
+    CancelByEsc(*window, cancel);
+    QMdiSubWindow *frame = area.addSubWindow(window);
+    area.show();
+    QSignalSpy pressed(cancel, &QPushButton::clicked);
+
+    for (QWidget *target : std::initializer_list<QWidget *>{box, window, frame})
+        QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(pressed.count(), 3);
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(frame, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_EQ(pressed.count(), 3);
 }
 
 } // namespace

@@ -4,16 +4,22 @@
 #include "services/modVBLM_RTR.h"
 #include "services/TextWindow.h"
 #include "shell/frmVBLM_RTS.h"
+#include "shell/modMain.h"
+#include "shell/QtPromptService.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +203,41 @@ TEST_F(Localization, ATextMethodIsNotReenteredWhileItRuns)
     window.during = nullptr;
     window.lblVBLMTrigger_Change();
     EXPECT_EQ(window.applied, 3);
+}
+
+// The texts of the buttons of a Yes/No question as the production prompt
+// service shows it, in their order; the box is answered No.
+QStringList questionButtons()
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton *button : box->buttons())
+            texts.append(button->text().remove(QLatin1Char('&')));
+        box->button(QMessageBox::No)->click();
+    });
+    QtPromptService prompt;
+    EXPECT_EQ(prompt.MsgBox(QStringLiteral("?"), Mb::YesNo | Mb::Question, QString()), Mb::No);
+    texts.sort();
+    return texts;
+}
+
+// Qt's own texts follow the language the user chooses, in both directions.
+TEST_F(Localization, QuestionsAnswerInTheProgramsLanguage)
+{
+    modVBLM_RTR::SetCommandLine(QStringLiteral("/L=English"));
+    ScriptedPromptInstaller prompt;
+    modVBLM_RTR::GetText(1200);
+    EXPECT_EQ(questionButtons(), QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
+
+    prompt->answerDialog(choose(1));
+    modMain::LanguageChanged();
+    EXPECT_EQ(questionButtons(), QStringList({QStringLiteral("Ja"), QStringLiteral("Nein")}));
+
+    prompt->answerDialog(choose(0));
+    modMain::LanguageChanged();
+    EXPECT_EQ(questionButtons(), QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
 }
 
 TEST_F(Localization, LanguagesAreEnglishThenGerman)
