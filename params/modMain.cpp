@@ -121,6 +121,14 @@ void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
 }
 
+// A control shows the value its parameter holds; when the drive never gave
+// that value and the user left it as it was, there is nothing to write: the
+// drive keeps its own.
+bool untouchedUnread(const clsParamTag &param, int32_t raw)
+{
+    return !param.fValueRead() && raw == param.iValue();
+}
+
 void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
 {
     clsApplyObj entry;
@@ -236,7 +244,8 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        append(col, iObjIdx, raw, ctl);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl, refused);
@@ -251,11 +260,12 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         if (disabledByWindow(ctl))
             return true;
-        paramOfTag(ctl);
+        const clsParamTag &param = paramOfTag(ctl);
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        append(col, iObjIdx, raw, ctl);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromList"), ctl, refused);

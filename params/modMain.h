@@ -38,7 +38,8 @@ bool DoApply(ApplyList &col);
 //
 // The shown real value of a control bound to a parameter (Tag = ParamKey),
 // as raw value = value x 10^iDigits, rounded half to even. A control the
-// window disabled adds nothing.
+// window disabled adds nothing; neither does a control (of either adder)
+// left at the value of a parameter the drive never gave.
 bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl);
 // The number at the start of the selected entry of a QComboBox or
 // QListWidget bound to a parameter (a function-set text begins with its
