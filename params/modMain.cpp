@@ -5,6 +5,7 @@
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
+#include "params/ParamWindows.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
@@ -209,6 +210,12 @@ bool DoApply(ApplyList &col)
         if (previous == 0)
             return true;
 
+        for (qsizetype i = 0; i < col.size(); ++i) {
+            if (!col[i].fApplied) {
+                const clsApplyObj entry = col[i];
+                ReadBack(entry.iObjIdx, entry.iSubIdx);
+            }
+        }
         QString text;
         bool focused = false;
         for (const clsApplyObj &entry : col) {
@@ -228,6 +235,20 @@ bool DoApply(ApplyList &col)
         PromptService::instance().SetWaitCursor(false);
         modDUtil::ShowError(QStringLiteral("DoApply"));
         return false;
+    }
+}
+
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
+        return;
+    if (!gParamSet || iSubIdx != 0)
+        return;
+    if (const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(iObjIdx))) {
+        (*param)->setFValueRead(false);
+        ParamWindows::instance().ParamValueLost(iObjIdx);
     }
 }
 

@@ -25,10 +25,17 @@ void Configure(int16_t iObj);
 
 // Writes every entry of col not yet applied, quietly, in passes that repeat
 // while the number of failures still changes; gAbort stops after the
-// current entry (False, no message). What is left unwritten is reported in
-// one "Failed to set" message, its first control gets the focus, and the
-// result is False. True when every entry is written.
+// current entry (False, no message). What is left unwritten is read back
+// from the drive and reported in one "Failed to set" message, its first
+// control gets the focus, and the result is False. True when every entry is
+// written.
 bool DoApply(ApplyList &col);
+
+// After a write that failed: the drive may hold the value all the same (its
+// answer was lost). One quiet read brings the parameter set and the windows
+// to what the drive holds; when it fails too, a parameter's value is no
+// longer taken for the drive's.
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx);
 
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel
