@@ -8,11 +8,16 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -192,15 +197,55 @@ TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized
     EXPECT_EQ(next.geometry(), QRect(100, 50, 400, 300));
 }
 
-TEST_F(SettingsFile, AReadOnlySettingsFileIsKeptWithoutAWord)
+// The user's settings are lost when the file cannot be written: the first
+// failure is told once, and the file (or what stands in its place) is kept.
+TEST_F(SettingsFile, ARefusedSettingsFileIsReportedOnceAndKept)
 {
-    writeSettings("[RS232 Settings]\nNodeAdr=3\n");
-    QFile::setPermissions(settingsFile(), QFile::ReadOwner);
-    gNodeAdr = 8;
-    QWidget mainWindow;
-    modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
-    EXPECT_EQ(readSettings(), QByteArray("[RS232 Settings]\nNodeAdr=3\n"));
-    EXPECT_TRUE(prompt->calls().isEmpty());
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    const struct {
+        const char *what;
+        std::function<void()> refuse;
+        std::function<void()> allow;
+    } cases[] = {
+        {"a read-only file",
+         [] {
+             writeSettings("[RS232 Settings]\nNodeAdr=3\n");
+             QFile::setPermissions(settingsFile(), QFile::ReadOwner);
+         },
+         [] { QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner); }},
+        {"a folder in the file's place", [] { QDir().mkpath(settingsFile()); },
+         [] { QDir(settingsFile()).removeRecursively(); }},
+        {"a read-only folder",
+         [&] {
+             writeSettings("[RS232 Settings]\nNodeAdr=3\n");
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The super-user writes into a read-only folder.
+        if (geteuid() == 0 && QByteArray(c.what) == "a read-only folder")
+            continue;
+        c.refuse();
+        const QByteArray before = readSettings();
+        gNodeAdr = 8;
+        QWidget mainWindow;
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
+        // When the session ends the program, no one is asked.
+        modMain::PutIniData(&mainWindow, {}, false);
+        const QByteArray after = readSettings();
+        c.allow();
+        ASSERT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_TRUE(prompt->calls()[base].text.startsWith(QStringLiteral("Error (")))
+            << prompt->calls()[base].text.toStdString();
+        EXPECT_TRUE(prompt->calls()[base].text.contains(QStringLiteral(") in Module PutIniData:\r\n") + folder))
+            << prompt->calls()[base].text.toStdString();
+        EXPECT_EQ(after, before);
+        QFile::remove(settingsFile());
+    }
 }
 
 TEST_F(SettingsFile, AFullDiskAtExitIsReportedOnceAndKeepsTheFileAsItWas)
