@@ -41,6 +41,7 @@
 #include "params/modFile.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
+#include "platform/WindowPlacement.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -125,10 +126,35 @@ QString twipsText(float twips)
                                                              : QString::number(v, 'g', 7);
 }
 
+// Window geometry in the settings file is in twips, 15 to a logical pixel.
+constexpr int TwipsPerPixel = 15;
+
 QSize screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() * 15 : QSize();
+    return screen ? screen->geometry().size() * TwipsPerPixel : QSize();
+}
+
+// The main window's normal rectangle of a first start: 12000 x 9000 twips,
+// centred on the screen.
+void setDefaultPlacement(clsWindowPlacement &placement)
+{
+    const QSize screen = screenTwips();
+    placement.setLeft(float(modDUtil::RoundHalfEven((screen.width() - 12000) / 2.0)));
+    placement.setTop(float(modDUtil::RoundHalfEven((screen.height() - 9000) / 2.0)));
+    placement.setWidth(12000);
+    placement.setHeight(9000);
+}
+
+// A stored placement that leaves the window's title bar on no screen, or
+// gives it a size below its own smallest or beyond the screen's, is none to
+// restore: such a window could not be taken hold of, or would be a sliver.
+bool fitsTheScreen(const clsWindowPlacement &placement, const QWidget *window)
+{
+    const QSize minimum = window ? window->minimumSizeHint().expandedTo(window->minimumSize()) : QSize();
+    return WindowPlacement::Fits(double(placement.Left()) / TwipsPerPixel, double(placement.Top()) / TwipsPerPixel,
+                                 double(placement.Width()) / TwipsPerPixel, double(placement.Height()) / TwipsPerPixel,
+                                 minimum);
 }
 
 } // namespace
@@ -147,18 +173,23 @@ void GetIniData(QWidget *mainWindow)
     steps.run([&] { gPollInterval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), 200)); });
 
     clsWindowPlacement placement;
-    const QSize screen = screenTwips();
+    clsWindowPlacement defaults;
+    setDefaultPlacement(defaults);
     steps.run([&] {
-        placement.setLeft(float(read(WindowSettings, QStringLiteral("frmMain_Left"),
-                                     int64_t(modDUtil::RoundHalfEven((screen.width() - 12000) / 2.0)))));
+        placement.setLeft(float(read(WindowSettings, QStringLiteral("frmMain_Left"), int64_t(defaults.Left()))));
     });
     steps.run([&] {
-        placement.setTop(float(read(WindowSettings, QStringLiteral("frmMain_Top"),
-                                    int64_t(modDUtil::RoundHalfEven((screen.height() - 9000) / 2.0)))));
+        placement.setTop(float(read(WindowSettings, QStringLiteral("frmMain_Top"), int64_t(defaults.Top()))));
     });
-    steps.run([&] { placement.setWidth(float(read(WindowSettings, QStringLiteral("frmMain_Width"), 12000))); });
-    steps.run([&] { placement.setHeight(float(read(WindowSettings, QStringLiteral("frmMain_Height"), 9000))); });
     steps.run([&] {
+        placement.setWidth(float(read(WindowSettings, QStringLiteral("frmMain_Width"), int64_t(defaults.Width()))));
+    });
+    steps.run([&] {
+        placement.setHeight(float(read(WindowSettings, QStringLiteral("frmMain_Height"), int64_t(defaults.Height()))));
+    });
+    steps.run([&] {
+        if (!fitsTheScreen(placement, mainWindow))
+            setDefaultPlacement(placement);
         placement.setVisible(false);
         placement.SetWinPlacement(mainWindow);
     });
