@@ -36,11 +36,12 @@ public:
     bool Read(int16_t object, int16_t subIndex, int32_t &value) override
     {
         // Quiet, and told here: a read that fails because the program is
-        // ending (the link closes under it) is no news for the user.
+        // ending or the link stopped under it (its device vanished, which
+        // was told once, or the user stopped it) is no news for the user.
         int16_t length = 0;
         if (gRS232 && gRS232->ReadValue(object, subIndex, value, length, true))
             return true;
-        if (!gTerminating)
+        if (!gTerminating && LinkOpen())
             Prompt::MsgBox(modVBLM_RTR::GetText(1152) + QString::number(object - ParameterBase), Mb::OKOnly);
         return false;
     }
@@ -106,6 +107,7 @@ void RecorderAcquisition::StartRecorder()
     fBusy = true;
     // A Cancel given to an earlier operation is not meant for this one.
     gAbort = false;
+    const bool linkWasOpen = m_link.LinkOpen();
     bool started = false;
     try {
         started = m_screen.GetRecSettings();
@@ -125,7 +127,8 @@ void RecorderAcquisition::StartRecorder()
         return;
     if (!started) {
         BackToIdle();
-        Prompt::MsgBox(modVBLM_RTR::GetText(882), Mb::OKOnly);
+        if (!LinkStoppedMeanwhile(linkWasOpen))
+            Prompt::MsgBox(modVBLM_RTR::GetText(882), Mb::OKOnly);
         return;
     }
     fStopSent = false;
@@ -279,7 +282,9 @@ bool RecorderAcquisition::ReadRecValues()
             if (!*alive || gTerminating)
                 return false;
             if (!read) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(886), Mb::OKOnly);
+                // The read-out starts on an open link only.
+                if (!LinkStoppedMeanwhile(true))
+                    Prompt::MsgBox(modVBLM_RTR::GetText(886), Mb::OKOnly);
                 return false;
             }
             channel.samples[static_cast<size_t>(k)] = signedSample(value);
@@ -289,6 +294,11 @@ bool RecorderAcquisition::ReadRecValues()
         m_link.ShowProgress(percent, QString());
     }
     return true;
+}
+
+bool RecorderAcquisition::LinkStoppedMeanwhile(bool linkWasOpen) const
+{
+    return linkWasOpen && !m_link.LinkOpen();
 }
 
 void RecorderAcquisition::BackToIdle()

@@ -22,7 +22,7 @@ class RecorderAcquisition : public QObject {
     Q_OBJECT
 public:
     // What a recording needs of the drive link. Reads and writes tell the
-    // user about a failure themselves.
+    // user about a failure themselves, unless the link stopped under them.
     class Link {
     public:
         virtual ~Link() = default;
@@ -92,6 +92,10 @@ private:
     bool ReadRecValues();
     // The recording ended with nothing read.
     void BackToIdle();
+    // The link that was open stopped during the sequence: its device
+    // vanished (told once already) or the user stopped communication; the
+    // sequence's own failure is then no news.
+    bool LinkStoppedMeanwhile(bool linkWasOpen) const;
 
     RecorderState &m_state;
     Screen &m_screen;

@@ -317,7 +317,8 @@ void frmParamList::SetToDefault()
             if (!gParamSet || !gRS232)
                 throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
             const std::shared_ptr<clsParamTag> param = gParamSet->colParams().item(QString::number(object));
-            if (!param->IsEditParam() || param->iValue() == param->iInitValue())
+            // A value nobody read may differ from the default in the drive.
+            if (!param->IsEditParam() || (param->fValueRead() && param->iValue() == param->iInitValue()))
                 continue;
             if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)
                 && Prompt::MsgBox(modVBLM_RTR::GetText(696), Mb::YesNoCancel | Mb::DefaultButton2) != Mb::Yes) {

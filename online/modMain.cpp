@@ -176,9 +176,12 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
     if (param == nullptr)
         return true;
-    if ((*param)->iValue() == value && !force)
+    // A value that arrives here came from the drive; one that only equals
+    // the value nobody read is news all the same.
+    if ((*param)->iValue() == value && (*param)->fValueRead() && !force)
         return false;
     (*param)->setIValue(To16(value));
+    (*param)->setFValueRead(true);
     if (ParamListRows *list = Window<ParamListRows>(QStringLiteral("frmParamList")))
         list->UpdateListItem(object);
     return true;

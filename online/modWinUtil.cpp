@@ -151,7 +151,8 @@ void UpdateAllWindows()
     }
 
     // A window that waits for the drive may change the caches meanwhile:
-    // every value is routed as it was when the walk began.
+    // every value is routed as it was when the walk began. A parameter value
+    // nobody read is no value of the drive's and goes to no window.
     struct Cached {
         int16_t object;
         int16_t subIndex;
@@ -160,7 +161,8 @@ void UpdateAllWindows()
     QVector<Cached> values;
     if (gParamSet) {
         gParamSet->colParams().forEach([&values](const std::shared_ptr<clsParamTag> &param) {
-            values.append({param->iObjIdx(), param->iSubIdx(), param->iValue()});
+            if (param->fValueRead())
+                values.append({param->iObjIdx(), param->iSubIdx(), param->iValue()});
         });
     }
     gCANObjects.forEach([&values](const clsObjTag &tag) { values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue}); });

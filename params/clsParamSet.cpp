@@ -34,8 +34,13 @@ constexpr int32_t kMaxSetNo = 999;
 
 bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
 {
-    if (iParSetNo == m_iLastSetNo)
+    if (iParSetNo == m_iLastSetNo) {
+        // Taken again for a drive: the values it holds may be another
+        // drive's, so none counts as read until the drive gives it.
+        for (int i = 0; i < m_colParams.count(); ++i)
+            m_colParams.at(i)->setFValueRead(false);
         return true;
+    }
     m_iLastSetNo = -1;
     bool loaded = false;
     try {
@@ -188,6 +193,8 @@ QString clsParamSet::FormatedParamValue(int32_t iObjIdx) const
     if (!found)
         return QStringLiteral("###");
     const clsParamTag &param = **found;
+    if (!param.fValueRead())
+        return modVBLM_RTR::GetText(1524);
     try {
         if (param.iFuncSet() != -1)
             return FunctionTerm(iObjIdx, param.iValue());
@@ -253,10 +260,15 @@ bool clsParamSet::UpLoad()
         // The collection is counted again after every read: the user may
         // load another description while the drive is being waited for.
         for (int i = 0; i < m_colParams.count(); ++i) {
-            clsParamTag &param = *m_colParams.at(i);
+            // Held: a description loaded during the wait replaces the records.
+            const std::shared_ptr<clsParamTag> held = m_colParams.at(i);
+            clsParamTag &param = *held;
             int32_t value = 0;
             int16_t valueLength = 0;
-            if (CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true))
+            const bool read = CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true);
+            // A value the drive did not give is no longer taken for its own.
+            param.setFValueRead(read);
+            if (read)
                 param.setIValue(modMain::LongToSigned16(value));
             else if (linkClosed())
                 return false;

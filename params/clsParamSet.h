@@ -77,7 +77,8 @@ public:
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
     // The display text of the current value of the parameter with object
     // index iObjIdx: the real value with its decimals and unit, or its
-    // function-set text; "###" for a parameter not in the set.
+    // function-set text; "not read" for a value the drive did not give,
+    // "###" for a parameter not in the set.
     QString FormatedParamValue(int32_t iObjIdx) const;
 
 private:

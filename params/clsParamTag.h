@@ -27,6 +27,12 @@ public:
     void setIType(int16_t v) { m_iType = v; }
     int16_t iValue() const { return m_iValue; }
     void setIValue(int16_t v) { m_iValue = v; }
+    // iValue is the drive's: read, polled or taken by the drive in a write.
+    // A parameter whose read failed, or that no read has reached since its
+    // description was loaded, holds a value nobody read, which is never
+    // shown, saved or written as if it were the drive's.
+    bool fValueRead() const { return m_fValueRead; }
+    void setFValueRead(bool v) { m_fValueRead = v; }
     int16_t iInitValue() const { return m_iInitValue; }
     void setIInitValue(int16_t v) { m_iInitValue = v; }
     int16_t iMinimum() const { return m_iMinimum; }
@@ -69,6 +75,7 @@ private:
     QString m_sDescription;
     int16_t m_iType = 0;
     int16_t m_iValue = 0;
+    bool m_fValueRead = false;
     int16_t m_iInitValue = 0;
     int16_t m_iMinimum = 0;
     int16_t m_iMaximum = 0;

@@ -3,6 +3,7 @@
 #include "comm/TypedNumber.h"
 #include "comm/clsRS232.h"
 #include "params/clsParamSet.h"
+#include "params/modMain.h"
 #include "params/modParamSet.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
@@ -335,6 +336,7 @@ bool frmEditParameter::CheckAndWrite()
         throwError(ErrNo::ObjectRequired);
     if (gRS232->WriteValue(static_cast<int16_t>(m_objIdx), 0, value, 2))
         return true;
+    modMain::ReadBack(static_cast<int16_t>(m_objIdx), 0);
     if (!IsUnloaded())
         FocusValue();
     return false;

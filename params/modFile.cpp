@@ -405,20 +405,35 @@ void WriteTextFile(const QString &vFile)
             return;
 
         Prompt::get().SetWaitCursor(true);
-        QString text = modVBLM_RTR::GetText(1232) + GeneralDateText(QDateTime::currentDateTime()) + CrLf + CrLf
-            + modVBLM_RTR::GetText(1234) + CrLf + CrLf;
+        // A value the drive did not give is left out: loading the file later
+        // would write it into a drive as if it were one. A file without a
+        // parameter still loads, and the drive keeps its own value; the
+        // parameters left out are named on a comment line, which readers skip.
+        QString lines;
+        QStringList unread;
         if (gParamSet) {
             const ParamCollection &params = gParamSet->colParams();
             for (int i = 0; i < params.count(); ++i) {
                 const clsParamTag &par = *params.at(i);
                 if (isMaintNumber(par.iParNum()) && !gMaintMode)
                     continue;
-                text += QString::number(par.iParNum()) + QLatin1Char('\t') + QString::number(par.iValue())
+                if (!par.fValueRead()) {
+                    unread << QStringLiteral("P") + QString::number(par.iParNum());
+                    continue;
+                }
+                lines += QString::number(par.iParNum()) + QLatin1Char('\t') + QString::number(par.iValue())
                     + QLatin1Char('\t') + par.sDescription() + CrLf;
             }
         }
+        const QString unreadList = unread.join(QStringLiteral(", "));
+        QString text = modVBLM_RTR::GetText(1232) + GeneralDateText(QDateTime::currentDateTime()) + CrLf + CrLf;
+        if (!unread.isEmpty())
+            text += modVBLM_RTR::GetText(1520) + unreadList + CrLf + CrLf;
+        text += modVBLM_RTR::GetText(1234) + CrLf + CrLf + lines;
         WholeFile::WriteOrRaise(sFile, AnsiText::toAnsi(text));
         Prompt::get().SetWaitCursor(false);
+        if (!unread.isEmpty())
+            Prompt::MsgBox(modVBLM_RTR::GetText(1522) + unreadList, Mb::OKOnly | Mb::Exclamation);
     } catch (...) {
         Prompt::get().SetWaitCursor(false);
         modDUtil::ShowError(QStringLiteral("WriteTextFile"));

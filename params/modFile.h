@@ -15,7 +15,9 @@
 //
 //     ; Parameter list, created <date and time>
 //
-//     ; Number Value Description
+//     [; Not read from the drive, so not in this file: P62, P74
+//
+//     ]; Number Value Description
 //
 //     <number> TAB <raw value> TAB <description>
 //
@@ -57,7 +59,9 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile);
 // A number or value that is not a 16-bit integer raises a run-time error.
 bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr);
 // Saves the parameter values to a file; a null vFile asks in the save
-// dialog. The old file is replaced whole or left as it was.
+// dialog. The old file is replaced whole or left as it was. Parameters whose
+// value the drive did not give are left out, named on a comment line after
+// the first and in one message.
 void WriteTextFile(const QString &vFile = QString());
 
 // The date and time in the user's general format, as the file header and the

@@ -5,6 +5,7 @@
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
+#include "params/ParamWindows.h"
 #include "params/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
@@ -121,6 +122,14 @@ void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
 }
 
+// A control shows the value its parameter holds; when the drive never gave
+// that value and the user left it as it was, there is nothing to write: the
+// drive keeps its own.
+bool untouchedUnread(const clsParamTag &param, int32_t raw)
+{
+    return !param.fValueRead() && raw == param.iValue();
+}
+
 void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
 {
     clsApplyObj entry;
@@ -201,6 +210,12 @@ bool DoApply(ApplyList &col)
         if (previous == 0)
             return true;
 
+        for (qsizetype i = 0; i < col.size(); ++i) {
+            if (!col[i].fApplied) {
+                const clsApplyObj entry = col[i];
+                ReadBack(entry.iObjIdx, entry.iSubIdx);
+            }
+        }
         QString text;
         bool focused = false;
         for (const clsApplyObj &entry : col) {
@@ -223,6 +238,20 @@ bool DoApply(ApplyList &col)
     }
 }
 
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
+        return;
+    if (!gParamSet || iSubIdx != 0)
+        return;
+    if (const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(iObjIdx))) {
+        (*param)->setFValueRead(false);
+        ParamWindows::instance().ParamValueLost(iObjIdx);
+    }
+}
+
 bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
 {
     QVariant refused;
@@ -236,7 +265,8 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        append(col, iObjIdx, raw, ctl);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl, refused);
@@ -251,11 +281,12 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         if (disabledByWindow(ctl))
             return true;
-        paramOfTag(ctl);
+        const clsParamTag &param = paramOfTag(ctl);
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        append(col, iObjIdx, raw, ctl);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromList"), ctl, refused);

@@ -25,10 +25,17 @@ void Configure(int16_t iObj);
 
 // Writes every entry of col not yet applied, quietly, in passes that repeat
 // while the number of failures still changes; gAbort stops after the
-// current entry (False, no message). What is left unwritten is reported in
-// one "Failed to set" message, its first control gets the focus, and the
-// result is False. True when every entry is written.
+// current entry (False, no message). What is left unwritten is read back
+// from the drive and reported in one "Failed to set" message, its first
+// control gets the focus, and the result is False. True when every entry is
+// written.
 bool DoApply(ApplyList &col);
+
+// After a write that failed: the drive may hold the value all the same (its
+// answer was lost). One quiet read brings the parameter set and the windows
+// to what the drive holds; when it fails too, a parameter's value is no
+// longer taken for the drive's.
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx);
 
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel
@@ -38,7 +45,8 @@ bool DoApply(ApplyList &col);
 //
 // The shown real value of a control bound to a parameter (Tag = ParamKey),
 // as raw value = value x 10^iDigits, rounded half to even. A control the
-// window disabled adds nothing.
+// window disabled adds nothing; neither does a control (of either adder)
+// left at the value of a parameter the drive never gave.
 bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl);
 // The number at the start of the selected entry of a QComboBox or
 // QListWidget bound to a parameter (a function-set text begins with its

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -138,22 +139,26 @@ int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue,
 }
 
 bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
-                 QString *failure)
+                 std::optional<RuntimeError> *failure)
 {
+    const auto fail = [failure](int number, const QString &path, const QString &reason) {
+        if (failure)
+            *failure = RuntimeError(number, path + QStringLiteral(": ") + reason);
+        return false;
+    };
     if (failure)
-        failure->clear();
+        failure->reset();
     if (filePath.isEmpty())
         return false;
     const QFileInfo info(filePath);
+    if (info.exists() && !info.isFile())
+        return fail(ErrNo::PermissionDenied, filePath, qt_error_string(EISDIR));
     // A file nobody may write is read-only for the super-user as well.
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (info.exists() && (!info.isFile() || !info.isWritable() || !(info.permissions() & anyWrite)))
-        return false;
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (failure)
-            *failure = info.absolutePath() + QStringLiteral(": ") + platformErrorText(ErrNo::PathNotFound);
-        return false;
-    }
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & anyWrite)))
+        return fail(ErrNo::PermissionDenied, filePath, platformErrorText(ErrNo::PermissionDenied));
+    if (!QDir().mkpath(info.absolutePath()))
+        return fail(ErrNo::PathNotFound, info.absolutePath(), platformErrorText(ErrNo::PathNotFound));
 
     Lines file = readLines(filePath);
     const QByteArray entry = AnsiText::toAnsi(key) + '=' + AnsiText::toAnsi(value);
@@ -181,7 +186,7 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
 
     if (std::optional<RuntimeError> error = WholeFile::Write(filePath, content)) {
         if (failure)
-            *failure = error->text();
+            *failure = std::move(error);
         return false;
     }
     return true;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The settings-file layer: a text file of "[section]" lines and "key=value"
 // lines, read key by key and rewritten whole for each write.
@@ -23,11 +26,12 @@ int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue,
 // Sets key in section to value, adding the section and the key when they are
 // missing. The file is replaced whole or not at all (WholeFile), so a failed
 // write leaves the old file as it was. The result is false when nothing was
-// written: for a read-only file, which is refused without a word, failure
-// (when given) stays empty; for a write that failed (a full disk, a folder
-// the temporary file cannot go to) it holds the reason, naming the file.
+// written; failure (when given) then holds why, naming the file: a file that
+// is read-only or no file (a folder of that name), a folder that cannot be
+// made, a write that failed (a full disk, a folder the temporary file cannot
+// go to). An empty name (no settings file) is refused without a reason.
 bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
-                 QString *failure = nullptr);
+                 std::optional<RuntimeError> *failure = nullptr);
 
 // Where a settings file named without a folder lives: the user's
 // configuration folder (QStandardPaths::GenericConfigLocation, which follows

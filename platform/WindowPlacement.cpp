@@ -136,6 +136,23 @@ bool Set(QWidget *window, const Record &record)
     return true;
 }
 
+bool Fits(double left, double top, double width, double height, const QSize &minimum)
+{
+    if (width < std::max(1, minimum.width()) || height < std::max(1, minimum.height()))
+        return false;
+    const double grip = std::min(width, double(MinVisible));
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        const double right = double(a.left()) + a.width();
+        const double bottom = double(a.top()) + a.height();
+        const bool titleBarOn = top >= a.top() && top <= bottom - MinVisible
+            && std::min(left + width, right) - std::max(left, double(a.left())) >= grip;
+        if (titleBarOn)
+            return width <= a.width() && height <= a.height();
+    }
+    return false;
+}
+
 bool IsVisible(const QWidget *window)
 {
     return window && window->isVisible();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <cstdint>
 
 class QWidget;
@@ -43,6 +44,13 @@ bool Get(const QWidget *window, Record &record);
 // and brought onto the nearest screen when (almost) nothing of it would lie
 // on one.
 bool Set(QWidget *window, const Record &record);
+
+// Whether a stored normal rectangle (logical pixels, as large or small as a
+// damaged settings file makes it) fits a top-level window whose smallest
+// size is minimum: its title bar (the rectangle's top edge) on a screen,
+// with a stretch wide enough to take hold of, and its size no smaller than
+// minimum and no larger than the available area of that screen.
+bool Fits(double left, double top, double width, double height, const QSize &minimum);
 
 bool IsVisible(const QWidget *window);
 bool IsEnabled(const QWidget *window);

@@ -42,6 +42,12 @@ void ProgramWindows::SetMotorFiles(const QStringList &names)
         main->SetMotorFiles(names);
 }
 
+void ProgramWindows::ParamValueLost(int16_t iObjIdx)
+{
+    if (auto *list = qobject_cast<frmParamList *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
+        list->UpdateListItem(iObjIdx);
+}
+
 bool ProgramWindows::ConnectToNode(int32_t node, bool force)
 {
     return modMain::ConnectToNode(node, force);

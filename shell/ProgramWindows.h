@@ -18,6 +18,7 @@ public:
     // ParamWindows (ShowProgress above)
     void UpdateAllWindows() override;
     void SetMotorFiles(const QStringList &names) override;
+    void ParamValueLost(int16_t iObjIdx) override;
     // DriveConnection
     bool ConnectToNode(int32_t node, bool force) override;
     void RestoreOnlineWindows() override;

@@ -1,3 +1,5 @@
+#include "platform/TermSignal.h"
+#include "services/globals.h"
 #include "services/ProgramPicture.h"
 #include "services/PromptService.h"
 #include "shell/frmMain.h"
@@ -16,10 +18,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(ProgramIcon());
     PromptService::install(std::make_unique<QtPromptService>());
+    // A session that ends (SIGTERM) keeps the settings as an exit does.
+    TermSignal termSignal;
+    QObject::connect(&termSignal, &TermSignal::Received, &app, &modMain::SessionEnd);
 
     modMain::Main();
     // Without a main window nothing could end the program.
     if (frmMain::instance() == nullptr)
         return 1;
-    return app.exec();
+    // A session that ended during the start-up has no loop left to run.
+    const int code = gTerminating ? 0 : app.exec();
+    modMain::EndProgram();
+    return code;
 }

@@ -41,6 +41,7 @@
 #include "params/modFile.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
+#include "platform/WindowPlacement.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -57,6 +58,7 @@
 #include "shell/QtTranslation.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
@@ -64,6 +66,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace modMain {
 
@@ -74,10 +77,12 @@ const QString WindowSettings = QStringLiteral("Window Settings");
 const QString General = QStringLiteral("General Settings");
 
 // The settings-file procedures go on with the next key when the user presses
-// OK on an error report and leave when he presses Cancel.
+// OK on an error report and leave when he presses Cancel. Without a user to
+// ask (the session ends the program) an error goes to standard error and
+// the next key follows.
 class KeySteps {
 public:
-    explicit KeySteps(QString procName) : m_procName(std::move(procName)) {}
+    explicit KeySteps(QString procName, bool askUser = true) : m_procName(std::move(procName)), m_askUser(askUser) {}
 
     // false once the user chose to leave.
     bool run(const std::function<void()> &step)
@@ -87,13 +92,17 @@ public:
         try {
             step();
         } catch (...) {
-            m_left = modDUtil::ShowError(m_procName) != Mb::OK;
+            if (m_askUser)
+                m_left = modDUtil::ShowError(m_procName) != Mb::OK;
+            else
+                qWarning().noquote() << m_procName + QStringLiteral(": ") + modDUtil::CurrentError().text();
         }
         return !m_left;
     }
 
 private:
     QString m_procName;
+    bool m_askUser;
     bool m_left = false;
 };
 
@@ -118,10 +127,35 @@ QString twipsText(float twips)
                                                              : QString::number(v, 'g', 7);
 }
 
+// Window geometry in the settings file is in twips, 15 to a logical pixel.
+constexpr int TwipsPerPixel = 15;
+
 QSize screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() * 15 : QSize();
+    return screen ? screen->geometry().size() * TwipsPerPixel : QSize();
+}
+
+// The main window's normal rectangle of a first start: 12000 x 9000 twips,
+// centred on the screen.
+void setDefaultPlacement(clsWindowPlacement &placement)
+{
+    const QSize screen = screenTwips();
+    placement.setLeft(float(modDUtil::RoundHalfEven((screen.width() - 12000) / 2.0)));
+    placement.setTop(float(modDUtil::RoundHalfEven((screen.height() - 9000) / 2.0)));
+    placement.setWidth(12000);
+    placement.setHeight(9000);
+}
+
+// A stored placement that leaves the window's title bar on no screen, or
+// gives it a size below its own smallest or beyond the screen's, is none to
+// restore: such a window could not be taken hold of, or would be a sliver.
+bool fitsTheScreen(const clsWindowPlacement &placement, const QWidget *window)
+{
+    const QSize minimum = window ? window->minimumSizeHint().expandedTo(window->minimumSize()) : QSize();
+    return WindowPlacement::Fits(double(placement.Left()) / TwipsPerPixel, double(placement.Top()) / TwipsPerPixel,
+                                 double(placement.Width()) / TwipsPerPixel, double(placement.Height()) / TwipsPerPixel,
+                                 minimum);
 }
 
 } // namespace
@@ -140,18 +174,23 @@ void GetIniData(QWidget *mainWindow)
     steps.run([&] { gPollInterval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), 200)); });
 
     clsWindowPlacement placement;
-    const QSize screen = screenTwips();
+    clsWindowPlacement defaults;
+    setDefaultPlacement(defaults);
     steps.run([&] {
-        placement.setLeft(float(read(WindowSettings, QStringLiteral("frmMain_Left"),
-                                     int64_t(modDUtil::RoundHalfEven((screen.width() - 12000) / 2.0)))));
+        placement.setLeft(float(read(WindowSettings, QStringLiteral("frmMain_Left"), int64_t(defaults.Left()))));
     });
     steps.run([&] {
-        placement.setTop(float(read(WindowSettings, QStringLiteral("frmMain_Top"),
-                                    int64_t(modDUtil::RoundHalfEven((screen.height() - 9000) / 2.0)))));
+        placement.setTop(float(read(WindowSettings, QStringLiteral("frmMain_Top"), int64_t(defaults.Top()))));
     });
-    steps.run([&] { placement.setWidth(float(read(WindowSettings, QStringLiteral("frmMain_Width"), 12000))); });
-    steps.run([&] { placement.setHeight(float(read(WindowSettings, QStringLiteral("frmMain_Height"), 9000))); });
     steps.run([&] {
+        placement.setWidth(float(read(WindowSettings, QStringLiteral("frmMain_Width"), int64_t(defaults.Width()))));
+    });
+    steps.run([&] {
+        placement.setHeight(float(read(WindowSettings, QStringLiteral("frmMain_Height"), int64_t(defaults.Height()))));
+    });
+    steps.run([&] {
+        if (!fitsTheScreen(placement, mainWindow))
+            setDefaultPlacement(placement);
         placement.setVisible(false);
         placement.SetWinPlacement(mainWindow);
     });
@@ -166,22 +205,24 @@ void GetIniData(QWidget *mainWindow)
     steps.run([&] { gNoWatchWarn = read(General, QStringLiteral("NoWatchWarn"), 0) != 0; });
 }
 
-void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWindows)
+void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWindows, bool askUser)
 {
     const QString file = PrivateProfile::FilePath(gIniFile);
-    KeySteps steps(QStringLiteral("PutIniData"));
-    // Each key rewrites the whole file: once a write failed (a full disk),
-    // the keys after it would fail alike, so the failure is reported once
-    // and the file is left as the last good write made it.
+    KeySteps steps(QStringLiteral("PutIniData"), askUser);
+    // Each key rewrites the whole file: once a write failed (a full disk, a
+    // read-only file or folder, a folder in the file's place), the keys
+    // after it would fail alike, so the failure is reported once and the
+    // file is left as the last good write made it. The user's settings are
+    // lost, which he is told.
     bool writeFailed = false;
     auto write = [&](const QString &section, const QString &key, const QString &value) {
         return steps.run([&] {
             if (writeFailed)
                 return;
-            QString failure;
-            if (!PrivateProfile::WriteString(section, key, value, file, &failure) && !failure.isEmpty()) {
+            std::optional<RuntimeError> failure;
+            if (!PrivateProfile::WriteString(section, key, value, file, &failure) && failure) {
                 writeFailed = true;
-                throw RuntimeError(ErrNo::DeviceIO, failure);
+                throw *failure;
             }
         });
     };
@@ -317,50 +358,82 @@ void GatherConfigWindows()
     gConfigWindows.Add(QStringLiteral("frmUfPerCurve"), loadConfig<frmUfPerCurve>);
 }
 
+namespace {
+
+// Exit steps: every step runs even when one before it failed, for the
+// program must end.
+void exitStep(const std::function<void()> &run)
+{
+    try {
+        run();
+    } catch (...) {
+    }
+}
+
+QVector<OnlineWindowKeys> onlineWindowSettings()
+{
+    // Every window of the registry, also one unloaded meanwhile (the
+    // read/write window closed during a watch): loading it again gives its
+    // position and a visibility of 0 in place of a stale key.
+    QVector<OnlineWindowKeys> keys;
+    for (const QString &name : gOnlineWindows.Keys()) {
+        try {
+            const OnlineWindow *window = gOnlineWindows.Item(name);
+            keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
+                         window->Visible()});
+        } catch (...) {
+        }
+    }
+    return keys;
+}
+
+} // namespace
+
 void AppExit(bool &cancel)
 {
     cancel = false;
-    // Every step runs even when one before it failed: the program must end.
-    const auto step = [](const std::function<void()> &run) {
-        try {
-            run();
-        } catch (...) {
-        }
-    };
     bool pending = false;
-    step([&pending] { pending = gRS232 && gRS232->CommPending(); });
+    exitStep([&pending] { pending = gRS232 && gRS232->CommPending(); });
     if (pending) {
-        step([] {
+        exitStep([] {
             Prompt::MsgBox(modVBLM_RTR::GetText(298) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1242),
                            Mb::OKOnly);
         });
         cancel = true;
         return;
     }
-    step([&step] {
-        // Every window of the registry, also one unloaded meanwhile (the
-        // read/write window closed during a watch): loading it again gives
-        // its position and a visibility of 0 in place of a stale key.
-        QVector<OnlineWindowKeys> keys;
-        for (const QString &name : gOnlineWindows.Keys()) {
-            step([&] {
-                const OnlineWindow *window = gOnlineWindows.Item(name);
-                keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
-                             window->Visible()});
-            });
-        }
-        PutIniData(frmMain::instance(), keys);
-    });
+    exitStep([] { PutIniData(frmMain::instance(), onlineWindowSettings()); });
+    EndProgram();
+}
+
+void SessionEnd()
+{
+    // An exit under way has written the settings and ends by itself.
+    if (gTerminating)
+        return;
+    // Until the start-up has read the settings, the program holds only their
+    // defaults, which must not replace the user's.
+    if (!gStarting)
+        exitStep([] { PutIniData(frmMain::instance(), onlineWindowSettings(), false); });
     gTerminating = true;
     gAbort = true;
-    step([] { modDUtil::DoEvents(); });
-    step([] {
+    // Every event loop ends, the waits of drive calls and dialogs included;
+    // the main loop's caller then ends the program.
+    QCoreApplication::exit(0);
+}
+
+void EndProgram()
+{
+    gTerminating = true;
+    gAbort = true;
+    exitStep([] { modDUtil::DoEvents(); });
+    exitStep([] {
         if (gRS232)
             gRS232->RunComm(false);
     });
-    step([] { gOnlineWindows.UnloadAll(); });
-    step([] { gConfigWindows.UnloadAll(); });
-    step([] { gRS232.reset(); });
+    exitStep([] { gOnlineWindows.UnloadAll(); });
+    exitStep([] { gConfigWindows.UnloadAll(); });
+    exitStep([] { gRS232.reset(); });
 }
 
 namespace {

@@ -28,8 +28,10 @@ void GetIniData(QWidget *mainWindow);
 
 // Writes the watch-warning flag, the serial settings, the main window's
 // placement and the keys of every online window (in registry order) to the
-// settings file gIniFile, in exactly that order.
-void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWindows);
+// settings file gIniFile, in exactly that order. The first write that fails
+// is reported once (askUser false: on standard error, with no dialog) and
+// ends the writing; the file keeps what the last good write gave it.
+void PutIniData(QWidget *mainWindow, const QVector<OnlineWindowKeys> &onlineWindows, bool askUser = true);
 
 // Drives the progress window: a percentage of 0 or more brings it to the
 // front, shows it over the main window when hidden (hourglass pointer) and
@@ -56,6 +58,18 @@ void GatherConfigWindows();
 // settings, stops communication, unloads every online and configuration
 // window and releases the communication object.
 void AppExit(bool &cancel);
+
+// The session ends the program (SIGTERM: a logout, a shutdown): the settings
+// are written as the exit writes them, with no question and no dialog, and
+// every event loop ends; the caller of the main loop then ends the program
+// with EndProgram. Ignored while an exit is under way; during the start-up
+// the program ends without writing the settings.
+void SessionEnd();
+
+// The end of the program once its settings are written: communication
+// stopped, every online and configuration window unloaded and the
+// communication object released. Running it again changes nothing.
+void EndProgram();
 
 // The start procedure: creates the main window, the parameter set, the
 // registries and the communication object, shows the main window and

@@ -22,6 +22,7 @@ void addParam(int number, int16_t type, int16_t value)
     param->setIObjIdx(static_cast<int16_t>(0x2000 + number));
     param->setIType(type);
     param->setIValue(value);
+    param->setFValueRead(true);
     gParamSet->colParams().add(QString::number(0x2000 + number), param);
 }
 

@@ -1,7 +1,8 @@
 // The recorder window against the virtual drive's recorder block, serving
 // the sample set 12: a recording of two channels shows the drive's sine
 // waves, Stop asks the drive to stop and a second Stop gives up, refused
-// writes and reads are told, and a wait ends with the link or the program.
+// writes and reads are told, a wait ends with the link or the program, and a
+// drive that vanishes is told once.
 #include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
@@ -383,3 +384,50 @@ TEST_F(RecorderDrive, ProgramEndsDuringTheReadOut)
 }
 
 } // namespace
+
+// The serial device vanishes while the recorder waits or reads: the loss is
+// told once and the link stops; the recorder adds nothing of its own. A
+// start asked for afterwards is told once that it failed.
+TEST_F(RecorderDrive, AVanishedDeviceIsToldOnce)
+{
+    for (const bool duringReadOut : {false, true}) {
+        SCOPED_TRACE(duringReadOut);
+        connectDrive(duringReadOut ? 300 : 3000, 3000);
+        const QString device = drive->devicePath();
+        choose(2, 3);
+        if (duringReadOut) {
+            // Sample 30 comes late; the device goes while the read waits for it.
+            ASSERT_TRUE(drive->command(QStringLiteral("fault add delay obj=0x2195.30 ms=1000 count=1"))
+                            .startsWith(QStringLiteral("ok")));
+            progress.onProgress = [this](int32_t percent) {
+                if (percent == 30) {
+                    progress.onProgress = nullptr;
+                    QTimer::singleShot(50, [this] { drive->stop(); });
+                }
+            };
+        }
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        start();
+        ASSERT_TRUE(recorder->RecordingBusy());
+        if (!duringReadOut)
+            drive->stop();
+        ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+        ASSERT_TRUE(DriveLink::waitFor([&] { return prompt->calls().size() > base; }, 5000));
+        modDUtil::Wait(200);
+        ASSERT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_EQ(prompt->calls()[base].text, QStringLiteral("The serial device is no longer there: ") + device
+                                               + QStringLiteral("\r\nCommunication stopped. Start it again when the device is back."));
+        EXPECT_FALSE(gRS232->CommOn());
+        EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+        EXPECT_FALSE(p400Polled());
+        if (duringReadOut)
+            EXPECT_EQ(progress.percents.last(), -1);
+
+        prompt->answerMsgBox(Mb::OK);
+        start();
+        ASSERT_EQ(prompt->calls().size(), base + 2);
+        EXPECT_EQ(prompt->calls()[base + 1].text, QStringLiteral("Failed to start Recorder"));
+        EXPECT_TRUE(finished());
+    }
+}

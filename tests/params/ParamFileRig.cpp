@@ -13,6 +13,7 @@ void addFileParam(int number, int16_t type, int16_t value, const QString &descri
     par->setIObjIdx(static_cast<int16_t>(0x2000 + number));
     par->setIType(type);
     par->setIValue(value);
+    par->setFValueRead(true);
     par->setIMinimum(-32768);
     par->setIMaximum(32767);
     par->setIDigits(digits);

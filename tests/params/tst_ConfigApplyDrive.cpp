@@ -119,7 +119,7 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P13 to 9001, P12 to -7, P20 to 65537"));
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
-    EXPECT_EQ(faultApplied(fault), 2);   // exactly two passes
+    EXPECT_EQ(faultApplied(fault), 3);   // exactly two passes, then the read-back
     EXPECT_EQ(window.focusWidget(), p13);
     EXPECT_TRUE(list[0].fApplied);
     EXPECT_EQ(drive->parameter(8), 3000);
@@ -247,6 +247,22 @@ TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
     EXPECT_NE(drive->parameter(12), 9500);
     EXPECT_FALSE(modWinUtil::ApplyBusy());
     modWinUtil::ApplyBusy(false);
+}
+
+TEST_F(ConfigDrive, AWriteWhoseAnswerIsLostIsReadBackIntoTheSet)
+{
+    ASSERT_TRUE(open(12));
+    addFault(QStringLiteral("drop obj=0x200C blk=0x02"));
+    dialog()->txtValue->setText(QStringLiteral("123"));
+    prompt->answerMsgBox(Mb::OK);
+    dialog()->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to write P12 to 123"));
+    // The drive took it; the program holds what the drive holds.
+    EXPECT_EQ(drive->parameter(12), 123);
+    const auto param = gParamSet->colParams().item(QString::number(obj(12)));
+    EXPECT_EQ(param->iValue(), 123);
+    EXPECT_TRUE(param->fValueRead());
 }
 
 // Every parameter the user may edit opens in the generic dialog, is refused

@@ -45,6 +45,7 @@ clsParamTag &addParam(int16_t number, int16_t digits, int16_t funcSet = -1)
     p->setIFuncSet(funcSet);
     p->setSDescription(QStringLiteral("Parameter %1").arg(number));
     p->setSUnit(QStringLiteral(" rpm"));
+    p->setFValueRead(true);
     gParamSet->colParams().add(QString::number(0x2000 + number), p);
     return *p;
 }
@@ -174,6 +175,40 @@ TEST_F(ConfigHelpers, DisabledControlAddsNothingButADisabledFrameDoes)
     EXPECT_TRUE(modMain::AddApplObjFromRealInput(list, box));
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].iValue, 7);
+}
+
+// A control still showing the value of a parameter the drive never gave
+// (its read failed) writes nothing; a value the user chose is written.
+TEST_F(ConfigHelpers, AControlLeftAtAValueNobodyReadAddsNothing)
+{
+    gParamSet->Param(0x2000 + 11)->setIValue(15);
+    gParamSet->Param(0x2000 + 13)->setIValue(2);
+    QLineEdit box;
+    modParamSet::BindToParam(&box, 0x2000 + 11);
+    QComboBox combo;
+    modParamSet::BindToParam(&combo, 0x2000 + 13);
+    combo.addItems({QStringLiteral("0 = Off"), QStringLiteral("2 = Speed")});
+    const struct {
+        bool read;
+        const char *text;
+        int entry;
+        int added;
+    } cases[] = {
+        {true, "1.5", 1, 2},    // the drive's values, untouched
+        {false, "1.5", 1, 0},   // values nobody read, untouched
+        {false, "1.6", 0, 2},   // values nobody read, changed
+    };
+    for (const auto &c : cases) {
+        gParamSet->Param(0x2000 + 11)->setFValueRead(c.read);
+        gParamSet->Param(0x2000 + 13)->setFValueRead(c.read);
+        box.setText(QString::fromLatin1(c.text));
+        combo.setCurrentIndex(c.entry);
+        ApplyList list;
+        ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, &box));
+        ASSERT_TRUE(modMain::AddApplObjFromList(list, &combo));
+        EXPECT_EQ(list.size(), c.added) << c.read << " " << c.text;
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(ConfigHelpers, ValueThatCannotBeTakenAsksToIgnore)

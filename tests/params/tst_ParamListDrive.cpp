@@ -1,7 +1,9 @@
 // The parameter list against the virtual drive serving the sample set 12: a
 // value changed on the drive's keypad reaches its row, the list opens the
-// generic edit dialog and the configuration windows, and All To Default
-// writes the defaults, asking whether to go on after a refused write.
+// generic edit dialog and the configuration windows, All To Default writes
+// the defaults, asking whether to go on after a refused write, and the list
+// and a saved file hold only what the drive gave after a failed read or a
+// lost write answer.
 #include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
@@ -12,6 +14,9 @@
 #include "params/clsParamSet.h"
 #include "params/ConfigWindow.h"
 #include "params/frmEditParameter.h"
+#include "params/modFile.h"
+#include "params/modMain.h"
+#include "params/ParamWindows.h"
 #include "params/modWinUtil.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -27,10 +32,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -93,11 +101,54 @@ protected:
         list->ShowForm();
         list->cboGroups->setCurrentIndex(index);
     }
+    QStringList shownNumbers() const
+    {
+        QStringList numbers;
+        for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i)
+            numbers << list->lvwParams->topLevelItem(i)->text(0);
+        return numbers;
+    }
+    // Saves the set as it is (no upload first), answering further
+    // messages with OK; the file's lines.
+    QStringList save(int messages)
+    {
+        prompt->answerMsgBox(gCommState == -1 ? Mb::No : Mb::Yes);
+        for (int i = 0; i < messages; ++i)
+            prompt->answerMsgBox(Mb::OK);
+        const QString file = dir.filePath(QStringLiteral("set.txt"));
+        modFile::WriteTextFile(file);
+        QFile saved(file);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(saved.readAll()).split(QStringLiteral("\r\n"));
+    }
+    // The parameter lines of a saved file, number to raw value.
+    static QMap<int, int> savedValues(const QStringList &lines)
+    {
+        QMap<int, int> values;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            if (fields.size() == 3)
+                values.insert(fields[0].toInt(), fields[1].toInt());
+        }
+        return values;
+    }
+    // What the drive holds of every parameter of the set a file takes.
+    static QMap<int, int> driveValues(const QList<int> &leftOut)
+    {
+        QMap<int, int> values;
+        gParamSet->colParams().forEach([&](const std::shared_ptr<clsParamTag> &param) {
+            const int number = param->iParNum();
+            if ((number < 300 || number > 399) && !leftOut.contains(number))
+                values.insert(number, drive->signedParameter(number));
+        });
+        return values;
+    }
 
     std::unique_ptr<DriveSession> session;
     static VirtualDrive *drive;
     frmParamList *list = nullptr;
     ScriptedPromptInstaller prompt;
+    QTemporaryDir dir;
 };
 
 VirtualDrive *ParamListDrive::drive = nullptr;
@@ -229,4 +280,94 @@ TEST_F(ParamListDrive, MaintenanceModeRebuildsTheGroupsOfAShownList)
     EXPECT_EQ(list->lvwParams->topLevelItemCount(), rows);
     CommWindows::install(nullptr);
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(ParamListDrive, AValueTheUploadCouldNotReadIsNeitherShownNorSaved)
+{
+    ProgramWindows::Install();
+    // The drive holds its own values, P62 one it refuses to read.
+    drive->setParameter(62, 35);
+    drive->setParameter(74, 1200);
+    drive->setParameter(782, 900);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x203E blk=0x01 code=0x06020000"))
+                    .startsWith(QStringLiteral("ok ")));
+    showGroup(0);
+    prompt->answerMsgBox(Mb::OK);   // go on after P62
+    list->cmdUpdate->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Can not read P62\r\nContinue Uploading?"));
+
+    EXPECT_EQ(valueCell(62), QStringLiteral("not read"));
+    EXPECT_EQ(valueCell(74), gParamSet->FormatedParamValue(0x2000 + 74));
+    EXPECT_TRUE(valueCell(74).startsWith(QStringLiteral("120.0"))) << valueCell(74).toStdString();
+    for (const QString &number : shownNumbers()) {
+        if (number != QStringLiteral("62"))
+            EXPECT_NE(valueCell(number.toInt()), QStringLiteral("not read")) << number.toStdString();
+    }
+
+    const QStringList lines = save(1);
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[2].text,
+              QStringLiteral("These parameters were not read from the drive and are not in the file: P62"));
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("; Parameter list, created ")));
+    EXPECT_EQ(lines[2], QStringLiteral("; Not read from the drive, so not in this file: P62"));
+    EXPECT_EQ(lines[4], QStringLiteral("; Number Value Description"));
+    EXPECT_EQ(savedValues(lines), driveValues({62}));
+
+    // The file loads: the comment line is skipped and P62 keeps its value.
+    ParamCollection records;
+    ASSERT_TRUE(modFile::ReadTextFile(records, dir.filePath(QStringLiteral("set.txt"))));
+    EXPECT_EQ(records.count(), driveValues({62}).size());
+    EXPECT_EQ(records.find(QString::number(0x2000 + 62)), nullptr);
+
+    // Read later, P62 shows, also when the drive holds the value the
+    // program kept for it.
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    drive->setParameter(62, gParamSet->Param(0x2000 + 62)->iValue());
+    list->lvwParams->setCurrentItem(row(62));
+    QTest::keyClick(list->lvwParams, Qt::Key_Space);
+    EXPECT_NE(valueCell(62), QStringLiteral("not read"));
+    EXPECT_EQ(valueCell(62), gParamSet->FormatedParamValue(0x2000 + 62));
+    ParamWindows::install(nullptr);
+    CommWindows::install(nullptr);
+}
+
+// The drive takes P1 = 7 s but its answers to the writes are lost: the
+// program reads P1 back once, and what the list shows and a file keeps is
+// what the drive holds, or nothing when the read-back is lost as well.
+TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
+{
+    ProgramWindows::Install();
+    const struct {
+        const char *lost;
+        const char *shown;
+        bool saved;
+    } cases[] = {
+        {"drop obj=0x2001 blk=0x02", "7.00", true},
+        {"drop obj=0x2001", "not read", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lost);
+        session->given(1, 500);
+        showGroup(0);
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QString::fromLatin1(c.lost))
+                        .startsWith(QStringLiteral("ok ")));
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        ApplyList apply;
+        modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
+        EXPECT_FALSE(modMain::DoApply(apply));
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_EQ(prompt->calls()[base].text, QStringLiteral("Failed to set P1 to 700"));
+        EXPECT_EQ(drive->parameter(1), 700);
+        EXPECT_TRUE(valueCell(1).startsWith(QString::fromLatin1(c.shown))) << valueCell(1).toStdString();
+
+        const QMap<int, int> saved = savedValues(save(c.saved ? 0 : 1));
+        EXPECT_EQ(saved.contains(1), c.saved);
+        if (c.saved)
+            EXPECT_EQ(saved.value(1), 700);
+    }
+    ParamWindows::install(nullptr);
+    CommWindows::install(nullptr);
 }

@@ -387,10 +387,14 @@ TEST_F(ParamSetLoad, MissingTruncatedOrRefusedFileKeepsThePreviousSetWhole)
 TEST_F(ParamSetLoad, SameSetAgainIsNotRead)
 {
     loadBase(955);
+    // The values held came from the drive connected before.
+    gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { p->setFValueRead(true); });
     ScriptedPromptInstaller prompt;
     EXPECT_TRUE(gParamSet->ReadParIniFile(955));  // the file is gone
     EXPECT_TRUE(prompt->calls().isEmpty());
     expectBaseSetWhole(955);
+    // Taken for a drive, the set holds none of its values yet.
+    gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { EXPECT_FALSE(p->fValueRead()); });
 }
 
 TEST_F(ParamSetLoad, SetNumberThatDoesNotFitThreeDigitsLoadsNoOtherSet)

@@ -106,9 +106,13 @@ TEST_F(ParamSetTexts, FormattedValues)
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
         gParamSet->setLanguage(c.lang);
         par(c.par).setIValue(c.value);
+        par(c.par).setFValueRead(true);
         par(c.par).setIDigits(c.digits);
         EXPECT_EQ(gParamSet->FormatedParamValue(c.par + 8192), QString::fromUtf8(c.text)) << c.text;
     }
+    // A value the drive did not give is shown as none.
+    par(5).setFValueRead(false);
+    EXPECT_EQ(gParamSet->FormatedParamValue(5 + 8192), QStringLiteral("not read"));
     EXPECT_EQ(gParamSet->FormatedParamValue(8192 + 77), QStringLiteral("###"));
 }
 

@@ -112,6 +112,8 @@ protected:
 TEST_F(Printout, ParametersStandUnderTheirGroupTitles)
 {
     smallSet();
+    // A value the drive did not give is printed as none.
+    gParamSet->Param(0x2000 + 101)->setFValueRead(false);
     RecordingSurface surface(200, 280);
     modPrint::PrintDocument(surface);
 
@@ -135,7 +137,7 @@ TEST_F(Printout, ParametersStandUnderTheirGroupTitles)
              << at(97.5 - 5 * 1.6, y + 0.5, QStringLiteral("50 Hz"));
     y += LH;
     expected << at(10.5, y + 0.5, QStringLiteral("P101")) << at(18.5, y + 0.5, QStringLiteral("Motor Rated Speed"))
-             << at(97.5 - 2 * 1.6, y + 0.5, QStringLiteral("-5"));
+             << at(97.5 - 8 * 1.6, y + 0.5, QStringLiteral("not read"));
     y += LH;
     expected << at(10.5, y + 0.5, QStringLiteral("P304")) << at(18.5, y + 0.5, QStringLiteral("Maintenance Range"))
              << at(97.5 - 1.6, y + 0.5, QStringLiteral("9"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -105,25 +106,39 @@ TEST_F(PrivateProfileTest, AFirstWriteCreatesTheFileAndItsFolder)
     EXPECT_EQ(readAll(fresh), QByteArray("[General Settings]\nVBLM_Language=2\n"));
 }
 
-TEST_F(PrivateProfileTest, AReadOnlyFileIsRefusedAndKeptWithoutAReason)
+TEST_F(PrivateProfileTest, AReadOnlyFileIsRefusedAndKeptWithTheReason)
 {
     const QByteArray before = readAll(file);
     QFile::setPermissions(file, QFile::ReadOwner);
-    QString failure = QStringLiteral("stale");
+    std::optional<RuntimeError> failure;
     EXPECT_FALSE(PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure));
     EXPECT_EQ(readAll(file), before);
-    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), ErrNo::PermissionDenied);
+    EXPECT_EQ(failure->text(), file + QStringLiteral(": Permission denied"));
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(PrivateProfileTest, AFolderOfTheFilesNameIsRefusedWithTheReason)
+{
+    const QString folder = dir.filePath(QStringLiteral("Folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::optional<RuntimeError> failure;
+    EXPECT_FALSE(PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), folder, &failure));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), ErrNo::PermissionDenied);
+    EXPECT_TRUE(failure->text().startsWith(folder + QStringLiteral(": "))) << failure->text().toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST_F(PrivateProfileTest, AFullDiskKeepsTheOldFileAndGivesTheReason)
 {
     const QByteArray before = readAll(file);
     const int result = runWithFileSizeLimit(16, [&] {
-        QString failure;
+        std::optional<RuntimeError> failure;
         if (PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure))
             return 1;
-        return failure.startsWith(file) ? 0 : 2;
+        return failure && failure->text().startsWith(file) ? 0 : 2;
     });
     EXPECT_EQ(result, 0) << "1: reported written, 2: no reason naming the file";
     EXPECT_TRUE(readAll(file) == before);
@@ -138,11 +153,11 @@ TEST_F(PrivateProfileTest, AFolderWithoutRoomForTheTemporaryFileKeepsTheFile)
         GTEST_SKIP() << "the super-user writes into a read-only folder";
     const QByteArray before = readAll(file);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    QString failure;
+    std::optional<RuntimeError> failure;
     const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(written);
-    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(failure.has_value());
     EXPECT_EQ(readAll(file), before);
 }
 

@@ -8,11 +8,16 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +77,7 @@ TEST_F(SettingsFile, AFirstStartTakesTheDefaults)
 TEST_F(SettingsFile, StoredValuesAreRead)
 {
     writeSettings("[RS232 Settings]\nNodeAdr=7\nCommPort=3\nBaudrate=38400\nPollInterval=100.9\n"
-                  "[Window Settings]\nfrmMain_Left=1500\nfrmMain_Top=-750\nfrmMain_Width=6000\nfrmMain_Height=4500\n"
+                  "[Window Settings]\nfrmMain_Left=1500\nfrmMain_Top=750\nfrmMain_Width=6000\nfrmMain_Height=4500\n"
                   "frmMain_State=1\n[General Settings]\nNoWatchWarn=-1\n");
     QWidget mainWindow;
     modMain::GetIniData(&mainWindow);
@@ -82,7 +87,7 @@ TEST_F(SettingsFile, StoredValuesAreRead)
     EXPECT_EQ(gPollInterval, 100);
     EXPECT_EQ(gMainWindowState, 0);   // never starts minimized
     EXPECT_TRUE(gNoWatchWarn);
-    EXPECT_EQ(mainWindow.geometry(), QRect(100, -50, 400, 300));
+    EXPECT_EQ(mainWindow.geometry(), QRect(100, 50, 400, 300));
 
     for (const auto &[stored, state] : {std::pair{"2", 2}, {"0", 0}, {"5", 0}, {"-2", 0}}) {
         writeSettings(QByteArray("[Window Settings]\nfrmMain_State=") + stored + "\n");
@@ -91,36 +96,57 @@ TEST_F(SettingsFile, StoredValuesAreRead)
     }
 }
 
-TEST_F(SettingsFile, AMainWindowStoredOffEveryScreenOpensOnTheScreen)
+// A stored placement the window cannot take falls back to the default: a
+// size below the window's smallest or beyond the screen's, or a title bar on
+// no screen. One the window can take is kept, also partly off the screen.
+TEST_F(SettingsFile, AMainWindowPlacementItCannotTakeFallsBackToTheDefault)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const char *const placements[] = {
-        "frmMain_Left=150000\nfrmMain_Top=150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
-        "frmMain_Left=-150000\nfrmMain_Top=-150000\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
-        // beyond a 32-bit number, in pixels and in twips
-        "frmMain_Left=99999999999\nfrmMain_Top=-99999999999\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
-        "frmMain_Left=99999999999999999999999\nfrmMain_Top=0\nfrmMain_Width=99999999999999999999999\n"
-        "frmMain_Height=-99999999999999999999999\n",
-        // larger than the screen
-        "frmMain_Left=0\nfrmMain_Top=0\nfrmMain_Width=999999\nfrmMain_Height=999999\n",
-        // a sliver on the screen is too little to take hold of
-        "frmMain_Left=-5985\nfrmMain_Top=0\nfrmMain_Width=6000\nfrmMain_Height=4500\n",
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QRect fallback(qRound((screen.width() * 15 - 12000) / 2.0 / 15), qRound((screen.height() * 15 - 9000) / 2.0 / 15),
+                         800, 600);
+    // Keys in pixels of the screen (15 twips each), or as a file holds them.
+    const auto twips = [](int left, int top, int width, int height) {
+        return QStringLiteral("frmMain_Left=%1\nfrmMain_Top=%2\nfrmMain_Width=%3\nfrmMain_Height=%4\n")
+            .arg(left * 15).arg(top * 15).arg(width * 15).arg(height * 15);
     };
-    for (const char *placement : placements) {
-        writeSettings(QByteArray("[Window Settings]\n") + placement);
+    const int w = screen.width();
+    const int h = screen.height();
+    const struct {
+        QString placement;
+        QRect geometry;
+    } cases[] = {
+        {twips(100, 100, 400, 300), QRect(100, 100, 400, 300)},
+        {twips(-100, 100, 400, 300), QRect(-100, 100, 400, 300)},
+        {twips(0, 0, w, h), QRect(0, 0, w, h)},
+        {twips(0, 0, 200, 100), QRect(0, 0, 200, 100)},
+        // below the window's smallest size
+        {twips(0, 0, 199, 300), fallback},
+        {twips(0, 0, 400, 1), fallback},
+        {twips(0, 0, -400, 300), fallback},
+        // beyond the screen's
+        {twips(0, 0, w + 1, 300), fallback},
+        {twips(0, 0, 400, h + 1), fallback},
+        // the title bar on no screen: above, near the bottom, beside, a sliver
+        {twips(100, -1, 400, 300), fallback},
+        {twips(100, h - 10, 400, 300), fallback},
+        {twips(w + 10, 100, 400, 300), fallback},
+        {twips(-10000, -10000, 400, 300), fallback},
+        {twips(-399, 100, 400, 300), fallback},
+        // beyond a 32-bit number, in pixels and in twips
+        {QStringLiteral("frmMain_Left=999999999999\nfrmMain_Top=0\nfrmMain_Width=6000\nfrmMain_Height=4500\n"), fallback},
+        {QStringLiteral("frmMain_Left=0\nfrmMain_Top=-99999999999\nfrmMain_Width=6000\nfrmMain_Height=4500\n"), fallback},
+        {QStringLiteral("frmMain_Left=99999999999999999999999\nfrmMain_Top=0\nfrmMain_Width=99999999999999999999999\n"
+                        "frmMain_Height=-99999999999999999999999\n"),
+         fallback},
+    };
+    for (const auto &c : cases) {
+        writeSettings("[Window Settings]\n" + c.placement.toLatin1());
         QWidget mainWindow;
+        mainWindow.setMinimumSize(200, 100);
         modMain::GetIniData(&mainWindow);
-        EXPECT_TRUE(screen.contains(mainWindow.geometry()))
-            << placement << " gave " << mainWindow.geometry().x() << "," << mainWindow.geometry().y() << " "
-            << mainWindow.geometry().width() << "x" << mainWindow.geometry().height();
+        EXPECT_EQ(mainWindow.geometry(), c.geometry) << c.placement.toStdString();
     }
     EXPECT_TRUE(prompt->calls().isEmpty()) << "positions are single-precision numbers: no overflow";
-
-    // A window partly on the screen stays where it was put.
-    writeSettings("[Window Settings]\nfrmMain_Left=-1500\nfrmMain_Top=1500\nfrmMain_Width=6000\nfrmMain_Height=4500\n");
-    QWidget mainWindow;
-    modMain::GetIniData(&mainWindow);
-    EXPECT_EQ(mainWindow.geometry(), QRect(-100, 100, 400, 300));
 }
 
 TEST_F(SettingsFile, AnOverflowIsReportedAndOKGoesOnWithTheNextKey)
@@ -192,15 +218,55 @@ TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized
     EXPECT_EQ(next.geometry(), QRect(100, 50, 400, 300));
 }
 
-TEST_F(SettingsFile, AReadOnlySettingsFileIsKeptWithoutAWord)
+// The user's settings are lost when the file cannot be written: the first
+// failure is told once, and the file (or what stands in its place) is kept.
+TEST_F(SettingsFile, ARefusedSettingsFileIsReportedOnceAndKept)
 {
-    writeSettings("[RS232 Settings]\nNodeAdr=3\n");
-    QFile::setPermissions(settingsFile(), QFile::ReadOwner);
-    gNodeAdr = 8;
-    QWidget mainWindow;
-    modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
-    EXPECT_EQ(readSettings(), QByteArray("[RS232 Settings]\nNodeAdr=3\n"));
-    EXPECT_TRUE(prompt->calls().isEmpty());
+    const QString folder = QFileInfo(settingsFile()).absolutePath();
+    const struct {
+        const char *what;
+        std::function<void()> refuse;
+        std::function<void()> allow;
+    } cases[] = {
+        {"a read-only file",
+         [] {
+             writeSettings("[RS232 Settings]\nNodeAdr=3\n");
+             QFile::setPermissions(settingsFile(), QFile::ReadOwner);
+         },
+         [] { QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner); }},
+        {"a folder in the file's place", [] { QDir().mkpath(settingsFile()); },
+         [] { QDir(settingsFile()).removeRecursively(); }},
+        {"a read-only folder",
+         [&] {
+             writeSettings("[RS232 Settings]\nNodeAdr=3\n");
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The super-user writes into a read-only folder.
+        if (geteuid() == 0 && QByteArray(c.what) == "a read-only folder")
+            continue;
+        c.refuse();
+        const QByteArray before = readSettings();
+        gNodeAdr = 8;
+        QWidget mainWindow;
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        modMain::PutIniData(&mainWindow, {{QStringLiteral("frmDisplay"), 0, 0, 0, 0, false}});
+        // When the session ends the program, no one is asked.
+        modMain::PutIniData(&mainWindow, {}, false);
+        const QByteArray after = readSettings();
+        c.allow();
+        ASSERT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_TRUE(prompt->calls()[base].text.startsWith(QStringLiteral("Error (")))
+            << prompt->calls()[base].text.toStdString();
+        EXPECT_TRUE(prompt->calls()[base].text.contains(QStringLiteral(") in Module PutIniData:\r\n") + folder))
+            << prompt->calls()[base].text.toStdString();
+        EXPECT_EQ(after, before);
+        QFile::remove(settingsFile());
+    }
 }
 
 TEST_F(SettingsFile, AFullDiskAtExitIsReportedOnceAndKeepsTheFileAsItWas)

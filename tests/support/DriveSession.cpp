@@ -57,8 +57,13 @@ bool DriveSession::start()
         if (!gParamSet->ReadParIniFile(m_options.loadSet))
             return fail(QStringLiteral("parameter set %1 did not load").arg(m_options.loadSet));
         gParamSet->setLanguage(m_options.language == 2 ? 0 : 1);
-        if (m_options.initializeValues)
+        // The drive starts with the description's defaults: the program
+        // holds them as if it had read them.
+        if (m_options.initializeValues) {
             gParamSet->InitializeValues();
+            gParamSet->colParams().forEach(
+                [](const std::shared_ptr<clsParamTag> &param) { param->setFValueRead(true); });
+        }
     }
     if (m_options.fillParamSet)
         m_options.fillParamSet();
