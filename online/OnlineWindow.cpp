@@ -3,8 +3,8 @@
 #include "comm/clsRS232.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
-#include "services/MainFrame.h"
 #include "services/modDUtil.h"
+#include "services/windows/MainFrame.h"
 
 #include <QCloseEvent>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "online/modWinUtil.h"
-#include "services/ChildWindow.h"
 #include "services/WindowRegistry.h"
+#include "services/windows/ChildWindow.h"
 
 #include <QString>
 #include <QVector>

@@ -3,15 +3,15 @@
 #include "comm/clsRS232.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "params/ConfigWindow.h"
-#include "params/modMain.h"
 #include "params/ParamListModel.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modMain.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
-#include "services/MainFrame.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "services/windows/MainFrame.h"
 
 #include <QAction>
 #include <QComboBox>

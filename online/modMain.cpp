@@ -5,17 +5,17 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/ValueRouter.h"
-#include "online/ExtBoardModel.h"
 #include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
-#include "services/MainFrame.h"
 #include "services/modDUtil.h"
 #include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
+#include "services/windows/MainFrame.h"
+#include "terminal/ExtBoardModel.h"
 
 #include <QAction>
 #include <QVector>

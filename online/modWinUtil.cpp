@@ -4,16 +4,16 @@
 #include "comm/modCANobjects.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
-#include "online/RemoteNumbers.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "params/modWinUtil.h"
+#include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
-#include "services/MainFrame.h"
+#include "remote/RemoteNumbers.h"
 #include "services/modDUtil.h"
 #include "services/modNumkit.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "services/windows/MainFrame.h"
 
 #include <QCursor>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "shell/ProgramWindows.h"
 
-#include "comm/frmRw.h"
+#include "comm/windows/frmRw.h"
 #include "online/frmParamList.h"
 #include "online/modMain.h"
 #include "online/modWinUtil.h"

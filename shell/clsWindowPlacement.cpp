@@ -1,6 +1,6 @@
 #include "shell/clsWindowPlacement.h"
 
-#include "platform/WindowPlacement.h"
+#include "platform/windows/WindowPlacement.h"
 #include "services/modDUtil.h"
 
 #include <algorithm>

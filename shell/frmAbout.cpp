@@ -1,7 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "services/modVBLM_RTR.h"
-#include "services/ProgramPicture.h"
+#include "services/windows/ProgramPicture.h"
 #include "shell/modMain.h"
 
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/ChildWindow.h"
+#include "services/windows/ChildWindow.h"
 
 class QLabel;
 class QPushButton;

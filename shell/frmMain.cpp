@@ -1,7 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "online/OnlineWindow.h"
-#include "platform/Led.h"
+#include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 #include "shell/MainCommands.h"

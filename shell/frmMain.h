@@ -1,8 +1,8 @@
 #pragma once
 
 #include "comm/CommIndicator.h"
-#include "services/MainFrame.h"
 #include "services/TextWindow.h"
+#include "services/windows/MainFrame.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "shell/frmNoComm.h"
 
 #include "comm/clsRS232.h"
-#include "comm/frmCommSettings.h"
 #include "comm/modParamSet.h"
+#include "comm/windows/frmCommSettings.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"

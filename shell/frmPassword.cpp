@@ -4,9 +4,9 @@
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
-#include "services/OkCancelButtons.h"
 #include "services/PromptService.h"
-#include "services/WindowHelpers.h"
+#include "services/windows/OkCancelButtons.h"
+#include "services/windows/WindowHelpers.h"
 #include "shell/frmMain.h"
 
 #include <QDialogButtonBox>

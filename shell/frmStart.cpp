@@ -1,9 +1,9 @@
 #include "shell/frmStart.h"
 
 #include "services/modDUtil.h"
-#include "services/ProgramPicture.h"
 #include "services/PromptService.h"
-#include "services/WindowHelpers.h"
+#include "services/windows/ProgramPicture.h"
+#include "services/windows/WindowHelpers.h"
 #include "shell/modMain.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "platform/TermSignal.h"
 #include "services/globals.h"
-#include "services/ProgramPicture.h"
 #include "services/PromptService.h"
+#include "services/windows/ProgramPicture.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/QtPromptService.h"

@@ -1,11 +1,11 @@
 // The read/write/watch window and the communication settings dialog against
 // the virtual drive.
-#include "CommObjRig.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "comm/frmCommSettings.h"
-#include "comm/frmRw.h"
 #include "comm/modCANobjects.h"
+#include "comm/windows/frmCommSettings.h"
+#include "comm/windows/frmRw.h"
+#include "CommObjRig.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "services/globals.h"

@@ -1,5 +1,5 @@
 // Numbers typed into the read/write window and the three forms it shows.
-#include "comm/frmRw.h"
+#include "comm/windows/frmRw.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>

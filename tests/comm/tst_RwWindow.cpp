@@ -1,12 +1,12 @@
 // The read/write/watch window over the communication object and a scripted
 // drive: every number form, the display forms, failures and the watch.
-#include "CommObjRig.h"
 #include "comm/clsRS232.h"
-#include "comm/frmRw.h"
+#include "comm/windows/frmRw.h"
+#include "CommObjRig.h"
 #include "online/OnlineWindow.h"
 #include "platform/PrivateProfile.h"
-#include "services/frmWatchWarn.h"
 #include "services/globals.h"
+#include "services/windows/frmWatchWarn.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"

@@ -1,13 +1,13 @@
 // The ramps window without a drive: which ramps it opens for a parameter,
 // the times it shows for the drive's values, the busy guard, and editing by
 // spin buttons, typing, keys and mouse.
-#include "ctrlcfg/frmAccDec.h"
+#include "ctrlcfg/windows/frmAccDec.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/GraphPicture.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
-#include "platform/SpinButton.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/windows/SpinButton.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

@@ -1,14 +1,14 @@
 // The analog input adjustment against the virtual drive serving the sample
 // parameter set 12, whose P306 and P307 open only in the service mode.
 #include "ctrlcfg/AdcAdjustment.h"
-#include "ctrlcfg/frmAdjustAnaIn.h"
+#include "ctrlcfg/windows/frmAdjustAnaIn.h"
 
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"

@@ -1,16 +1,16 @@
 // The V/f curve, DC brake, analog-input and test generator windows without a
 // drive: what each opens for a parameter, the busy guards on every way out,
 // the failures they report, and editing by spin buttons, typing and mouse.
-#include "ctrlcfg/frmAnalogInpGrf.h"
-#include "ctrlcfg/frmDCBrake.h"
-#include "ctrlcfg/frmTestGenerator.h"
-#include "ctrlcfg/frmUfPerCurve.h"
+#include "ctrlcfg/windows/frmAnalogInpGrf.h"
+#include "ctrlcfg/windows/frmDCBrake.h"
+#include "ctrlcfg/windows/frmTestGenerator.h"
+#include "ctrlcfg/windows/frmUfPerCurve.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/GraphPicture.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
-#include "platform/SpinButton.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/windows/SpinButton.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

@@ -2,14 +2,14 @@
 // parameter set 12: what they bind and show for the object asked for, their
 // choice lists, the fields an input's function enables, and what leaving a
 // value box does.
-#include "ctrlcfg/frmCfgPosSet.h"
-#include "ctrlcfg/frmCtrlInpSel.h"
-#include "ctrlcfg/frmListAndVal.h"
+#include "ctrlcfg/windows/frmCfgPosSet.h"
+#include "ctrlcfg/windows/frmCtrlInpSel.h"
+#include "ctrlcfg/windows/frmListAndVal.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
-#include "params/ParamRows.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

@@ -2,12 +2,12 @@
 // serving the sample parameter set 12: opened through the configuration
 // dispatch, edited, applied; all twenty position sets read and written.
 #include "comm/clsRS232.h"
-#include "ctrlcfg/frmCfgPosSet.h"
-#include "ctrlcfg/frmCtrlInpSel.h"
-#include "ctrlcfg/frmListAndVal.h"
-#include "params/ConfigWindow.h"
-#include "params/modMain.h"
-#include "params/ParamRows.h"
+#include "ctrlcfg/windows/frmCfgPosSet.h"
+#include "ctrlcfg/windows/frmCtrlInpSel.h"
+#include "ctrlcfg/windows/frmListAndVal.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modMain.h"
+#include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

@@ -1,13 +1,13 @@
 // The PI controller window without a drive: which controller it opens for
 // a parameter, the ranges it picks, the busy guard, and editing the factors
 // by spin buttons, typing and mouse.
-#include "ctrlcfg/frmPI_Ctrl.h"
+#include "ctrlcfg/windows/frmPI_Ctrl.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/GraphPicture.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
-#include "platform/SpinButton.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/windows/SpinButton.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

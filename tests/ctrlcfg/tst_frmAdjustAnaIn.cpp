@@ -5,7 +5,7 @@
 
 #include "comm/clsRS232.h"
 #include "ctrlcfg/AdcAdjustment.h"
-#include "ctrlcfg/frmAdjustAnaIn.h"
+#include "ctrlcfg/windows/frmAdjustAnaIn.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "resources/P997Values.h"

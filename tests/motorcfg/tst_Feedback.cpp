@@ -2,11 +2,11 @@
 // line count as the drive's software keeps it, the feedback-connected mark
 // and the rule that keeps it, the P107 list after a language change, and a
 // line count that is no number.
-#include "motorcfg/frmFeedback.h"
+#include "motorcfg/windows/frmFeedback.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
 #include "params/modParamSet.h"
-#include "params/ParamRows.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

@@ -3,12 +3,12 @@
 // refused write and read, and with the window closed, opened again or
 // applied while the estimation waits; and the window's apply.
 #include "comm/clsRS232.h"
-#include "motorcfg/frmFeedback.h"
+#include "motorcfg/windows/frmFeedback.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/modMain.h"
-#include "params/modWinUtil.h"
-#include "params/ParamRows.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

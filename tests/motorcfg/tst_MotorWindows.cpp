@@ -2,15 +2,15 @@
 // set 12: what they show, how they follow their controls, and what they
 // refuse before anything would be written.
 #include "comm/modCANobjects.h"
-#include "motorcfg/frmBHCurve.h"
-#include "motorcfg/frmCatalogMotorValues.h"
-#include "motorcfg/frmMaximums.h"
-#include "motorcfg/frmMotorProtection.h"
-#include "motorcfg/frmMotorType.h"
+#include "motorcfg/windows/frmBHCurve.h"
+#include "motorcfg/windows/frmCatalogMotorValues.h"
+#include "motorcfg/windows/frmMaximums.h"
+#include "motorcfg/windows/frmMotorProtection.h"
+#include "motorcfg/windows/frmMotorType.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/GraphPicture.h"
-#include "params/modWinUtil.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 

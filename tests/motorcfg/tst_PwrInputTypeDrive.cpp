@@ -1,16 +1,16 @@
 // The drive information window against the virtual drive serving the sample
 // parameter set 12: what it reads and shows, its failures, and the menu that
 // opens it.
-#include "motorcfg/frmPwrInputType.h"
+#include "motorcfg/windows/frmPwrInputType.h"
 
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
-#include "online/frmDisplay.h"
+#include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "params/ConfigWindow.h"
-#include "params/modWinUtil.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

@@ -10,7 +10,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
-#include "online/frmDisplay.h"
+#include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "services/globals.h"

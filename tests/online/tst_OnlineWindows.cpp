@@ -8,10 +8,10 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "online/frmCtrlScheme.h"
 #include "online/modMain.h"
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
+#include "scheme/windows/frmCtrlScheme.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

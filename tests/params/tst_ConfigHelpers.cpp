@@ -2,10 +2,10 @@
 // table, collecting values to apply, the busy guards, placement, focus, the
 // list selection and the rows of bound controls.
 #include "params/clsParamSet.h"
-#include "params/frmSelection.h"
-#include "params/modMain.h"
 #include "params/modParamSet.h"
-#include "params/modWinUtil.h"
+#include "params/windows/frmSelection.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/PromptService.h"

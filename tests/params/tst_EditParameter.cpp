@@ -2,12 +2,12 @@
 // without a drive: what the dialog shows and what it refuses before anything
 // would be written.
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
-#include "params/frmEditParameter.h"
-#include "params/frmOpenConfig.h"
-#include "params/frmSelection.h"
-#include "params/modMain.h"
-#include "params/modWinUtil.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/frmEditParameter.h"
+#include "params/windows/frmOpenConfig.h"
+#include "params/windows/frmSelection.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

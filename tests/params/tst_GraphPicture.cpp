@@ -1,7 +1,7 @@
 // The graph picture and the drawing helpers: the user scale with y upwards,
 // the persistent and the temporary layer, dotted lines, the hit test, the axes, markers and anchored texts.
-#include "params/GraphPicture.h"
-#include "params/modWinUtil.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 #include "ParamFileRig.h"
 
 #include "params/clsParamSet.h"
-#include "params/modPrint.h"
+#include "params/windows/modPrint.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "support/ScriptedPrompt.h"

@@ -1,6 +1,6 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
-#include "params/ParamControls.h"
+#include "params/windows/ParamControls.h"
 #include "services/globals.h"
 
 #include "support/ScriptedPrompt.h"

@@ -1,7 +1,7 @@
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
-#include "services/OkCancelButtons.h"
-#include "services/WindowHelpers.h"
+#include "services/windows/OkCancelButtons.h"
+#include "services/windows/WindowHelpers.h"
 
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"

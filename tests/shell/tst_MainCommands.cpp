@@ -1,12 +1,12 @@
 // The main window's commands without a drive: the enabled state of the
 // menu items, the toolbar offline and while a command runs, the language
 // change and the linear/rotary conversion.
-#include "comm/clsRS232.h"
 #include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 #include "shell/frmAbout.h"

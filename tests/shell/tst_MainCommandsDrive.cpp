@@ -1,11 +1,11 @@
 // The main window's commands against the virtual drive: maintenance mode
 // through the password dialog, and stopping and starting communication.
-#include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"

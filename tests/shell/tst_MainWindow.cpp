@@ -4,11 +4,11 @@
 #include "support/TestLanguage.h"
 
 #include "comm/CommIndicator.h"
-#include "platform/Led.h"
 #include "platform/PrivateProfile.h"
+#include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
-#include "services/ProgramPicture.h"
+#include "services/windows/ProgramPicture.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"

@@ -4,9 +4,9 @@
 #include "support/TestLanguage.h"
 
 #include "platform/PrivateProfile.h"
-#include "services/frmUC.h"
-#include "services/frmWatchWarn.h"
 #include "services/globals.h"
+#include "services/windows/frmUC.h"
+#include "services/windows/frmWatchWarn.h"
 #include "shell/frmAbout.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"

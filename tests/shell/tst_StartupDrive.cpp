@@ -1,11 +1,11 @@
 // The start procedure, the connection to a drive, the upload of every
 // parameter value and the exit, against the virtual drive.
-#include "comm/CommWindows.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"

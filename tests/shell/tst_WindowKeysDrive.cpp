@@ -2,11 +2,11 @@
 // drive serving the sample parameter set 12: Esc is Cancel; Enter in a value
 // box writes nothing and leaves the window open; OK, Cancel and Apply stand
 // in this order wherever a window has them.
-#include "ctrlcfg/frmAdjustAnaIn.h"
-#include "params/ConfigWindow.h"
-#include "params/frmOpenConfig.h"
-#include "params/frmSelection.h"
-#include "services/frmWatchWarn.h"
+#include "ctrlcfg/windows/frmAdjustAnaIn.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/frmOpenConfig.h"
+#include "params/windows/frmSelection.h"
+#include "services/windows/frmWatchWarn.h"
 #include "shell/frmPassword.h"
 #include "shell/modMain.h"
 

@@ -5,14 +5,14 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
-#include "online/frmExtBoard.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "terminal/windows/frmExtBoard.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "support/ConfigWindowTest.h"
 
 #include "params/clsParamSet.h"
-#include "params/frmSelection.h"
-#include "params/modWinUtil.h"
-#include "platform/SpinButton.h"
+#include "params/windows/frmSelection.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/windows/SpinButton.h"
 #include "support/ProgramState.h"
 #include "support/TestLanguage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/modMain.h"
-#include "params/ConfigWindow.h"
+#include "params/windows/ConfigWindow.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QString>

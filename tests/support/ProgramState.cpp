@@ -10,11 +10,11 @@
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
-#include "params/ConfigWindow.h"
 #include "params/modFile.h"
-#include "params/modWinUtil.h"
 #include "params/ParamSetLookup.h"
 #include "params/ParamWindows.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 
 #include <QCoreApplication>

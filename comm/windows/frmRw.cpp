@@ -1,0 +1,414 @@
+#include "comm/windows/frmRw.h"
+
+#include "comm/clsRS232.h"
+#include "comm/TypedNumber.h"
+#include "platform/RuntimeError.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/windows/frmWatchWarn.h"
+#include "services/windows/MainFrame.h"
+#include "services/windows/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void Raise(int number)
+{
+    throw RuntimeError(number, platformErrorText(number));
+}
+
+bool IsHexDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+}
+
+// Numbers below 0x1000 are parameter numbers (object 0x2000 + n); the
+// drive's objects lie from 0x1000 to 0x7FFF, so a number that does not fit
+// there addresses nothing.
+int16_t ObjectOf(int32_t number)
+{
+    if (number < 0 || number > 0x7FFF)
+        Raise(ErrNo::Overflow);
+    return static_cast<int16_t>(number < 0x1000 ? number + 0x2000 : number);
+}
+
+} // namespace
+
+frmRw::frmRw(QWidget *parent)
+    : OnlineWindow(QStringLiteral("frmRw"), 0, {}, {2310, 2310}, parent)
+{
+    fraValues = new QGroupBox(this);
+    txtParObj = new QLineEdit(QStringLiteral("0"), fraValues);
+    txtIndex = new QLineEdit(QStringLiteral("0"), fraValues);
+    txtData = new QLineEdit(QStringLiteral("0"), fraValues);
+    txtLength = new QLineEdit(QStringLiteral("2"), fraValues);
+    auto *values = new QGridLayout(fraValues);
+    QLineEdit *const boxes[] = {txtParObj, txtIndex, txtData, txtLength};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(fraValues);
+        lblLabel.append(label);
+        values->addWidget(label, 0, i);
+        values->addWidget(boxes[i], 1, i);
+    }
+    values->setColumnStretch(0, 2);
+    values->setColumnStretch(1, 1);
+    values->setColumnStretch(2, 3);
+    values->setColumnStretch(3, 1);
+
+    fraWatch = new QGroupBox(this);
+    cmdStopWatch = new QPushButton(fraWatch);
+    cmdDoWatch = new QPushButton(fraWatch);
+    txtWatchInterval = new QLineEdit(QStringLiteral("300"), fraWatch);
+    txtWatchInterval->setMaximumWidth(70);
+    lblDelay = new QLabel(fraWatch);
+    auto *watch = new QHBoxLayout(fraWatch);
+    watch->addWidget(cmdDoWatch);
+    watch->addWidget(cmdStopWatch);
+    watch->addSpacing(12);
+    watch->addWidget(lblDelay);
+    watch->addWidget(txtWatchInterval);
+
+    fraDispFormat = new QGroupBox(this);
+    auto *formats = new QVBoxLayout(fraDispFormat);
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(fraDispFormat);
+        optFormat.append(option);
+        formats->addWidget(option);
+    }
+
+    cmdWrite = new QPushButton(this);
+    cmdRead = new QPushButton(this);
+    auto *commands = new QVBoxLayout;
+    commands->addWidget(cmdRead);
+    commands->addWidget(cmdWrite);
+    commands->addStretch();
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(fraValues, 0, 0, 1, 2);
+    layout->addLayout(commands, 0, 2, 2, 1);
+    layout->addWidget(fraWatch, 1, 0);
+    layout->addWidget(fraDispFormat, 1, 1);
+
+    for (QLineEdit *box : boxes)
+        box->installEventFilter(this);
+    connect(cmdRead, &QPushButton::clicked, this, &frmRw::cmdRead_Click);
+    connect(cmdWrite, &QPushButton::clicked, this, &frmRw::cmdWrite_Click);
+    connect(cmdDoWatch, &QPushButton::clicked, this, &frmRw::cmdDoWatch_Click);
+    connect(cmdStopWatch, &QPushButton::clicked, this, &frmRw::cmdStopWatch_Click);
+    for (QLineEdit *box : {txtParObj, txtIndex, txtLength})
+        connect(box, &QLineEdit::returnPressed, this, &frmRw::cmdRead_Click);
+    connect(txtData, &QLineEdit::returnPressed, this, &frmRw::cmdWrite_Click);
+    connect(txtLength, &QLineEdit::textChanged, this, &frmRw::txtLength_Change);
+    connect(txtWatchInterval, &QLineEdit::editingFinished, this, &frmRw::txtWatchInterval_LostFocus);
+    for (int i = 0; i < 3; ++i)
+        connect(optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
+}
+
+void frmRw::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    optFormat[Signed]->setChecked(true);
+    optFormat_Click(Signed);
+    txtWatchInterval_LostFocus();
+    FitToContents();
+}
+
+void frmRw::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(888));
+    lblLabel[0]->setText(modVBLM_RTR::GetText(890));
+    lblLabel[1]->setText(modVBLM_RTR::GetText(892));
+    lblLabel[2]->setText(modVBLM_RTR::GetText(894));
+    lblLabel[3]->setText(modVBLM_RTR::GetText(896));
+    cmdStopWatch->setText(modVBLM_RTR::GetText(418));
+    cmdDoWatch->setText(modVBLM_RTR::GetText(898));
+    lblDelay->setText(modVBLM_RTR::GetText(900));
+    fraDispFormat->setTitle(modVBLM_RTR::GetText(902));
+    optFormat[Hexadecimal]->setText(modVBLM_RTR::GetText(448));
+    optFormat[Unsigned]->setText(modVBLM_RTR::GetText(906));
+    optFormat[Signed]->setText(modVBLM_RTR::GetText(904));
+    cmdWrite->setText(modVBLM_RTR::GetText(908));
+    cmdRead->setText(modVBLM_RTR::GetText(910));
+}
+
+void frmRw::HideForm()
+{
+    fDoWatch = false;
+    OnlineWindow::HideForm();
+}
+
+void frmRw::Unload()
+{
+    m_unloading = true;
+    fDoWatch = false;
+    OnlineWindow::Unload();
+}
+
+void frmRw::closeEvent(QCloseEvent *event)
+{
+    // The watch runs inside a button handler of this window: the close box
+    // only ends it, and the window goes once the loop has let go of it.
+    if (m_watchRunning && !m_unloading && !gTerminating) {
+        fDoWatch = false;
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    fDoWatch = false;
+    OnlineWindow::closeEvent(event);
+}
+
+bool frmRw::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        // Selecting at once would be undone by the click that gave the focus.
+        QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(watched);
+        QTimer::singleShot(0, this, [box] {
+            if (box)
+                modDUtil::SelectAllTextSafe(box);
+        });
+    }
+    return OnlineWindow::eventFilter(watched, event);
+}
+
+int32_t frmRw::ParseNumber(const QString &text, int32_t byteCount)
+{
+    QString number = text.trimmed();
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+
+    QString digits;
+    bool hex = true;
+    if (number.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+        || number.startsWith(QLatin1String("&h"), Qt::CaseInsensitive))
+        digits = number.mid(2);
+    else if (number.endsWith(QLatin1Char('h'), Qt::CaseInsensitive))
+        digits = number.chopped(1);
+    else
+        hex = false;
+
+    if (!hex) {
+        const std::optional<double> whole = TypedNumber::Whole(number);
+        if (!whole)
+            Raise(ErrNo::TypeMismatch);
+        if (*whole < -2147483648.0 || *whole > 4294967295.0)
+            Raise(ErrNo::Overflow);
+        return *whole < 0 ? static_cast<int32_t>(*whole)
+                          : static_cast<int32_t>(static_cast<uint32_t>(*whole));
+    }
+
+    if (!std::all_of(digits.cbegin(), digits.cend(), IsHexDigit))
+        Raise(ErrNo::TypeMismatch);
+    const int width = std::min(2 * std::max(byteCount, 0), 8);
+    if (digits.size() > 2 * std::max(byteCount, 0) || digits.size() > 8)
+        Raise(ErrNo::Overflow);
+    digits = digits.rightJustified(width, QLatin1Char('0'));
+    // The first digit carries the sign of a value of byteCount bytes.
+    const bool negative = !digits.isEmpty() && QString(digits.at(0)).toInt(nullptr, 16) >= 8;
+    digits = digits.rightJustified(8, negative ? QLatin1Char('F') : QLatin1Char('0'));
+    return static_cast<int32_t>(digits.toUInt(nullptr, 16));
+}
+
+QString frmRw::FormatValue(int32_t value, int32_t length, DisplayFormat format)
+{
+    const int bytes = std::clamp(length, 1, 4);
+    const int bits = 8 * bytes;
+    const uint32_t low = bytes == 4 ? uint32_t(value) : uint32_t(value) & ((uint32_t(1) << bits) - 1);
+    switch (format) {
+    case Hexadecimal:
+        return QStringLiteral("0x") + modDUtil::HexStr(value, bytes);
+    case Unsigned:
+        return QString::number(low);
+    case Signed:
+        break;
+    }
+    const QString plus = QStringLiteral("+");
+    if (bytes >= 4 || value < 1)
+        return value < 1 ? QString::number(value) : plus + QString::number(value);
+    if (value <= (int64_t(1) << (bits - 1)) - 1)
+        return plus + QString::number(value);
+    return QString::number(int64_t(value) - (int64_t(1) << bits));
+}
+
+bool frmRw::GetValues(Request &request)
+{
+    try {
+        request.object = ObjectOf(ParseNumber(txtParObj->text(), 2));
+        const int32_t subIndex = ParseNumber(txtIndex->text(), 2);
+        // The telegram carries the sub-index in one byte.
+        if (subIndex < 0 || subIndex > 255)
+            Raise(ErrNo::Overflow);
+        request.subIndex = static_cast<int16_t>(subIndex);
+        const int32_t length = ParseNumber(txtLength->text(), 2);
+        // A drive value has 1 to 4 bytes on the line.
+        if (length < 1 || length > 4)
+            Raise(ErrNo::InvalidCall);
+        request.length = static_cast<int16_t>(length);
+        request.value = ParseNumber(txtData->text(), length);
+        return true;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("GetValues"));
+        return false;
+    }
+}
+
+void frmRw::ShowValue(int32_t value, int16_t length)
+{
+    txtData->setText(FormatValue(value, length, m_format));
+    txtLength->setText(QString::number(length));
+}
+
+void frmRw::cmdRead_Click()
+{
+    try {
+        Request request;
+        if (!GetValues(request))
+            return;
+        int32_t value = 0;
+        int16_t length = 0;
+        QPointer<frmRw> self(this);
+        const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
+        if (self && read)
+            ShowValue(value, length);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdRead_Click"));
+    }
+}
+
+void frmRw::cmdWrite_Click()
+{
+    try {
+        if (gCommState == 0)
+            return;
+        Request request;
+        if (!GetValues(request))
+            return;
+        QPointer<frmRw> self(this);
+        const bool written = CommObject().WriteValue(request.object, request.subIndex, request.value,
+                                                     request.length);
+        if (self && written)
+            txtData->setText(FormatValue(request.value, request.length, m_format));
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdWrite_Click"));
+    }
+}
+
+void frmRw::cmdDoWatch_Click()
+{
+    try {
+        if (!gNoWatchWarn) {
+            QPointer<frmRw> self(this);
+            frmWatchWarn warning(MainFrame::instance() ? MainFrame::instance()->Window() : nullptr);
+            PromptService::instance().ExecDialog(warning);
+            if (!self || !warning.fReturn)
+                return;
+        }
+        WatchLoop();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdDoWatch_Click"));
+    }
+}
+
+void frmRw::WatchLoop()
+{
+    if (!gOnline) {
+        Prompt::Beep();
+        return;
+    }
+    if (m_watchRunning)
+        return;
+    m_watchRunning = true;
+    QPointer<frmRw> self(this);
+    try {
+        Request request;
+        if (GetValues(request)) {
+            fDoWatch = true;
+            SetWatchControls(false);
+            cmdStopWatch->setFocus();
+            while (fDoWatch && !gTerminating) {
+                int32_t value = 0;
+                int16_t length = 0;
+                const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
+                if (!self)
+                    return;
+                // The failure was told; watching on would tell it again
+                // after every OK, and only a Stop within the delay would end it.
+                if (!read)
+                    break;
+                ShowValue(value, length);
+                modDUtil::Wait(m_watchDelay);
+                if (!self)
+                    return;
+            }
+        } else {
+            Prompt::Beep();
+        }
+    } catch (...) {
+        if (!self)
+            return;
+        modDUtil::ShowError(QStringLiteral("WatchLoop"));
+    }
+    if (!self)
+        return;
+    fDoWatch = false;
+    SetWatchControls(true);
+    m_watchRunning = false;
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        Unload();
+    }
+}
+
+void frmRw::SetWatchControls(bool enabled)
+{
+    fraValues->setEnabled(enabled);
+    cmdDoWatch->setEnabled(enabled);
+    cmdRead->setEnabled(enabled);
+    cmdWrite->setEnabled(enabled);
+}
+
+void frmRw::cmdStopWatch_Click()
+{
+    fDoWatch = false;
+}
+
+void frmRw::optFormat_Click(int index)
+{
+    m_format = static_cast<DisplayFormat>(index);
+    try {
+        const int32_t length = ParseNumber(txtLength->text(), 2);
+        txtData->setText(FormatValue(ParseNumber(txtData->text(), length), length, m_format));
+    } catch (...) {
+    }
+}
+
+void frmRw::txtLength_Change()
+{
+    if (TypedNumber::Leading(txtLength->text()) > 4) {
+        Prompt::Beep();
+        txtLength->setText(QStringLiteral("4"));
+    }
+}
+
+void frmRw::txtWatchInterval_LostFocus()
+{
+    const std::optional<double> delay = TypedNumber::Whole(txtWatchInterval->text());
+    if (delay && *delay >= -2147483648.0 && *delay <= 2147483647.0)
+        m_watchDelay = static_cast<int32_t>(*delay);
+}

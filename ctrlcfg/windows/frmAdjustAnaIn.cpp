@@ -1,0 +1,192 @@
+#include "ctrlcfg/windows/frmAdjustAnaIn.h"
+
+#include "comm/clsRS232.h"
+#include "ctrlcfg/AdcAdjustment.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/windows/OkCancelButtons.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Marks a sequence of the dialog as running for its scope.
+class BusyMark {
+public:
+    explicit BusyMark(bool &busy) : m_busy(busy) { m_busy = true; }
+    ~BusyMark() { m_busy = false; }
+    BusyMark(const BusyMark &) = delete;
+    BusyMark &operator=(const BusyMark &) = delete;
+
+private:
+    bool &m_busy;
+};
+
+void tell(int32_t textId)
+{
+    Prompt::MsgBox(modVBLM_RTR::GetText(textId), Mb::OKOnly);
+}
+
+} // namespace
+
+frmAdjustAnaIn::frmAdjustAnaIn(QWidget *parent) : ChildWindow(parent)
+{
+    setObjectName(QStringLiteral("frmAdjustAnaIn"));
+    txtAdc0V = new QLineEdit(this);
+    txtAdc10V = new QLineEdit(this);
+    lblLabel = {new QLabel(this), new QLabel(this)};
+    cmdInitial = new QPushButton(this);
+    cmdDefault = new QPushButton(this);
+    cmdSetValues = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    for (QLineEdit *box : {txtAdc0V, txtAdc10V}) {
+        box->setAlignment(Qt::AlignRight);
+        box->setMaximumWidth(100);
+    }
+
+    auto *values = new QGridLayout;
+    values->addWidget(lblLabel[0], 0, 0);
+    values->addWidget(txtAdc0V, 0, 1);
+    values->addWidget(lblLabel[1], 1, 0);
+    values->addWidget(txtAdc10V, 1, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdSetValues);
+    buttons->addWidget(cmdInitial);
+    buttons->addWidget(cmdDefault);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(values);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    connect(cmdInitial, &QPushButton::clicked, this, [this] { cmdInitial_Click(); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
+    connect(cmdSetValues, &QPushButton::clicked, this, [this] { SetValues(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    CancelByEsc(*this, cmdCancel);
+}
+
+void frmAdjustAnaIn::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    CenterInMainWindow();
+}
+
+void frmAdjustAnaIn::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(132));
+    cmdInitial->setText(modVBLM_RTR::GetText(134));
+    cmdDefault->setText(modVBLM_RTR::GetText(136));
+    cmdCancel->setText(modVBLM_RTR::GetText(138));
+    cmdSetValues->setText(modVBLM_RTR::GetText(140));
+    lblLabel[1]->setText(modVBLM_RTR::GetText(142));
+    lblLabel[0]->setText(modVBLM_RTR::GetText(144));
+}
+
+bool frmAdjustAnaIn::GetValues()
+{
+    if (m_busy) {
+        Prompt::Beep();
+        return false;
+    }
+    BusyMark busy(m_busy);
+    bool result = false;
+    try {
+        int32_t value = 0;
+        int16_t length = 0;
+        if (!AdcAdjustment::EnterServiceMode()) {
+            tell(146);
+        } else if (!CommObject().ReadValue(AdcAdjustment::ObjP306, 0, value, length, true)) {
+            tell(148);
+        } else {
+            m_adc0V = value;
+            txtAdc0V->setText(QString::number(m_adc0V));
+            if (!CommObject().ReadValue(AdcAdjustment::ObjP307, 0, value, length, true)) {
+                tell(150);
+            } else {
+                m_adc10V = value;
+                txtAdc10V->setText(QString::number(m_adc10V));
+                result = true;
+            }
+        }
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("GetValues"));
+        result = false;
+    }
+    // On every way out, after a refused entry too.
+    AdcAdjustment::LeaveServiceMode();
+    return result;
+}
+
+void frmAdjustAnaIn::SetValues()
+{
+    if (m_busy) {
+        Prompt::Beep();
+        return;
+    }
+    int16_t adc0V = 0;
+    int16_t adc10V = 0;
+    if (!AdcAdjustment::ValueFromText(txtAdc0V->text(), adc0V)
+        || !AdcAdjustment::ValueFromText(txtAdc10V->text(), adc10V)) {
+        tell(152);
+        return;
+    }
+    BusyMark busy(m_busy);
+    try {
+        if (!AdcAdjustment::EnterServiceMode())
+            tell(146);
+        if (!CommObject().WriteValue(AdcAdjustment::ObjP306, 0, adc0V, 2, true))
+            tell(154);
+        if (!CommObject().WriteValue(AdcAdjustment::ObjP307, 0, adc10V, 2, true))
+            tell(156);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SetValues"));
+    }
+    AdcAdjustment::LeaveServiceMode();
+}
+
+void frmAdjustAnaIn::cmdInitial_Click()
+{
+    txtAdc0V->setText(QString::number(m_adc0V));
+    txtAdc10V->setText(QString::number(m_adc10V));
+}
+
+void frmAdjustAnaIn::cmdDefault_Click()
+{
+    try {
+        const ParamCollection &params = ParamSet().colParams();
+        txtAdc0V->setText(QString::number(params.item(QString::number(AdcAdjustment::ObjP306))->iInitValue()));
+        txtAdc10V->setText(QString::number(params.item(QString::number(AdcAdjustment::ObjP307))->iInitValue()));
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdDefault_Click"));
+    }
+}
+
+void frmAdjustAnaIn::closeEvent(QCloseEvent *event)
+{
+    // Closing in the middle of a sequence would leave it writing for a
+    // window that is gone; the sequence ends with its own exit write anyway.
+    if (m_busy) {
+        Prompt::Beep();
+        event->ignore();
+        return;
+    }
+    if (!gTerminating) {
+        BusyMark busy(m_busy);
+        if (!AdcAdjustment::LeaveServiceMode())
+            tell(158);
+    }
+    ChildWindow::closeEvent(event);
+}

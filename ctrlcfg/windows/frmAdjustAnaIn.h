@@ -1,0 +1,55 @@
+#pragma once
+
+#include "services/windows/ChildWindow.h"
+
+#include <QVector>
+#include <cstdint>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Adjust Analog Input": the drive's ADC adjustment values P306 (0 V) and
+// P307 (10 V) as raw integers, read and written in the drive's service mode.
+// Every sequence leaves the service mode again on every way out, unless the
+// program's maintenance mode is on; closing the dialog leaves it once more.
+// Not a configuration window: Options > Adjust Analog Input loads it hidden
+// and shows it only when GetValues has read both values.
+class frmAdjustAnaIn : public ChildWindow {
+    Q_OBJECT
+public:
+    explicit frmAdjustAnaIn(QWidget *parent = nullptr);
+
+    // Enters the service mode, reads both values into the boxes and leaves
+    // the service mode; true only when both were read. Each failure is told
+    // in one message. False at once while another sequence of the dialog
+    // runs.
+    bool GetValues();
+
+    QLineEdit *txtAdc0V;
+    QLineEdit *txtAdc10V;
+    QVector<QLabel *> lblLabel;
+    QPushButton *cmdInitial;
+    QPushButton *cmdDefault;
+    QPushButton *cmdSetValues;
+    QPushButton *cmdCancel;
+
+protected:
+    void Form_Load() override;
+    void SetCaptions() override;
+    // Leaves the service mode (a failure asks the user to restart the
+    // drive) and closes. Refused while a sequence talks to the drive, and
+    // silent at program exit, when the link is already closed.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void SetValues();
+    void cmdInitial_Click();
+    void cmdDefault_Click();
+
+    // The values of the last successful GetValues.
+    int32_t m_adc0V = 0;
+    int32_t m_adc10V = 0;
+    // A sequence (or the exit write of a close) is waiting for the drive.
+    bool m_busy = false;
+};

@@ -1,0 +1,254 @@
+#include "ctrlcfg/windows/frmTestGenerator.h"
+
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
+#include "platform/windows/SpinButton.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int16_t ObjP230 = 0x20E6;   // function
+constexpr int16_t ObjP231 = 0x20E7;   // cycle duration
+constexpr int16_t ObjP232 = 0x20E8;   // offset
+constexpr int16_t ObjP233 = 0x20E9;   // amplitude
+
+const QColor WaveColour(255, 0, 0);
+// Cycles too narrow to tell apart fill the band between the levels.
+const QColor BandColour(255, 0, 0, 96);
+
+} // namespace
+
+frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_graph(*this)
+{
+    setObjectName(QStringLiteral("frmTestGenerator"));
+
+    pic1 = NewGraph({380, 300});
+
+    fraOutput = new QGroupBox(this);
+    cmbFunction = new QComboBox(fraOutput);
+    cmbFunction->setObjectName(QStringLiteral("cmbFunction"));
+    fraSignal = new QGroupBox(this);
+    lblTime = new QLabel(fraSignal);
+    lblOffset = new QLabel(fraSignal);
+    lblAmplitude = new QLabel(fraSignal);
+    const QString sample = QStringLiteral("00000.00");
+    txtTime = NewValueBox(fraSignal, QStringLiteral("txtTime"), sample);
+    txtOffset = NewValueBox(fraSignal, QStringLiteral("txtOffset"), sample);
+    txtAmplitude = NewValueBox(fraSignal, QStringLiteral("txtAmplitude"), sample);
+    spnTime = new SpinButton(fraSignal);
+    spnOffset = new SpinButton(fraSignal);
+    spnAmplitude = new SpinButton(fraSignal);
+    Label5 = new QLabel(this);
+    txtScale = NewValueBox(this, QStringLiteral("txtScale"), sample);
+    ShowOnly(txtScale);
+    spnScale = new SpinButton(this);
+    lblUnit[0] = new QLabel(QStringLiteral("sec"), fraSignal);
+    lblUnit[1] = new QLabel(QStringLiteral("%"), fraSignal);
+    lblUnit[2] = new QLabel(QStringLiteral("%"), fraSignal);
+    lblUnit[3] = new QLabel(QStringLiteral("sec"), this);
+    cmdOK = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    cmdApply = new QPushButton(this);
+
+    auto *output = new QVBoxLayout(fraOutput);
+    output->addWidget(cmbFunction);
+    auto *signal = new QGridLayout(fraSignal);
+    AddValueRow(signal, 0, lblTime, txtTime, spnTime, lblUnit[0]);
+    AddValueRow(signal, 1, lblOffset, txtOffset, spnOffset, lblUnit[1]);
+    AddValueRow(signal, 2, lblAmplitude, txtAmplitude, spnAmplitude, lblUnit[2]);
+    signal->setHorizontalSpacing(4);
+    signal->setColumnMinimumWidth(3, 24);
+    // Outside the frames: the spin button keeps the height of its box.
+    auto *scale = new QHBoxLayout;
+    scale->addWidget(Label5, 1);
+    scale->addWidget(txtScale);
+    scale->addWidget(spnScale, 0, Qt::AlignVCenter);
+    scale->addWidget(lblUnit[3]);
+    scale->setSpacing(4);
+    auto *side = new QVBoxLayout;
+    side->addWidget(fraOutput);
+    side->addWidget(fraSignal);
+    side->addLayout(scale);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
+
+    AttachGraph(pic1, &m_graph, [this] {
+        DrawBackground();
+        DrawCurve();
+    });
+    AttachQuantityBox(txtTime, TestGeneratorGraph::Cycle);
+    AttachQuantityBox(txtOffset, TestGeneratorGraph::Offset);
+    AttachQuantityBox(txtAmplitude, TestGeneratorGraph::Amplitude);
+    AttachHandleSpin(spnTime, TestGeneratorGraph::CycleHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
+    AttachHandleSpin(spnAmplitude, TestGeneratorGraph::HighHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnOffset, TestGeneratorGraph::OffsetHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachScaleSpin(spnScale);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
+}
+
+void frmTestGenerator::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(922));
+    cmdApply->setText(modVBLM_RTR::GetText(112));
+    fraOutput->setTitle(modVBLM_RTR::GetText(924));
+    cmdOK->setText(modVBLM_RTR::GetText(104));
+    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    fraSignal->setTitle(modVBLM_RTR::GetText(926));
+    lblOffset->setText(modVBLM_RTR::GetText(928));
+    lblTime->setText(modVBLM_RTR::GetText(930));
+    lblAmplitude->setText(modVBLM_RTR::GetText(932));
+    Label5->setText(modVBLM_RTR::GetText(122));
+}
+
+bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    return modWinUtil::ConfigStep(DoConfigProc, [&] {
+               modParamSet::BindToParam(txtAmplitude, ObjP233);
+               modParamSet::BindToParam(txtOffset, ObjP232);
+               modParamSet::BindToParam(txtTime, ObjP231);
+               modParamSet::BindToParam(cmbFunction, ObjP230);
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP233)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(ObjP232)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP231)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(ObjP230)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(346)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(934)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(348)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               if (!modParamSet::GetParamToList(cmbFunction))
+                   modDUtil::RaiseError(modVBLM_RTR::GetText(936));
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               m_filled = true;
+               m_graph.Open(ReadReal(txtTime).value_or(0.0f), ReadReal(txtOffset).value_or(0.0f),
+                            ReadReal(txtAmplitude).value_or(0.0f));
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               // The descriptions replaced the load texts: the rows take their width.
+               FitToContents();
+               Show();
+               modWinUtil::FocusParamControl(iCfgObj, this);
+           });
+}
+
+bool frmTestGenerator::Apply()
+{
+    return ApplyWith([this](ApplyList &list) {
+        // A value of the drive that has no function text leaves the list
+        // without a choice: nothing is written then.
+        if (cmbFunction->currentIndex() < 0)
+            modDUtil::RaiseError(modVBLM_RTR::GetText(1440));
+        return modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction)
+            && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
+    });
+}
+
+void frmTestGenerator::ScaleChanged()
+{
+    ShowValue(txtScale, m_graph.ScaleValue());
+    SetCoordinates(TestGeneratorGraph::CoordinatesFor(m_graph.ScaleValue()));
+    DrawBackground();
+    DrawCurve();
+}
+
+void frmTestGenerator::DrawBackground()
+{
+    if (!m_filled)
+        return;
+    const float r = m_graph.ScaleValue();
+    const float limit = TestGeneratorGraph::LevelLimit;
+    const float left = -0.05f * r;
+    const int beside = modWinUtil::AlignRight | modWinUtil::AlignMiddle;
+    pic1->setAutoRedraw(true);
+    pic1->Cls();
+    modWinUtil::DrawAxes(*pic1, {0, r, -limit, limit}, 10, 4);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(limit) + QStringLiteral(" %"), left, limit, beside);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(-limit) + QStringLiteral(" %"), left, -limit, beside);
+    modWinUtil::PrintAt(*pic1, QStringLiteral("0 %"), left, 0, beside);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" sec"), r, -20, modWinUtil::AlignCenter);
+}
+
+QPointF frmTestGenerator::HandlePoint(int handle) const
+{
+    switch (handle) {
+    case TestGeneratorGraph::CycleHandle: return {m_graph.rTime(), 0};
+    case TestGeneratorGraph::HighHandle: return {0, m_graph.High()};
+    case TestGeneratorGraph::LowHandle: return {0, m_graph.Low()};
+    default: return {0, m_graph.rOffset()};
+    }
+}
+
+void frmTestGenerator::DrawCurve()
+{
+    if (!m_filled)
+        return;
+    const float r = m_graph.ScaleValue();
+    pic1->setAutoRedraw(false);
+    pic1->Cls();
+    const double pixel = pic1->ToUser(QPointF(1, 0)).x() - pic1->ToUser(QPointF(0, 0)).x();
+    const TestGeneratorGraph::WaveDrawing wave = m_graph.Wave(pixel);
+    if (wave.band) {
+        // Light enough for the rung's label below the axis to stay readable.
+        pic1->setFillColor(BandColour);
+        pic1->Box(wave.band->left(), wave.band->top(), wave.band->right(), wave.band->bottom(), WaveColour);
+        pic1->setFillColor(Qt::white);
+    }
+    for (const QLineF &line : wave.lines)
+        pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), WaveColour);
+    pic1->setDrawStyle(GraphPicture::DrawDot);
+    for (const QLineF &line : m_graph.Guides())
+        pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), Qt::black);
+    pic1->setDrawStyle(GraphPicture::DrawSolid);
+    QVector<int> markers = {TestGeneratorGraph::CycleHandle};
+    markers += m_graph.LevelMarkerOrder();
+    for (int handle : markers) {
+        const QPointF at = HandlePoint(handle);
+        modWinUtil::DrawMarker(*pic1, at.x(), at.y(), r, m_graph.MarkerFilled(handle), WaveColour);
+    }
+    pic1->setAutoRedraw(true);
+}
+
+QLineEdit *frmTestGenerator::boxOf(int q) const
+{
+    switch (q) {
+    case TestGeneratorGraph::Cycle: return txtTime;
+    case TestGeneratorGraph::Offset: return txtOffset;
+    default: return txtAmplitude;
+    }
+}
+
+void frmTestGenerator::ShowQuantity(int q)
+{
+    const float value = q == TestGeneratorGraph::Cycle    ? m_graph.rTime()
+                        : q == TestGeneratorGraph::Offset ? m_graph.rOffset()
+                                                          : m_graph.rAmplitude();
+    ShowValue(boxOf(q), value);
+    DrawCurve();
+}
+
+void frmTestGenerator::ClipQuantity(int q, float &value)
+{
+    modParamSet::ClipRealValue(value, boxOf(q));
+}
+
+void frmTestGenerator::SetPointer(int shape)
+{
+    ShowPointer(shape);
+}

@@ -1,0 +1,254 @@
+#include "ctrlcfg/windows/frmUfPerCurve.h"
+
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
+#include "platform/windows/SpinButton.h"
+#include "services/modVBLM_RTR.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int16_t ObjP60 = 0x203C;   // voltage
+constexpr int16_t ObjP61 = 0x203D;   // corner frequency
+constexpr int16_t ObjP62 = 0x203E;   // boost
+constexpr int16_t ObjP63 = 0x203F;   // dynamic boost
+
+constexpr float VoltageStep = 10;
+// The dotted corner line reaches a little above the 100 % line.
+constexpr float CornerLineTop = 105;
+
+const QColor BoostColour(255, 0, 0);
+const QColor DynBoostColour(0, 0, 255);
+
+} // namespace
+
+frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*this)
+{
+    setObjectName(QStringLiteral("frmUfPerCurve"));
+
+    pic1 = NewGraph({380, 260});
+
+    lblBoost = new QLabel(this);
+    lblDynBoost = new QLabel(this);
+    lblFrequency = new QLabel(this);
+    lblVoltage = new QLabel(this);
+    lblRange = new QLabel(this);
+    const QString sample = QStringLiteral("00000.0");
+    txtBoost = NewValueBox(this, QStringLiteral("txtBoost"), sample);
+    txtDynBoost = NewValueBox(this, QStringLiteral("txtDynBoost"), sample);
+    txtFrequ = NewValueBox(this, QStringLiteral("txtFrequ"), sample);
+    txtVoltage = NewValueBox(this, QStringLiteral("txtVoltage"), sample);
+    txtScale = NewValueBox(this, QStringLiteral("txtScale"), sample);
+    ShowOnly(txtScale);
+    spnBoost = new SpinButton(this);
+    spnDynBoost = new SpinButton(this);
+    spnFrequ = new SpinButton(this);
+    spnVoltage = new SpinButton(this);
+    spnScale = new SpinButton(this);
+    const char *units[] = {"%", "%", "Hz", "V", "Hz"};
+    for (int i = 0; i < 5; ++i)
+        lblUnit[i] = new QLabel(QString::fromLatin1(units[i]), this);
+    cmdOK = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+    cmdApply = new QPushButton(this);
+
+    auto *rows = new QGridLayout;
+    AddValueRow(rows, 0, lblBoost, txtBoost, spnBoost, lblUnit[0]);
+    AddValueRow(rows, 1, lblDynBoost, txtDynBoost, spnDynBoost, lblUnit[1]);
+    AddValueRow(rows, 2, lblFrequency, txtFrequ, spnFrequ, lblUnit[2]);
+    AddValueRow(rows, 3, lblVoltage, txtVoltage, spnVoltage, lblUnit[3]);
+    AddValueRow(rows, 4, lblRange, txtScale, spnScale, lblUnit[4]);
+    rows->setHorizontalSpacing(4);
+    rows->setColumnMinimumWidth(3, 24);
+    auto *side = new QVBoxLayout;
+    side->addLayout(rows);
+    LayOutWindow(pic1, side, cmdOK, cmdCancel, cmdApply);
+
+    AttachGraph(pic1, &m_graph, [this] {
+        DrawBackground();
+        DrawCurve();
+    });
+    AttachQuantityBox(txtBoost, UfPerCurveGraph::Boost);
+    AttachQuantityBox(txtDynBoost, UfPerCurveGraph::DynBoost);
+    AttachQuantityBox(txtFrequ, UfPerCurveGraph::Frequ);
+    AttachBox(txtVoltage, [this] { CommitVoltage(); });
+    AttachHandleSpin(spnBoost, UfPerCurveGraph::BoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnDynBoost, UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
+    AttachHandleSpin(spnFrequ, UfPerCurveGraph::FrequHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
+    AttachSpin(spnVoltage, [this] { SetVoltage(m_voltage - VoltageStep); },
+               [this] { SetVoltage(m_voltage + VoltageStep); });
+    AttachScaleSpin(spnScale);
+    AttachButtons(cmdOK, cmdCancel, cmdApply);
+}
+
+void frmUfPerCurve::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(326));
+    cmdApply->setText(modVBLM_RTR::GetText(112));
+    lblVoltage->setText(modVBLM_RTR::GetText(962));
+    lblRange->setText(modVBLM_RTR::GetText(964));
+    lblBoost->setText(modVBLM_RTR::GetText(966));
+    lblFrequency->setText(modVBLM_RTR::GetText(968));
+    lblDynBoost->setText(modVBLM_RTR::GetText(970));
+    cmdOK->setText(modVBLM_RTR::GetText(104));
+    cmdCancel->setText(modVBLM_RTR::GetText(110));
+}
+
+bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    const auto bind = [](QLineEdit *box, QLabel *label, int16_t obj) {
+        modParamSet::BindToParam(box, obj);
+        label->setText(DescriptionOf(obj));
+    };
+    return modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtBoost, lblBoost, ObjP62); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, ObjP61); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, ObjP60); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, modVBLM_RTR::GetText(972)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, modVBLM_RTR::GetText(974)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(976)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, modVBLM_RTR::GetText(978)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               m_voltage = ReadReal(txtVoltage).value_or(0.0f);
+               m_filled = true;
+               m_graph.Open(ReadReal(txtBoost).value_or(0.0f), ReadReal(txtDynBoost).value_or(0.0f),
+                            ReadReal(txtFrequ).value_or(0.0f));
+           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               // The descriptions replaced the load texts: the rows take their width.
+               FitToContents();
+               Show();
+               modWinUtil::FocusParamControl(iCfgObj, this);
+           });
+}
+
+bool frmUfPerCurve::Apply()
+{
+    return ApplyWith(
+        [this](ApplyList &list) { return AddBoxes(list, {txtBoost, txtDynBoost, txtFrequ, txtVoltage}); });
+}
+
+void frmUfPerCurve::SetVoltage(float value)
+{
+    m_voltage = value;
+    modParamSet::ClipRealValue(m_voltage, txtVoltage);
+    ShowVoltage();
+}
+
+void frmUfPerCurve::CommitVoltage()
+{
+    if (const std::optional<float> typed = ReadReal(txtVoltage))
+        SetVoltage(*typed);
+    else
+        ShowVoltage();
+}
+
+void frmUfPerCurve::ShowVoltage()
+{
+    ShowValue(txtVoltage, m_voltage);
+    DrawBackground();
+    DrawCurve();
+}
+
+void frmUfPerCurve::ScaleChanged()
+{
+    ShowValue(txtScale, m_graph.ScaleValue());
+    SetCoordinates(UfPerCurveGraph::CoordinatesFor(m_graph.ScaleValue()));
+    DrawBackground();
+    DrawCurve();
+}
+
+void frmUfPerCurve::DrawBackground()
+{
+    if (!m_filled)
+        return;
+    const float r = m_graph.ScaleValue();
+    const float top = UfPerCurveGraph::FullScale;
+    const float left = -0.05f * r;
+    pic1->setAutoRedraw(true);
+    pic1->Cls();
+    modWinUtil::DrawAxes(*pic1, {0, r, 0, top}, 10, 5);
+    // The voltage stands just above the 100 % it is.
+    modWinUtil::PrintAt(*pic1, GeneralNumber(top) + QStringLiteral(" %"), left, top, modWinUtil::AlignRight);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(m_voltage) + QStringLiteral(" V"), left, top,
+                        modWinUtil::AlignRight | modWinUtil::AlignBottom);
+    modWinUtil::PrintAt(*pic1, QStringLiteral("0 %"), left, 0, modWinUtil::AlignRight | modWinUtil::AlignMiddle);
+    modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" Hz"), r, -10, modWinUtil::AlignCenter);
+    modWinUtil::PrintAt(*pic1, QStringLiteral("0 Hz"), 0, -10, modWinUtil::AlignCenter);
+}
+
+void frmUfPerCurve::DrawBoostCurve(int handle)
+{
+    const bool boost = handle == UfPerCurveGraph::BoostHandle;
+    const QColor &colour = boost ? BoostColour : DynBoostColour;
+    const float y = boost ? m_graph.rBoost() : m_graph.TotalBoost();
+    pic1->Line(0, 0, 0, y, colour);
+    pic1->Line(0, y, m_graph.rFrequ(), UfPerCurveGraph::FullScale, colour);
+    modWinUtil::DrawMarker(*pic1, 0, y, m_graph.ScaleValue(), m_graph.MarkerFilled(handle), colour);
+}
+
+void frmUfPerCurve::DrawCurve()
+{
+    if (!m_filled)
+        return;
+    const float r = m_graph.ScaleValue();
+    const float top = UfPerCurveGraph::FullScale;
+    const float corner = m_graph.rFrequ();
+    pic1->setAutoRedraw(false);
+    pic1->Cls();
+    // The selected boost curve last, so that it lies on top.
+    if (m_graph.iSelHandle() == UfPerCurveGraph::DynBoostHandle) {
+        DrawBoostCurve(UfPerCurveGraph::BoostHandle);
+        DrawBoostCurve(UfPerCurveGraph::DynBoostHandle);
+    } else {
+        DrawBoostCurve(UfPerCurveGraph::DynBoostHandle);
+        DrawBoostCurve(UfPerCurveGraph::BoostHandle);
+    }
+    pic1->Line(corner, top, r, top, BoostColour);
+    modWinUtil::DrawMarker(*pic1, corner, top, r, m_graph.MarkerFilled(UfPerCurveGraph::FrequHandle), BoostColour);
+    // The characteristic without boost, and the corner.
+    pic1->setDrawStyle(GraphPicture::DrawDot);
+    pic1->Line(0, 0, corner, top, Qt::black);
+    pic1->Line(corner, 0, corner, CornerLineTop, Qt::black);
+    pic1->setDrawStyle(GraphPicture::DrawSolid);
+    pic1->setAutoRedraw(true);
+}
+
+QLineEdit *frmUfPerCurve::boxOf(int q) const
+{
+    switch (q) {
+    case UfPerCurveGraph::Boost: return txtBoost;
+    case UfPerCurveGraph::DynBoost: return txtDynBoost;
+    default: return txtFrequ;
+    }
+}
+
+void frmUfPerCurve::ShowQuantity(int q)
+{
+    const float value = q == UfPerCurveGraph::Boost      ? m_graph.rBoost()
+                        : q == UfPerCurveGraph::DynBoost ? m_graph.rDynBoost()
+                                                          : m_graph.rFrequ();
+    ShowValue(boxOf(q), value);
+    DrawCurve();
+}
+
+void frmUfPerCurve::ClipQuantity(int q, float &value)
+{
+    modParamSet::ClipRealValue(value, boxOf(q));
+}
+
+void frmUfPerCurve::SetPointer(int shape)
+{
+    ShowPointer(shape);
+}

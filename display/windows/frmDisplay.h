@@ -1,0 +1,70 @@
+#pragma once
+
+#include "display/DisplayModel.h"
+#include "online/LiveValues.h"
+#include "online/OnlineWindow.h"
+
+#include <optional>
+
+class DisplayPanel;
+class DriveFront;
+class Led;
+class QLabel;
+class QPushButton;
+
+// The drive display: a copy of the drive's front panel (digits, legends,
+// bar graph and the LEDs "operate" and "error") with a status strip of the
+// drive status, the temperature and the DC-bus voltage below it. The panel
+// is drawn when the last of its eight bytes arrives and one of them changed.
+class frmDisplay : public OnlineWindow, public DisplayValues {
+    Q_OBJECT
+public:
+    explicit frmDisplay(QWidget *parent = nullptr);
+
+    void setUdc(int16_t value) override;
+    void setTemp(int16_t value) override;
+    void setStatus(int16_t value) override;
+    // An index outside 0 to 7 is a run-time error of the caller.
+    void setDspByte(int16_t index, int16_t value) override;
+    void setLedVal(int16_t value) override;
+
+    int16_t Udc() const { return m_udc; }
+    int16_t Temp() const { return m_temp; }
+    int16_t Status() const { return m_status; }
+    int16_t DspByte(int16_t index) const;
+    int16_t LedVal() const { return m_ledVal; }
+
+protected:
+    void SetCaptions() override;
+    void Form_Load() override;
+    void ReapplyValues() override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void RefreshDisplay();
+    void ReadThresholds();
+    static void ShowLevel(QLabel *label, const QString &text, DisplayModel::StatusLevel level);
+    void picDisplay_MouseDown(Qt::MouseButton button);
+    void imgOrvel_MouseDown(Qt::MouseButton button);
+    void cmdSwReset_Click();
+
+    DriveFront *imgOrvel;
+    DisplayPanel *picDisplay;
+    Led *ledOperate;
+    Led *ledError;
+    QWidget *picStatusbar;
+    QLabel *lblLabel0;
+    QLabel *lblStatus;
+    QLabel *lblTemp;
+    QLabel *lblUD;
+    QPushButton *cmdSwReset;
+
+    DisplayModel::PanelBytes m_bytes;
+    // P304 and P305 (temperature), P308 and P309 (DC-bus voltage); empty
+    // while the parameter set does not hold them.
+    std::optional<int16_t> m_tempWarn, m_tempTrip, m_udcLow, m_udcHigh;
+    int16_t m_status = 0;
+    int16_t m_temp = 0;
+    int16_t m_udc = 0;
+    int16_t m_ledVal = 0;
+};

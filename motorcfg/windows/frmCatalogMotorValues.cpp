@@ -1,0 +1,433 @@
+#include "motorcfg/windows/frmCatalogMotorValues.h"
+
+#include "comm/modMain.h"
+#include "comm/TypedNumber.h"
+#include "motorcfg/CatalogConversion.h"
+#include "motorcfg/LinRotConversion.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/clsApplyObj.h"
+#include "params/windows/ConfigActions.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/RuntimeError.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/windows/WindowHelpers.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+using CatalogConversion::Write;
+
+namespace {
+
+constexpr int32_t ObjP105 = 0x2000 + 105;
+constexpr int OhmsText = 212;
+// Pixels between a frame's edge and the rows inside it.
+constexpr int FrameInset = 10;
+constexpr int RowSpacing = 6;
+
+// One data-sheet row: its box, the text id of its label and its unit; the
+// unit "Ohms" (nullptr) is a text of the string table.
+struct Row {
+    int box;
+    int label;
+    const char *unit;
+};
+constexpr const char *Ohms = nullptr;
+
+constexpr Row RotaryRows[] = {
+    {12, 220, "rpm"}, {13, 222, "rpm"}, {14, 224, ""},   {15, 208, "A"},
+    {16, 198, "A"},   {17, 218, "V"},   {18, 210, Ohms}, {19, 214, "mH"},
+};
+constexpr Row SeriesRows[] = {
+    {24, 204, "m/s"}, {25, 202, "mm"}, {26, 200, "um"}, {27, 206, "V"},
+    {28, 208, "A"},   {29, 198, "A"},  {30, 210, Ohms}, {31, 214, "mH"},
+};
+constexpr Row GeneralRows[] = {
+    {0, 222, "m/s"}, {1, 202, "mm"}, {2, 200, "um"}, {10, 236, "%"}, {3, 206, "V"}, {4, 208, "A"}, {5, 198, "A"},
+};
+// Inside the frame of the single-phase equivalent circuit.
+constexpr Row CircuitRows[] = {
+    {6, 228, Ohms}, {7, 230, "mH"}, {8, 232, Ohms}, {9, 234, "A"},
+};
+// The rows of the induction motor only: rotor resistance, excitation
+// current, slip.
+constexpr int InductionRows[] = {8, 9, 10};
+
+enum Tab { RotaryTab = 1, SeriesTab, GeneralTab };
+enum LinearMode : int16_t { GeneralMotor = 0, SeriesMotor = 1 };
+
+template <class T, size_t N>
+T *at(const std::array<T *, N> &controls, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= N || controls[static_cast<size_t>(index)] == nullptr)
+        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    return controls[static_cast<size_t>(index)];
+}
+
+CatalogConversion::Drive thisDrive()
+{
+    return {ParamSet().colParams(), gSwVersion};
+}
+
+} // namespace
+
+frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(parent)
+{
+    setObjectName(QStringLiteral("frmCatalogMotorValues"));
+
+    // Every page's rows in one grid of five columns: an inset, the label,
+    // the box, the unit and an inset. Rows inside a frame keep to the three
+    // middle columns; the others reach out to the edges, so that all boxes
+    // of a page stand one above the other.
+    const auto addRows = [this](QGridLayout *grid, const auto &rows, bool framed) {
+        QWidget *owner = grid->parentWidget();
+        grid->setColumnStretch(1, 1);
+        grid->setVerticalSpacing(RowSpacing);
+        grid->setColumnMinimumWidth(0, FrameInset);
+        grid->setColumnMinimumWidth(4, FrameInset);
+        int line = grid->rowCount();
+        for (const Row &row : rows) {
+            const auto index = static_cast<size_t>(row.box);
+            m_lblParamName[index] = new QLabel(owner);
+            auto *box = new QLineEdit(owner);
+            box->setAlignment(Qt::AlignRight);
+            box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+            box->installEventFilter(this);
+            m_txtValue[index] = box;
+            m_lblUnit[index] = new QLabel(row.unit != nullptr ? QString::fromLatin1(row.unit) : QString(), owner);
+            grid->addWidget(m_lblParamName[index], line, framed ? 1 : 0, 1, framed ? 1 : 2);
+            grid->addWidget(box, line, 2);
+            grid->addWidget(m_lblUnit[index], line, 3, 1, framed ? 1 : 2);
+            // The grid leaves out its spacing between the rows the frame
+            // lies under: they keep the pitch of the others by their height.
+            if (framed)
+                grid->setRowMinimumHeight(line, box->sizeHint().height() + RowSpacing);
+            ++line;
+        }
+    };
+
+    tbsMotorType = new QTabBar(this);
+    tbsMotorType->setExpanding(false);
+    m_pages = new QStackedWidget(this);
+    for (int page = 0; page < Pages; ++page) {
+        auto *container = new QWidget(m_pages);
+        m_fraTbsCont[static_cast<size_t>(page)] = container;
+        m_fraValues[static_cast<size_t>(page)] = new QGroupBox(container);
+        m_pages->addWidget(container);
+        tbsMotorType->addTab(QString());
+    }
+
+    addRows(new QGridLayout(fraValues(RotaryTab)), RotaryRows, false);
+    addRows(new QGridLayout(fraValues(SeriesTab)), SeriesRows, false);
+
+    // The general page: the motor type above the rows, the equivalent
+    // circuit's values in a frame below them, drawn behind their rows.
+    fraMotorType = new QGroupBox(fraTbsCont(GeneralTab));
+    auto *types = new QHBoxLayout(fraMotorType);
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    for (QRadioButton *option : optMotorType)
+        types->addWidget(option);
+    types->addStretch();
+    auto *general = new QGridLayout(fraValues(GeneralTab));
+    addRows(general, GeneralRows, false);
+    Frame1 = new QGroupBox(fraValues(GeneralTab));
+    const int titleRow = general->rowCount();
+    general->setRowMinimumHeight(titleRow, Frame1->fontMetrics().height() + FrameInset / 2);
+    addRows(general, CircuitRows, true);
+    const int bottomRow = general->rowCount();
+    general->setRowMinimumHeight(bottomRow, FrameInset / 2);
+    general->addWidget(Frame1, titleRow, 0, bottomRow - titleRow + 1, 5);
+    m_txtValue[10]->setText(QStringLiteral("0"));
+
+    for (int page = 1; page <= Pages; ++page) {
+        auto *layout = new QVBoxLayout(fraTbsCont(page));
+        layout->setContentsMargins(0, FrameInset / 2, 0, 0);
+        if (page == GeneralTab)
+            layout->addWidget(fraMotorType);
+        layout->addWidget(fraValues(page));
+        layout->addStretch();
+    }
+
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
+    layout->addWidget(tbsMotorType);
+    layout->addWidget(m_pages);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(tbsMotorType, &QTabBar::currentChanged, this, [this] { TbsMotorTypeClick(); });
+}
+
+QLineEdit *frmCatalogMotorValues::txtValue(int index) const
+{
+    return at(m_txtValue, index);
+}
+
+QLabel *frmCatalogMotorValues::lblParamName(int index) const
+{
+    return at(m_lblParamName, index);
+}
+
+QLabel *frmCatalogMotorValues::lblUnit(int index) const
+{
+    return at(m_lblUnit, index);
+}
+
+QWidget *frmCatalogMotorValues::fraTbsCont(int index) const
+{
+    return at(m_fraTbsCont, index - 1);
+}
+
+QGroupBox *frmCatalogMotorValues::fraValues(int index) const
+{
+    return at(m_fraValues, index - 1);
+}
+
+void frmCatalogMotorValues::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
+
+void frmCatalogMotorValues::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(194));
+    const auto setRows = [this](const auto &rows) {
+        for (const Row &row : rows) {
+            lblParamName(row.box)->setText(modVBLM_RTR::GetText(row.label));
+            if (row.unit == nullptr)
+                lblUnit(row.box)->setText(modVBLM_RTR::GetText(OhmsText));
+        }
+    };
+    setRows(RotaryRows);
+    setRows(SeriesRows);
+    setRows(GeneralRows);
+    setRows(CircuitRows);
+    tbsMotorType->setTabText(RotaryTab - 1, modVBLM_RTR::GetText(244));
+    tbsMotorType->setTabText(SeriesTab - 1, modVBLM_RTR::GetText(246));
+    tbsMotorType->setTabText(GeneralTab - 1, modVBLM_RTR::GetText(196));
+    Frame1->setTitle(modVBLM_RTR::GetText(226));
+    fraMotorType->setTitle(modVBLM_RTR::GetText(238));
+    optMotorType[1]->setText(modVBLM_RTR::GetText(240));
+    optMotorType[0]->setText(modVBLM_RTR::GetText(242));
+    cmdOK->setText(QStringLiteral("&OK"));
+    cmdCancel->setText(modVBLM_RTR::GetText(248));
+    cmdApply->setText(modVBLM_RTR::GetText(112));
+}
+
+bool frmCatalogMotorValues::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box != nullptr && std::find(m_txtValue.begin(), m_txtValue.end(), box) != m_txtValue.end())
+        modDUtil::SelectWhileFocused(box, event);
+    return ConfigWindow::eventFilter(watched, event);
+}
+
+bool frmCatalogMotorValues::DoConfig(int32_t &)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    const QString proc = QStringLiteral("DoConfig");
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            for (QRadioButton *option : optMotorType)
+                modParamSet::BindToParam(option, ObjP105);
+            const int16_t type = ParamSet().colParams().item(QString::number(ObjP105))->iValue();
+            modDUtil::ShowOptionSelected(optMotorType, type);
+            ApplyMotorType(type);
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            m_Tab = 0;
+            TbsMotorTypeClick();
+        }))
+        return false;
+    return modWinUtil::ConfigStep(proc, [this] { Show(); });
+}
+
+void frmCatalogMotorValues::TbsMotorTypeClick()
+{
+    try {
+        const auto shown = static_cast<int16_t>(tbsMotorType->currentIndex() + 1);
+        if (shown != m_Tab) {
+            m_pages->setCurrentWidget(fraTbsCont(shown));
+            m_Tab = shown;
+        }
+    } catch (...) {
+        // A page that cannot be shown leaves the one shown before.
+    }
+}
+
+void frmCatalogMotorValues::ApplyMotorType(int index)
+{
+    try {
+        const bool induction = index == 0;
+        for (int row : InductionRows) {
+            txtValue(row)->setEnabled(induction);
+            lblParamName(row)->setEnabled(induction);
+            lblUnit(row)->setEnabled(induction);
+        }
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ApplyMotorType"));
+    }
+}
+
+bool frmCatalogMotorValues::Apply()
+{
+    try {
+        // That window would show the motor data from before this apply.
+        gConfigWindows.Unload(QStringLiteral("frmMotorType"));
+        if (!modMain::IsOff()
+            && Prompt::MsgBox(modVBLM_RTR::GetText(250) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(252),
+                              Mb::OKCancel)
+                == Mb::Cancel)
+            return false;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+    switch (m_Tab) {
+    case RotaryTab: return ApplyRotary();
+    case SeriesTab: return ApplyLinear(SeriesMotor);
+    case GeneralTab: return ApplyLinear(GeneralMotor);
+    default: return false;
+    }
+}
+
+std::optional<float> frmCatalogMotorValues::ReadValue(int index)
+{
+    QLineEdit *box = txtValue(index);
+    try {
+        const float value = TypedNumber::Single(box->text());
+        if (std::isfinite(value))
+            return value;
+    } catch (...) {
+        // Told below, as every text that is no number.
+    }
+    Prompt::MsgBox(lblParamName(index)->text() + modVBLM_RTR::GetText(254), Mb::OKOnly);
+    box->setFocus();
+    return std::nullopt;
+}
+
+bool frmCatalogMotorValues::AskCurrentAdjustment()
+{
+    return Prompt::MsgBox(modVBLM_RTR::GetText(258) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(260),
+                          Mb::OKCancel)
+        == Mb::OK;
+}
+
+namespace {
+
+// Queues the writes of a conversion, each with the box its value came from;
+// false when the apply list refused one and the user ended the apply.
+bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorValues &window)
+{
+    for (const Write &w : writes) {
+        if (!modMain::AddApplyObject(list, modMain::ParamObject(w.par), w.raw,
+                                     w.box >= 0 ? window.txtValue(w.box) : nullptr))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool frmCatalogMotorValues::ApplyRotary()
+{
+    return ConfigActions::Apply([this](ApplyList &list) {
+        CatalogConversion::RotaryData data;
+        float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
+                           &data.peakCurrent, &data.voltage, &data.resistance, &data.inductance};
+        constexpr int PoleCount = 14;
+        for (int i = 12; i <= 19; ++i) {
+            const std::optional<float> value = ReadValue(i);
+            if (!value)
+                return false;
+            *fields[i - 12] = *value;
+            if (i == PoleCount && !CatalogConversion::PolePairs(*value)) {
+                Prompt::MsgBox(modVBLM_RTR::GetText(256), Mb::OKOnly);
+                txtValue(PoleCount)->setFocus();
+                return false;
+            }
+        }
+        const std::optional<QVector<Write>> writes =
+            CatalogConversion::Rotary(data, thisDrive(), [this] { return AskCurrentAdjustment(); });
+        return writes && queue(list, *writes, *this);
+    });
+}
+
+bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
+{
+    return ConfigActions::Apply([this, mode](ApplyList &list) {
+        CatalogConversion::LinearData data;
+        data.series = mode == SeriesMotor;
+        QVector<std::pair<int, float *>> rows;
+        const auto common = {&data.maxVelocity, &data.polePitch, &data.resolution, &data.voltage,
+                             &data.contCurrent, &data.peakCurrent, &data.resistance, &data.inductance};
+        int box = data.series ? 24 : 0;
+        for (float *field : common)
+            rows.append({box++, field});
+        if (!data.series) {
+            // The motor type decides what is written; one nobody chose is not guessed.
+            if (!modDUtil::AnyOptionSelected(optMotorType)) {
+                Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
+                return false;
+            }
+            data.induction = optMotorType[0]->isChecked();
+            if (data.induction) {
+                rows.append({8, &data.rotorResistance});
+                rows.append({9, &data.excitationCurrent});
+                rows.append({10, &data.slip});
+            }
+        }
+        for (const auto &[index, field] : rows) {
+            const std::optional<float> value = ReadValue(index);
+            if (!value)
+                return false;
+            *field = *value;
+        }
+
+        const std::optional<CatalogConversion::LinearResult> result =
+            CatalogConversion::Linear(data, thisDrive(), [this] { return AskCurrentAdjustment(); }, gMmPerRev);
+        if (!result)
+            return false;
+        if (const std::optional<Write> outside = CatalogConversion::OutsideLimits(result->writes, thisDrive())) {
+            Prompt::MsgBox(CatalogConversion::OutsideLimitsText(*outside, thisDrive()), Mb::OKOnly);
+            return false;
+        }
+        if (!queue(list, result->writes, *this))
+            return false;
+        if (result->encoderLimit) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(262) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))
+                               + QStringLiteral(" m/s\r\n"),
+                           Mb::OKOnly);
+        }
+        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(274), Mb::OKOnly);
+        return true;
+    });
+}
+
+void frmCatalogMotorValues::cmdOK_Click()
+{
+    if (Apply() && !IsUnloaded())
+        Unload();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "params/windows/ConfigWindow.h"
+
+#include <QVector>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabBar;
+
+// The data sheet of a motor typed in and turned into the drive's motor data
+// in one apply: a rotary direct drive (page 1), a series linear motor (page
+// 2) or a general linear motor, synchronous or induction (page 3). Nothing
+// is read from the drive; the boxes keep what was typed while the window
+// stays loaded.
+class frmCatalogMotorValues : public ConfigWindow {
+    Q_OBJECT
+public:
+    explicit frmCatalogMotorValues(QWidget *parent = nullptr);
+
+    bool DoConfig(int32_t &iCfgObj) override;
+
+    // The data-sheet rows: 12 to 19 on page 1, 24 to 31 on page 2, 0 to 10
+    // on page 3. Any other index is a run-time error.
+    QLineEdit *txtValue(int index) const;
+    QLabel *lblParamName(int index) const;
+    QLabel *lblUnit(int index) const;
+    // The pages 1 to 3 and the frames around their rows.
+    QWidget *fraTbsCont(int index) const;
+    QGroupBox *fraValues(int index) const;
+
+    QTabBar *tbsMotorType = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *fraMotorType = nullptr;
+    // Option i stands for motor type i: 0 induction, 1 synchronous.
+    QVector<QRadioButton *> optMotorType;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+protected:
+    void Form_Load() override;
+    void SetCaptions() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static constexpr int Rows = 32;
+    static constexpr int Pages = 3;
+
+    void TbsMotorTypeClick();
+    void ApplyMotorType(int index);
+    bool Apply();
+    bool ApplyRotary();
+    bool ApplyLinear(int16_t mode);
+    // The number typed into a row; none after telling the user which row
+    // holds no number (the focus is then in that box).
+    std::optional<float> ReadValue(int index);
+    bool AskCurrentAdjustment();
+    void cmdOK_Click();
+
+    std::array<QLineEdit *, Rows> m_txtValue{};
+    std::array<QLabel *, Rows> m_lblParamName{};
+    std::array<QLabel *, Rows> m_lblUnit{};
+    std::array<QWidget *, Pages> m_fraTbsCont{};
+    std::array<QGroupBox *, Pages> m_fraValues{};
+    QStackedWidget *m_pages = nullptr;
+    // The page shown, 1 to 3; 0 until the tab strip's handler has run.
+    int16_t m_Tab = 0;
+};

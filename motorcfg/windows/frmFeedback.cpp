@@ -1,0 +1,344 @@
+#include "motorcfg/windows/frmFeedback.h"
+
+#include "comm/clsRS232.h"
+#include "comm/modMain.h"
+#include "motorcfg/FeedbackSettings.h"
+#include "online/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/ConfigActions.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int16_t ObjP23 = modMain::ParamObject(23);
+constexpr int16_t ObjP69 = modMain::ParamObject(69);
+constexpr int16_t ObjP70 = modMain::ParamObject(70);
+constexpr int16_t ObjP105 = modMain::ParamObject(105);
+constexpr int16_t ObjP106 = modMain::ParamObject(106);
+constexpr int16_t ObjP107 = modMain::ParamObject(107);
+constexpr int16_t ObjP108 = modMain::ParamObject(108);
+// The parameters of lists 0 to 2 and of value rows 0 to 2.
+constexpr int16_t ListObjects[] = {modMain::ParamObject(71), ObjP107, modMain::ParamObject(109)};
+constexpr int16_t ValueObjects[] = {ObjP106, modMain::ParamObject(126), modMain::ParamObject(127)};
+constexpr int DirectionList = 1;
+constexpr int AngleRow = 0;
+// How long the drive is given to estimate the pole position.
+constexpr int32_t EstimationWaitMs = 3000;
+
+int16_t cachedValue(int16_t objIdx)
+{
+    return ParamSet().colParams().item(QString::number(objIdx))->iValue();
+}
+
+// Every step of the estimation runs, whatever the one before it did.
+template <class Step>
+void step(Step &&run)
+{
+    try {
+        run();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// The estimation's marks for as long as it runs: the window's busy mark, its
+// disabled button and the hourglass, all given back on every way out, and a
+// close of the window during the run carried out at its end.
+class PoleEstimationRun {
+public:
+    explicit PoleEstimationRun(frmFeedback *window) : m_window(window)
+    {
+        window->m_estimating = true;
+        window->cmdStartPoleDetect->setEnabled(false);
+        PromptService::instance().SetWaitCursor(true);
+    }
+    ~PoleEstimationRun()
+    {
+        step([] { PromptService::instance().SetWaitCursor(false); });
+        if (m_window.isNull())
+            return;
+        m_window->m_estimating = false;
+        m_window->cmdStartPoleDetect->setEnabled(true);
+        if (m_window->m_unloadWhenDone) {
+            m_window->m_unloadWhenDone = false;
+            step([this] { m_window->Unload(); });
+        }
+    }
+    PoleEstimationRun(const PoleEstimationRun &) = delete;
+    PoleEstimationRun &operator=(const PoleEstimationRun &) = delete;
+
+private:
+    QPointer<frmFeedback> m_window;
+};
+
+frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
+{
+    setObjectName(QStringLiteral("frmFeedback"));
+    // Leaving a box changes nothing: the values go to the drive as typed.
+    rows = new ParamRows(ParamRows::OnLeave::Keep, this);
+    QGroupBox *typeList = rows->AddList(this);
+    fraPoleAngle = new QGroupBox(this);
+    QGroupBox *directionList = rows->AddList(fraPoleAngle);
+    QGroupBox *polesList = rows->AddList(this);
+
+    // The pole position: the state in P107, the angle the estimation finds.
+    // The frame's caption names the angle; no label repeats it.
+    auto *angle = new QGridLayout;
+    rows->AddValueRow(angle, 0, fraPoleAngle);
+    cmdStartPoleDetect = new QPushButton(fraPoleAngle);
+    auto *run = new QHBoxLayout;
+    run->addStretch();
+    run->addWidget(cmdStartPoleDetect);
+    auto *pole = new QVBoxLayout(fraPoleAngle);
+    pole->addWidget(directionList);
+    pole->addLayout(angle);
+    pole->addLayout(run);
+
+    // The encoder: connected, its line count and further values.
+    fraEncoder = new QGroupBox(this);
+    chkEncoder = new QCheckBox(fraEncoder);
+    auto *encoder = new QGridLayout(fraEncoder);
+    encoder->addWidget(chkEncoder, 0, 0, 1, 3);
+    lblEncRes = new QLabel(fraEncoder);
+    txtEncRes = new QLineEdit(fraEncoder);
+    txtEncRes->setAlignment(Qt::AlignRight);
+    txtEncRes->setMaximumWidth(txtEncRes->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 16);
+    rows->SelectOnFocus(txtEncRes);
+    encoder->addWidget(lblEncRes, 1, 0);
+    encoder->addWidget(txtEncRes, 1, 1);
+    rows->AddValueRow(encoder, 2, fraEncoder);
+    rows->AddValueRow(encoder, 3, fraEncoder);
+
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                    [this] { cmdApply_Click(); });
+
+    auto *lists = new QHBoxLayout;
+    // Each list as wide as its longest entry.
+    lists->addWidget(typeList);
+    lists->addWidget(polesList);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addWidget(fraEncoder);
+    layout->addWidget(fraPoleAngle);
+    layout->addLayout(buttons);
+
+    connect(chkEncoder, &QCheckBox::clicked, this, [this] { chkEncoder_Click(); });
+    connect(cmdStartPoleDetect, &QPushButton::clicked, this, [this] { cmdStartPoleDetect_Click(); });
+}
+
+void frmFeedback::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
+
+void frmFeedback::SetCaptions()
+{
+    step([this] { setWindowTitle(modVBLM_RTR::GetText(392)); });
+    step([this] { cmdCancel->setText(modVBLM_RTR::GetText(248)); });
+    step([this] { cmdApply->setText(modVBLM_RTR::GetText(112)); });
+    step([this] { fraEncoder->setTitle(modVBLM_RTR::GetText(392)); });
+    step([this] { chkEncoder->setText(modVBLM_RTR::GetText(394)); });
+    step([this] { fraPoleAngle->setTitle(modVBLM_RTR::GetText(396)); });
+    step([this] { cmdStartPoleDetect->setText(modVBLM_RTR::GetText(398)); });
+    step([this] { rows->lblUnit[0]->setText(modVBLM_RTR::GetText(278)); });
+    step([this] { rows->lblUnit[1]->setText(modVBLM_RTR::GetText(278)); });
+    step([this] {
+        QComboBox *list = rows->cmbFunction[DirectionList];
+        list->clear();
+        list->addItems(FeedbackSettings::ListEntries(modVBLM_RTR::GetText(400)));
+        EnableLists();
+    });
+    step([this] { lblEncRes->setText(modVBLM_RTR::GetText(402)); });
+    step([this] { cmdOK->setText(QStringLiteral("&OK")); });
+}
+
+void frmFeedback::EnableLists()
+{
+    for (int i = 0; i < rows->cmbFunction.size(); ++i)
+        rows->cmbFunction[i]->setEnabled(rows->ListFilled(i));
+}
+
+void frmFeedback::KeepEstimationPointer()
+{
+    if (m_estimating)
+        PromptService::instance().SetWaitCursor(true);
+}
+
+bool frmFeedback::DoConfig(int32_t &iCfgObj)
+{
+    const bool shown = FillAndShow(iCfgObj);
+    KeepEstimationPointer();
+    return shown;
+}
+
+bool frmFeedback::FillAndShow(int32_t iCfgObj)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    const QString proc = QStringLiteral("DoConfig");
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            for (int i = 0; i < 3; ++i) {
+                modParamSet::BindToParam(rows->cmbFunction[i], ListObjects[i]);
+                modParamSet::BindToParam(rows->txtValue[i], ValueObjects[i]);
+            }
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            modWinUtil::SetUpLists(rows->Lists(), 2);
+            EnableLists();
+            modWinUtil::SetUpVals(rows->Values(), 2);
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            modParamSet::BindToParam(txtEncRes, ObjP70);
+            txtEncRes->setToolTip(modVBLM_RTR::GetText(406));
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            const int16_t p69 = gSwVersion >= FeedbackSettings::SplitLineCountVersion ? cachedValue(ObjP69) : 0;
+            txtEncRes->setText(QString::number(FeedbackSettings::LineCount(p69, cachedValue(ObjP70), gSwVersion)));
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            m_FeedbackRequired = FeedbackSettings::FeedbackRequired(cachedValue(ObjP105), cachedValue(ObjP23));
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            chkEncoder->setChecked(m_FeedbackRequired || modMain::GetFeedbackConnected());
+        }))
+        return false;
+    return modWinUtil::ConfigStep(proc, [this, iCfgObj] {
+        // A close during an estimation is undone by opening the window again.
+        m_unloadWhenDone = false;
+        FitToContents();
+        Show();
+        modWinUtil::FocusParamControl(iCfgObj, this);
+    });
+}
+
+void frmFeedback::chkEncoder_Click()
+{
+    if (chkEncoder->isChecked() || !m_FeedbackRequired)
+        return;
+    chkEncoder->setChecked(true);
+    Prompt::MsgBox(modVBLM_RTR::GetText(404), Mb::OKOnly);
+}
+
+bool frmFeedback::Apply()
+{
+    return ConfigActions::Apply([this](ApplyList &list) {
+        if (!rows->Gather(list))
+            return false;
+        const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(
+            FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
+        if (!modMain::AddApplyObject(list, ObjP70, parts.p70, txtEncRes))
+            return false;
+        if (parts.p69 && !modMain::AddApplyObject(list, ObjP69, *parts.p69, txtEncRes))
+            return false;
+        // The program's mark follows the box before anything is written.
+        modMain::SetFeedbackConnected(chkEncoder->isChecked());
+        return true;
+    });
+}
+
+void frmFeedback::cmdApply_Click()
+{
+    Apply();
+    KeepEstimationPointer();
+}
+
+void frmFeedback::cmdOK_Click()
+{
+    const bool applied = Apply();
+    KeepEstimationPointer();
+    if (applied && !IsUnloaded())
+        Unload();
+}
+
+void frmFeedback::cmdStartPoleDetect_Click()
+{
+    RunPoleEstimation();
+}
+
+void frmFeedback::RunPoleEstimation()
+{
+    if (m_estimating)
+        return;
+    const PoleEstimationRun run(this);
+    const QPointer<frmFeedback> self(this);
+
+    std::optional<int16_t> request;
+    // A parameter set without P107 has nothing to request.
+    step([&request] { request = FeedbackSettings::EstimateRequest(cachedValue(ObjP107)); });
+    if (request)
+        step([&request] {
+            if (gRS232)
+                gRS232->WriteValue(ObjP107, 0, *request, 2);
+        });
+    step([] {
+        if (gRS232)
+            gRS232->WriteValue(ObjP108, 0, 1, 2);
+    });
+    modDUtil::Wait(EstimationWaitMs);
+    // A wait ended by the program's end finds nothing.
+    if (gTerminating)
+        return;
+    // Whatever ran during the wait may have set the normal pointer.
+    PromptService::instance().SetWaitCursor(true);
+
+    int32_t direction = 0;
+    int32_t angle = 0;
+    int16_t length = 0;
+    bool directionRead = false;
+    bool angleRead = false;
+    step([&] { directionRead = gRS232 && gRS232->ReadValue(ObjP107, 0, direction, length); });
+    step([&] { angleRead = gRS232 && gRS232->ReadValue(ObjP106, 0, angle, length); });
+    if (self.isNull())
+        return;
+    // A value the drive did not give leaves its control as it was.
+    if (directionRead)
+        step([&] {
+            QComboBox *list = rows->cmbFunction[DirectionList];
+            const int index = list->findData(direction);
+            if (index >= 0)
+                list->setCurrentIndex(index);
+        });
+    if (angleRead)
+        step([&] { rows->txtValue[AngleRow]->setText(QString::number(angle)); });
+}
+
+void frmFeedback::closeEvent(QCloseEvent *event)
+{
+    if (m_estimating) {
+        // The estimation still waits and then reads back into this window:
+        // it is hidden now and unloaded when the estimation ends.
+        event->ignore();
+        m_unloadWhenDone = true;
+        Hide();
+        return;
+    }
+    ConfigWindow::closeEvent(event);
+}

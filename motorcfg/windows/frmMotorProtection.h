@@ -1,0 +1,51 @@
+#pragma once
+
+#include "params/windows/ConfigWindow.h"
+
+#include <QVector>
+
+class GraphPicture;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+// The drive's thermal (I2T) motor protection: the protection function P120
+// and the trip class P121 as option buttons, with the trip time over the
+// motor current and the cooling over the frequency drawn for the choice.
+class frmMotorProtection : public ConfigWindow {
+    Q_OBJECT
+public:
+    explicit frmMotorProtection(QWidget *parent = nullptr);
+
+    bool DoConfig(int32_t &iCfgObj) override;
+
+    QGroupBox *fraFunction = nullptr;
+    QGroupBox *fraClass = nullptr;
+    // Option i stands for the value i.
+    QVector<QRadioButton *> optProtection;
+    QVector<QRadioButton *> optClass;
+    GraphPicture *picTimes = nullptr;
+    GraphPicture *picCooling = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdApply = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+protected:
+    void Form_Load() override;
+    void SetCaptions() override;
+
+private:
+    void optProtection_Click(int index);
+    void optClass_Click(int index);
+    void DrawTimesGrid(GraphPicture &pic);
+    void DrawTripCurve();
+    void DrawTimes();
+    void DrawCooling();
+    bool Apply();
+    void SetOptionCaptions();
+    void cmdOK_Click();
+
+    int32_t m_Protection = 0;
+    int32_t m_Class = 0;
+    float m_XMax = 0;
+};

@@ -1,0 +1,325 @@
+#include "motorcfg/windows/frmMotorType.h"
+
+#include "comm/modMain.h"
+#include "comm/TypedNumber.h"
+#include "motorcfg/EquivalentCircuit.h"
+#include "online/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/ConfigActions.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
+#include "platform/RuntimeError.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/windows/WindowHelpers.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The parameter of each value box.
+constexpr std::array<int, frmMotorType::Boxes> BoxParams{100, 101, 102, 103, 111, 112, 110, 113};
+constexpr int32_t ObjP23 = modMain::ParamObject(23);
+constexpr int32_t ObjP105 = modMain::ParamObject(105);
+// The control modes of P23 that run with an encoder: velocity, torque and
+// position control.
+constexpr int16_t FeedbackModes[] = {2, 4, 5};
+
+const clsParamTag &paramOf(int32_t objIdx)
+{
+    return *ParamSet().colParams().item(QString::number(objIdx));
+}
+
+// A typed number as the drive's 16-bit whole number: the nearest, a half to
+// the even one; one beyond 16 bits is an overflow.
+int16_t toInt16(const QString &text)
+{
+    const double rounded = std::nearbyint(static_cast<double>(TypedNumber::Single(text)));
+    if (!(rounded >= INT16_MIN && rounded <= INT16_MAX))
+        throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+    return static_cast<int16_t>(rounded);
+}
+
+} // namespace
+
+frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMotorType"));
+    const auto valueBox = [this](QWidget *owner) {
+        auto *box = new QLineEdit(owner);
+        box->setAlignment(Qt::AlignRight);
+        box->setFixedWidth(EquivalentCircuit::ValueWidth);
+        box->installEventFilter(this);
+        return box;
+    };
+
+    // The rated values, speed first.
+    fraNominalMotor = new QGroupBox(this);
+    auto *rated = new QGridLayout(fraNominalMotor);
+    rated->setColumnStretch(0, 1);
+    lblSpeed = new QLabel(fraNominalMotor);
+    lblFrequency = new QLabel(fraNominalMotor);
+    lblVoltage = new QLabel(fraNominalMotor);
+    lblCurrent = new QLabel(fraNominalMotor);
+    QLabel *rowLabels[] = {lblFrequency, lblSpeed, lblVoltage, lblCurrent};
+    const int rows[] = {1, 0, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        m_boxes[i] = valueBox(fraNominalMotor);
+    lblUnitFrq = new QLabel(QStringLiteral("Hz"), fraNominalMotor);
+    lblUnitSpd = new QLabel(QStringLiteral("rpm"), fraNominalMotor);
+    QLabel *rowUnits[] = {lblUnitFrq, lblUnitSpd, new QLabel(QStringLiteral("V"), fraNominalMotor),
+                          new QLabel(QStringLiteral("A"), fraNominalMotor)};
+    for (int i = 0; i < 4; ++i) {
+        rated->addWidget(rowLabels[i], rows[i], 0);
+        rated->addWidget(m_boxes[i], rows[i], 1);
+        rated->addWidget(rowUnits[i], rows[i], 2);
+    }
+
+    fraMotorType = new QGroupBox(this);
+    auto *types = new QVBoxLayout(fraMotorType);
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    for (QRadioButton *option : optMotorType)
+        types->addWidget(option);
+    types->addStretch();
+
+    // The circuit, each value at its element.
+    fraCharacteristics = new QGroupBox(this);
+    auto *circuit = new QVBoxLayout(fraCharacteristics);
+    picEquCir = new QLabel(fraCharacteristics);
+    picEquCir->setFixedSize(EquivalentCircuit::PictureSize());
+    circuit->addWidget(picEquCir);
+    imgEquCir[EquivalentCircuit::Induction] =
+        QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Induction, font()));
+    imgEquCir[EquivalentCircuit::Synchronous] =
+        QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Synchronous, font()));
+    const EquivalentCircuit::Element elements[] = {EquivalentCircuit::Ls, EquivalentCircuit::Rs,
+                                                   EquivalentCircuit::I0, EquivalentCircuit::Rr};
+    QLabel **units[] = {&lblUnitLs, &lblUnitRs, &lblUnitI0, &lblUnitRr};
+    const char *unitTexts[] = {"H", "Ohm", "A", "Ohm"};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *box = valueBox(picEquCir);
+        m_boxes[4 + i] = box;
+        const QPoint at = EquivalentCircuit::ValuePlace(elements[i]);
+        box->move(at);
+        auto *unit = new QLabel(QString::fromLatin1(unitTexts[i]), picEquCir);
+        unit->adjustSize();
+        unit->move(at.x() + EquivalentCircuit::ValueWidth + 4, at.y() + (box->sizeHint().height() - unit->height()) / 2);
+        *units[i] = unit;
+    }
+
+    cmdShowBH = new QPushButton(this);
+    cmdShowMotProt = new QPushButton(this);
+
+    auto *windows = new QVBoxLayout;
+    windows->addWidget(cmdShowBH);
+    windows->addWidget(cmdShowMotProt);
+    windows->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(fraNominalMotor, 1);
+    top->addWidget(fraMotorType);
+    top->addLayout(windows);
+    QHBoxLayout *buttons = ConfigActions::ButtonRow(this, cmdOK, cmdApply, cmdCancel, [this] { cmdOK_Click(); },
+                                                     [this] { Apply(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fraCharacteristics);
+    layout->addLayout(buttons);
+
+    connect(cmdShowBH, &QPushButton::clicked, this, [this] { ShowOtherWindow(QStringLiteral("frmBHCurve")); });
+    connect(cmdShowMotProt, &QPushButton::clicked, this,
+            [this] { ShowOtherWindow(QStringLiteral("frmMotorProtection")); });
+}
+
+QLineEdit *frmMotorType::txtMotParam(int index) const
+{
+    if (index < 0 || index >= Boxes)
+        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    return m_boxes[static_cast<size_t>(index)];
+}
+
+void frmMotorType::Form_Load()
+{
+    SetCaptions();
+    FitToContents();
+    modWinUtil::CenterForm(this);
+}
+
+void frmMotorType::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(620));
+    cmdShowBH->setText(modVBLM_RTR::GetText(622));
+    cmdShowMotProt->setText(modVBLM_RTR::GetText(596));
+    fraCharacteristics->setTitle(modVBLM_RTR::GetText(624));
+    fraMotorType->setTitle(modVBLM_RTR::GetText(238));
+    optMotorType[1]->setText(modVBLM_RTR::GetText(626));
+    optMotorType[0]->setText(modVBLM_RTR::GetText(628));
+    cmdApply->setText(modVBLM_RTR::GetText(162));
+    fraNominalMotor->setTitle(modVBLM_RTR::GetText(630));
+    lblSpeed->setText(modVBLM_RTR::GetText(632));
+    lblFrequency->setText(modVBLM_RTR::GetText(634));
+    lblCurrent->setText(modVBLM_RTR::GetText(636));
+    lblVoltage->setText(modVBLM_RTR::GetText(638));
+    cmdOK->setText(modVBLM_RTR::GetText(104));
+    cmdCancel->setText(modVBLM_RTR::GetText(110));
+}
+
+bool frmMotorType::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box != nullptr && std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end())
+        modDUtil::SelectWhileFocused(box, event);
+    return ConfigWindow::eventFilter(watched, event);
+}
+
+bool frmMotorType::DoConfig(int32_t &iCfgObj)
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    const QString proc = QStringLiteral("DoConfig");
+    QLabel *rowLabels[] = {lblFrequency, lblSpeed, lblVoltage, lblCurrent};
+    for (int i = 0; i < 4; ++i) {
+        if (!modWinUtil::ConfigStep(proc, [&] {
+                modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i]));
+                rowLabels[i]->setText(paramOf(modMain::ParamObject(BoxParams[i])).sDescription());
+            }))
+            return false;
+    }
+    for (int i : {6, 4, 5, 7}) {
+        if (!modWinUtil::ConfigStep(
+                proc, [&] { modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i])); }))
+            return false;
+    }
+    for (int i = 0; i < Boxes; ++i) {
+        if (!modWinUtil::ConfigStep(proc, [&] {
+                if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
+                    modDUtil::RaiseError(modVBLM_RTR::GetText(640) + QString::number(i));
+            }))
+            return false;
+    }
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            for (QRadioButton *option : optMotorType)
+                modParamSet::BindToParam(option, ObjP105);
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            m_MotorType = paramOf(ObjP105).iValue();
+            modDUtil::ShowOptionSelected(optMotorType, m_MotorType);
+            // Also when the option was selected already: the picture and
+            // boxes follow the type.
+            ApplyMotorType(m_MotorType);
+        }))
+        return false;
+    return modWinUtil::ConfigStep(proc, [&] {
+        // The descriptions replaced the load texts: the rows take their width.
+        FitToContents();
+        Show();
+        modWinUtil::FocusParamControl(iCfgObj, this);
+    });
+}
+
+void frmMotorType::ApplyMotorType(int index)
+{
+    try {
+        if (index < 0 || index >= static_cast<int>(imgEquCir.size()))
+            throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+        m_MotorType = index;
+        picEquCir->setPixmap(imgEquCir[static_cast<size_t>(index)]);
+        const bool induction = m_MotorType == EquivalentCircuit::Induction;
+        txtMotParam(6)->setVisible(induction);
+        txtMotParam(7)->setVisible(induction);
+        lblUnitI0->setVisible(induction);
+        lblUnitRr->setVisible(induction);
+        cmdShowBH->setEnabled(induction);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ApplyMotorType"));
+    }
+}
+
+bool frmMotorType::Apply()
+{
+    try {
+        if (!modMain::IsOff()
+            && Prompt::MsgBox(modVBLM_RTR::GetText(250) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(252),
+                              Mb::OKCancel)
+                == Mb::Cancel)
+            return false;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+    return ConfigActions::Apply([this](ApplyList &list) { return Gather(list); });
+}
+
+bool frmMotorType::Gather(ApplyList &list)
+{
+    // A type without its option was never chosen: its boxes and P105 wait
+    // for the user's choice.
+    if (!modDUtil::AnyOptionSelected(optMotorType)) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
+        return false;
+    }
+    if (!modMain::AddApplyObject(list, ObjP105, m_MotorType, optMotorType[m_MotorType]))
+        return false;
+
+    // At least one pole pair: the rated speed must not exceed 60 x the rated
+    // frequency. In 32 bits, so that a motor above 546 Hz is checked too.
+    const int32_t frequency = toInt16(txtMotParam(0)->text());
+    const int32_t speed = toInt16(txtMotParam(1)->text());
+    if (frequency * 60 < speed) {
+        PromptService::instance().SetWaitCursor(false);
+        txtMotParam(1)->setFocus();
+        Prompt::MsgBox(modVBLM_RTR::GetText(642) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(644), Mb::OKOnly);
+        return false;
+    }
+
+    const bool induction = m_MotorType == EquivalentCircuit::Induction;
+    QVector<int> order{1, 0, 2, 3, 4, 5};
+    if (induction)
+        order << 6 << 7;
+    for (int i : order) {
+        if (!modMain::AddApplObjFromRealInput(list, txtMotParam(i)))
+            return false;
+    }
+
+    // A synchronous motor always runs with an encoder; an induction motor
+    // does in the control modes that need one.
+    if (!induction) {
+        modMain::SetFeedbackConnected(true);
+    } else {
+        const int16_t mode = paramOf(ObjP23).iValue();
+        if (std::find(std::begin(FeedbackModes), std::end(FeedbackModes), mode) != std::end(FeedbackModes))
+            modMain::SetFeedbackConnected(true);
+    }
+    return true;
+}
+
+void frmMotorType::cmdOK_Click()
+{
+    if (Apply() && !IsUnloaded())
+        Unload();
+}
+
+void frmMotorType::ShowOtherWindow(const QString &name)
+{
+    try {
+        int32_t none = -1;
+        gConfigWindows.Item(name)->DoConfig(none);
+    } catch (...) {
+        modDUtil::ShowError(name == QStringLiteral("frmBHCurve") ? QStringLiteral("cmdShowBH_Click")
+                                                                 : QStringLiteral("cmdShowMotProt_Click"));
+    }
+}

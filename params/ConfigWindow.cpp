@@ -1,3 +1,0 @@
-#include "params/ConfigWindow.h"
-
-WindowRegistry<ConfigWindow> gConfigWindows;

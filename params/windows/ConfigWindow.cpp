@@ -1,0 +1,3 @@
+#include "params/windows/ConfigWindow.h"
+
+WindowRegistry<ConfigWindow> gConfigWindows;

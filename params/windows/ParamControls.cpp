@@ -1,0 +1,134 @@
+#include "params/windows/ParamControls.h"
+
+#include "comm/TypedNumber.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/RuntimeError.h"
+#include "services/modDUtil.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+const clsParamTag &paramOf(const QObject *control)
+{
+    return *ParamSet().colParams().item(modParamSet::ControlTag(control));
+}
+
+// "P" and the parameter number the control's Tag names, for the error report.
+QString paramTextOfTag(const QObject *control)
+{
+    bool ok = false;
+    const int objIdx = modParamSet::ControlTag(control).trimmed().toInt(&ok);
+    return QStringLiteral("P") + QString::number((ok ? objIdx : 0) - 8192);
+}
+
+double pow10(int digits)
+{
+    return std::pow(10.0, static_cast<double>(digits));
+}
+
+} // namespace
+
+namespace modParamSet {
+
+bool GetParamToRealInput(QWidget *control)
+{
+    try {
+        const clsParamTag &param = paramOf(control);
+        const float real = static_cast<float>(pow10(-param.iDigits()) * param.iValue());
+        modWinUtil::SetControlText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
+        control->setToolTip(QStringLiteral("P") + QString::number(param.iParNum()));
+        return true;
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("GetParamToRealInput"), paramTextOfTag(control));
+        return false;
+    }
+}
+
+void SetRealInputText(QWidget *control, float value)
+{
+    QString text;
+    try {
+        text = FormatNumber(value, DigitsFormat(paramOf(control).iDigits()));
+    } catch (const std::exception &) {
+        text = QLocale().toString(value, 'g', 7);
+    }
+    modWinUtil::SetControlText(control, text);
+}
+
+void ClipRealValue(float &value, QWidget *control)
+{
+    try {
+        const clsParamTag &param = paramOf(control);
+        const double raw = RoundToRaw(pow10(param.iDigits()) * value);
+        double limited = raw;
+        modDUtil::Limit(limited, param.iMinimum(), param.iMaximum());
+        if (limited != raw) {
+            value = static_cast<float>(pow10(-param.iDigits()) * limited);
+            modWinUtil::SetControlText(control, FormatNumber(value, DigitsFormat(param.iDigits())));
+        }
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("ClipRealValue"));
+    }
+}
+
+bool ClipTypedValue(QLineEdit *box)
+{
+    float value = 0;
+    try {
+        value = TypedNumber::Single(box->text());
+    } catch (...) {
+        return false;
+    }
+    ClipRealValue(value, box);
+    return true;
+}
+
+bool GetParamToList(QWidget *list)
+{
+    auto *combo = qobject_cast<QComboBox *>(list);
+    auto *listWidget = qobject_cast<QListWidget *>(list);
+    try {
+        if (combo)
+            combo->clear();
+        else if (listWidget)
+            listWidget->clear();
+        else
+            throw RuntimeError(ErrNo::InvalidCall, QStringLiteral("Object doesn't support this property or method"));
+        const clsParamTag &param = paramOf(list);
+        const FunctionSet &set = gParamSet->colFunctionSets().item(QString::number(param.iFuncSet()));
+        int selected = -1;
+        for (int v = param.iMinimum(); v <= param.iMaximum(); ++v) {
+            const QString *text = set.find(QString::number(v));
+            if (!text)
+                continue;
+            if (combo) {
+                combo->addItem(*text, v);
+                if (selected < 0 && v == param.iValue())
+                    selected = combo->count() - 1;
+            } else {
+                auto *item = new QListWidgetItem(*text, listWidget);
+                item->setData(Qt::UserRole, v);
+                if (selected < 0 && v == param.iValue())
+                    selected = listWidget->count() - 1;
+            }
+        }
+        if (combo)
+            combo->setCurrentIndex(selected);
+        else
+            listWidget->setCurrentRow(selected);
+        return true;
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("GetParamToList"), paramTextOfTag(list));
+        return false;
+    }
+}
+
+} // namespace modParamSet

@@ -1,0 +1,371 @@
+#include "params/windows/frmEditParameter.h"
+
+#include "comm/clsRS232.h"
+#include "comm/TypedNumber.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/modMain.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/RuntimeError.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+#include "services/windows/OkCancelButtons.h"
+#include "services/windows/WindowHelpers.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t ObjP23 = 0x2017;   // control mode
+constexpr int32_t ObjP105 = 0x2069;  // motor type
+constexpr int16_t SynchronousMotor = 1;
+// The control modes of P23 that need an asynchronous motor: V/f, sensorless
+// vector and sensorless torque control.
+constexpr int16_t AsynchronousOnlyModes[] = {0, 1, 3};
+// The modes the "select control mode" message offers instead.
+constexpr int32_t SuggestedModes[] = {2, 4};
+
+bool asynchronousOnly(int16_t mode)
+{
+    return std::find(std::begin(AsynchronousOnlyModes), std::end(AsynchronousOnlyModes), mode)
+        != std::end(AsynchronousOnlyModes);
+}
+
+[[noreturn]] void throwError(int number)
+{
+    throw RuntimeError(number, platformErrorText(number));
+}
+
+} // namespace
+
+frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
+{
+    setObjectName(QStringLiteral("frmEditParameter"));
+    lblParamNumber = new QLabel(this);
+    lblParamName = new QLabel(this);
+    lblParamName->setWordWrap(true);
+    lblRange = new QLabel(this);
+    lblValue = new QLabel(this);
+    txtValue = new QLineEdit(this);
+    lblUnit = new QLabel(this);
+    cmbFunction = new QComboBox(this);
+    cmdOK = new QPushButton(this);
+    cmdApply = new QPushButton(this);
+    cmdDefault = new QPushButton(this);
+    cmdCancel = new QPushButton(this);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(lblParamNumber);
+    head->addWidget(lblParamName, 1);
+    auto *value = new QHBoxLayout;
+    value->addWidget(lblValue);
+    value->addWidget(txtValue, 1);
+    value->addWidget(lblUnit);
+    value->addWidget(cmbFunction, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDefault);
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdApply);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addWidget(lblRange);
+    layout->addLayout(value);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    cmbFunction->hide();
+    resize(420, 170);
+
+    txtValue->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
+    connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    // Enter writes nothing here: OK and Apply write to the drive.
+    CancelByEsc(*this, cmdCancel);
+}
+
+void frmEditParameter::Form_Load()
+{
+    SetCaptions();
+    GrowToContents();
+    modWinUtil::CenterForm(this);
+}
+
+void frmEditParameter::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(370));
+    cmdApply->setText(modVBLM_RTR::GetText(112));
+    cmdDefault->setText(modVBLM_RTR::GetText(372));
+    cmdCancel->setText(modVBLM_RTR::GetText(248));
+    if (!m_param)
+        lblUnit->setText(modVBLM_RTR::GetText(278));
+    lblValue->setText(modVBLM_RTR::GetText(374));
+    cmdOK->setText(QStringLiteral("&OK"));
+}
+
+bool frmEditParameter::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the click that gave the focus, or the click would undo the selection.
+    if (watched == txtValue && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtValue, [this] { modDUtil::SelectAllTextSafe(txtValue); });
+    return ConfigWindow::eventFilter(watched, event);
+}
+
+bool frmEditParameter::DoConfig(int32_t &iCfgObj)
+{
+    if (iCfgObj == -1) {
+        try {
+            return ChooseParameter();
+        } catch (...) {
+            modDUtil::ShowError(QStringLiteral("DoConfig"));
+            return false;
+        }
+    }
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Config);
+    if (busy.Refused())
+        return false;
+    try {
+        if (!gParamSet)
+            throwError(ErrNo::ObjectRequired);
+        std::shared_ptr<clsParamTag> param = gParamSet->colParams().item(QString::number(iCfgObj));
+        if (gRS232) {
+            int32_t value = 0;
+            int16_t length = 0;
+            // A failed read has told the user; the value held in the record
+            // is shown then.
+            gRS232->ReadValue(static_cast<int16_t>(iCfgObj), 0, value, length);
+        }
+        // The dialog may have been closed while the drive answered.
+        if (IsUnloaded())
+            return false;
+        m_objIdx = iCfgObj;
+        m_param = std::move(param);
+        ReadParamData();
+        if (!SetUpForm())
+            return false;
+        PromptService::instance().SetWaitCursor(false);
+        // The range and the description of this parameter may need more
+        // room than the one shown before.
+        GrowToContents();
+        KeepInChildArea();
+        Show();
+        modWinUtil::FocusParamControl(iCfgObj, this);
+        return true;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("DoConfig"));
+        return false;
+    }
+}
+
+bool frmEditParameter::ChooseParameter()
+{
+    if (!gParamSet)
+        throwError(ErrNo::ObjectRequired);
+    QStringList texts;
+    QVector<int32_t> objects;
+    gParamSet->colParams().forEach([&](const std::shared_ptr<clsParamTag> &param) {
+        if (gMaintMode || param->IsEditAbleParam()) {
+            texts.append(QString::number(param->iParNum()) + QStringLiteral(": ") + param->sDescription());
+            objects.append(param->iObjIdx());
+        }
+    });
+    const int chosen = modWinUtil::SelectFromList(texts, this);
+    if (chosen < 1 || chosen > objects.size())
+        return false;
+    int32_t obj = objects.at(chosen - 1);
+    return DoConfig(obj);
+}
+
+void frmEditParameter::ReadParamData()
+{
+    const clsParamTag &param = *m_param;
+    m_rawValue = param.iValue();
+    m_listMode = param.iFuncSet() != -1;
+    m_functionSet.clear();
+    if (m_listMode) {
+        // A parameter whose set is missing is edited as a number.
+        if (const FunctionSet *set = gParamSet->colFunctionSets().find(QString::number(param.iFuncSet())))
+            m_functionSet = *set;
+        else
+            m_listMode = false;
+    }
+    lblParamName->setText(param.sDescription());
+    try {
+        m_scale = modParamSet::Pow10Neg(param.iDigits());
+    } catch (...) {
+        m_scale = 1;
+    }
+    try {
+        m_format = modParamSet::DigitsFormat(param.iDigits());
+    } catch (...) {
+        m_format = QStringLiteral("0");
+    }
+    m_minimum = param.iMinimum();
+    m_maximum = param.iMaximum();
+    // Decided for each parameter anew: a dialog that showed a parameter
+    // without a range must check the next one's range again.
+    m_noRangeCheck = m_minimum == m_maximum;
+    m_unit = param.sUnit();
+    m_default = param.iInitValue();
+}
+
+bool frmEditParameter::SetUpForm()
+{
+    try {
+        lblParamNumber->setText(QStringLiteral("P") + QString::number(m_objIdx - 0x2000));
+        if (m_noRangeCheck) {
+            lblRange->clear();
+        } else {
+            QString range = modVBLM_RTR::GetText(376)
+                + modParamSet::FormatNumber(static_cast<double>(m_minimum) * m_scale, m_format) + QStringLiteral(" .. ")
+                + modParamSet::FormatNumber(static_cast<double>(m_maximum) * m_scale, m_format);
+            if (!m_unit.isEmpty())
+                range += QLatin1Char(' ') + m_unit;
+            lblRange->setText(range);
+        }
+        cmbFunction->setVisible(m_listMode);
+        lblValue->setVisible(!m_listMode);
+        txtValue->setVisible(!m_listMode);
+        lblUnit->setVisible(!m_listMode);
+        // Only the control that shows the value is bound, so the focus goes
+        // to it.
+        modParamSet::BindToParam(ValueControl(), m_objIdx);
+        modParamSet::SetControlTag(m_listMode ? static_cast<QWidget *>(txtValue) : cmbFunction, QString());
+        if (m_listMode) {
+            cmbFunction->clear();
+            for (int v = m_minimum; v <= m_maximum; ++v) {
+                if (const QString *text = m_functionSet.find(QString::number(v)))
+                    cmbFunction->addItem(*text, v);
+            }
+            cmbFunction->setCurrentIndex(cmbFunction->findData(static_cast<int>(m_rawValue)));
+        } else {
+            lblUnit->setText(m_unit);
+            txtValue->setText(modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
+        }
+        Frame()->raise();
+        return true;
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("SetUpForm"));
+        return false;
+    }
+}
+
+QWidget *frmEditParameter::ValueControl() const
+{
+    return m_listMode ? static_cast<QWidget *>(cmbFunction) : txtValue;
+}
+
+void frmEditParameter::FocusValue()
+{
+    ValueControl()->setFocus();
+}
+
+int16_t frmEditParameter::NewValue() const
+{
+    if (m_listMode) {
+        const int index = cmbFunction->currentIndex();
+        if (index < 0)
+            throwError(ErrNo::InvalidCall);
+        return static_cast<int16_t>(cmbFunction->itemData(index).toInt());
+    }
+    const float shown = TypedNumber::Single(txtValue->text());
+    const long double raw = std::nearbyint(static_cast<long double>(shown) / static_cast<long double>(m_scale));
+    if (!(raw >= INT16_MIN && raw <= INT16_MAX))
+        throwError(ErrNo::Overflow);
+    return static_cast<int16_t>(raw);
+}
+
+bool frmEditParameter::Apply()
+{
+    modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
+    if (busy.Refused())
+        return false;
+    try {
+        return CheckAndWrite();
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Apply"));
+        return false;
+    }
+}
+
+bool frmEditParameter::CheckAndWrite()
+{
+    if (!m_param)
+        throwError(ErrNo::ObjectRequired);
+    // A set that lacks either parameter has no rule between them.
+    const std::shared_ptr<clsParamTag> *controlMode = gParamSet->colParams().find(QString::number(ObjP23));
+    const std::shared_ptr<clsParamTag> *motorType = gParamSet->colParams().find(QString::number(ObjP105));
+
+    const int16_t value = NewValue();
+    if (!m_noRangeCheck && (value < m_minimum || value > m_maximum)) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(378), Mb::OKOnly);
+        FocusValue();
+        return false;
+    }
+    if (controlMode && motorType) {
+        const int16_t mode = (*controlMode)->iValue();
+        const int16_t motor = (*motorType)->iValue();
+        if (m_objIdx == ObjP23 && motor == SynchronousMotor && asynchronousOnly(value)) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(386), Mb::OKOnly);
+            return false;
+        }
+        if (m_objIdx == ObjP105 && value == SynchronousMotor && asynchronousOnly(mode)) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(380) + QStringLiteral("\r\n'")
+                               + gParamSet->FunctionTerm(ObjP23, SuggestedModes[0]) + modVBLM_RTR::GetText(382)
+                               + QLatin1Char('\'') + gParamSet->FunctionTerm(ObjP23, SuggestedModes[1])
+                               + QStringLiteral("'\r\n") + modVBLM_RTR::GetText(384),
+                           Mb::OKOnly);
+            return false;
+        }
+    }
+    if (!gRS232)
+        throwError(ErrNo::ObjectRequired);
+    if (gRS232->WriteValue(static_cast<int16_t>(m_objIdx), 0, value, 2))
+        return true;
+    modMain::ReadBack(static_cast<int16_t>(m_objIdx), 0);
+    if (!IsUnloaded())
+        FocusValue();
+    return false;
+}
+
+void frmEditParameter::cmdOK_Click()
+{
+    if (Apply() && !IsUnloaded())
+        Unload();
+}
+
+void frmEditParameter::cmdApply_Click()
+{
+    Apply();
+}
+
+void frmEditParameter::cmdDefault_Click()
+{
+    try {
+        if (m_listMode) {
+            // A default without an entry of its own leaves the choice as it is.
+            const int index = cmbFunction->findData(static_cast<int>(m_default));
+            if (index >= 0)
+                cmbFunction->setCurrentIndex(index);
+        } else {
+            const float shown = static_cast<float>(m_default) * m_scale;
+            txtValue->setText(modParamSet::FormatNumber(shown, m_format));
+        }
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdDefault_Click"));
+    }
+}

@@ -1,0 +1,349 @@
+#include "params/windows/modMain.h"
+
+#include "comm/clsRS232.h"
+#include "comm/TypedNumber.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/ParamWindows.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/RuntimeError.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <cmath>
+#include <initializer_list>
+
+namespace modMain {
+
+namespace {
+
+const QString EditParameter = QStringLiteral("frmEditParameter");
+
+// Parameter numbers, both ends included.
+struct ParRange {
+    int first;
+    int last;
+};
+
+struct DispatchRow {
+    const char *window;
+    std::initializer_list<ParRange> parameters;
+};
+
+// The first row that holds a parameter wins: P74 belongs to the limits, P106
+// to P109 to the feedback. No row leads to the motor catalog window.
+const DispatchRow DispatchTable[] = {
+    {"frmAccDec", {{1, 1}, {2, 2}, {6, 6}, {7, 7}, {90, 90}, {603, 603}, {604, 604}}},
+    {"frmAnalogInpGrf", {{30, 30}, {31, 31}, {34, 34}, {35, 35}, {37, 37}, {38, 38}, {32, 32}}},
+    {"frmBHCurve", {{114, 116}}},
+    {"frmDCBrake", {{80, 81}}},
+    {"frmCtrlInpSel", {{40, 44}, {45, 49}, {50, 54}, {610, 614}, {500, 504}, {520, 524}, {530, 534}, {540, 544}}},
+    {"frmCfgPosSet", {{700, 797}}},
+    {"frmListAndVal", {{55, 55}, {56, 56}, {57, 57}, {58, 58}, {550, 552}, {570, 572}}},
+    {"frmMaximums", {{4, 4}, {5, 5}, {8, 8}, {3, 3}, {74, 74}, {221, 221}}},
+    {"frmMotorProtection", {{120, 121}}},
+    {"frmPI_Ctrl", {{72, 78}}},
+    {"frmTestGenerator", {{230, 233}}},
+    {"frmUfPerCurve", {{60, 63}}},
+    {"frmPwrInputType", {{240, 253}}},
+    {"frmFeedback", {{69, 71}, {106, 109}, {126, 127}}},
+    {"frmMotorType", {{100, 113}}},
+};
+
+const clsParamTag &paramOfTag(const QWidget *ctl)
+{
+    if (!gParamSet || !ctl)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return *gParamSet->colParams().item(modParamSet::ControlTag(ctl));
+}
+
+int16_t objIdxOfTag(const QWidget *ctl)
+{
+    return static_cast<int16_t>(modParamSet::ParseInteger(modParamSet::ControlTag(ctl), INT16_MIN, INT16_MAX));
+}
+
+// Only the control's own switch counts: a value inside a frame the window
+// disabled as a whole is still the drive's current value and is written.
+bool disabledByWindow(const QWidget *ctl)
+{
+    return ctl->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// The shown text of a list control's selected entry.
+QString selectedText(const QWidget *ctl)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(ctl))
+        return combo->currentText();
+    if (const auto *list = qobject_cast<const QListWidget *>(ctl))
+        return list->currentItem() ? list->currentItem()->text() : QString();
+    throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
+}
+
+// The number a text begins with, the point as decimal mark whatever the
+// user's locale (function-set texts come from the description file); 0 when
+// it begins with none.
+double leadingNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(text);
+    return match.hasMatch() ? match.captured(1).toDouble() : 0.0;
+}
+
+// The common handling of a value that cannot be collected; extra names the
+// value when it was refused for its size.
+bool collectFailed(const QString &procName, QWidget *ctl, const QVariant &extra = QVariant())
+{
+    if (ctl != nullptr) {
+        try {
+            ctl->setFocus();
+        } catch (...) {
+        }
+    }
+    return ShowErrorIgnorable(procName, extra) == Mb::OK;
+}
+
+// The drive keeps a parameter in two bytes and the program reads it back as
+// a signed number: a raw value outside that range would reach the drive
+// wrapped (40000 as -25536), so it is refused like a value that does not fit
+// its length. refused names the value for the report.
+void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
+{
+    if (raw >= INT16_MIN && raw <= INT16_MAX)
+        return;
+    refused = ParObjStrg(iObjIdx) + modVBLM_RTR::GetText(1162) + QString::number(raw);
+    throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+}
+
+// A control shows the value its parameter holds; when the drive never gave
+// that value and the user left it as it was, there is nothing to write: the
+// drive keeps its own.
+bool untouchedUnread(const clsParamTag &param, int32_t raw)
+{
+    return !param.fValueRead() && raw == param.iValue();
+}
+
+void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
+{
+    clsApplyObj entry;
+    entry.iObjIdx = iObjIdx;
+    entry.iValue = value;
+    entry.objControl = ctl;
+    col.append(entry);
+}
+
+} // namespace
+
+QString ConfigWindowOf(int32_t iObj)
+{
+    const int number = iObj - 0x2000;
+    for (const DispatchRow &row : DispatchTable) {
+        for (const ParRange &range : row.parameters) {
+            if (number >= range.first && number <= range.last)
+                return QString::fromLatin1(row.window);
+        }
+    }
+    return EditParameter;
+}
+
+void Configure(int16_t iObj)
+{
+    static bool busy = false;
+    if (busy)
+        return;
+    busy = true;
+    try {
+        const QString name = ConfigWindowOf(iObj);
+        if (name != EditParameter && gRS232) {
+            int32_t value = 0;
+            int16_t length = 0;
+            gRS232->ReadValue(iObj, 0, value, length);
+        }
+        // Taken after the read: a reconnection during the wait unloads
+        // every configuration window, and the registry then loads it anew.
+        int32_t obj = iObj;
+        // The generic dialog refusing (its busy guard) is not asked again.
+        if (!gConfigWindows.Item(name)->DoConfig(obj) && name != EditParameter) {
+            gConfigWindows.Unload(name);
+            obj = iObj;
+            gConfigWindows.Item(EditParameter)->DoConfig(obj);
+        }
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("Configure"));
+    }
+    busy = false;
+}
+
+bool DoApply(ApplyList &col)
+{
+    try {
+        if (!gRS232)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        gAbort = false;
+        int previous = 0;
+        for (;;) {
+            int failures = 0;
+            // By index: the list is the caller's and stays whole, but a
+            // reference into it must not outlive a wait.
+            for (qsizetype i = 0; i < col.size(); ++i) {
+                if (!col[i].fApplied) {
+                    const clsApplyObj entry = col[i];
+                    if (gRS232 && gRS232->WriteValue(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true))
+                        col[i].fApplied = true;
+                    else
+                        ++failures;
+                }
+                if (gAbort)
+                    return false;
+            }
+            if (failures == previous)
+                break;
+            previous = failures;
+        }
+        if (previous == 0)
+            return true;
+
+        for (qsizetype i = 0; i < col.size(); ++i) {
+            if (!col[i].fApplied) {
+                const clsApplyObj entry = col[i];
+                ReadBack(entry.iObjIdx, entry.iSubIdx);
+            }
+        }
+        QString text;
+        bool focused = false;
+        for (const clsApplyObj &entry : col) {
+            if (entry.fApplied)
+                continue;
+            text += ParObjStrg(entry.iObjIdx, entry.iSubIdx != 0 ? std::optional<int32_t>(entry.iSubIdx) : std::nullopt)
+                + modVBLM_RTR::GetText(1162) + QString::number(entry.iValue) + QStringLiteral(", ");
+            if (!focused && entry.objControl) {
+                focused = true;
+                entry.objControl->setFocus();
+            }
+        }
+        text.chop(2);
+        Prompt::MsgBox(modVBLM_RTR::GetText(1220) + text, Mb::OKOnly);
+        return false;
+    } catch (...) {
+        PromptService::instance().SetWaitCursor(false);
+        modDUtil::ShowError(QStringLiteral("DoApply"));
+        return false;
+    }
+}
+
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
+        return;
+    if (!gParamSet || iSubIdx != 0)
+        return;
+    if (const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(iObjIdx))) {
+        (*param)->setFValueRead(false);
+        ParamWindows::instance().ParamValueLost(iObjIdx);
+    }
+}
+
+bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
+{
+    QVariant refused;
+    try {
+        if (!ctl)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        if (disabledByWindow(ctl))
+            return true;
+        const clsParamTag &param = paramOfTag(ctl);
+        const float r = TypedNumber::Single(modWinUtil::ControlText(ctl));
+        const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
+        const int16_t iObjIdx = objIdxOfTag(ctl);
+        checkParameterRange(iObjIdx, raw, refused);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
+        return true;
+    } catch (...) {
+        return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl, refused);
+    }
+}
+
+bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
+{
+    QVariant refused;
+    try {
+        if (!ctl)
+            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+        if (disabledByWindow(ctl))
+            return true;
+        const clsParamTag &param = paramOfTag(ctl);
+        const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
+        const int16_t iObjIdx = objIdxOfTag(ctl);
+        checkParameterRange(iObjIdx, raw, refused);
+        if (!untouchedUnread(param, raw))
+            append(col, iObjIdx, raw, ctl);
+        return true;
+    } catch (...) {
+        return collectFailed(QStringLiteral("AddApplObjFromList"), ctl, refused);
+    }
+}
+
+bool AddApplyObject(ApplyList &col, int16_t iObjIdx, int32_t lValue, QWidget *ctl)
+{
+    QVariant refused;
+    try {
+        checkParameterRange(iObjIdx, lValue, refused);
+        append(col, iObjIdx, lValue, ctl);
+        return true;
+    } catch (...) {
+        return collectFailed(QStringLiteral("AddApplyObject"), ctl, refused);
+    }
+}
+
+int ShowErrorIgnorable(const QString &procName, const QVariant &extra)
+{
+    const RuntimeError e = modDUtil::CurrentError();
+    try {
+        QString message = modVBLM_RTR::GetText(1200) + QString::number(e.number()) + modVBLM_RTR::GetText(1202)
+            + procName + QStringLiteral(":\r\n") + e.text();
+        if (extra.isValid())
+            message += QStringLiteral("\r\n") + extra.toString();
+        message += QStringLiteral("\r\n") + modVBLM_RTR::GetText(1238);
+        return Prompt::MsgBox(message, Mb::OKCancel | Mb::Exclamation | Mb::DefaultButton2 | Mb::SystemModal);
+    } catch (...) {
+        // With no way to ask, writing nothing is the safe answer.
+        return Mb::Cancel;
+    }
+}
+
+QString ParObjStrg(int32_t iObj, std::optional<int32_t> vSubIdx)
+{
+    const int obj = iObj & 0xFFFF;
+    if (obj < 0x1000 || (obj >= 0x2000 && obj <= 0x27FF)) {
+        QString text = QStringLiteral("P") + QString::number(obj < 0x1000 ? obj : obj - 0x2000);
+        if (vSubIdx)
+            text += QLatin1Char('.') + QString::number(*vSubIdx);
+        return text;
+    }
+    QString text = modVBLM_RTR::GetText(1240) + QStringLiteral("%1").arg(obj, 4, 16, QLatin1Char('0')).toUpper();
+    if (vSubIdx)
+        text += QLatin1Char('.') + QStringLiteral("%1").arg(*vSubIdx & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+bool ParToObj(int32_t n, int32_t &iObj)
+{
+    if (n < 0x1000) {
+        iObj = n + 0x2000;
+        return true;
+    }
+    iObj = n;
+    return false;
+}
+
+} // namespace modMain

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "params/windows/clsApplyObj.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+
+// The configuration framework's routines of modMain: from a parameter to the
+// window that edits it, and from a window's values back to the drive.
+namespace modMain {
+
+// The registry key of the configuration window that edits object iObj, by
+// the fixed dispatch table; "frmEditParameter" for every object no
+// dedicated window takes.
+QString ConfigWindowOf(int32_t iObj);
+
+// Opens the configuration window of iObj (a fresh value of the parameter is
+// read first, not quiet); when that window declines, it is unloaded and the
+// generic edit dialog opens for iObj. A call while one runs is dropped.
+void Configure(int16_t iObj);
+
+// Writes every entry of col not yet applied, quietly, in passes that repeat
+// while the number of failures still changes; gAbort stops after the
+// current entry (False, no message). What is left unwritten is read back
+// from the drive and reported in one "Failed to set" message, its first
+// control gets the focus, and the result is False. True when every entry is
+// written.
+bool DoApply(ApplyList &col);
+
+// After a write that failed: the drive may hold the value all the same (its
+// answer was lost). One quiet read brings the parameter set and the windows
+// to what the drive holds; when it fails too, a parameter's value is no
+// longer taken for the drive's.
+void ReadBack(int16_t iObjIdx, int16_t iSubIdx);
+
+// The adders return whether the caller goes on collecting: a value that
+// cannot be taken gets the ignorable report; OK skips it (True), Cancel
+// stops the apply (False). A raw value outside -32768..32767, the range in
+// which parameters are read back, is such a value: it is never wrapped into
+// the two bytes the drive keeps.
+//
+// The shown real value of a control bound to a parameter (Tag = ParamKey),
+// as raw value = value x 10^iDigits, rounded half to even. A control the
+// window disabled adds nothing; neither does a control (of either adder)
+// left at the value of a parameter the drive never gave.
+bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl);
+// The number at the start of the selected entry of a QComboBox or
+// QListWidget bound to a parameter (a function-set text begins with its
+// value); a text without a leading number gives 0.
+bool AddApplObjFromList(ApplyList &col, QWidget *ctl);
+// A raw value computed by the window, unscaled; added whenever it fits.
+bool AddApplyObject(ApplyList &col, int16_t iObjIdx, int32_t lValue, QWidget *ctl = nullptr);
+
+// The common error report for the exception being handled (call it inside a
+// catch block), with the line "(Press OK to Ignore)" and Cancel as the
+// default button. Returns Mb::OK (skip the value) or Mb::Cancel.
+int ShowErrorIgnorable(const QString &procName, const QVariant &extra = QVariant());
+
+// The text of an object index in messages: "P12", "P13.2", "Obj 0x6060.01".
+// An index below 0x1000 is taken as a parameter number.
+QString ParObjStrg(int32_t iObj, std::optional<int32_t> vSubIdx = std::nullopt);
+
+// A number the user typed: below 0x1000 it is a parameter number (iObj =
+// 0x2000 + n, True), otherwise an object index (iObj = n, False).
+bool ParToObj(int32_t n, int32_t &iObj);
+
+} // namespace modMain

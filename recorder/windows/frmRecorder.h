@@ -1,0 +1,138 @@
+#pragma once
+
+#include "online/LiveValues.h"
+#include "online/OnlineWindow.h"
+#include "recorder/RecorderAcquisition.h"
+#include "recorder/RecorderState.h"
+
+#include <QStringList>
+#include <optional>
+
+class GraphPicture;
+class Led;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTreeWidget;
+
+// The recorder window: the drive's two-channel recorder. Its settings side
+// gathers the settings into the recorder state for a recording, which
+// RecorderAcquisition runs; the samples read are converted and shown as a
+// graph or a list, the list can be saved, and a lamp shows the recorder's
+// state.
+class frmRecorder : public OnlineWindow, public RecorderValues, private RecorderAcquisition::Screen {
+    Q_OBJECT
+public:
+    explicit frmRecorder(QWidget *parent = nullptr);
+
+    // The value router: the drive finished a recording (P400 read 0).
+    void setRecorderStopped(bool value) override { m_acquisition.setRecorderStopped(value); }
+    bool RecorderStopped() const { return m_acquisition.RecorderStopped(); }
+
+    // The stored settings in the controls, the view last chosen with
+    // matching captions, and the state "Idle" unless a recording runs (the
+    // recording and its lamp go on); then shown like every online window (it
+    // polls nothing of its own).
+    void ShowForm() override;
+
+    // Switches between the graph and the list.
+    void ToggleView();
+    // Saves the list of the last recording as a list file chosen in the save
+    // dialog, whole or not at all. Before the first recording nothing is
+    // written and the error is reported.
+    void WriteListToFile();
+
+    // The settings last gathered and the samples last read, shared with the
+    // settings and read-out side.
+    RecorderState &State() { return m_state; }
+    const RecorderState &State() const { return m_state; }
+
+    // After a successful read-out, in this order: the raw samples into real
+    // ones (a conversion error is reported once for the whole read-out, its
+    // samples are 0), the list and its file lines, the graph.
+    void ConvertSamples();
+    void BuildList();
+    void DrawGraph();
+    // 0 Idle, 1 Loading, 2 Wait, 3 Reading with percent, 4 Ready; any other
+    // state changes nothing.
+    void ShowRecState(int16_t state, int16_t percent = 0) override;
+    // A recording runs, from Start to its end.
+    bool RecordingBusy() const { return m_acquisition.Busy(); }
+
+    // The real value of one raw value of a source; a conversion error is
+    // reported as "GetRecValReal" with the raw value and gives 0.
+    float GetRecValReal(int16_t raw, int16_t source);
+    // Clears box and lists the description's sources "<i>: <name>".
+    void FillSourceList(QComboBox &box);
+
+    // The list view is shown rather than the graph.
+    bool ListShown() const { return fListShown; }
+    // The lines of the list file; none before the first recording.
+    const std::optional<QStringList> &ListLines() const { return m_listLines; }
+
+protected:
+    void SetCaptions() override;
+    // Texts, the saved position, and a frame that holds every control at
+    // its size.
+    void Form_Load() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildControls();
+    void FillRecorder();
+    // Gathers the controls into the state for a start; False after the
+    // warning of a wrong entry, with the focus in its box.
+    bool GetRecSettings() override;
+    void ShowRecording() override;
+    void ShowTimeBase();
+    void chkShowZero_Click();
+    void cmdDisp_Click();
+    void cmdRecorderStart_Click();
+    void cmdRecorderStop_Click();
+    void scrTimeScale_Change();
+    void txtTimeScale_LostFocus();
+
+    RecorderState m_state;
+    RecorderAcquisition m_acquisition{m_state, *this, RecorderAcquisition::DriveLink()};
+    int16_t m_recState = 0;
+    int16_t m_recPercent = 0;
+    // The Time/Div text as last shown: leaving the box unchanged keeps the
+    // code, even where the text is rounded.
+    QString m_timeScaleShown;
+    bool m_timeScaleChecking = false;
+    std::optional<RecorderRecording> m_recording;
+    std::optional<QStringList> m_listLines;
+    bool fListShown = false;
+    QString m_lastListFile;
+
+    QGroupBox *fraSource = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *cmbSelect1 = nullptr;
+    QComboBox *cmbSelect2 = nullptr;
+    QGroupBox *fraTrigger = nullptr;
+    QGroupBox *fraTrgPolarity = nullptr;
+    QRadioButton *optTriggerPol[2] = {};
+    QGroupBox *fraTrgSource = nullptr;
+    QRadioButton *optTriggerSel[2] = {};
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtTriggerVal = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *txtPretrigger = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *txtTimeScale = nullptr;
+    QScrollBar *scrTimeScale = nullptr;
+    QPushButton *cmdRecorderStart = nullptr;
+    QPushButton *cmdRecorderStop = nullptr;
+    QPushButton *cmdDisp = nullptr;
+    QCheckBox *chkShowZero = nullptr;
+    QLabel *lblRecState = nullptr;
+    Led *ledRecState = nullptr;
+    GraphPicture *picRecorder = nullptr;
+    QTreeWidget *lstRecorder = nullptr;
+};

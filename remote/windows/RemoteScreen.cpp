@@ -1,0 +1,439 @@
+#include "remote/windows/RemoteScreen.h"
+
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "comm/modMain.h"
+#include "online/modWinUtil.h"
+#include "params/windows/modWinUtil.h"
+#include "platform/RuntimeError.h"
+#include "remote/RemoteNumbers.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/PromptService.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+
+namespace {
+
+// A start sequence of any remote screen is under way.
+bool startUnderWay = false;
+
+constexpr int FieldWidth = 90;
+
+QPushButton *Button(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *Label(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+RemoteScreen::RemoteScreen(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
+                           const WindowPlacementKeys &placement, const Screen &screen,
+                           const QVector<SettingField> &settings, QWidget *parent)
+    : OnlineWindow(name, mask, polled, placement, parent), m_screen(screen), m_settings(settings)
+{
+    fraInfo = new QGroupBox(this);
+    fraInfo->setObjectName(QStringLiteral("fraInfo"));
+    Image1 = Label(fraInfo, QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignTop);
+    lblInfo = Label(fraInfo, QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setMinimumWidth(300);
+    auto *info = new QHBoxLayout(fraInfo);
+    info->addWidget(Image1);
+    info->addWidget(lblInfo, 1);
+
+    cmdShutDown = Button(this, "cmdShutDown");
+    cmdStop = Button(this, "cmdStop");
+    cmdQuitTrip = Button(this, "cmdQuitTrip");
+    cmdSetMode = Button(this, "cmdSetMode");
+
+    fraSettings = new QGroupBox(this);
+    fraSettings->setObjectName(QStringLiteral("fraSettings"));
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < m_settings.size(); ++i) {
+        const SettingField &field = m_settings.at(i);
+        auto *box = new QLineEdit(fraSettings);
+        box->setObjectName(QLatin1String(field.name));
+        box->setFixedWidth(FieldWidth);
+        box->setAlignment(Qt::AlignRight);
+        // What Set Values does not write takes no typing that would be lost.
+        box->setReadOnly(!field.written);
+        QLabel *label = Label(fraSettings, QStringLiteral("lblSetting%1").arg(i));
+        QLabel *unit = Label(fraSettings, QStringLiteral("lblSettingUnit%1").arg(i));
+        if (field.unit != nullptr)
+            unit->setText(QString::fromUtf8(field.unit));
+        const int row = field.row < 0 ? i : field.row;
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(unit, row, 2);
+        txtSetting << box;
+        lblSetting << label;
+        lblSettingUnit << unit;
+    }
+    grid->setColumnStretch(0, 1);
+    cmdReadValues = Button(fraSettings, "cmdReadValues");
+    cmdWriteValues = Button(fraSettings, "cmdWriteValues");
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdReadValues);
+    buttons->addWidget(cmdWriteValues);
+    auto *settingsColumn = new QVBoxLayout(fraSettings);
+    settingsColumn->addLayout(grid);
+    settingsColumn->addStretch(1);
+    settingsColumn->addLayout(buttons);
+
+    connect(cmdShutDown, &QPushButton::clicked, this, &RemoteScreen::cmdShutDown_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &RemoteScreen::cmdStop_Click);
+    connect(cmdQuitTrip, &QPushButton::clicked, this, &RemoteScreen::cmdQuitTrip_Click);
+    connect(cmdSetMode, &QPushButton::clicked, this, &RemoteScreen::cmdSetMode_Click);
+    connect(cmdReadValues, &QPushButton::clicked, this, &RemoteScreen::cmdReadValues_Click);
+    connect(cmdWriteValues, &QPushButton::clicked, this, &RemoteScreen::cmdWriteValues_Click);
+}
+
+void RemoteScreen::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(m_screen.captionId));
+    fraInfo->setTitle(modVBLM_RTR::GetText(410));
+    lblInfo->setText(modVBLM_RTR::GetText(412));
+    cmdShutDown->setText(modVBLM_RTR::GetText(416));
+    cmdStop->setText(modVBLM_RTR::GetText(418));
+    cmdQuitTrip->setText(modVBLM_RTR::GetText(428));
+    cmdSetMode->setText(modVBLM_RTR::GetText(m_screen.setModeId));
+    cmdReadValues->setText(modVBLM_RTR::GetText(432));
+    cmdWriteValues->setText(modVBLM_RTR::GetText(434));
+    fraSettings->setTitle(modVBLM_RTR::GetText(m_screen.settingsId));
+    for (int i = 0; i < m_settings.size(); ++i) {
+        const SettingField &field = m_settings.at(i);
+        lblSetting[i]->setText(modVBLM_RTR::GetText(field.labelId));
+        if (field.unitId != 0)
+            lblSettingUnit[i]->setText(modVBLM_RTR::GetText(field.unitId));
+        if (field.toolTipId != 0)
+            txtSetting[i]->setToolTip(modVBLM_RTR::GetText(field.toolTipId));
+    }
+    if (fraSDOs != nullptr)
+        fraSDOs->setTitle(modVBLM_RTR::GetText(414));
+    if (optHexDec[0] != nullptr) {
+        optHexDec[0]->setText(modVBLM_RTR::GetText(448));
+        optHexDec[1]->setText(modVBLM_RTR::GetText(446));
+    }
+}
+
+void RemoteScreen::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    if (optHexDec[1] != nullptr)
+        optHexDec[1]->setChecked(true);
+    // The screen never gets smaller than its controls need.
+    if (layout() != nullptr)
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    RelayoutFrames();
+    FitToContents();
+}
+
+void RemoteScreen::ShowContents()
+{
+    // Texts of another language may need more room than the screen has.
+    RelayoutFrames();
+    Frame()->resize(Frame()->size().expandedTo(Frame()->sizeHint()));
+    Show();
+    ReadFromDrive();
+}
+
+void RemoteScreen::RelayoutFrames()
+{
+    // The frames keep the sizes of the texts they had when they were last
+    // laid out; a hidden screen does not notice new ones.
+    for (QLayout *frameLayout : findChildren<QLayout *>())
+        frameLayout->invalidate();
+    if (layout() != nullptr)
+        layout()->activate();
+}
+
+void RemoteScreen::ReadFromDrive()
+{
+    const QPointer<RemoteScreen> self(this);
+    cmdReadValues_Click();
+    if (self && m_target != nullptr)
+        ReadTarget();
+}
+
+QGroupBox *RemoteScreen::CommandFrame(const QList<QPushButton *> &startButtons)
+{
+    if (fraSDOs == nullptr) {
+        fraSDOs = new QGroupBox(this);
+        fraSDOs->setObjectName(QStringLiteral("fraSDOs"));
+        auto *column = new QVBoxLayout(fraSDOs);
+        QList<QPushButton *> buttons{cmdShutDown, cmdStop};
+        buttons << startButtons << cmdQuitTrip << cmdSetMode;
+        for (QPushButton *button : buttons) {
+            button->setParent(fraSDOs);
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+    }
+    return fraSDOs;
+}
+
+QGroupBox *RemoteScreen::ValuesFrame(const QVector<ValueRow> &rows, QPushButton *read, QPushButton *write)
+{
+    fraRelAbs = new QGroupBox(this);
+    fraRelAbs->setObjectName(QStringLiteral("fraRelAbs"));
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < rows.size(); ++i) {
+        rows.at(i).caption->setParent(fraRelAbs);
+        rows.at(i).field->setParent(fraRelAbs);
+        grid->addWidget(rows.at(i).caption, i, 0);
+        grid->addWidget(rows.at(i).field, i, 1);
+    }
+    const int targetRow = int(rows.size()) - 1;
+    read->setParent(fraRelAbs);
+    write->setParent(fraRelAbs);
+    grid->addWidget(read, targetRow, 2);
+    grid->addWidget(write, targetRow, 3);
+    connect(read, &QPushButton::clicked, this, &RemoteScreen::ReadTarget);
+    connect(write, &QPushButton::clicked, this, &RemoteScreen::WriteTarget);
+    grid->setColumnStretch(0, 1);
+    auto *options = new QHBoxLayout;
+    for (QRadioButton *option : optHexDec) {
+        option->setParent(fraRelAbs);
+        options->addWidget(option);
+    }
+    options->addStretch(1);
+    auto *column = new QVBoxLayout(fraRelAbs);
+    column->addLayout(grid);
+    column->addStretch(1);
+    column->addLayout(options);
+    return fraRelAbs;
+}
+
+void RemoteScreen::LayOutWithValues(const QList<QPushButton *> &startButtons)
+{
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(CommandFrame(startButtons));
+    columns->addWidget(fraRelAbs, 1);
+    columns->addWidget(SettingsFrame());
+    auto *window = new QVBoxLayout(this);
+    window->addWidget(InfoFrame());
+    window->addLayout(columns, 1);
+}
+
+void RemoteScreen::UseHexDec(const QVector<ConvertedField> &fields)
+{
+    m_converted = fields;
+    m_hexDec = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optHexDec[i] = new QRadioButton(this);
+        optHexDec[i]->setObjectName(QStringLiteral("optHexDec%1").arg(i));
+        m_hexDec->addButton(optHexDec[i], i);
+    }
+    connect(m_hexDec, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            optHexDec_Click(id);
+    });
+}
+
+void RemoteScreen::SetTarget(QLineEdit *field, QLabel *label, int16_t object, int16_t length)
+{
+    m_target = field;
+    m_targetLabel = label;
+    m_targetObject = object;
+    m_targetLength = length;
+}
+
+QLabel *RemoteScreen::LiveLabel(const QString &name)
+{
+    QLabel *label = Label(this, name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(FieldWidth);
+    return label;
+}
+
+QLineEdit *RemoteScreen::TargetBox(const char *name)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->setAlignment(Qt::AlignRight);
+    box->setMinimumWidth(FieldWidth);
+    return box;
+}
+
+QLabel *RemoteScreen::Caption(const char *name)
+{
+    return Label(this, QLatin1String(name));
+}
+
+QPushButton *RemoteScreen::CommandButton(const char *name)
+{
+    return Button(this, name);
+}
+
+void RemoteScreen::ShowLive(QLabel *label, int32_t value, int16_t length)
+{
+    if (!Visible())
+        return;
+    try {
+        label->setText(RemoteNumbers::ReadBackText(value, length, !fDecimal));
+    } catch (...) {
+        Prompt::Beep();
+    }
+}
+
+void RemoteScreen::optHexDec_Click(int index)
+{
+    const bool decimal = index != 0;
+    // Only a change of base converts: the texts are in the old one.
+    if (decimal == fDecimal)
+        return;
+    fDecimal = decimal;
+    if (gStarting)
+        return;
+    for (const ConvertedField &converted : m_converted) {
+        const QString text = modWinUtil::ControlText(converted.field);
+        const std::optional<QString> other = fDecimal ? RemoteNumbers::HexToDecimalText(text, converted.length)
+                                                       : RemoteNumbers::DecimalToHexText(text, converted.length);
+        if (other)
+            modWinUtil::SetControlText(converted.field, *other);
+    }
+}
+
+void RemoteScreen::cmdShutDown_Click()
+{
+    modCANobjects::UserCommand([] { modCANobjects::CmdShutdown(); });
+}
+
+void RemoteScreen::cmdStop_Click()
+{
+    modCANobjects::UserCommand([] { modCANobjects::CmdSwitchOn(); });
+}
+
+void RemoteScreen::cmdQuitTrip_Click()
+{
+    modCANobjects::UserCommand([] { modMain::QuitError(); });
+}
+
+void RemoteScreen::cmdSetMode_Click()
+{
+    const int16_t mode = m_screen.modeOfOp;
+    modCANobjects::UserCommand([mode] { modCANobjects::SetModeOfOp(mode); });
+}
+
+void RemoteScreen::cmdReadValues_Click()
+{
+    const QPointer<RemoteScreen> self(this);
+    try {
+        for (int i = 0; i < m_settings.size() && self; ++i)
+            modWinUtil::ReadToControl(m_settings.at(i).object, m_settings.at(i).subIndex, txtSetting.at(i));
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ReadValues"));
+    }
+}
+
+void RemoteScreen::cmdWriteValues_Click()
+{
+    const QPointer<RemoteScreen> self(this);
+    QPointer<QLineEdit> badField;
+    try {
+        for (int i = 0; i < m_settings.size() && self; ++i) {
+            const SettingField &field = m_settings.at(i);
+            if (!field.written)
+                continue;
+            const std::optional<int32_t> value = RemoteNumbers::NumberText(txtSetting.at(i)->text());
+            if (!value) {
+                badField = txtSetting.at(i);
+                throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
+            }
+            CommObject().WriteValue(field.object, field.subIndex, *value, field.length);
+        }
+    } catch (...) {
+        modDUtil::ShowError(QLatin1String(m_screen.writeValuesName), QStringLiteral("Check Values!"));
+        if (badField)
+            badField->setFocus();
+    }
+}
+
+void RemoteScreen::ReadTarget()
+{
+    try {
+        if (m_target != nullptr)
+            modWinUtil::ReadToControlEx(m_targetObject, 0, m_target, !fDecimal);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ReadTarget"));
+    }
+}
+
+void RemoteScreen::WriteTarget()
+{
+    if (m_target == nullptr)
+        return;
+    const QString typed = m_target->text();
+    const std::optional<int32_t> value = RemoteNumbers::NumberText(fDecimal ? typed : QStringLiteral("&H") + typed);
+    if (!value) {
+        // Nothing is sent; the user learns why, as with every typed number.
+        modDUtil::ShowWarning(modVBLM_RTR::GetText(1270) + typed + modVBLM_RTR::GetText(1272)
+                                  + (m_targetLabel != nullptr ? m_targetLabel->text() : QString())
+                                  + modVBLM_RTR::GetText(1274),
+                              modVBLM_RTR::GetText(872));
+        m_target->setFocus();
+        return;
+    }
+    try {
+        CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("WriteTarget"));
+    }
+}
+
+void RemoteScreen::RunStart(const std::function<void(StartSequence &)> &sequence)
+{
+    if (startUnderWay)
+        return;
+    startUnderWay = true;
+    try {
+        StartSequence start;
+        const QPointer<RemoteScreen> self(this);
+        if (modCANobjects::CheckOpMode(m_screen.modeOfOp) && self && !start.Cancelled())
+            sequence(start);
+    } catch (...) {
+        startUnderWay = false;
+        throw;
+    }
+    startUnderWay = false;
+}
+
+void RemoteScreen::StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence)
+{
+    try {
+        RunStart(sequence);
+    } catch (...) {
+        modDUtil::ShowError(QLatin1String(procedure));
+    }
+}
+
+bool RemoteScreen::StartUnderWay()
+{
+    return startUnderWay;
+}

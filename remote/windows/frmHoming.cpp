@@ -1,0 +1,82 @@
+#include "remote/windows/frmHoming.h"
+
+#include "comm/modCANobjects.h"
+#include "services/modVBLM_RTR.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int16_t ObjHomingMethod = 0x6098;
+// The homing operation start of the controlword: a run starts on its rising edge.
+constexpr int32_t HomingOperationStart = 0x10;
+constexpr int32_t StartHoming = modCANobjects::Controlword::EnableOperation | HomingOperationStart;
+
+// Actual position.
+const QVector<PollObject> polled{
+    {0x6064, 0},
+};
+
+const RemoteScreen::Screen homingScreen{6, 408, 430, 426, "ErrWriteValues"};
+
+// In the order of Get Values and Set Values, four bytes each.
+const QVector<RemoteScreen::SettingField> settings{
+    {.name = "txtSpdSwitch", .labelId = 442, .object = 0x6099, .subIndex = 1, .length = 4},
+    {.name = "txtSpdIndex", .labelId = 440, .object = 0x6099, .subIndex = 2, .length = 4},
+    {.name = "txtAcc", .labelId = 438, .object = 0x609A, .subIndex = 0, .length = 4},
+    {.name = "txtOffset", .labelId = 436, .object = 0x607C, .subIndex = 0, .length = 4},
+};
+
+} // namespace
+
+frmHoming::frmHoming(QWidget *parent)
+    : RemoteScreen(QStringLiteral("frmHoming"), 0x100000, polled, {1320, 1320}, homingScreen, settings, parent)
+{
+    cmdStartHoming = CommandButton("cmdStartHoming");
+    connect(cmdStartHoming, &QPushButton::clicked, this, &frmHoming::cmdStartHoming_Click);
+
+    lblActPos = LiveLabel(QStringLiteral("lblActPos"));
+    txtMethod = TargetBox("txtMethod");
+    lblActPosCaption = Caption("lblLabel4");
+    lblMethodCaption = Caption("lblLabel5");
+    cmdReadMethod = CommandButton("cmdReadMethod");
+    cmdWriteMethod = CommandButton("cmdWriteMethod");
+
+    UseHexDec({{lblActPos, 4}, {txtMethod, 1}});
+    SetTarget(txtMethod, lblMethodCaption, ObjHomingMethod, 1);
+    ValuesFrame({{lblActPosCaption, lblActPos}, {lblMethodCaption, txtMethod}}, cmdReadMethod, cmdWriteMethod);
+    LayOutWithValues({cmdStartHoming});
+}
+
+void frmHoming::SetCaptions()
+{
+    RemoteScreen::SetCaptions();
+    cmdStartHoming->setText(modVBLM_RTR::GetText(420));
+    cmdWriteMethod->setText(modVBLM_RTR::GetText(422));
+    cmdReadMethod->setText(modVBLM_RTR::GetText(424));
+    fraRelAbs->setTitle(modVBLM_RTR::GetText(444));
+    lblActPosCaption->setText(modVBLM_RTR::GetText(450));
+    lblMethodCaption->setText(modVBLM_RTR::GetText(452));
+}
+
+void frmHoming::setPosition(int32_t value)
+{
+    ShowLive(lblActPos, value, 4);
+}
+
+void frmHoming::cmdStartHoming_Click()
+{
+    StartButton("cmdStartHoming_Click", [](StartSequence &start) {
+        // The drive starts a run on a rising bit 4: a start word still
+        // standing from the run before is taken back first.
+        int32_t standing = 0;
+        if (!start.Read(modCANobjects::ObjControlword, 0, standing))
+            return;
+        if ((standing & HomingOperationStart) != 0 && !start.Send(modCANobjects::Controlword::EnableOperation))
+            return;
+        start.Send(StartHoming);
+    });
+}

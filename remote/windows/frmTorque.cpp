@@ -1,0 +1,74 @@
+#include "remote/windows/frmTorque.h"
+
+#include "comm/modCANobjects.h"
+#include "services/modVBLM_RTR.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int16_t ObjTargetTorque = 0x6071;
+
+// Actual torque.
+const QVector<PollObject> polled{
+    {0x6077, 0},
+};
+
+const RemoteScreen::Screen torqueScreen{4, 938, 944, 426, "WriteValues"};
+
+// In the order of Get Values. The torque slope and the profile type are the
+// drive's own and only shown; Set Values writes
+// P3 and P5, under the parameter rules of the communication object.
+const QVector<RemoteScreen::SettingField> settings{
+    {.name = "txtSlope", .labelId = 952, .object = 0x6087, .subIndex = 0, .length = 4, .written = false},
+    {.name = "txtProfile", .labelId = 950, .object = 0x6088, .subIndex = 0, .length = 2, .written = false},
+    {.name = "txtIqMax", .labelId = 946, .object = 0x2003, .subIndex = 0, .length = 2, .toolTipId = 748},
+    {.name = "txtMax", .labelId = 948, .object = 0x2005, .subIndex = 0, .length = 2, .toolTipId = 942},
+};
+
+} // namespace
+
+frmTorque::frmTorque(QWidget *parent)
+    : RemoteScreen(QStringLiteral("frmTorque"), 0x20000, polled, {330, 330}, torqueScreen, settings, parent)
+{
+    cmdRun = CommandButton("cmdRun");
+    connect(cmdRun, &QPushButton::clicked, this, &frmTorque::cmdRun_Click);
+
+    lblActVal = LiveLabel(QStringLiteral("lblActVal"));
+    txtTargetTorque = TargetBox("txtTargetTorque");
+    lblActValCaption = Caption("lblLabel4");
+    lblTargetCaption = Caption("lblLabel5");
+    cmdReadTargetPos = CommandButton("cmdReadTargetPos");
+    cmdWriteTargetVelo = CommandButton("cmdWriteTargetVelo");
+
+    UseHexDec({{lblActVal, 2}, {txtTargetTorque, 2}});
+    SetTarget(txtTargetTorque, lblTargetCaption, ObjTargetTorque, 2);
+    ValuesFrame({{lblActValCaption, lblActVal}, {lblTargetCaption, txtTargetTorque}}, cmdReadTargetPos,
+                cmdWriteTargetVelo);
+    LayOutWithValues({cmdRun});
+}
+
+void frmTorque::SetCaptions()
+{
+    RemoteScreen::SetCaptions();
+    cmdRun->setText(modVBLM_RTR::GetText(940));
+    cmdWriteTargetVelo->setText(modVBLM_RTR::GetText(422));
+    cmdReadTargetPos->setText(modVBLM_RTR::GetText(424));
+    fraRelAbs->setTitle(modVBLM_RTR::GetText(954));
+    lblActValCaption->setText(modVBLM_RTR::GetText(956));
+    lblTargetCaption->setText(modVBLM_RTR::GetText(958));
+}
+
+void frmTorque::setActualTorque(int32_t value)
+{
+    ShowLive(lblActVal, value, 2);
+}
+
+void frmTorque::cmdRun_Click()
+{
+    StartButton("cmdRun_Click",
+                [](StartSequence &start) { start.Send(modCANobjects::Controlword::EnableOperation); });
+}

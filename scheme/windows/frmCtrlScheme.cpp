@@ -1,0 +1,419 @@
+#include "scheme/windows/frmCtrlScheme.h"
+
+#include "online/modMain.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "params/windows/modWinUtil.h"
+#include "scheme/windows/CtrlDiagramPicture.h"
+#include "scheme/windows/EncoderPicture.h"
+#include "scheme/windows/HotSpot.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
+#include "services/windows/MainFrame.h"
+
+#include <QCursor>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace CtrlSchemeModel;
+
+namespace {
+
+// Monitor sub-indices 5 (validity of the values below), 6 and 7 (ramp),
+// actual speed P29, then current, voltage, flux, frequency, the d/q values
+// and the actual position.
+const QVector<PollObject> polled{
+    {0x2407, 5},
+    {0x2407, 6},
+    {0x2407, 7},
+    {0x2000 + 29, 0},
+    {0x2407, 12},
+    {0x2407, 13},
+    {0x2407, 20},
+    {0x2407, 15},
+    {0x2407, 16},
+    {0x2407, 17},
+    {0x2407, 18},
+    {0x2407, 19},
+    {0x6064, 0},
+};
+
+constexpr int16_t ObjP23 = 0x2017;    // control mode
+constexpr int16_t ObjP102 = 0x2066;   // rated voltage
+constexpr int16_t ObjP103 = 0x2067;   // rated current
+constexpr int16_t ObjP105 = 0x2069;   // motor type
+constexpr int MonitorStatus = 5;
+
+const QColor VoltageColour(0, 255, 0);
+const QColor CurrentColour(255, 0, 0);
+// The d/q values in the vectors' colours, dark enough to read.
+const QColor VoltageInk(0, 110, 0);
+const QColor CurrentInk(170, 0, 0);
+
+std::shared_ptr<clsParamTag> Param(int16_t object)
+{
+    if (!gParamSet)
+        return nullptr;
+    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
+    return param != nullptr ? *param : nullptr;
+}
+
+// A parameter's raw value; fallback when the set does not hold it.
+int16_t RawValueOr(int16_t object, int16_t fallback)
+{
+    const std::shared_ptr<clsParamTag> param = Param(object);
+    return param ? param->iValue() : fallback;
+}
+
+// A rated value in its own unit. P103 is taken with its own decimals: the
+// description files give the rated current in 0.1 A as well as in 0.01 A.
+std::optional<double> RealValue(int16_t object)
+{
+    const std::shared_ptr<clsParamTag> param = Param(object);
+    if (!param)
+        return std::nullopt;
+    return param->ValueReal();
+}
+
+QRect PlaceOf(const char *name)
+{
+    for (const ControlPlace &place : ControlPlaces()) {
+        if (qstrcmp(place.name, name) == 0)
+            return Pixels(place.twips);
+    }
+    return {};
+}
+
+QLabel *ValueLabel(QWidget *parent, const char *name, const QColor &colour = QColor(30, 38, 48))
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(PlaceOf(name));
+    QFont font = label->font();
+    font.setPixelSize(11);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+// The button keeps its place on the diagram: a caption longer than the
+// button (the German one) takes a smaller font.
+void FitCaption(QPushButton *button)
+{
+    QFont font = button->parentWidget()->font();
+    button->setFont(font);
+    for (int size = QFontInfo(font).pixelSize() - 1; size >= 8 && button->sizeHint().width() > button->width(); --size) {
+        font.setPixelSize(size);
+        button->setFont(font);
+    }
+}
+
+} // namespace
+
+frmCtrlScheme::frmCtrlScheme(QWidget *parent)
+    : OnlineWindow(QStringLiteral("frmCtrlScheme"), 0x100, polled, {0, 4950}, parent)
+{
+    setFixedSize(ClientWidth / TwipsPerPixel, ClientHeight / TwipsPerPixel);
+
+    imgCtrlDiagr = new CtrlDiagramPicture(this);
+    imgCtrlDiagr->setObjectName(QStringLiteral("imgCtrlDiagr"));
+    imgCtrlDiagr->setGeometry(rect());
+
+    imgEncoder = new EncoderPicture(this);
+    imgEncoder->setObjectName(QStringLiteral("imgEncoder"));
+    imgEncoder->setGeometry(PlaceOf("imgEncoder"));
+
+    cmdSelectControl = new QPushButton(this);
+    cmdSelectControl->setObjectName(QStringLiteral("cmdSelectControl"));
+    cmdSelectControl->setGeometry(PlaceOf("cmdSelectControl"));
+    connect(cmdSelectControl, &QPushButton::clicked, this, &frmCtrlScheme::cmdSelectControl_Click);
+
+    picVector = new GraphPicture(this);
+    picVector->setObjectName(QStringLiteral("picVector"));
+    picVector->setGeometry(PlaceOf("picVector"));
+    QFont plotFont = picVector->font();
+    plotFont.setPixelSize(9);
+    picVector->setFont(plotFont);
+
+    lblRampRef = ValueLabel(this, "lblRampRef");
+    lblRampOut = ValueLabel(this, "lblRampOut");
+    lblVoltage = ValueLabel(this, "lblVoltage");
+    lblCurrent = ValueLabel(this, "lblCurrent");
+    lblFrq = ValueLabel(this, "lblFrq");
+    lblActSpd = ValueLabel(this, "lblActSpd");
+    lblActPos = ValueLabel(this, "lblActPos");
+    lblFluxRef = ValueLabel(this, "lblFluxRef");
+    lblFlux = ValueLabel(this, "lblFlux");
+    lblUQ = ValueLabel(this, "lblUQ", VoltageInk);
+    lblUD = ValueLabel(this, "lblUD", VoltageInk);
+    lblQ = ValueLabel(this, "lblQ");
+    lblD = ValueLabel(this, "lblD");
+    lblIQ = ValueLabel(this, "lblIQ", CurrentInk);
+    lblID = ValueLabel(this, "lblID", CurrentInk);
+    lblQ->setText(QStringLiteral("- q -"));
+    lblD->setText(QStringLiteral("- d -"));
+
+    for (int i = 0; i < HotSpotCount; ++i) {
+        auto *spot = new HotSpot(i, this);
+        spot->setObjectName(QStringLiteral("imgHotSpot%1").arg(i));
+        spot->setGeometry(Pixels(HotSpotRect(i)));
+        connect(spot, &HotSpot::Click, this, &frmCtrlScheme::HotSpotClick);
+        imgHotSpot[static_cast<size_t>(i)] = spot;
+    }
+    // No encoder until the feedback mark says so.
+    SetEncoderVisible(false);
+}
+
+void frmCtrlScheme::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(320));
+    cmdSelectControl->setText(modVBLM_RTR::GetText(322));
+    FitCaption(cmdSelectControl);
+    lblFluxRef->setText(modVBLM_RTR::GetText(324));
+}
+
+void frmCtrlScheme::Form_Load()
+{
+    OnlineWindow::Form_Load();
+    FitToContents();
+    BringHotSpotsToFront();
+    m_controlMode = NoValue;
+    m_motorType = NoValue;
+}
+
+void frmCtrlScheme::BringHotSpotsToFront()
+{
+    for (HotSpot *spot : imgHotSpot)
+        spot->raise();
+}
+
+void frmCtrlScheme::UpdateCtrlImg()
+{
+    if (gSuspendUpdates || (!Visible() && !fForceUpdate))
+        return;
+    // Before the drive sent them, the parameter set's values; a set without
+    // them means V/f control of an induction motor.
+    if (m_controlMode == NoValue)
+        m_controlMode = RawValueOr(ObjP23, 0);
+    if (m_motorType == NoValue)
+        m_motorType = RawValueOr(ObjP105, 0);
+    const SchemeView view = ViewOf(m_controlMode, m_motorType, modMain::GetFeedbackConnected());
+
+    for (int i = 0; i < HotSpotCount; ++i)
+        imgHotSpot[static_cast<size_t>(i)]->setVisible(view.hotSpots[static_cast<size_t>(i)]);
+    if (view.rampLabels) {
+        lblRampRef->setVisible(*view.rampLabels);
+        lblRampOut->setVisible(*view.rampLabels);
+    }
+    QString modeText;
+    for (int32_t id : view.modeTextIds)
+        modeText += modVBLM_RTR::GetText(id);
+    setWindowTitle(modVBLM_RTR::GetText(338) + modeText);
+    // A mode without a diagram keeps the one shown after the report.
+    if (!modWinUtil::ConfigStep(QStringLiteral("UpdateCtrlImg"), [&] { imgCtrlDiagr->ShowDiagram(view.pictureKey); }))
+        return;
+
+    lblFlux->setVisible(view.fluxLabels);
+    lblFluxRef->setVisible(view.fluxLabels);
+    for (QWidget *control : std::initializer_list<QWidget *>{imgEncoder, lblActSpd, lblActPos})
+        control->setVisible(view.encoder);
+    for (QWidget *control : std::initializer_list<QWidget *>{picVector, lblIQ, lblID, lblUQ, lblUD, lblD, lblQ})
+        control->setVisible(view.vectorPlot);
+    if (view.vectorPlot)
+        PrepareVectorPlot();
+}
+
+void frmCtrlScheme::PrepareVectorPlot()
+{
+    picVector->Scale(-105, 105, 105, -105);
+    picVector->setAutoRedraw(true);
+    picVector->Cls();
+    // A light frame sets the plot off the diagram.
+    const QColor frame(190, 198, 208);
+    picVector->setDrawWidth(1);
+    picVector->Line(-104.5f, 104.5f, 104.5f, 104.5f, frame);
+    picVector->Line(104.5f, 104.5f, 104.5f, -104.5f, frame);
+    picVector->Line(104.5f, -104.5f, -104.5f, -104.5f, frame);
+    picVector->Line(-104.5f, -104.5f, -104.5f, 104.5f, frame);
+    picVector->Line(-100, 0, 100, 0, Qt::black);
+    picVector->Line(0, -100, 0, 100, Qt::black);
+    // The axes' names at their positive ends.
+    picVector->setForeColor(Qt::black);
+    picVector->setCurrentX(100 - picVector->TextWidth(QStringLiteral("d")));
+    picVector->setCurrentY(-2);
+    picVector->Print(QStringLiteral("d"));
+    picVector->setCurrentX(-4 - picVector->TextWidth(QStringLiteral("q")));
+    picVector->setCurrentY(102);
+    picVector->Print(QStringLiteral("q"));
+    // Clearing the plot took the vectors with it; a drive at a steady
+    // operating point would send no new IQ to draw them again.
+    DrawVectors();
+}
+
+void frmCtrlScheme::DrawVectors()
+{
+    picVector->setAutoRedraw(false);
+    picVector->Cls();
+    const std::optional<VectorEnds> ends =
+        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RealValue(ObjP102), RealValue(ObjP103));
+    if (!ends)
+        return;
+    picVector->setDrawWidth(2);
+    picVector->Line(0, 0, static_cast<float>(ends->voltage.x()), static_cast<float>(ends->voltage.y()), VoltageColour);
+    picVector->Line(0, 0, static_cast<float>(ends->current.x()), static_cast<float>(ends->current.y()), CurrentColour);
+}
+
+void frmCtrlScheme::SetEncoderVisible(bool visible)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{imgEncoder, imgHotSpot[EncoderHotSpot], lblActSpd, lblActPos})
+        control->setVisible(visible);
+}
+
+void frmCtrlScheme::setControlMode(int16_t value)
+{
+    if (StoreLive(m_controlMode, value))
+        UpdateCtrlImg();
+}
+
+void frmCtrlScheme::setMotorType(int16_t value)
+{
+    if (StoreLive(m_motorType, value))
+        UpdateCtrlImg();
+}
+
+void frmCtrlScheme::setRampRef(int16_t value)
+{
+    if (StoreLive(m_rampRef, value))
+        lblRampRef->setText(RampText(value));
+}
+
+void frmCtrlScheme::setRampOut(int16_t value)
+{
+    if (StoreLive(m_rampOut, value))
+        lblRampOut->setText(RampText(value));
+}
+
+void frmCtrlScheme::setActSpd(float value)
+{
+    if (StoreLive(m_actSpd, value))
+        lblActSpd->setText(ActSpdText(value));
+}
+
+void frmCtrlScheme::setActPos(int32_t value)
+{
+    if (StoreLive(m_actPos, value))
+        lblActPos->setText(ActPosText(value));
+}
+
+void frmCtrlScheme::setCurrent(int16_t value)
+{
+    if (StoreLive(m_current, value))
+        lblCurrent->setText(CurrentText(value));
+}
+
+void frmCtrlScheme::setVoltage(int16_t value)
+{
+    if (StoreLive(m_voltage, value))
+        lblVoltage->setText(VoltageText(value));
+}
+
+void frmCtrlScheme::setFreq(int16_t value)
+{
+    if (StoreLive(m_freq, value))
+        lblFrq->setText(FreqText(value));
+}
+
+void frmCtrlScheme::setFlux(float value)
+{
+    if (StoreLive(m_flux, value))
+        lblFlux->setText(FluxText(value));
+}
+
+void frmCtrlScheme::setUD(int16_t value)
+{
+    if (StoreLive(m_ud, value))
+        lblUD->setText(VoltageText(value));
+}
+
+void frmCtrlScheme::setUQ(int16_t value)
+{
+    if (StoreLive(m_uq, value))
+        lblUQ->setText(VoltageText(value));
+}
+
+void frmCtrlScheme::setID(int16_t value)
+{
+    if (StoreLive(m_id, value))
+        lblID->setText(CurrentText(value));
+}
+
+void frmCtrlScheme::setIQ(int16_t value)
+{
+    if (!StoreLive(m_iq, value))
+        return;
+    lblIQ->setText(CurrentText(value));
+    DrawVectors();
+}
+
+void frmCtrlScheme::ReapplyValues()
+{
+    UpdateCtrlImg();
+    setVoltage(m_voltage);
+    setFreq(m_freq);
+    setRampOut(m_rampOut);
+    setRampRef(m_rampRef);
+    setCurrent(m_current);
+    setActSpd(m_actSpd);
+    setActPos(m_actPos);
+    setFlux(m_flux);
+    setUD(m_ud);
+    setUQ(m_uq);
+    setID(m_id);
+    setIQ(m_iq);
+}
+
+void frmCtrlScheme::HotSpotClick(int index)
+{
+    if (m_hotSpotBusy)
+        return;
+    m_hotSpotBusy = true;
+    QPointer<frmCtrlScheme> self(this);
+    try {
+        if (const std::optional<HotSpotAction> action = HotSpotActionOf(index, m_controlMode))
+            Open(*action);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("HotSpotClick"));
+    }
+    if (self)
+        m_hotSpotBusy = false;
+}
+
+void frmCtrlScheme::cmdSelectControl_Click()
+{
+    try {
+        Open(SelectControlAction());
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("cmdSelectControl_Click"));
+    }
+}
+
+void frmCtrlScheme::Open(const HotSpotAction &action)
+{
+    if (action.kind == HotSpotAction::PopupMenu) {
+        MainFrame *main = MainFrame::instance();
+        if (QMenu *menu = main != nullptr ? main->Menu(action.target) : nullptr)
+            menu->popup(QCursor::pos());
+        return;
+    }
+    int32_t object = action.object;
+    gConfigWindows.Item(action.target)->DoConfig(object);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "online/LiveValues.h"
+#include "online/OnlineWindow.h"
+#include "scheme/CtrlSchemeModel.h"
+
+#include <array>
+
+class CtrlDiagramPicture;
+class EncoderPicture;
+class GraphPicture;
+class HotSpot;
+class QLabel;
+class QPushButton;
+
+// The control scheme: a block diagram of the drive's control structure for
+// its control mode (P23, or in remote mode the mode of operation) and motor
+// type (P105), with the drive's live values at their places on it and a
+// plot of the voltage and current vectors in d/q coordinates. Clicking a
+// block opens the window, parameter or menu that configures it.
+class frmCtrlScheme : public OnlineWindow, public CtrlSchemeValues {
+    Q_OBJECT
+public:
+    explicit frmCtrlScheme(QWidget *parent = nullptr);
+
+    void setRampRef(int16_t value) override;
+    void setRampOut(int16_t value) override;
+    void setActSpd(float value) override;
+    void setActPos(int32_t value) override;
+    void setCurrent(int16_t value) override;
+    void setVoltage(int16_t value) override;
+    void setFreq(int16_t value) override;
+    void setFlux(float value) override;
+    void setUD(int16_t value) override;
+    void setUQ(int16_t value) override;
+    void setID(int16_t value) override;
+    // Redraws the vector plot with the d/q values of the same poll cycle.
+    void setIQ(int16_t value) override;
+    void setControlMode(int16_t value) override;
+    void setMotorType(int16_t value) override;
+    void SetEncoderVisible(bool visible) override;
+
+    int16_t RampRef() const { return m_rampRef; }
+    int16_t RampOut() const { return m_rampOut; }
+    float ActSpd() const { return m_actSpd; }
+    int32_t ActPos() const { return m_actPos; }
+    int16_t Current() const { return m_current; }
+    int16_t Voltage() const { return m_voltage; }
+    int16_t Freq() const { return m_freq; }
+    float Flux() const { return m_flux; }
+    int16_t UD() const { return m_ud; }
+    int16_t UQ() const { return m_uq; }
+    int16_t ID() const { return m_id; }
+    int16_t IQ() const { return m_iq; }
+    int16_t ControlMode() const { return m_controlMode; }
+    int16_t MotorType() const { return m_motorType; }
+
+    // The click of hot spot index (0 to 11): a second click while the first
+    // still waits (a window reading the drive) is ignored.
+    void HotSpotClick(int index);
+    void cmdSelectControl_Click();
+
+protected:
+    void SetCaptions() override;
+    void Form_Load() override;
+    void ReapplyValues() override;
+
+private:
+    void UpdateCtrlImg();
+    void BringHotSpotsToFront();
+    void PrepareVectorPlot();
+    void DrawVectors();
+    void Open(const CtrlSchemeModel::HotSpotAction &action);
+
+    CtrlDiagramPicture *imgCtrlDiagr;
+    EncoderPicture *imgEncoder;
+    std::array<HotSpot *, CtrlSchemeModel::HotSpotCount> imgHotSpot{};
+    QPushButton *cmdSelectControl;
+    GraphPicture *picVector;
+    QLabel *lblRampRef;
+    QLabel *lblRampOut;
+    QLabel *lblVoltage;
+    QLabel *lblCurrent;
+    QLabel *lblFrq;
+    QLabel *lblActSpd;
+    QLabel *lblActPos;
+    QLabel *lblFluxRef;
+    QLabel *lblFlux;
+    QLabel *lblUQ;
+    QLabel *lblUD;
+    QLabel *lblQ;
+    QLabel *lblD;
+    QLabel *lblIQ;
+    QLabel *lblID;
+
+    int16_t m_controlMode = CtrlSchemeModel::NoValue;
+    int16_t m_motorType = CtrlSchemeModel::NoValue;
+    int16_t m_rampRef = 0;
+    int16_t m_rampOut = 0;
+    float m_actSpd = 0;
+    int32_t m_actPos = 0;
+    int16_t m_current = 0;
+    int16_t m_voltage = 0;
+    int16_t m_freq = 0;
+    float m_flux = 0;
+    int16_t m_ud = 0;
+    int16_t m_uq = 0;
+    int16_t m_id = 0;
+    int16_t m_iq = 0;
+    bool m_hotSpotBusy = false;
+};

@@ -1,0 +1,208 @@
+#include "terminal/windows/frmTerminal.h"
+
+#include "params/modParamSet.h"
+#include "platform/windows/Led.h"
+#include "services/globals.h"
+#include "services/modVBLM_RTR.h"
+#include "terminal/windows/LevelBar.h"
+#include "terminal/windows/TerminalPicture.h"
+
+#include <QLabel>
+
+#include <cmath>
+
+namespace {
+
+// The terminal strip: digital inputs, analog input and analog output of the monitor object.
+const QVector<PollObject> polled{
+    {0x2407, 5},
+    {0x2407, 9},
+    {0x2407, 24},
+};
+
+} // namespace
+
+frmTerminal::frmTerminal(QWidget *parent)
+    : TerminalWindow(QStringLiteral("frmTerminal"), 0x200, polled, {4215, 0, 3750}, parent)
+{
+    imgClampOrvel = new TerminalPicture(TerminalPicture::TerminalStrip, this);
+    imgClampOrvel->setObjectName(QStringLiteral("imgClampOrvel"));
+
+    pgbAnaIn = new LevelBar(this);
+    pgbAnaIn->setObjectName(QStringLiteral("pgbAnaIn"));
+    pgbAnaIn->setGeometry(Pixels({630, 30, 495, 555}));
+    lblAiValue = new QLabel(this);
+    lblAiValue->setObjectName(QStringLiteral("lblAiValue"));
+    lblAiValue->setGeometry(Pixels({1170, 330, 795, 255}));
+    lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {2010, 330, 1635, 255});
+
+    for (int16_t i = 1; i <= TerminalModel::DigInCount; ++i) {
+        ledDigIn.append(AddLamp(Indexed("ledDigIn", i), {630, 1245 + 300 * (i - 1), 225, 225}));
+
+        auto *mark = new TerminalPicture(TerminalPicture::InversionMark, this);
+        mark->setObjectName(Indexed("imgInv", i));
+        mark->move(Pixels({930, 1320 + 300 * (i - 1), 0, 0}).topLeft());
+        mark->hide();
+        imgInv.append(mark);
+
+        lblDiFunction.append(AddFunctionText(Indexed("lblDiFunction", i), {1170, 1230 + 300 * (i - 1), 2475, 255},
+                                             TerminalModel::DigInTarget(i)));
+    }
+
+    pgbAnaOut = new LevelBar(this);
+    pgbAnaOut->setObjectName(QStringLiteral("pgbAnaOut"));
+    pgbAnaOut->setGeometry(Pixels({630, 3030, 495, 555}));
+    pgbAnaOut->SetRange(TerminalModel::AnaOutBarMin, TerminalModel::AnaOutBarMax);
+    lblAoValue = new QLabel(this);
+    lblAoValue->setObjectName(QStringLiteral("lblAoValue"));
+    lblAoValue->setGeometry(Pixels({1170, 3030, 795, 255}));
+    lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {2010, 3030, 1635, 255});
+
+    imgDoOn = new TerminalPicture(TerminalPicture::RelayEnergized, this);
+    imgDoOn->setObjectName(QStringLiteral("imgDoOn"));
+    imgDoOff = new TerminalPicture(TerminalPicture::RelayReleased, this);
+    imgDoOff->setObjectName(QStringLiteral("imgDoOff"));
+    for (TerminalPicture *relay : {imgDoOn, imgDoOff}) {
+        relay->move(Pixels({630, 3705, 0, 0}).topLeft());
+        relay->hide();
+    }
+    lblDoFunction = AddFunctionText(QStringLiteral("lblDoFunction"), {2010, 3930, 1635, 255});
+
+    for (int k = 0; k < TerminalModel::HotSpotCount; ++k) {
+        auto *spot = new QWidget(this);
+        spot->setObjectName(Indexed("imgHotSpot", k));
+        spot->setGeometry(Pixels(TerminalModel::HotSpotOf(k).area));
+        // The analog input's window depends on the control mode at the time of the click.
+        AddClickArea(spot, [k] {
+            const int16_t ctrlMode = k == TerminalModel::AnaInHotSpot
+                ? TerminalModel::CachedParameter(TerminalModel::ObjP23) : int16_t(0);
+            return TerminalModel::HotSpotTarget(k, ctrlMode);
+        });
+        imgHotSpot.append(spot);
+    }
+    // The click areas lie over the texts and lamps, in this order.
+    for (int k : TerminalModel::HotSpotStacking())
+        imgHotSpot[k]->raise();
+
+    setMinimumWidth(imgClampOrvel->width());
+    setFixedHeight(imgClampOrvel->height());
+    resize(DesignWidth, imgClampOrvel->height());
+}
+
+void frmTerminal::SetCaptions()
+{
+    setWindowTitle(modVBLM_RTR::GetText(920));
+}
+
+void frmTerminal::setAnaOut(int16_t value)
+{
+    if (!StoreLive(m_anaOut, static_cast<float>(value)))
+        return;
+    const TerminalModel::BarReading reading = TerminalModel::AnaOutReading(m_anaOut);
+    lblAoValue->setText(reading.text);
+    pgbAnaOut->SetValue(reading.bar);
+}
+
+int16_t frmTerminal::AnaOut() const
+{
+    return static_cast<int16_t>(std::nearbyint(m_anaOut));
+}
+
+void frmTerminal::setAnaIn(int16_t value)
+{
+    if (!StoreLive(m_anaIn, value))
+        return;
+    const TerminalModel::BarReading reading =
+        TerminalModel::AnaInReading(value, iAnaInMode, m_anaInRange, pgbAnaIn->Min(), pgbAnaIn->Max());
+    lblAiValue->setText(reading.text);
+    pgbAnaIn->SetValue(reading.bar);
+}
+
+void frmTerminal::setDigIn(int16_t value)
+{
+    const int16_t previous = m_digIn;
+    if (StoreLive(m_digIn, value))
+        RecolourLamps(ledDigIn.mid(0, iNumDigIn), previous, value, 0, TerminalModel::InputOnColor());
+}
+
+void frmTerminal::setDigOut(bool value)
+{
+    if (!StoreLive(m_digOut, value))
+        return;
+    imgDoOn->setVisible(value);
+    imgDoOff->setVisible(!value);
+}
+
+void frmTerminal::UpdateAnaInParams()
+{
+    if (gSuspendUpdates)
+        return;
+    // A range that cannot be read counts as 0 to 10 V.
+    try {
+        iAnaInMode = TerminalModel::CachedParameter(TerminalModel::ObjP32);
+    } catch (...) {
+        iAnaInMode = 0;
+    }
+    lblAiFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP32));
+    if (const TerminalModel::AnaInRange *range = TerminalModel::AnaInRangeOf(iAnaInMode)) {
+        m_anaInRange = range;
+        pgbAnaIn->SetRange(range->barMin, range->barMax);
+    }
+    Reapply([this] { setAnaIn(m_anaIn); });
+}
+
+void frmTerminal::UpdateAnaOutParams()
+{
+    if (gSuspendUpdates)
+        return;
+    lblAoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP55));
+    Reapply([this] { setAnaOut(AnaOut()); });
+}
+
+void frmTerminal::UpdateDigOutParams()
+{
+    if (gSuspendUpdates)
+        return;
+    lblDoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP57));
+    Reapply([this] { setDigOut(m_digOut); });
+}
+
+void frmTerminal::UpdateDigInParams(int16_t index)
+{
+    if (gSuspendUpdates || index < 1 || index > iNumDigIn)
+        return;
+    lblDiFunction[index - 1]->setText(modParamSet::FunctionTermOf(TerminalModel::DigInFunctionObject(index)));
+    Reapply([this] { setDigIn(m_digIn); });
+}
+
+void frmTerminal::UpdateDigInInversion()
+{
+    if (gSuspendUpdates)
+        return;
+    // A description without the inversion parameter inverts nothing.
+    int16_t inversion = 0;
+    try {
+        inversion = TerminalModel::CachedParameter(TerminalModel::ObjP39);
+    } catch (...) {
+    }
+    ShowMarks(imgInv, 0, inversion, iNumDigIn);
+}
+
+void frmTerminal::ReapplyValues()
+{
+    UpdateAnaInParams();
+    UpdateAnaOutParams();
+    UpdateDigOutParams();
+    for (int16_t i = 1; i <= TerminalModel::DigInCount; ++i)
+        UpdateDigInParams(i);
+    UpdateDigInInversion();
+}
+
+void frmTerminal::resizeEvent(QResizeEvent *event)
+{
+    TerminalWindow::resizeEvent(event);
+    for (int k = 0; k < TerminalModel::HotSpotCount; ++k) {
+        if (TerminalModel::HotSpotOf(k).stretches)
+            imgHotSpot[k]->resize(TextRight(), imgHotSpot[k]->height());
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "online/LiveValues.h"
+#include "terminal/windows/TerminalWindow.h"
+
+#include <QVector>
+
+class LevelBar;
+class Led;
+class QLabel;
+class TerminalPicture;
+
+// The drive's terminal strip live: a lamp for each digital input L5 to L9,
+// the changeover relay energized or released, bars and values of the
+// analog input and output, and beside every terminal the function its
+// parameter selects; small marks show the inverted inputs. A click on a
+// terminal, or a double click on an input's function, opens the
+// configuration window of that terminal. The window is as tall as the
+// strip and may be made wider, never narrower.
+class frmTerminal : public TerminalWindow, public TerminalValues {
+    Q_OBJECT
+public:
+    explicit frmTerminal(QWidget *parent = nullptr);
+
+    void setDigIn(int16_t value) override;
+    void setDigOut(bool value) override;
+    void setAnaIn(int16_t value) override;
+    void setAnaOut(int16_t value) override;
+    // Index 1 to 5 is input L5 to L9 (P40 to P44); a higher one is ignored.
+    void UpdateDigInParams(int16_t index) override;
+    void UpdateDigOutParams() override;
+    void UpdateAnaInParams() override;
+    void UpdateAnaOutParams() override;
+    void UpdateDigInInversion() override;
+
+    int16_t DigIn() const { return m_digIn; }
+    bool DigOut() const { return m_digOut; }
+    int16_t AnaIn() const { return m_anaIn; }
+    // The stored raw value (10 mV), rounded.
+    int16_t AnaOut() const;
+
+protected:
+    void SetCaptions() override;
+    void ReapplyValues() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TerminalPicture *imgClampOrvel;
+    LevelBar *pgbAnaIn;
+    QLabel *lblAiValue;
+    QLabel *lblAiFunction;
+    QVector<Led *> ledDigIn;           // inputs 1 to 5 at [0] to [4]
+    QVector<TerminalPicture *> imgInv;
+    QVector<QLabel *> lblDiFunction;
+    LevelBar *pgbAnaOut;
+    QLabel *lblAoValue;
+    QLabel *lblAoFunction;
+    TerminalPicture *imgDoOn;
+    TerminalPicture *imgDoOff;
+    QLabel *lblDoFunction;
+    QVector<QWidget *> imgHotSpot;     // 0 to 8
+
+    int16_t iNumDigIn = TerminalModel::DigInCount;
+    int16_t iAnaInMode = 0;
+    // The last valid range of P32: the analog input's unit and format.
+    const TerminalModel::AnaInRange *m_anaInRange = nullptr;
+
+    bool m_digOut = false;
+    int16_t m_digIn = 0;
+    int16_t m_anaIn = 0;
+    float m_anaOut = 0.0f;
+};

@@ -1,0 +1,155 @@
+// The display window against the virtual drive: the panel, LEDs and status
+// strip follow the drive's monitor values live, only while the window is
+// shown, and "SW Reset" restarts the drive.
+#include "comm/CommObjRig.h"
+#include "support/DriveLink.h"
+#include "support/DriveSession.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
+#include "display/windows/DisplayPanel.h"
+#include "display/windows/frmDisplay.h"
+#include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "platform/windows/Led.h"
+#include "services/globals.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QColor Grey(224, 224, 224), Yellow(255, 255, 0), Red(255, 0, 0);
+
+class DisplayDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DriveSession::Options options;
+        options.drive.baud = 38400;
+        options.fillParamSet = [] {
+            addParam(247, 2, 0);
+            addParam(304, 0, 70);
+            addParam(305, 0, 85);
+            addParam(308, 0, 400);
+            addParam(309, 0, 780);
+        };
+        session = std::make_unique<DriveSession>(options);
+        // The status word is polled from the connection on, whatever window is open.
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+        window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << drive->logText().toStdString();
+        session.reset();
+    }
+
+    // Pins the drive's panel to these display bytes.
+    void pinPanel(const DisplayModel::DisplayBytes &bytes)
+    {
+        for (int word = 0; word < 4; ++word)
+            drive->setMonitor(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
+    }
+    QString text(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QColor back(const char *name) const
+    {
+        return window->findChild<QLabel *>(QLatin1String(name))->palette().color(QPalette::Window);
+    }
+    QVector<DisplayModel::PanelElement> panel() const
+    {
+        return window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"))->Elements();
+    }
+    QColor lamp(const char *name) const { return window->findChild<Led *>(QLatin1String(name))->LampColor(); }
+
+    int requestsFor(int object, int subIndex) const
+    {
+        return DriveLink::requestsFor(drive->logText(), object, subIndex);
+    }
+
+    std::unique_ptr<DriveSession> session;
+    VirtualDrive *drive = nullptr;
+    ScriptedPromptInstaller prompt;
+    frmDisplay *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
+{
+    // "1500" rpm, the operate LED lit, temperature at its warning level.
+    const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
+    pinPanel(rpm1500);
+    drive->setMonitor(5, 0xEF);
+    drive->setMonitor(10, 75);
+    drive->setMonitor(11, 560);
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblUD") == "560 Vdc"; }, 5000));
+    EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
+    EXPECT_EQ(back("lblTemp"), Yellow);
+    EXPECT_EQ(back("lblUD"), Yellow);
+    EXPECT_EQ(lamp("ledOperate"), QColor(0, 255, 0));
+    EXPECT_EQ(lamp("ledError"), QColor(128, 0, 0));
+    // The drive stands still: status class 2.
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
+    EXPECT_EQ(back("lblStatus"), Grey);
+
+    // The drive trips: "Err" on the panel, the error LED, status class 7.
+    const DisplayModel::DisplayBytes err{0x00, 0x00, 0xBB, 0x50, 0x50, 0xD6, 0x00, 0x00};
+    pinPanel(err);
+    drive->setMonitor(5, 0xBF);
+    drive->setMonitor(10, 88);
+    ASSERT_EQ(drive->command(QStringLiteral("trip")), QStringLiteral("ok"));
+    ASSERT_TRUE(DriveLink::waitFor([&] {
+        return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C";
+    }, 5000));
+    EXPECT_EQ(back("lblStatus"), Red);
+    EXPECT_EQ(back("lblTemp"), Red);
+    EXPECT_EQ(lamp("ledOperate"), QColor(0, 128, 0));
+    EXPECT_EQ(lamp("ledError"), QColor(255, 0, 0));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
+{
+    drive->setMonitor(10, 75);
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return window->Temp() == 75; }, 5000));
+    window->HideForm();
+    // Let a poll cycle that had already begun end.
+    const auto log = [this] { return drive->logText(); };
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
+    const int polled = requestsFor(0x2407, 10);
+    drive->setMonitor(10, 95);
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
+    EXPECT_EQ(requestsFor(0x2407, 10), polled);
+    EXPECT_EQ(window->Temp(), 75);
+    EXPECT_EQ(text("lblTemp"), QStringLiteral("75 \u00B0C"));
+
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblTemp") == "95 \u00B0C"; }, 5000));
+    EXPECT_EQ(back("lblTemp"), Red);
+}
+
+TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
+{
+    window->ShowForm();
+    ASSERT_EQ(requestsFor(0x23E5, 0), 0);
+    prompt->answerMsgBox(Mb::Yes);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSwReset")), Qt::LeftButton);
+    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x23E5, 0) == 1; }, 5000));
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
+}

@@ -1,0 +1,433 @@
+// The recorder window against the virtual drive's recorder block, serving
+// the sample set 12: a recording of two channels shows the drive's sine
+// waves, Stop asks the drive to stop and a second Stop gives up, refused
+// writes and reads are told, a wait ends with the link or the program, and a
+// drive that vanishes is told once.
+#include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
+#include "online/OnlineWindow.h"
+#include "recorder/RecorderSources.h"
+#include "recorder/windows/frmRecorder.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+
+#include "support/DriveLink.h"
+#include "support/DriveSession.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+#include "support/TestLanguage.h"
+#include "support/VirtualDrive.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace {
+
+constexpr int P400 = 0x2190, P401 = 0x2191, P402 = 0x2192, P403 = 0x2193, P404 = 0x2194, P405 = 0x2195,
+              P406 = 0x2196, P407 = 0x2197;
+constexpr int Statusword = 0x6041;
+
+// The progress window, as a list of the percentages it was set to.
+class ProgressLog : public CommWindows {
+public:
+    QList<int32_t> percents;
+    std::function<void(int32_t)> onProgress;
+
+    void StopWatch() override {}
+    void MaintModeChanged() override {}
+    void ShowProgress(int32_t percent, const QString &) override
+    {
+        percents << percent;
+        if (onProgress)
+            onProgress(percent);
+    }
+};
+
+// The drive's sample k of a channel: a sine of 50 samples a period and
+// amplitude 200 x source, at phase at the sample "pretrigger".
+int16_t driveSample(int source, int k, int pretrigger, double phase)
+{
+    return static_cast<int16_t>(std::lround(200.0 * source * std::sin(2.0 * M_PI * (k - pretrigger) / 50.0 + phase)));
+}
+
+class RecorderDrive : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (HasFailure() && session)
+            std::cerr << session->drive().logText().right(3000).toStdString();
+        session.reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // The drive serves the sample set 12 and records for recordMs after a
+    // start; the program has the set loaded and the recorder window open.
+    // A busy machine delays answers: a generous time-out keeps the engine
+    // from repeating requests.
+    void connectDrive(int recordMs, int answerTimeoutMs = 1000)
+    {
+        DriveSession::Options options;
+        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.drive.baud = 38400;
+        options.drive.extraArgs = {QStringLiteral("--record-ms"), QString::number(recordMs)};
+        options.loadSet = 12;
+        options.answerTimeoutMs = answerTimeoutMs;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        QLocale::setDefault(QLocale::c());
+        gOnline = true;
+        CommWindows::install(&progress);
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmRecorder"), [] { return ChildWindow::Load<frmRecorder>(); });
+        recorder = static_cast<frmRecorder *>(gOnlineWindows.Item(QStringLiteral("frmRecorder")));
+        recorder->ShowForm();
+    }
+
+    template <class T>
+    T *control(const char *name) const
+    {
+        T *found = recorder->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void choose(int source1, int source2, const char *pretrigger = "10", const char *level = "0")
+    {
+        control<QComboBox>("cmbSelect1")->setCurrentIndex(source1);
+        control<QComboBox>("cmbSelect2")->setCurrentIndex(source2);
+        control<QLineEdit>("txtPretrigger")->setText(QString::fromLatin1(pretrigger));
+        control<QLineEdit>("txtTriggerVal")->setText(QString::fromLatin1(level));
+    }
+    void start() const { control<QPushButton>("cmdRecorderStart")->click(); }
+    void stop() const { control<QPushButton>("cmdRecorderStop")->click(); }
+    QString lamp() const { return control<QLabel>("lblRecState")->text(); }
+    bool finished() const { return !recorder->RecordingBusy(); }
+    static bool p400Polled()
+    {
+        for (const auto &entry : gPollObjs)
+            if (entry.second.iObjIdx == P400)
+                return true;
+        return false;
+    }
+    int requestsFor(int object, int subIndex = 0) const
+    {
+        return DriveLink::requestsFor(drive->logText(), object, subIndex);
+    }
+    // The recorder writes the drive received, as parameter and data bytes;
+    // a write the engine repeated after a late answer counts once.
+    QStringList writes() const
+    {
+        QStringList result;
+        for (const DriveLink::Request &request : DriveLink::requests(drive->logText())) {
+            if (request.data.isEmpty() || request.object < P400 || request.object > P407)
+                continue;
+            const QString write = QStringLiteral("%1:%2").arg(request.object - 0x2000).arg(request.data);
+            if (result.isEmpty() || result.last() != write)
+                result << write;
+        }
+        return result;
+    }
+    // What the shell does when the program ends: windows unloaded, the link
+    // closed and the communication object gone.
+    static void endProgram()
+    {
+        gTerminating = true;
+        gAbort = true;
+        modDUtil::DoEvents();
+        if (gRS232)
+            gRS232->RunComm(false);
+        gOnlineWindows.UnloadAll();
+        gRS232.reset();
+    }
+
+    std::unique_ptr<DriveSession> session;
+    VirtualDrive *drive = nullptr;
+    ProgressLog progress;
+    QPointer<frmRecorder> recorder;
+    ScriptedPromptInstaller prompt;
+};
+
+TEST_F(RecorderDrive, TwoChannelsShowTheDrivesSineWaves)
+{
+    connectDrive(300);
+    // Channel 1 the actual speed (rpm), channel 2 the rotor angle (degrees);
+    // the trigger on channel 1 falling through 100 rpm at sample 10.
+    choose(3, 19, "10", "100");
+    control<QRadioButton>("optTriggerPol1")->setChecked(true);
+    start();
+    EXPECT_EQ(lamp(), QStringLiteral("Wait"));
+    EXPECT_TRUE(p400Polled());
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+    EXPECT_EQ(writes(), (QStringList{QStringLiteral("401:00 01"), QStringLiteral("402:90 01"),
+                                     QStringLiteral("403:03 00"), QStringLiteral("404:13 00"),
+                                     QStringLiteral("407:0A 00"), QStringLiteral("400:01 00")}));
+    EXPECT_EQ(requestsFor(P405, 99), 1);
+    EXPECT_EQ(requestsFor(P406, 99), 1);
+    const RecorderState &state = recorder->State();
+    const double falling = M_PI - std::asin(400.0 / 600.0);
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_EQ(state.iRecRaw1[k], driveSample(3, k, 10, falling)) << k;
+        ASSERT_EQ(state.iRecRaw2[k], driveSample(19, k, 10, falling + 19)) << k;
+    }
+    EXPECT_EQ(state.iRecRaw1[10], 400);
+    EXPECT_LT(state.iRecRaw1[11], 400);
+    // Set 12 samples at 16000 Hz: code 0 takes a sample every 62.5 us.
+    const QTreeWidget *list = recorder->findChild<QTreeWidget *>();
+    ASSERT_EQ(list->topLevelItemCount(), 100);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Actual Speed"));
+    EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("Rotor Angle"));
+    EXPECT_EQ(list->topLevelItem(10)->text(0), QStringLiteral("0.000 ms"));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("-0.625 ms"));
+    EXPECT_EQ(list->topLevelItem(10)->text(1), QStringLiteral("100 rpm"));
+    for (int k : {0, 12, 37}) {
+        EXPECT_EQ(list->topLevelItem(k)->text(1), RecorderSources::FormatRecValue(state.iRecRaw1[k] / 4.0f, 3));
+        EXPECT_EQ(list->topLevelItem(k)->text(2),
+                  RecorderSources::FormatRecValue(static_cast<float>(state.iRecRaw2[k] * 180.0 / 32768.0), 19));
+    }
+    EXPECT_FALSE(p400Polled());
+    EXPECT_EQ(progress.percents.first(), 0);
+    EXPECT_EQ(progress.percents.at(progress.percents.size() - 2), 100);
+    EXPECT_EQ(progress.percents.last(), -1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RecorderDrive, StopAsksTheDriveAndTheSamplesAreReadOnceItStopped)
+{
+    connectDrive(1500);
+    choose(2, 0);
+    start();
+    stop();
+    EXPECT_EQ(writes().last(), QStringLiteral("400:02 00"));
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+    // Channel 2 is off: only channel 1 is read.
+    EXPECT_EQ(requestsFor(P405, 99), 1);
+    EXPECT_EQ(requestsFor(P406, 0), 0);
+    EXPECT_EQ(recorder->State().iRecRaw1[7], driveSample(2, 7, 10, 0));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RecorderDrive, SecondStopGivesUpWithoutReading)
+{
+    connectDrive(3000);
+    choose(2, 3);
+    start();
+    stop();
+    stop();
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_FALSE(p400Polled());
+    // The wait is over: the drive finishing later is not read.
+    modDUtil::Wait(300);
+    EXPECT_EQ(requestsFor(P405, 0), 0);
+    // Stop with nothing running beeps.
+    stop();
+    EXPECT_EQ(prompt->beeps(), 1);
+    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
+}
+
+TEST_F(RecorderDrive, RefusedSettingIsToldAndTheOthersStillGo)
+{
+    connectDrive(300);
+    choose(2, 3);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2192 code=0x06090030 count=1")).startsWith(
+        QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    start();
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Failed to write P402"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Failed to start Recorder"));
+    EXPECT_EQ(writes(), (QStringList{QStringLiteral("401:00 00"), QStringLiteral("402:00 00"),
+                                     QStringLiteral("403:02 00"), QStringLiteral("404:03 00"),
+                                     QStringLiteral("407:0A 00")}));
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_FALSE(p400Polled());
+
+    // The next start goes through.
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+}
+
+TEST_F(RecorderDrive, WrongEntrySendsNothing)
+{
+    connectDrive(300);
+    choose(2, 3, "100");
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    start();
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Pretrigger 100 out of bounds (0..99)"));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Failed to start Recorder"));
+    EXPECT_TRUE(writes().isEmpty());
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+}
+
+TEST_F(RecorderDrive, FailedSampleReadIsToldAndPollingGoesOn)
+{
+    connectDrive(300);
+    choose(2, 3);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2196.5 code=0x06020000 count=1")).startsWith(
+        QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Failed to read P406"));
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Can not read Recorder Values"));
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_EQ(requestsFor(P405, 6), 0);
+    EXPECT_EQ(progress.percents.last(), -1);
+    const int polls = requestsFor(Statusword);
+    EXPECT_TRUE(DriveLink::waitFor([&] { return requestsFor(Statusword) >= polls + 3; }, 5000));
+    // Nothing was drawn: the list is still empty.
+    EXPECT_EQ(recorder->findChild<QTreeWidget *>()->topLevelItemCount(), 0);
+}
+
+TEST_F(RecorderDrive, WaitEndsWhenTheLinkStops)
+{
+    connectDrive(3000);
+    choose(2, 3);
+    start();
+    ASSERT_TRUE(recorder->RecordingBusy());
+    gRS232->RunComm(false);
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 2000));
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_FALSE(p400Polled());
+
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RecorderDrive, WaitEndsWhenAReconnectionEmptiedThePollList)
+{
+    connectDrive(3000);
+    choose(2, 3);
+    start();
+    // The recorder's P400 entry is gone before the recorder looks; it takes
+    // no entry away a second time (which would be told as a failure).
+    gRS232->RemovePollObj(-1, -1);
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 2000));
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RecorderDrive, ShowingAgainKeepsARunningRecording)
+{
+    connectDrive(1000);
+    choose(2, 3);
+    start();
+    recorder->HideForm();
+    recorder->ShowForm();
+    EXPECT_TRUE(recorder->RecordingBusy());
+    EXPECT_EQ(lamp(), QStringLiteral("Wait"));
+    // No second sequence inside the first.
+    start();
+    EXPECT_EQ(prompt->beeps(), 1);
+    // Hidden, the recording goes on and is read.
+    recorder->HideForm();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+    EXPECT_EQ(recorder->State().iRecRaw2[40], driveSample(3, 40, 10, 3));
+    EXPECT_EQ(writes().count(QStringLiteral("400:01 00")), 1);
+}
+
+TEST_F(RecorderDrive, ProgramEndsDuringTheWait)
+{
+    connectDrive(3000);
+    choose(2, 3);
+    start();
+    endProgram();
+    modDUtil::Wait(200);
+    runDeletions();
+    EXPECT_TRUE(recorder.isNull());
+    EXPECT_EQ(requestsFor(P405, 0), 0);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RecorderDrive, ProgramEndsDuringTheReadOut)
+{
+    connectDrive(300, 3000);
+    choose(2, 3);
+    // Sample 30 comes late; the program ends while the read waits for it.
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add delay obj=0x2195.30 ms=1000 count=1")).startsWith(
+        QStringLiteral("ok")));
+    progress.onProgress = [this](int32_t percent) {
+        if (percent == 30) {
+            progress.onProgress = nullptr;
+            QTimer::singleShot(50, [] { endProgram(); });
+        }
+    };
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return recorder.isNull(); }, 5000));
+    modDUtil::Wait(1200);
+    EXPECT_EQ(requestsFor(P405, 31), 0);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+} // namespace
+
+// The serial device vanishes while the recorder waits or reads: the loss is
+// told once and the link stops; the recorder adds nothing of its own. A
+// start asked for afterwards is told once that it failed.
+TEST_F(RecorderDrive, AVanishedDeviceIsToldOnce)
+{
+    for (const bool duringReadOut : {false, true}) {
+        SCOPED_TRACE(duringReadOut);
+        connectDrive(duringReadOut ? 300 : 3000, 3000);
+        const QString device = drive->devicePath();
+        choose(2, 3);
+        if (duringReadOut) {
+            // Sample 30 comes late; the device goes while the read waits for it.
+            ASSERT_TRUE(drive->command(QStringLiteral("fault add delay obj=0x2195.30 ms=1000 count=1"))
+                            .startsWith(QStringLiteral("ok")));
+            progress.onProgress = [this](int32_t percent) {
+                if (percent == 30) {
+                    progress.onProgress = nullptr;
+                    QTimer::singleShot(50, [this] { drive->stop(); });
+                }
+            };
+        }
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        start();
+        ASSERT_TRUE(recorder->RecordingBusy());
+        if (!duringReadOut)
+            drive->stop();
+        ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+        ASSERT_TRUE(DriveLink::waitFor([&] { return prompt->calls().size() > base; }, 5000));
+        modDUtil::Wait(200);
+        ASSERT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_EQ(prompt->calls()[base].text, QStringLiteral("The serial device is no longer there: ") + device
+                                               + QStringLiteral("\r\nCommunication stopped. Start it again when the device is back."));
+        EXPECT_FALSE(gRS232->CommOn());
+        EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+        EXPECT_FALSE(p400Polled());
+        if (duringReadOut)
+            EXPECT_EQ(progress.percents.last(), -1);
+
+        prompt->answerMsgBox(Mb::OK);
+        start();
+        ASSERT_EQ(prompt->calls().size(), base + 2);
+        EXPECT_EQ(prompt->calls()[base + 1].text, QStringLiteral("Failed to start Recorder"));
+        EXPECT_TRUE(finished());
+    }
+}

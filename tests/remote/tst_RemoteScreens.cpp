@@ -1,0 +1,818 @@
+// The remote-control screens over an in-memory drive: the frame's settings
+// block (Get Values, Set Values), its hexadecimal/decimal option and target
+// field, the positioning screen's Goto sequence and live values, the
+// status-word window's lamps and bit texts, and the velocity, torque and
+// homing screens' live values, targets, settings and start commands.
+#include "comm/CommObjRig.h"
+#include "support/DriveLink.h"
+#include "support/ProgramState.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
+
+#include "comm/clsPollObj.h"
+#include "comm/ValueRouter.h"
+#include "online/modMain.h"
+#include "online/OnlineWindow.h"
+#include "platform/windows/Led.h"
+#include "remote/StatusWordBits.h"
+#include "remote/windows/frmHoming.h"
+#include "remote/windows/frmPosing.h"
+#include "remote/windows/frmStatusWord.h"
+#include "remote/windows/frmTorque.h"
+#include "remote/windows/frmVelocity.h"
+#include "remote/windows/RemoteScreen.h"
+#include "services/globals.h"
+#include "services/modDUtil.h"
+#include "shell/frmMain.h"
+#include "shell/modMain.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int ObjControlword = 0x6040;
+constexpr int ObjTargetPosition = 0x607A;
+
+// A screen with the hexadecimal/decimal option as the velocity, torque and
+// homing screens have it: one live value of 2 bytes and a target of length
+// bytes, one settings field that is only read.
+class HexDecScreen : public RemoteScreen {
+public:
+    explicit HexDecScreen(int16_t targetLength = 2)
+        : RemoteScreen(QStringLiteral("frmHexDec"), 0, {}, {0, 0}, {4, 938, 944, 426, "WriteValues"},
+                       {{.name = "txtSlope", .labelId = 952, .object = 0x6087, .subIndex = 0, .length = 4,
+                         .written = false}})
+    {
+        lblActVal = LiveLabel(QStringLiteral("lblActVal"));
+        lblTarget = new QLabel(QStringLiteral("Target Torque"), this);
+        txtTarget = new QLineEdit(this);
+        UseHexDec({{lblActVal, 2}, {txtTarget, targetLength}});
+        SetTarget(txtTarget, lblTarget, 0x6071, targetLength);
+        auto *column = new QVBoxLayout(this);
+        column->addWidget(CommandFrame({}));
+        column->addWidget(SettingsFrame());
+        for (QWidget *w : std::initializer_list<QWidget *>{lblActVal, lblTarget, txtTarget, optHexDec[0], optHexDec[1]})
+            column->addWidget(w);
+    }
+    void setActual(int32_t value) { ShowLive(lblActVal, value, 2); }
+
+    QLabel *lblActVal;
+    QLabel *lblTarget;
+    QLineEdit *txtTarget;
+};
+
+// The same with a 1-byte target, as the homing method.
+class ByteTargetScreen : public HexDecScreen {
+public:
+    ByteTargetScreen() : HexDecScreen(1) {}
+};
+
+class RemoteScreens : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        gIniFile = QStringLiteral("Corvane.ini");
+        gOnline = true;
+        rig.open();
+        main = new frmMain;
+        main->show();
+        modMain::GatherOnlineWindows();
+        // The positioning settings as the drive holds them.
+        drive(0x6081, 0, 2000, 4);
+        drive(0x6083, 0, 20000, 4);
+        drive(0x6084, 0, 20000, 4);
+        drive(0x60FB, 1, 0xFFFF, 2);
+        drive(0x60FB, 2, 0, 2);
+        drive(0x60FB, 3, 100, 4);
+        drive(0x60FB, 4, 10, 2);
+        drive(0x2003, 0, 150, 2);
+        drive(0x2048, 0, 0xFFFF, 2);
+        drive(0x2049, 0, 50, 2);
+        // Velocity mode: ramps, limits and target.
+        drive(0x6048, 1, 1500, 4);
+        drive(0x6048, 2, 0xFFFF, 2);
+        drive(0x6049, 1, 1200, 4);
+        drive(0x6049, 2, 2, 2);
+        drive(0x6046, 1, 0, 4);
+        drive(0x6046, 2, 3000, 4);
+        drive(0x6042, 0, 0x8000, 2);
+        // Torque mode: slope, profile type, P5 and target; homing.
+        drive(0x6087, 0, 1000, 4);
+        drive(0x6088, 0, 0, 2);
+        drive(0x2005, 0, 3000, 2);
+        drive(0x6071, 0, 0, 2);
+        drive(0x6099, 1, 2000, 4);
+        drive(0x6099, 2, 500, 4);
+        drive(0x609A, 0, 20000, 4);
+        drive(0x607C, 0, -250, 4);
+        drive(0x6098, 0, 0xFF, 1);
+    }
+    void TearDown() override
+    {
+        delete hexDec.data();
+        gTerminating = true;
+        gOnlineWindows.Clear();
+        delete main.data();
+        runDeletions();
+    }
+
+    void drive(int object, int subIndex, int64_t value, int bytes) { rig.values[{object, subIndex}] = le(value, bytes); }
+    frmPosing *posing() { return dynamic_cast<frmPosing *>(gOnlineWindows.Item(QStringLiteral("frmPosing"))); }
+    template <class Window>
+    Window *screen(const char *name)
+    {
+        return dynamic_cast<Window *>(gOnlineWindows.Item(QLatin1String(name)));
+    }
+    // A mode screen by name, and one of its controls.
+    RemoteScreen *modeScreen(const char *name) { return screen<RemoteScreen>(name); }
+    template <class Control>
+    static Control *control(QWidget *window, const char *name)
+    {
+        auto *found = window->findChild<Control *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QStringList texts(const QVector<QLineEdit *> &fields)
+    {
+        QStringList list;
+        for (QLineEdit *field : fields)
+            list << field->objectName() + QLatin1Char('=') + field->text();
+        return list;
+    }
+    frmStatusWord *statusWord()
+    {
+        return dynamic_cast<frmStatusWord *>(gOnlineWindows.Item(QStringLiteral("frmStatusWord")));
+    }
+    // The drive in remote mode and in mode of operation mode, as the program's caches say.
+    void driveReady(int32_t mode)
+    {
+        rig.setParam(22, 3);
+        rig.setCached(0x6061, mode);
+    }
+    // Every write the drive received, as "<object>.<sub>=<bytes hex>", joined by ", ".
+    std::string writes() const
+    {
+        QStringList list;
+        for (const CommObjRig::Frame &frame : rig.requests) {
+            if ((frame.blkId & 3) == 2)
+                list << QStringLiteral("%1.%2=%3").arg(frame.object, 0, 16).arg(frame.subIndex)
+                            .arg(QString::fromLatin1(frame.data.toHex(' ')));
+        }
+        return list.join(QStringLiteral(", ")).toStdString();
+    }
+    // A screen with the option, over the drive's torque slope and a target of
+    // bytes bytes holding target.
+    template <class Screen>
+    HexDecScreen *loadHexDec(int64_t target, int bytes)
+    {
+        drive(0x6087, 0, 1000, 4);
+        drive(0x6071, 0, target, bytes);
+        hexDec = ChildWindow::Load<Screen>();
+        return hexDec.data();
+    }
+    static void route(int16_t object, int32_t value)
+    {
+        modMain::UpdateObject(object, 0, value, true);
+    }
+
+    CommObjRig rig;
+    ScriptedPromptInstaller prompt;
+    QPointer<frmMain> main;
+    QPointer<HexDecScreen> hexDec;
+};
+
+} // namespace
+
+TEST_F(RemoteScreens, PositioningScreenPollsWhileShownAndReadsItsSettings)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    w->ShowForm();
+    // Drive-profile objects as they come (0x60FB.1 unsigned), parameters signed.
+    QStringList shown;
+    for (QLineEdit *field : w->txtSetting)
+        shown << field->objectName() + QLatin1Char('=') + field->text();
+    EXPECT_EQ(shown, QStringList({"txtVelo=2000", "txtAcc=20000", "txtDec=20000", "txtPGain=65535", "txtSpeedFwd=0",
+                                  "txtTrPosWin=100", "txtTrSpdWin=10", "txtMaxTorque=150", "txtPSpeed=-1",
+                                  "txtISpeed=50"}));
+    EXPECT_EQ(gPollObjs.size(), 2u);
+    for (const auto &entry : gPollObjs)
+        EXPECT_EQ(entry.second.iInstance, 1) << entry.second.iObjIdx;
+    EXPECT_EQ(gOpenWindows, 0x80000u);
+    EXPECT_TRUE(main->Button(19)->isChecked());
+    EXPECT_EQ(w->txtSetting[8]->toolTip(), QStringLiteral("P72"));
+    EXPECT_EQ(w->ControlWord(), 0x1F);
+    EXPECT_TRUE(w->optAbsolute->isChecked());
+    EXPECT_EQ(w->txtTargetPos[2]->text(), QStringLiteral("100000"));
+
+    // The close box only hides: the poll entries and the bit go.
+    w->parentWidget()->close();
+    runDeletions();
+    EXPECT_FALSE(w->Visible());
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gOpenWindows, 0u);
+    EXPECT_FALSE(main->Button(19)->isChecked());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedRead)
+{
+    rig.values.erase({0x6083, 0});
+    prompt->answerMsgBox(Mb::OK);
+    frmPosing *w = posing();
+    w->ShowForm();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6083.0"));
+    EXPECT_EQ(w->txtSetting[1]->text(), QStringLiteral("[Error]"));
+    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("20000"));
+    EXPECT_EQ(w->txtSetting[9]->text(), QStringLiteral("50"));
+}
+
+TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    w->txtSetting[0]->setText(QStringLiteral("3000"));
+    w->txtSetting[3]->setText(QStringLiteral("-1"));   // a 2-byte object takes its unsigned reading
+    w->txtSetting[5]->setText(QStringLiteral("-7"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6081.0=b8 0b 00 00, 6083.0=20 4e 00 00, 6084.0=20 4e 00 00, 60fb.1=ff ff, 60fb.2=00 00, "
+                        "60fb.3=f9 ff ff ff, 60fb.4=0a 00, 2003.0=96 00, 2048.0=ff ff, 2049.0=32 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, SetValuesRefusesWhatDoesNotFitAndStopsAtATextThatIsNoNumber)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    // 70000 does not fit 0x60FB.1's two bytes: refused, never cut to 4464.
+    w->txtSetting[3]->setText(QStringLiteral("70000"));
+    w->txtSetting[6]->setText(QString());
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(),
+              "6081.0=d0 07 00 00, 6083.0=20 4e 00 00, 6084.0=20 4e 00 00, 60fb.2=00 00, 60fb.3=64 00 00 00");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to write Object 60FB01h")));
+    EXPECT_EQ(prompt->calls()[1].text,
+              QStringLiteral("Error (13) in Module ErrWriteValues:\r\nType mismatch\r\nCheck Values!"));
+}
+
+TEST_F(RemoteScreens, PositionAndLampsShowWhileTheScreenIsShown)
+{
+    frmPosing *w = posing();
+    route(0x6064, -1);
+    route(0x6041, 0x0C00);
+    EXPECT_TRUE(w->lblActPos->text().isEmpty());
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
+
+    w->ShowForm();
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("-1"));
+    // Another format shows with the next value.
+    w->optFormat[1]->click();
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("-1"));
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("4294967295"));
+    w->optFormat[2]->click();
+    route(0x6064, -1);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("FFFFFFFF"));
+
+    route(0x6041, 0x0C00);
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Red);
+    route(0x6041, 0);
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
+    EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Grey);
+}
+
+TEST_F(RemoteScreens, ControlwordIsRebuiltFromTheOptions)
+{
+    frmPosing *w = posing();
+    w->optRelative->click();
+    EXPECT_EQ(w->ControlWord(), 0x5F);
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x7F);
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x5F);
+    w->optAbsolute->click();
+    w->chkImmed->click();
+    EXPECT_EQ(w->ControlWord(), 0x3F);
+}
+
+TEST_F(RemoteScreens, GotoSendsTheTargetThenTheSetPointPulse)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    rig.requests.clear();
+    w->optRelative->click();
+    w->chkImmed->click();
+    w->cmdGotoPos[2]->click();
+    EXPECT_EQ(writes(), "607a.0=a0 86 01 00, 6040.0=7f 00, 6040.0=6f 00");
+    const QList<CommObjRig::Frame> words = rig.writesTo(ObjControlword);
+    ASSERT_EQ(words.size(), 2);
+    EXPECT_GE(words[1].atMs - words[0].atMs, 40);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, GotoAfterNoOrABadTargetSendsNothing)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    // Not in remote mode: the question, answered No.
+    prompt->answerMsgBox(Mb::No);
+    w->cmdGotoPos[1]->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Drive is not in Remote Mode.")));
+
+    // A target that is no number is reported before the drive is asked anything.
+    w->txtTargetPos[0]->setText(QStringLiteral("12x"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdGotoPos[0]->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Error (13) in Module GotoPos:\r\nType mismatch"));
+    EXPECT_EQ(writes(), "");
+}
+
+TEST_F(RemoteScreens, RefusedTargetBeepsAndSendsNoControlword)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    rig.refusals[ObjTargetPosition] = 0x06090030;
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdGotoPos[0]->click();
+    EXPECT_TRUE(rig.writesTo(ObjControlword).isEmpty());
+    EXPECT_EQ(prompt->beeps(), 1);
+}
+
+TEST_F(RemoteScreens, GotoInItsWaitIsIgnoredAndAStopThenStands)
+{
+    frmPosing *w = posing();
+    driveReady(1);
+    w->ShowForm();
+    // Presses a button once a Goto's first controlword is written, that is
+    // while the sequence waits before its second one.
+    struct PressInTheWait : ValueRouter {
+        QPushButton *press = nullptr;
+        bool pressed = false;
+        void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) override
+        {
+            modMain::UpdateObject(object, subIndex, value, force);
+            if (press == nullptr || object != ObjControlword || (value & 0x10) == 0)
+                return;
+            CommObjRig::later([this, button = std::exchange(press, nullptr)] {
+                button->click();
+                pressed = true;
+            });
+        }
+    } router;
+    ValueRouter::install(&router);
+    QPushButton *&press = router.press;
+    bool &pressed = router.pressed;
+
+    // A second Goto: no second sequence interleaves.
+    rig.requests.clear();
+    press = w->cmdGotoPos[1];
+    w->cmdGotoPos[0]->click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(writes(), "607a.0=00 00 00 00, 6040.0=1f 00, 6040.0=0f 00");
+
+    // Stop: the sequence does not enable operation again.
+    rig.requests.clear();
+    pressed = false;
+    press = w->cmdStop;
+    w->cmdGotoPos[1]->click();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=07 00");
+
+    // The next Goto runs whole again.
+    rig.requests.clear();
+    w->cmdGotoPos[1]->click();
+    EXPECT_EQ(writes(), "607a.0=e8 03 00 00, 6040.0=1f 00, 6040.0=0f 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    modMain::InstallValueRouter();
+}
+
+TEST_F(RemoteScreens, StatusWordLightsSixteenBitsWhileShown)
+{
+    frmStatusWord *w = statusWord();
+    route(0x6041, 0x0637);
+    EXPECT_TRUE(w->lblStatusWord->text().isEmpty());
+    w->ShowForm();
+    EXPECT_EQ(gOpenWindows, 0x400000u);
+    EXPECT_TRUE(gPollObjs.empty());
+    route(0x6041, 0x0637);
+    EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0637"));
+    for (int bit = 0; bit < 16; ++bit)
+        EXPECT_EQ(w->ledStatus[bit]->LampColor(), StatusWordBits::LampColor(0x0637, bit)) << bit;
+    EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledStatus[3]->LampColor(), StatusWordBits::Grey);
+    route(0x6041, 0x30001);
+    EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0001"));
+    EXPECT_EQ(w->ledStatus[0]->LampColor(), StatusWordBits::Green);
+    EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Grey);
+}
+
+TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
+{
+    frmStatusWord *w = statusWord();
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    // A mode that arrives while the window is hidden is drawn by ShowForm.
+    route(0x6061, 6);
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    w->ShowForm();
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Homing Attained"));
+    EXPECT_EQ(w->lblLabel[13]->text(), QStringLiteral("13: Homing Error"));
+
+    const struct {
+        int32_t mode;
+        const char *bit12;
+        const char *bit13;
+    } rows[] = {
+        {1, "12: Set-point Ack.", "13: Following Error"},
+        {2, "12: [reserved]", "13: [reserved]"},
+        {3, "12: Speed", "13: Max Slippage Err."},
+        {5, "12: Oper. Mode Specif.", "13: Oper. Mode Specif."},
+        {7, "12: IP Mode Active", "13: [reserved]"},
+        {255, "12: Oper. Mode Specif.", "13: Oper. Mode Specif."},
+    };
+    for (const auto &row : rows) {
+        route(0x6061, row.mode);
+        EXPECT_EQ(w->lblLabel[12]->text(), QLatin1String(row.bit12)) << row.mode;
+        EXPECT_EQ(w->lblLabel[13]->text(), QLatin1String(row.bit13)) << row.mode;
+    }
+    // During a bulk upload UpdateForm changes nothing.
+    rig.setCached(0x6061, 1);
+    gSuspendUpdates = true;
+    w->UpdateForm();
+    gSuspendUpdates = false;
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    EXPECT_EQ(w->lblLabel[0]->text(), QStringLiteral("0: Ready to Switch On"));
+}
+
+TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)
+{
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0x8000, 2);
+    EXPECT_TRUE(w->Decimal());
+    EXPECT_TRUE(w->optHexDec[1]->isChecked());
+    w->setActual(65535);
+    EXPECT_TRUE(w->lblActVal->text().isEmpty());
+    w->ShowForm();
+    EXPECT_EQ(w->txtSetting[0]->text(), QStringLiteral("1000"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-32768"));
+    w->setActual(65535);
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("-1"));
+
+    w->optHexDec[0]->click();
+    EXPECT_FALSE(w->Decimal());
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("FFFF"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("8000"));
+    EXPECT_EQ(w->txtSetting[0]->text(), QStringLiteral("1000"));   // settings stay decimal
+    w->setActual(0xFF9C);
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("FF9C"));
+    w->optHexDec[1]->click();
+    EXPECT_EQ(w->lblActVal->text(), QStringLiteral("-100"));
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-32768"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, TargetWriteSendsTheSameBytesInEitherBase)
+{
+    HexDecScreen *w = loadHexDec<HexDecScreen>(0, 2);
+    w->ShowForm();
+    rig.requests.clear();
+    w->txtTarget->setText(QStringLiteral("-100"));
+    w->WriteTarget();
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FF9C"));
+    w->WriteTarget();
+    // A text that is no number sends nothing and says so.
+    w->txtTarget->setText(QStringLiteral("xyz"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    EXPECT_EQ(writes(), "6071.0=9c ff, 6071.0=9c ff");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Format xyz of Target Torque is wrong!"));
+    EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Reading Number"));
+
+    // Read back in hexadecimal: two digits per byte.
+    drive(0x6071, 0, 0xFFFE, 2);
+    w->ReadTarget();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FFFE"));
+}
+
+TEST_F(RemoteScreens, OneByteTargetIsNeverCutToItsLowByte)
+{
+    HexDecScreen *w = loadHexDec<ByteTargetScreen>(0xFF, 1);
+    w->ShowForm();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("-1"));
+    rig.requests.clear();
+    w->txtTarget->setText(QStringLiteral("255"));
+    w->WriteTarget();
+    // 300 does not fit one byte: the communication object refuses it.
+    w->txtTarget->setText(QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    // Switched to hexadecimal it keeps its text rather than become 2C.
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    EXPECT_EQ(writes(), "6071.0=ff");
+    EXPECT_EQ(prompt->calls().size(), 2);
+}
+
+TEST_F(RemoteScreens, VelocityScreenReadsItsSettingsAndTargetWhenShownAndAfterAnUpload)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    w->ShowForm();
+    // 0x6048.2 is a 2-byte object: it comes back unsigned.
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
+                                                 "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("-32768"));
+    EXPECT_EQ(gPollObjs.size(), 3u);
+    for (const auto &entry : gPollObjs)
+        EXPECT_EQ(entry.second.iInstance, 1) << entry.second.iObjIdx;
+    EXPECT_EQ(gOpenWindows, 0x40000u);
+    EXPECT_TRUE(main->Button(18)->isChecked());
+
+    // After a bulk upload the drive's values are read again, not while it runs.
+    drive(0x6046, 2, 4000, 4);
+    drive(0x6042, 0, 250, 2);
+    gSuspendUpdates = true;
+    w->UpdateForm();
+    gSuspendUpdates = false;
+    EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("3000"));
+    w->UpdateForm();
+    EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("4000"));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("250"));
+
+    // Set Values writes each field with its own length.
+    rig.requests.clear();
+    w->txtSetting[1]->setText(QStringLiteral("-1"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=dc 05 00 00, 6048.2=ff ff, 6049.1=b0 04 00 00, 6049.2=02 00, 6046.1=00 00 00 00, "
+                        "6046.2=a0 0f 00 00");
+
+    w->parentWidget()->close();
+    runDeletions();
+    EXPECT_TRUE(gPollObjs.empty());
+    EXPECT_EQ(gOpenWindows, 0u);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, LiveValuesShowInEitherBaseWhileTheScreenIsShown)
+{
+    const struct {
+        const char *window;
+        int16_t object;
+        int32_t value;
+        const char *label;
+        const char *decimal;
+        const char *hexadecimal;
+    } rows[] = {
+        {"frmVelocity", 0x6044, 65535, "lblEffort", "-1", "FFFF"},
+        {"frmVelocity", 0x6043, 0x8000, "lblDemand", "-32768", "8000"},
+        {"frmVelocity", 0x606C, -10, "lblActVal", "-10", "FFFFFFF6"},
+        {"frmTorque", 0x6077, 0xFF9C, "lblActVal", "-100", "FF9C"},
+        {"frmHoming", 0x6064, -2, "lblActPos", "-2", "FFFFFFFE"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.label);
+        RemoteScreen *w = modeScreen(row.window);
+        auto *label = control<QLabel>(w, row.label);
+        label->clear();
+        route(row.object, row.value);
+        EXPECT_TRUE(label->text().isEmpty());
+        w->ShowForm();
+        route(row.object, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.decimal));
+        // The shown text is converted in place, and the next value comes in the new base.
+        w->optHexDec[0]->click();
+        EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
+        route(row.object, 0);
+        route(row.object, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
+        w->optHexDec[1]->click();
+        EXPECT_EQ(label->text(), QLatin1String(row.decimal));
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, TargetsSendTheSameBytesInEitherBase)
+{
+    const struct {
+        const char *window;
+        const char *target;
+        const char *write;
+        const char *decimal;
+        const char *hexadecimal;
+        const char *sent;
+    } rows[] = {
+        {"frmVelocity", "txtTargetVelo", "cmdWriteTargetVelo", "-100", "FF9C", "6042.0=9c ff"},
+        {"frmTorque", "txtTargetTorque", "cmdWriteTargetVelo", "-100", "FF9C", "6071.0=9c ff"},
+        {"frmHoming", "txtMethod", "cmdWriteMethod", "-1", "FF", "6098.0=ff"},
+        {"frmHoming", "txtMethod", "cmdWriteMethod", "255", "FF", "6098.0=ff"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.target);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        rig.requests.clear();
+        auto *target = control<QLineEdit>(w, row.target);
+        target->setText(QLatin1String(row.decimal));
+        control<QPushButton>(w, row.write)->click();
+        w->optHexDec[0]->click();
+        target->setText(QLatin1String(row.hexadecimal));
+        control<QPushButton>(w, row.write)->click();
+        w->optHexDec[1]->click();
+        EXPECT_EQ(writes(), std::string(row.sent) + ", " + row.sent);
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(RemoteScreens, HomingMethodReadsAsOneSignedByteAndIsNeverCut)
+{
+    auto *w = screen<frmHoming>("frmHoming");
+    w->ShowForm();
+    EXPECT_EQ(texts(w->txtSetting),
+              QStringList({"txtSpdSwitch=2000", "txtSpdIndex=500", "txtAcc=20000", "txtOffset=-250"}));
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("-1"));
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("FF"));
+    w->cmdReadMethod->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("FF"));
+    // FF typed in hexadecimal reads back to decimal as 255.
+    w->optHexDec[1]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("255"));
+
+    // Method 300 needs two bytes: refused with the communication object's
+    // message, never sent as its low byte 0x2C (method 44).
+    rig.requests.clear();
+    w->txtMethod->setText(QStringLiteral("300"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteMethod->click();
+    w->optHexDec[0]->click();
+    EXPECT_EQ(w->txtMethod->text(), QStringLiteral("300"));
+    w->txtMethod->setText(QStringLiteral("12C"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteMethod->click();
+    EXPECT_EQ(writes(), "");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to write Object 6098h to 12Ch"));
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write Object 6098h to 12Ch"));
+}
+
+TEST_F(RemoteScreens, TorqueSetValuesWritesOnlyTheTwoParameters)
+{
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtSlope=1000", "txtProfile=0", "txtIqMax=150", "txtMax=3000"}));
+    EXPECT_EQ(w->txtSetting[2]->toolTip(), QStringLiteral("P3"));
+    EXPECT_EQ(w->txtSetting[3]->toolTip(), QStringLiteral("P5"));
+    // The drive's slope and profile type are shown, not written.
+    EXPECT_TRUE(w->txtSetting[0]->isReadOnly());
+    EXPECT_TRUE(w->txtSetting[1]->isReadOnly());
+    EXPECT_FALSE(w->txtSetting[2]->isReadOnly());
+    rig.requests.clear();
+    w->txtSetting[0]->setText(QStringLiteral("5"));
+    w->txtSetting[2]->setText(QStringLiteral("120"));
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2003.0=78 00, 2005.0=b8 0b");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    // P3 may only be written while the drive is off: the communication
+    // object asks to stop it; Cancel leaves P3 and P5 still follows.
+    addParam(3, 3, 150);
+    rig.setCached(0x6041, 0x37);
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2005.0=b8 0b");
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!"));
+}
+
+TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
+{
+    const struct {
+        const char *window;
+        const char *button;
+        int32_t mode;
+        const char *start;
+    } rows[] = {
+        {"frmVelocity", "cmdRun", 2, "6040.0=0f 00"},
+        {"frmTorque", "cmdRun", 4, "6040.0=0f 00"},
+        {"frmHoming", "cmdStartHoming", 6, "6040.0=1f 00"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        auto *start = control<QPushButton>(w, row.button);
+        drive(ObjControlword, 0, 0, 2);
+
+        // Outside remote mode: one question; No sends nothing.
+        rig.setParam(22, 0);
+        rig.setCached(0x6061, row.mode);
+        rig.requests.clear();
+        const qsizetype asked = prompt->calls().size();
+        prompt->answerMsgBox(Mb::No);
+        start->click();
+        ASSERT_EQ(prompt->calls().size(), asked + 1);
+        EXPECT_EQ(prompt->calls()[asked].buttons, Mb::YesNo | Mb::DefaultButton2);
+        EXPECT_EQ(prompt->calls()[asked].text,
+                  QStringLiteral("Drive is not in Remote Mode.\r\nOK to set Remote Mode?"));
+        EXPECT_EQ(writes(), "");
+
+        // Remote, in another mode: Yes sets the mode, then the start follows.
+        rig.setParam(22, 3);
+        rig.setCached(0x6061, 1);
+        drive(0x6061, 0, row.mode, 1);
+        rig.requests.clear();
+        prompt->answerMsgBox(Mb::Yes);
+        start->click();
+        ASSERT_EQ(prompt->calls().size(), asked + 2);
+        EXPECT_TRUE(prompt->calls()[asked + 1].text.startsWith(
+            QStringLiteral("Current Mode_Of_Operation is indicated to be Profile Position Mode")));
+        EXPECT_EQ(writes(), QStringLiteral("6060.0=%1, ").arg(row.mode, 2, 10, QLatin1Char('0')).toStdString()
+                                + row.start);
+
+        // In its mode: no question.
+        drive(ObjControlword, 0, 0, 2);
+        rig.requests.clear();
+        start->click();
+        EXPECT_EQ(writes(), row.start);
+        EXPECT_EQ(prompt->calls().size(), asked + 2);
+        w->HideForm();
+    }
+}
+
+TEST_F(RemoteScreens, EveryStartHomingStartsARun)
+{
+    auto *w = screen<frmHoming>("frmHoming");
+    driveReady(6);
+    drive(ObjControlword, 0, 0, 2);
+    w->ShowForm();
+    rig.requests.clear();
+    w->cmdStartHoming->click();
+    // The start stands on the drive: the next one takes it back first, so
+    // that the drive sees a rising edge.
+    w->cmdStartHoming->click();
+    EXPECT_EQ(writes(), "6040.0=1f 00, 6040.0=0f 00, 6040.0=1f 00");
+    // After Stop the start goes alone.
+    w->cmdStop->click();
+    rig.requests.clear();
+    w->cmdStartHoming->click();
+    EXPECT_EQ(writes(), "6040.0=1f 00");
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// After the serial device vanished everything stays quiet until the link is
+// started again, except a command the user gives: each Stop or Shut Down
+// says once that it did not reach the drive.
+TEST_F(RemoteScreens, StopAfterTheDeviceVanishedSaysItDidNotReachTheDrive)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    driveReady(2);
+    w->ShowForm();
+    prompt->answerMsgBox(Mb::OK);
+    rig.port->vanish();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return prompt->calls().size() == 1; }, 3000));
+    const QString notReached = QStringLiteral("The command did not reach the drive.\r\nThe serial device is no longer "
+                                              "there: /dev/fake\r\nCommunication stopped. Start it again when the "
+                                              "device is back.");
+    for (QPushButton *command : {w->cmdStop, w->cmdShutDown, w->cmdStop}) {
+        prompt->answerMsgBox(Mb::OK);
+        command->click();
+        EXPECT_EQ(prompt->calls().last().text, notReached);
+    }
+    EXPECT_EQ(prompt->calls().size(), 4);
+    // A read of the screen's own stays quiet.
+    w->cmdReadValues->click();
+    EXPECT_EQ(prompt->calls().size(), 4);
+}

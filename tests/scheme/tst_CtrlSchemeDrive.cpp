@@ -1,0 +1,136 @@
+// The control scheme against the virtual drive: its objects are polled only
+// while it is shown, its live values and vectors follow the drive's monitor
+// values, and the diagram follows a control mode or motor type changed on
+// the drive's keypad.
+#include "support/DriveLink.h"
+#include "support/DriveSession.h"
+#include "support/ScriptedPrompt.h"
+
+#include "online/OnlineWindow.h"
+#include "params/windows/GraphPicture.h"
+#include "scheme/windows/CtrlDiagramPicture.h"
+#include "scheme/windows/frmCtrlScheme.h"
+#include "services/globals.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CtrlSchemeDrive : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DriveSession::Options options;
+        options.drive.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.drive.baud = 38400;
+        options.loadSet = 12;
+        options.pollP999 = true;
+        session = std::make_unique<DriveSession>(options);
+        ASSERT_TRUE(session->start()) << session->errorString().toStdString();
+        drive = &session->drive();
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmCtrlScheme"), [] { return ChildWindow::Load<frmCtrlScheme>(); });
+        window = static_cast<frmCtrlScheme *>(gOnlineWindows.Item(QStringLiteral("frmCtrlScheme")));
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << drive->logText().toStdString();
+        session.reset();
+    }
+
+    QString text(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QString key() const { return window->findChild<CtrlDiagramPicture *>(QStringLiteral("imgCtrlDiagr"))->Key(); }
+    bool waitForKey(const char *wanted)
+    {
+        return DriveLink::waitFor([&] { return key() == QLatin1String(wanted); }, 5000);
+    }
+
+    std::unique_ptr<DriveSession> session;
+    VirtualDrive *drive = nullptr;
+    ScriptedPromptInstaller prompt;
+    frmCtrlScheme *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
+{
+    // The drive runs: its vector values are valid.
+    drive->setMonitor(5, 0x80EF);
+    drive->setMonitor(6, 1500);
+    drive->setMonitor(7, 1480);
+    drive->setMonitor(12, 523);
+    drive->setMonitor(13, 380);
+    // 1500 rpm of a four-pole motor in the drive's frequency unit.
+    drive->setMonitor(15, 510);
+    drive->setMonitor(16, 200);
+    drive->setMonitor(17, 200);
+    drive->setMonitor(18, -275);
+    drive->setMonitor(19, 275);
+    drive->setMonitor(20, 100);
+    drive->commandOk(QStringLiteral("set P29 1478"));
+    drive->commandOk(QStringLiteral("set 0x6064 -4096"));
+    window->ShowForm();
+    // The values the router passes only while sub-index 5 marks them valid;
+    // ID is the last of them in a poll cycle.
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblID") == "-2.75 A"; }, 5000));
+    EXPECT_EQ(text("lblActSpd"), QStringLiteral("1478 rpm"));
+    EXPECT_EQ(text("lblCurrent"), QStringLiteral("5.23 A"));
+    EXPECT_EQ(text("lblVoltage"), QStringLiteral("380 V"));
+    EXPECT_EQ(text("lblRampRef"), QStringLiteral("1500 rpm"));
+    EXPECT_EQ(text("lblRampOut"), QStringLiteral("1480 rpm"));
+    EXPECT_EQ(text("lblUD"), QStringLiteral("200 V"));
+    EXPECT_EQ(text("lblFlux"), QStringLiteral("100 %"));
+
+    // The plot follows IQ, the last of a cycle; IQ may have come before the
+    // first valid mark. The sample set's motor: 400 V and 5.5 A, so both
+    // vectors stand at 50 % each way.
+    drive->setMonitor(19, 276);
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.76 A"; }, 5000));
+    EXPECT_EQ(text("lblActPos"), QStringLiteral("-4096"));
+    auto *plot = window->findChild<GraphPicture *>(QStringLiteral("picVector"));
+    const QImage image = plot->Image();
+    EXPECT_EQ(image.pixelColor(plot->ToPixel(40, 40).toPoint()), QColor(0, 255, 0));
+    EXPECT_EQ(image.pixelColor(plot->ToPixel(-40, 40).toPoint()), QColor(255, 0, 0));
+
+    // The drive stops: no valid vector values, the values read 0.
+    drive->setMonitor(5, 0x00FF);
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblID") == "0.00 A"; }, 5000));
+    EXPECT_EQ(text("lblFrq"), QStringLiteral("0.0 Hz"));
+    EXPECT_EQ(text("lblUD"), QStringLiteral("0 V"));
+
+    // Hidden, the window's objects leave the wire.
+    window->HideForm();
+    const auto log = [this] { return drive->logText(); };
+    // A poll cycle that had already begun ends first.
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
+    const int before = DriveLink::requestsFor(log(), 0x2407, 19);
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
+    EXPECT_EQ(DriveLink::requestsFor(log(), 0x2407, 19), before);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+TEST_F(CtrlSchemeDrive, DiagramFollowsTheModeChangedOnTheKeypad)
+{
+    window->ShowForm();
+    // The sample set: velocity control of an induction motor.
+    EXPECT_EQ(key(), QStringLiteral("spd_cl_im"));
+    drive->commandOk(QStringLiteral("keypad P23 1"));
+    ASSERT_TRUE(waitForKey("spd_ol_im"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Control Scheme - Sensorless Velocity Control, Induction Motor"));
+    drive->commandOk(QStringLiteral("keypad P105 1"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return window->MotorType() == 1; }, 5000));
+    drive->commandOk(QStringLiteral("keypad P23 4"));
+    ASSERT_TRUE(waitForKey("trq_cl_sm"));
+    // Torque control with the encoder: its picture is shown.
+    EXPECT_TRUE(gFeedbackConnected);
+    EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("imgEncoder"))->isHidden());
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("lblRampRef"))->isHidden());
+    drive->commandOk(QStringLiteral("keypad P23 0"));
+    ASSERT_TRUE(waitForKey("vf"));
+    EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("picVector"))->isHidden());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
