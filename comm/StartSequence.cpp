@@ -55,11 +55,11 @@ bool StartSequence::Send(int32_t controlword)
     QString text = clsRS232::WriteFailureText(ObjControlword, 0, controlword, 2);
     int icon = 0;
     if (unanswered)
-        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(1506);
+        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     if (unanswered || m_started) {
         const bool stopped = gRS232
             && gRS232->WriteValue(ObjControlword, 0, modCANobjects::Controlword::SwitchOn, 2, true);
-        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? 1502 : 1504);
+        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
         icon = Mb::Exclamation;
     }
     Prompt::MsgBox(text, Mb::OKOnly | icon);

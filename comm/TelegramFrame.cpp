@@ -114,7 +114,7 @@ Verdict Accept(const QByteArray &frame, int32_t nodeAdr, bool testAdr)
         return {false, CommAbortCode::General,
                 clsTLComm::MismatchText(QStringLiteral("ADR"), at(frame, 3), expectedAdr)};
     if (!(at(frame, 4) & BlkIdBits::TestBit))
-        return {false, CommAbortCode::NoTestBit, modVBLM_RTR::GetText(1102)};
+        return {false, CommAbortCode::NoTestBit, modVBLM_RTR::GetText(TextId::ByteBLKIDTestBitNot)};
     return {};
 }
 
@@ -157,7 +157,7 @@ Decoded Parse(const QByteArray &frame, const clsTelegrDataV2 *inFlight, LearntLe
         case 5: {
             const int16_t pdoLength = learnt[a.Slave];
             if (pdoLength < 0) {
-                d.message = modVBLM_RTR::GetText(1104);
+                d.message = modVBLM_RTR::GetText(TextId::SeparatingPointUnknownSDOAndPDO);
                 a = errorAnswer(a, data);
             } else {
                 const qsizetype sdoLength = data.size() - pdoLength;
@@ -170,7 +170,7 @@ Decoded Parse(const QByteArray &frame, const clsTelegrDataV2 *inFlight, LearntLe
         }
         default:
             if (!data.isEmpty()) {
-                d.message = modVBLM_RTR::GetText(1106);
+                d.message = modVBLM_RTR::GetText(TextId::UnexpectedReturnOfData);
                 a = errorAnswer(a, data);
             }
             break;

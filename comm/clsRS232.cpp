@@ -79,7 +79,7 @@ void Route(int16_t object, int16_t subIndex, int32_t &value, bool force)
 void CheckObjectIndex(int16_t object)
 {
     if (object < 0x1000)
-        modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::Obj1000hex));
 }
 
 PollObjCollection::iterator FindPollObj(int16_t objIdx, int16_t subIdx)
@@ -114,7 +114,7 @@ clsRS232::~clsRS232()
 void clsRS232::Event_CommSpeedChanged(int16_t TelegrPerSec)
 {
     if (CommIndicator *indicator = CommIndicator::instance())
-        indicator->SetCommStateText(QString::number(TelegrPerSec) + modVBLM_RTR::GetText(1148));
+        indicator->SetCommStateText(QString::number(TelegrPerSec) + modVBLM_RTR::GetText(TextId::TelegramsS));
 }
 
 void clsRS232::Event_CommStateChanged(int16_t CommState)
@@ -132,7 +132,7 @@ void clsRS232::Event_CommStateChanged(int16_t CommState)
         break;
     case 0:
         indicator->SetCommLedColor(QColor(255, 0, 0));
-        indicator->SetCommStateText(modVBLM_RTR::GetText(1150));
+        indicator->SetCommStateText(modVBLM_RTR::GetText(TextId::ValuesFrozzen));
         break;
     default:
         break;
@@ -179,7 +179,7 @@ void clsRS232::Event_DeviceLost(const QString &Device)
         gAbort = true;
         m_deviceLost = true;
         m_lostDevice = Device;
-        Prompt::MsgBox(modVBLM_RTR::GetText(1312) + Device + CrLf + modVBLM_RTR::GetText(1314),
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + Device + CrLf + modVBLM_RTR::GetText(TextId::CommunicationStoppedStartItAgainWhen),
                        Mb::OKOnly | Mb::Exclamation);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Event_DeviceLost"));
@@ -206,8 +206,8 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
         TellUnreachedCommand();
     else if (!vQuiet) {
         const QString text = IsParameterText(Object)
-            ? modVBLM_RTR::GetText(1152) + QString::number(Object - 0x2000)
-            : modVBLM_RTR::GetText(1154) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
+            ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(Object - 0x2000)
+            : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
                 + Hex(uint16_t(SubIndex), 1);
         Prompt::MsgBox(text, Mb::OKOnly);
     }
@@ -225,8 +225,8 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     try {
         if (FitsLength(Value, Length)) {
             if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
-                const QString question = modVBLM_RTR::GetText(1122) + QString::number(Object - 0x2000)
-                    + modVBLM_RTR::GetText(1158) + CrLf + modVBLM_RTR::GetText(252);
+                const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
+                    + modVBLM_RTR::GetText(TextId::CanOnlyBeWrittenInOFF) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive);
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
                     return false;
             }
@@ -303,14 +303,14 @@ bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool
 QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length)
 {
     if (IsParameterText(Object)) {
-        return modVBLM_RTR::GetText(1160) + QString::number(Object - 0x2000) + modVBLM_RTR::GetText(1162)
+        return modVBLM_RTR::GetText(TextId::FailedToWriteP) + QString::number(Object - 0x2000) + modVBLM_RTR::GetText(TextId::WriteTo)
             + QString::number(Value);
     }
     const uint32_t shown = FitsLength(Value, Length) && Length < 4
         ? uint32_t(Value) & ((uint32_t(1) << (8 * Length)) - 1)
         : uint32_t(Value);
-    return modVBLM_RTR::GetText(1164) + Hex(uint16_t(Object), 4)
-        + (SubIndex == 0 ? QString() : Hex(uint16_t(SubIndex), 2)) + QLatin1Char('h') + modVBLM_RTR::GetText(1162)
+    return modVBLM_RTR::GetText(TextId::FailedToWriteObject) + Hex(uint16_t(Object), 4)
+        + (SubIndex == 0 ? QString() : Hex(uint16_t(SubIndex), 2)) + QLatin1Char('h') + modVBLM_RTR::GetText(TextId::WriteTo)
         + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
 }
 
@@ -351,8 +351,8 @@ void clsRS232::TellUnreachedCommand()
     if (m_commandDepth == 0 || m_commandToldUnreached)
         return;
     m_commandToldUnreached = true;
-    Prompt::MsgBox(modVBLM_RTR::GetText(1500) + CrLf + modVBLM_RTR::GetText(1312) + m_lostDevice + CrLf
-                       + modVBLM_RTR::GetText(1314),
+    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheCommandDidNotReachThe) + CrLf + modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + m_lostDevice + CrLf
+                       + modVBLM_RTR::GetText(TextId::CommunicationStoppedStartItAgainWhen),
                    Mb::OKOnly | Mb::Exclamation);
 }
 
@@ -414,7 +414,7 @@ void clsRS232::AddPollObj(int16_t iObjIdx, int16_t iSubIdx)
         pollObj.iInstance = 1;
         gPollObjs[id] = pollObj;
     } else {
-        Prompt::MsgBox(modVBLM_RTR::GetText(1166) + PollItemText(iObjIdx, iSubIdx), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToAddPollItem0x) + PollItemText(iObjIdx, iSubIdx), Mb::OKOnly);
     }
 }
 
@@ -436,7 +436,7 @@ void clsRS232::RemovePollObj(int16_t iObject, int16_t iIndex)
             return;
         }
     }
-    Prompt::MsgBox(modVBLM_RTR::GetText(1168) + PollItemText(iObject, iIndex), Mb::OKOnly);
+    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToRemovePollItem0x) + PollItemText(iObject, iIndex), Mb::OKOnly);
 }
 
 void clsRS232::Reset999()

@@ -165,7 +165,7 @@ void clsTLComm::setLevel(int16_t level)
 {
     if (level == 1 || level == 2) {
         if (m_c.port->PortOpen() && level != m_level)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1084));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::CommunicationRunning));
         m_level = level;
         StartComm();
     } else {
@@ -176,7 +176,7 @@ void clsTLComm::setLevel(int16_t level)
 void clsTLComm::setPollInterval(int32_t ms)
 {
     if (ms > 65535)
-        modDUtil::RaiseError(modVBLM_RTR::GetText(1086));
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::MaximumPollingInterval65535ms));
     m_pollInterval = ms;
     SetPollTimer(true);
 }
@@ -244,7 +244,7 @@ void clsTLComm::Transmit(bool retry)
     port.setInputLen(2);
     port.setRThreshold(2);
     port.Output(m_lastFrame);
-    RaiseTelegramDump(m_lastFrame, modVBLM_RTR::GetText(1092), 0x0002);
+    RaiseTelegramDump(m_lastFrame, modVBLM_RTR::GetText(TextId::Out), 0x0002);
     StartTimeOut();
 }
 
@@ -253,7 +253,7 @@ void clsTLComm::FlushInput()
     SerialControl &port = *m_c.port;
     port.setInputLen(0);
     while (port.InBufferCount() > 0)
-        RaiseTelegramDump(port.Input(), modVBLM_RTR::GetText(1074), 0x2000);
+        RaiseTelegramDump(port.Input(), modVBLM_RTR::GetText(TextId::InputLower), 0x2000);
 }
 
 void clsTLComm::StartTimeOut()
@@ -288,11 +288,11 @@ void clsTLComm::OnCommReceive()
         if (m_transferState != Running || !port.PortOpen())
             return;
         if (port.InBufferCount() == 0) {
-            RaiseMessage(modVBLM_RTR::GetText(1072));
+            RaiseMessage(modVBLM_RTR::GetText(TextId::N0BytesReceived));
             return;
         }
         const QByteArray bytes = port.Input();
-        RaiseTelegramDump(bytes, modVBLM_RTR::GetText(1074), 0x2000);
+        RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::InputLower), 0x2000);
         if ((m_flags & FlagsSending) || m_level == 2)
             ReceiveTelegram(bytes);
     } catch (...) {
@@ -339,7 +339,7 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
 
     m_headerAwaited = true;
     const QByteArray frame = m_header + bytes;
-    RaiseTelegramDump(frame, modVBLM_RTR::GetText(1100), 0x0002);
+    RaiseTelegramDump(frame, modVBLM_RTR::GetText(TextId::In), 0x0002);
     ++m_telegramCount;
     if (bytes.size() < static_cast<uint8_t>(m_header.at(1)))
         return;  // a short body is no frame: the answer time-out decides
@@ -367,8 +367,8 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
     if (m_flags & FlagResetInFlight) {
         m_flags &= ~FlagResetInFlight;
         if (BlkIdBits::IsErrorAnswer(answer->BlkId))
-            ShowReport(Report::Reset999, modVBLM_RTR::GetText(1076),
-                       [] { return Prompt::MsgBox(modVBLM_RTR::GetText(1076), Mb::OKOnly); });
+            ShowReport(Report::Reset999, modVBLM_RTR::GetText(TextId::FailedToResetP999),
+                       [] { return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToResetP999), Mb::OKOnly); });
         return;
     }
 
@@ -416,13 +416,13 @@ void clsTLComm::objTimerTimeOut_Timer()
             return;
         SetCommState(1);
         if (m_retry < m_maxRetry) {
-            RaiseMessage(modVBLM_RTR::GetText(1082));
+            RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
             Transmit(true);
         } else {
-            RaiseMessage(modVBLM_RTR::GetText(1078));
+            RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
             if (m_flags & FlagPoll) {
                 const std::shared_ptr<clsTelegrDataV2> entry = m_inFlight;
-                RaiseMessage(modVBLM_RTR::GetText(1080) + QString::number(entry->Slave));
+                RaiseMessage(modVBLM_RTR::GetText(TextId::PollingFailedOnSlave) + QString::number(entry->Slave));
                 m_flags &= ~FlagPoll;
                 m_events.Event_PollingFailed(entry->Slave & 127, entry->ID);
             } else {
@@ -582,17 +582,17 @@ bool clsTLComm::RemovePollItem(int32_t ID, int16_t Slave)
 bool clsTLComm::CheckReady(Ready kind, int32_t &code)
 {
     if (m_level != 1) {
-        RaiseMessage(modVBLM_RTR::GetText(1088));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::WrongLevel));
         code = CommAbortCode::WrongLevel;
         return false;
     }
     if (m_flags & FlagsRequest) {
-        RaiseMessage(modVBLM_RTR::GetText(1096));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         code = CommAbortCode::NotReady;
         return false;
     }
     if (!m_c.port->PortOpen()) {
-        RaiseMessage(kind == Ready::Value ? modVBLM_RTR::GetText(1098) : modVBLM_RTR::GetText(1090));
+        RaiseMessage(kind == Ready::Value ? modVBLM_RTR::GetText(TextId::ComPortNotOpen) : modVBLM_RTR::GetText(TextId::CommunicationNotWorking));
         code = CommAbortCode::NotReady;
         return false;
     }
@@ -780,7 +780,7 @@ bool clsTLComm::SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length)
     // With a telegram in flight the broadcast could not go out now, and
     // nothing would send it later: refused instead of reported as sent.
     if (m_flags & FlagsSending) {
-        RaiseMessage(modVBLM_RTR::GetText(1096));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         return fail(CommAbortCode::NotReady);
     }
     auto request = makeRequest(BlkId, 0);
@@ -803,16 +803,16 @@ bool clsTLComm::SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16
         return false;
     };
     if (m_level != 2) {
-        RaiseMessage(modVBLM_RTR::GetText(1088));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::WrongLevel));
         return fail(CommAbortCode::WrongLevel);
     }
     if (!m_c.port->PortOpen()) {
-        RaiseMessage(modVBLM_RTR::GetText(1090));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::CommunicationNotWorking));
         return fail(CommAbortCode::NotReady);
     }
     // A telegram that cannot go out now would never be sent: refused.
     if (m_flags & FlagsSending) {
-        RaiseMessage(modVBLM_RTR::GetText(1096));
+        RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         return fail(CommAbortCode::NotReady);
     }
     auto request = makeRequest(BlkId, Slave, Object, SubIndex);
@@ -829,7 +829,7 @@ bool clsTLComm::SendData(const QByteArray &Data, int16_t Length)
 {
     const QByteArray bytes = BytesToStr(Data, Length);
     m_c.port->Output(bytes);
-    RaiseTelegramDump(bytes, modVBLM_RTR::GetText(1094), 0x2000);
+    RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::OutputLower), 0x2000);
     return true;
 }
 

@@ -77,20 +77,20 @@ QString clsTLComm::HexDump(const QByteArray &bytes)
 QString clsTLComm::MismatchText(const QString &field, int value, int expected)
 {
     const auto hex2 = [](int v) { return QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); };
-    return QStringLiteral("Byte ") + field + modVBLM_RTR::GetText(1012) + hex2(value) + modVBLM_RTR::GetText(1014)
+    return QStringLiteral("Byte ") + field + modVBLM_RTR::GetText(TextId::Value0x) + hex2(value) + modVBLM_RTR::GetText(TextId::Expected0x)
         + hex2(expected);
 }
 
 QString clsTLComm::CommEventText(int16_t event)
 {
     switch (event) {
-    case 1001: return modVBLM_RTR::GetText(1016);
-    case 1004: return modVBLM_RTR::GetText(1020);
-    case 1006: return modVBLM_RTR::GetText(1024);
-    case 1008: return modVBLM_RTR::GetText(1028);
-    case 1009: return modVBLM_RTR::GetText(1032);
-    case 1010: return modVBLM_RTR::GetText(1036);
-    case 1011: return modVBLM_RTR::GetText(1040);
-    default: return modVBLM_RTR::GetText(1066) + QString::number(event);
+    case 1001: return modVBLM_RTR::GetText(TextId::BreakSignalReceived);
+    case 1004: return modVBLM_RTR::GetText(TextId::FramingError);
+    case 1006: return modVBLM_RTR::GetText(TextId::PortOverrun);
+    case 1008: return modVBLM_RTR::GetText(TextId::ReceiveBufferOverflow);
+    case 1009: return modVBLM_RTR::GetText(TextId::ParityError);
+    case 1010: return modVBLM_RTR::GetText(TextId::TransmitBufferFull);
+    case 1011: return modVBLM_RTR::GetText(TextId::ErrorRetrievingDCB);
+    default: return modVBLM_RTR::GetText(TextId::CommEvent) + QString::number(event);
     }
 }

@@ -59,7 +59,7 @@ bool DriveStopped()
 {
     if (modMain::IsOff())
         return true;
-    if (Prompt::MsgBox(modVBLM_RTR::GetText(252), Mb::OKCancel) != Mb::OK)
+    if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
         return false;
     return modMain::IsOff();
 }
@@ -86,7 +86,7 @@ QString ObjKey(int16_t index, int16_t subIndex)
 bool ErrReadObjects()
 {
     try {
-        ShowProgress(0, modVBLM_RTR::GetText(1170));
+        ShowProgress(0, modVBLM_RTR::GetText(TextId::ReadingObjects));
         const int count = gCANObjects.count();
         for (int i = 1; i <= count; ++i) {
             // The read lets other events run; the entry is found again after it.
@@ -102,10 +102,10 @@ bool ErrReadObjects()
                 ShowProgress(-1);
                 return false;
             } else {
-                const QString question = modVBLM_RTR::GetText(1172)
+                const QString question = modVBLM_RTR::GetText(TextId::CanNotReadObj)
                     + QStringLiteral("%1:%2").arg(uint16_t(index), 4, 16, QLatin1Char('0'))
                           .arg(uint8_t(subIndex), 2, 16, QLatin1Char('0')).toUpper()
-                    + CrLf + modVBLM_RTR::GetText(1174);
+                    + CrLf + modVBLM_RTR::GetText(TextId::ContinueReadingObjects);
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK) {
                     ShowProgress(-1);
                     return false;
@@ -152,12 +152,12 @@ bool SetRemoteMode(bool silent)
     if (InRemoteMode())
         return true;
     const uint32_t begun = userCommands;
-    if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(1176), Mb::OKCancel) != Mb::OK)
+    if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::OKToSetRemoteMode), Mb::OKCancel) != Mb::OK)
         return false;
     if (!DriveStopped() || userCommands != begun)
         return false;
     if (!gRS232->WriteValue(0x2016, 0, RemoteMode, 2)) {
-        Prompt::MsgBox(modVBLM_RTR::GetText(1178), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetRemoteMode), Mb::OKOnly);
         return false;
     }
     // A drive that did not take the shutdown is in no known state to go on
@@ -190,14 +190,14 @@ bool SetModeOfOp(int32_t mode, bool silent)
         if (!gRS232->ReadValue(ObjModesOfOperationDisplay, 0, actual, length)) {
             // Whatever the write's answer said, a mode that cannot be
             // verified is not set: nothing may start on it.
-            Prompt::MsgBox(modVBLM_RTR::GetText(1184), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::VerifyingOfSettingModeOfOperation), Mb::OKOnly);
             return false;
         }
         if (commanded())
             return false;
         if (actual == mode)
             return true;
-        Prompt::MsgBox(modVBLM_RTR::GetText(1180) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(1182)
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetModeOfOperation) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(TextId::CurrentMode)
                            + ModeOfOpName(actual),
                        Mb::OKOnly);
         return false;
@@ -218,11 +218,11 @@ bool CheckOpMode(int32_t mode)
             return true;
         QString question;
         if (notRemote)
-            question = modVBLM_RTR::GetText(1186) + CrLf + modVBLM_RTR::GetText(1176);
+            question = modVBLM_RTR::GetText(TextId::DriveIsNotInRemoteMode) + CrLf + modVBLM_RTR::GetText(TextId::OKToSetRemoteMode);
         if (wrongMode) {
             if (!question.isEmpty())
                 question += CrLf;
-            question += modVBLM_RTR::GetText(1188) + ModeOfOpName(cachedMode) + CrLf + modVBLM_RTR::GetText(1190)
+            question += modVBLM_RTR::GetText(TextId::CurrentModeOfOperationIsIndicated) + ModeOfOpName(cachedMode) + CrLf + modVBLM_RTR::GetText(TextId::SetModeOfOperationTo)
                 + ModeOfOpName(mode) + QLatin1Char('?');
         }
         // Yes leads to a start of the motor: a key press alone must not give it.
@@ -247,10 +247,10 @@ QString ModeOfOpName(int32_t mode)
     case 2: return QStringLiteral("Velocity Mode");
     case 3: return QStringLiteral("Profile Velocity Mode");
     case 4: return QStringLiteral("Torque Profile Mode");
-    case 5: return modVBLM_RTR::GetText(1192);
-    case 6: return modVBLM_RTR::GetText(1194);
+    case 5: return modVBLM_RTR::GetText(TextId::Reserved);
+    case 6: return modVBLM_RTR::GetText(TextId::HomingMode);
     case 7: return QStringLiteral("Interpolated Position Mode");
-    default: return modVBLM_RTR::GetText(1196);
+    default: return modVBLM_RTR::GetText(TextId::UnknownMode);
     }
 }
 

@@ -45,8 +45,8 @@ bool SetMaintMode(bool flag)
         if (ok)
             gMaintMode = flag;
         else
-            Prompt::MsgBox(modVBLM_RTR::GetText(1244) + (flag ? modVBLM_RTR::GetText(1246) : modVBLM_RTR::GetText(1248))
-                               + modVBLM_RTR::GetText(1250),
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableTo) + (flag ? modVBLM_RTR::GetText(TextId::Set) : modVBLM_RTR::GetText(TextId::Clear))
+                               + modVBLM_RTR::GetText(TextId::MaintenanceModeTail),
                            Mb::OKOnly);
         if (CommIndicator *indicator = CommIndicator::instance())
             indicator->SetCaption();
@@ -62,7 +62,7 @@ bool SetMaintMode(bool flag)
 void SoftwareReset()
 {
     try {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(1252), Mb::YesNo) == Mb::Yes)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::AreYouSureToPerformA), Mb::YesNo) == Mb::Yes)
             gRS232->WriteValue(ObjP997, 0, P997Values::Reset, 2);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SoftwareReset"));
@@ -73,7 +73,7 @@ void QuitError()
 {
     try {
         if (!modCANobjects::InRemoteMode()) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(1254), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::QuittingErrorByRemoteOnlyPossible), Mb::OKOnly);
             return;
         }
         if (!gRS232->WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::FaultReset, 2)) {

@@ -11,9 +11,9 @@ namespace {
 constexpr int Inputs = 5;
 // The drive's inputs start position sets 1 to 5, the board's sets 6 to 10.
 constexpr int BoardFirstSet = 5;
-constexpr int32_t DriveCaptionText = 314;
-constexpr int32_t BoardCaptionText = 316;
-constexpr int32_t BoardSuffixText = 318;
+constexpr int32_t DriveCaptionText = TextId::ConfigureDigitalInputL;
+constexpr int32_t BoardCaptionText = TextId::ConfigureDigitalInputE;
+constexpr int32_t BoardSuffixText = TextId::ExtensionBoardTail;
 // The drive's inputs are named after their clamps 5 to 9.
 constexpr int FirstClamp = 5;
 

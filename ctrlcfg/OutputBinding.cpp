@@ -9,12 +9,12 @@ namespace OutputBinding {
 
 namespace {
 
-constexpr int32_t AnalogText = 456;
-constexpr int32_t RelayText = 458;
-constexpr int32_t BoardText = 460;
+constexpr int32_t AnalogText = TextId::ConfigureAnalogOutput;
+constexpr int32_t RelayText = TextId::ConfigureRelaisOutput;
+constexpr int32_t BoardText = TextId::ConfigureDigitalOutputO;
 // The relay's entry in the choice list has a text of its own.
-constexpr int32_t RelayChoiceText = 462;
-constexpr int32_t BoardSuffixText = 318;
+constexpr int32_t RelayChoiceText = TextId::ConfigureRelayOutput;
+constexpr int32_t BoardSuffixText = TextId::ExtensionBoardTail;
 constexpr int BoardOutputs = 3;
 
 struct Row {

@@ -8,7 +8,7 @@ namespace {
 constexpr int32_t FirstObject = 0x2000 + 700;
 constexpr int ParamsPerSet = 5;
 constexpr int32_t LastObjectTaken = 0x2000 + 797;
-constexpr int32_t CaptionText = 280;
+constexpr int32_t CaptionText = TextId::ConfigurePositionSet;
 }
 
 std::optional<int> SetOf(int32_t iCfgObj)

@@ -90,9 +90,9 @@ bool ParseMsgLine(const QString &sLine, QString &sCode, QString &sDescr)
         line = modDUtil::RTrim(line.left(comment));
     const qsizetype tab = line.indexOf(QLatin1Char('\t'));
     if (tab < 0) {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(366) + CrLf + line, Mb::OKCancel) == Mb::OK)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ErrorReadingLine) + CrLf + line, Mb::OKCancel) == Mb::OK)
             return false;
-        modDUtil::RaiseError(modVBLM_RTR::GetText(368));
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::ReadingTextFileCanceled));
     }
     sCode = line.left(tab);
     sDescr = line.mid(tab + 1);
@@ -105,7 +105,7 @@ bool ReadDispMsgsFile(const QString &sPath, DispMsgs &colMsgs)
     int lineNo = 0;
     try {
         if (!modDUtil::FileExists(sPath))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(364));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::FileNotFound));
         QFile file(sPath);
         if (!file.open(QIODevice::ReadOnly))
             throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
@@ -114,7 +114,7 @@ bool ReadDispMsgsFile(const QString &sPath, DispMsgs &colMsgs)
         for (LineReader::Result read = reader.next(bytes); read != LineReader::End; read = reader.next(bytes)) {
             ++lineNo;
             if (read == LineReader::TooLong)
-                modDUtil::RaiseError(modVBLM_RTR::GetText(1480));
+                modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::LineTooLongMoreThan4096));
             const QString line = modDUtil::Trim(AnsiText::fromAnsi(bytes));
             if (isComment(line))
                 continue;

@@ -329,9 +329,9 @@ QString OutsideLimitsText(const Write &outside, const Drive &drive)
         return modParamSet::FormatNumber(realOf(raw, p.iDigits()), modParamSet::DigitsFormat(p.iDigits()))
             + p.sUnit();
     };
-    return modVBLM_RTR::GetText(1540) + QStringLiteral("P%1 = ").arg(outside.par) + shown(outside.raw)
-        + modVBLM_RTR::GetText(1542) + shown(p.iMinimum()) + modVBLM_RTR::GetText(1544) + shown(p.iMaximum())
-        + modVBLM_RTR::GetText(1546);
+    return modVBLM_RTR::GetText(TextId::TheConversionGives) + QStringLiteral("P%1 = ").arg(outside.par) + shown(outside.raw)
+        + modVBLM_RTR::GetText(TextId::OutsideItsLimitsOf) + shown(p.iMinimum()) + modVBLM_RTR::GetText(TextId::RangeTo) + shown(p.iMaximum())
+        + modVBLM_RTR::GetText(TextId::NothingWasWritten);
 }
 
 } // namespace CatalogConversion

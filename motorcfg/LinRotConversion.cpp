@@ -24,10 +24,10 @@ QString Text(double mmPerRev)
     if (mmPerRev == 0)
         throw RuntimeError(ErrNo::DivisionByZero, platformErrorText(ErrNo::DivisionByZero));
     const QString crLf = QStringLiteral("\r\n");
-    return modVBLM_RTR::GetText(264) + crLf
-        + formatted(mmPerRev, "0.0") + modVBLM_RTR::GetText(266) + formatted(1000 / mmPerRev, "0.0")
-        + modVBLM_RTR::GetText(268) + crLf
-        + modVBLM_RTR::GetText(270) + formatted(60000 / mmPerRev, "0.0") + modVBLM_RTR::GetText(272)
+    return modVBLM_RTR::GetText(TextId::ConversionBetweenLinearAndRotaryUnits) + crLf
+        + formatted(mmPerRev, "0.0") + modVBLM_RTR::GetText(TextId::MmPerRevolution) + formatted(1000 / mmPerRev, "0.0")
+        + modVBLM_RTR::GetText(TextId::RevolutionPerMeter) + crLf
+        + modVBLM_RTR::GetText(TextId::N1mSAccordsTo) + formatted(60000 / mmPerRev, "0.0") + modVBLM_RTR::GetText(TextId::Rpm1000rpmAccordTo)
         + formatted(mmPerRev / 60, "0.000") + QStringLiteral("m/s") + crLf;
 }
 

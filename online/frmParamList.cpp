@@ -152,14 +152,14 @@ void frmParamList::WidenToColumns()
 
 void frmParamList::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(676));
-    cmdUpdate->setText(modVBLM_RTR::GetText(678));
-    cmdDefault->setText(modVBLM_RTR::GetText(680));
-    cmdConfig->setText(modVBLM_RTR::GetText(682));
-    cmdEdit->setText(modVBLM_RTR::GetText(684));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::ParameterList));
+    cmdUpdate->setText(modVBLM_RTR::GetText(TextId::UpdateAll));
+    cmdDefault->setText(modVBLM_RTR::GetText(TextId::AllToDefault));
+    cmdConfig->setText(modVBLM_RTR::GetText(TextId::Config));
+    cmdEdit->setText(modVBLM_RTR::GetText(TextId::EditKey));
     lvwParams->setHeaderLabels(
-        {modVBLM_RTR::GetText(686), modVBLM_RTR::GetText(688), modVBLM_RTR::GetText(356)});
-    cmdAll->setText(modVBLM_RTR::GetText(690));
+        {modVBLM_RTR::GetText(TextId::No), modVBLM_RTR::GetText(TextId::Description), modVBLM_RTR::GetText(TextId::Value)});
+    cmdAll->setText(modVBLM_RTR::GetText(TextId::ShowAllParameters));
     fitButton(cmdAll, 1755);
     fitButton(cmdUpdate, 1215);
     fitButton(cmdDefault, 1215);
@@ -186,7 +186,7 @@ void frmParamList::FillCombo()
         try {
             const QVector<ParamListModel::Group> groups =
                 gParamSet ? ParamListModel::Groups(*gParamSet)
-                          : QVector<ParamListModel::Group>{{modVBLM_RTR::GetText(692), ParamListModel::AllGroups}};
+                          : QVector<ParamListModel::Group>{{modVBLM_RTR::GetText(TextId::AllParameters), ParamListModel::AllGroups}};
             for (const ParamListModel::Group &group : groups)
                 cboGroups->addItem(group.text, group.data);
             if (remembered >= 0 && remembered < cboGroups->count())
@@ -292,7 +292,7 @@ void frmParamList::cmdUpdate_Click()
         if (!gParamSet)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         if (!gParamSet->UpLoad())
-            Prompt::MsgBox(modVBLM_RTR::GetText(606), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToReadAllParameters), Mb::OKOnly);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdUpdate_Click"));
     }
@@ -300,8 +300,8 @@ void frmParamList::cmdUpdate_Click()
 
 void frmParamList::SetToDefault()
 {
-    if (Prompt::MsgBox(modVBLM_RTR::GetText(694), Mb::YesNo | Mb::Question | Mb::DefaultButton2,
-                       modVBLM_RTR::GetText(676)) != Mb::Yes)
+    if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SetAllParametersToTheirDefault), Mb::YesNo | Mb::Question | Mb::DefaultButton2,
+                       modVBLM_RTR::GetText(TextId::ParameterList)) != Mb::Yes)
         return;
     PromptService &prompts = PromptService::instance();
     prompts.SetWaitCursor(true);
@@ -321,7 +321,7 @@ void frmParamList::SetToDefault()
             if (!param->IsEditParam() || (param->fValueRead() && param->iValue() == param->iInitValue()))
                 continue;
             if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)
-                && Prompt::MsgBox(modVBLM_RTR::GetText(696), Mb::YesNoCancel | Mb::DefaultButton2) != Mb::Yes) {
+                && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues), Mb::YesNoCancel | Mb::DefaultButton2) != Mb::Yes) {
                 prompts.SetWaitCursor(false);
                 return;
             }

@@ -398,7 +398,7 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
         return;
     try {
         if (object < 0x1000)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1156));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::Obj1000hex));
         SignParamValue(value, object);
         if (CacheValue(object, subIndex, value, force))
             RouteToWindows(object, subIndex, value);

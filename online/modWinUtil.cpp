@@ -37,7 +37,7 @@ void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
     const bool read = CommObject().ReadValue(object, subIndex, value, length);
     if (target.isNull())
         return;
-    SetControlText(target, read ? text(value, length) : modVBLM_RTR::GetText(1268));
+    SetControlText(target, read ? text(value, length) : modVBLM_RTR::GetText(TextId::ErrorMark));
 }
 
 } // namespace
@@ -104,9 +104,9 @@ bool CheckNumberEntry(QLineEdit &box, int32_t &value, int16_t type, int16_t bits
         value = number;
         return true;
     }
-    modDUtil::ShowWarning(modVBLM_RTR::GetText(1270) + text + modVBLM_RTR::GetText(1272) + name
-                              + modVBLM_RTR::GetText(1274),
-                          modVBLM_RTR::GetText(872));
+    modDUtil::ShowWarning(modVBLM_RTR::GetText(TextId::Format) + text + modVBLM_RTR::GetText(TextId::Of) + name
+                              + modVBLM_RTR::GetText(TextId::IsWrong),
+                          modVBLM_RTR::GetText(TextId::ReadingNumber));
     box.setFocus();
     return false;
 }

@@ -55,7 +55,7 @@ bool GroupHasEditableParam(const clsParamSet &set, int i)
 
 QVector<Group> Groups(const clsParamSet &set)
 {
-    QVector<Group> groups{{modVBLM_RTR::GetText(692), AllGroups}};
+    QVector<Group> groups{{modVBLM_RTR::GetText(TextId::AllParameters), AllGroups}};
     for (int i = 1; i <= set.colPrintTitles().count(); ++i) {
         if (!GroupHasEditableParam(set, i))
             continue;

@@ -44,7 +44,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
     m_iLastSetNo = -1;
     bool loaded = false;
     try {
-        ParamWindows::instance().ShowProgress(1, modVBLM_RTR::GetText(1108) + QString::number(iParSetNo) + QStringLiteral("..."));
+        ParamWindows::instance().ShowProgress(1, modVBLM_RTR::GetText(TextId::LoadingParameterSet) + QString::number(iParSetNo) + QStringLiteral("..."));
         modDUtil::DoEvents();
         const QString path = IniFile(iParSetNo);
         if (!path.isEmpty()) {
@@ -58,7 +58,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
             const QList<QByteArray> lines = ParIniReader::SplitLines(bytes);
             const bool accepted =
                 CheckSumOk(lines, path)
-                || Prompt::MsgBox(modVBLM_RTR::GetText(1110) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1112),
+                || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WrongCheckSumFileCorrupted) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::ContinueAnyway),
                                   Mb::YesNo | Mb::DefaultButton2)
                        == Mb::Yes;
             if (accepted) {
@@ -98,7 +98,7 @@ QString clsParamSet::IniFile(int32_t iParSetNo) const
     const QString path =
         QCoreApplication::applicationDirPath() + QStringLiteral("/QLPar") + number + QStringLiteral(".ini");
     if (!fits || !modDUtil::FileExists(path)) {
-        Prompt::MsgBox(path + modVBLM_RTR::GetText(1120), Mb::OKOnly);
+        Prompt::MsgBox(path + modVBLM_RTR::GetText(TextId::NotFound), Mb::OKOnly);
         return QString();
     }
     return path;
@@ -124,7 +124,7 @@ bool clsParamSet::CheckSumOk(const QList<QByteArray> &lines, const QString &path
             return false;
         if (modParamSet::ParseInteger(checkLine.mid(at + tag.size()), INT16_MIN, INT16_MAX) == sum)
             return true;
-        return Prompt::MsgBox(modVBLM_RTR::GetText(1114) + path + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1116),
+        return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WrongChecksumIn) + path + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::ThisMayCauseSeriousErrorsTry),
                               Mb::YesNo | Mb::Exclamation)
                == Mb::Yes;
     } catch (const std::exception &) {
@@ -157,20 +157,20 @@ void clsParamSet::setLanguage(int16_t iNewValue)
         if (text)
             param.setSDescription(*text);
         else if (param.sDescription().isEmpty())
-            param.setSDescription(modVBLM_RTR::GetText(1122) + QString::number(param.iParNum()));
+            param.setSDescription(modVBLM_RTR::GetText(TextId::Parameter) + QString::number(param.iParNum()));
     }
     if (const FunctionSets *sets = m_colFuncSetsByLang.find(lang))
         m_colFunctionSets = *sets;
     else
-        Prompt::MsgBox(modVBLM_RTR::GetText(1124), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NoFunctionSetsAviable), Mb::OKOnly);
     if (const auto *sources = m_colRecSelByLang.find(lang))
         m_colRecSelStrings = *sources;
     else
-        Prompt::MsgBox(modVBLM_RTR::GetText(1126), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NoRecorderSelectStringsAviable), Mb::OKOnly);
     if (const auto *titles = m_colPrintTitlesByLang.find(lang))
         m_colPrintTitles = *titles;
     else
-        Prompt::MsgBox(modVBLM_RTR::GetText(1128), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NoPrintTitlesAviable), Mb::OKOnly);
     m_iLanguage = iNewValue;
 }
 
@@ -194,7 +194,7 @@ QString clsParamSet::FormatedParamValue(int32_t iObjIdx) const
         return QStringLiteral("###");
     const clsParamTag &param = **found;
     if (!param.fValueRead())
-        return modVBLM_RTR::GetText(1524);
+        return modVBLM_RTR::GetText(TextId::NotRead);
     try {
         if (param.iFuncSet() != -1)
             return FunctionTerm(iObjIdx, param.iValue());
@@ -241,10 +241,10 @@ bool clsParamSet::UpLoad()
     int32_t setNo = 0;
     int16_t length = 0;
     if (!CommObject().ReadValue(modMain::ObjP998, 0, setNo, length)
-        && (linkClosed() || Prompt::MsgBox(modVBLM_RTR::GetText(1136), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
+        && (linkClosed() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadParameterSetNumber), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
         return false;
     if (setNo != m_iParSetNo
-        && Prompt::MsgBox(modVBLM_RTR::GetText(1138), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
+        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::DriveHasOtherParameterSetThan), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
         return false;
 
     const bool suspendedBefore = gSuspendUpdates;
@@ -254,9 +254,9 @@ bool clsParamSet::UpLoad()
     const auto readAll = [&]() -> bool {
         if (!CommObject().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
             && (linkClosed()
-                || Prompt::MsgBox(modVBLM_RTR::GetText(1140), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
+                || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToAccessInternalValuesErrors), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
             return false;
-        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1142));
+        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(TextId::ReadingAllParameters));
         // The collection is counted again after every read: the user may
         // load another description while the drive is being waited for.
         for (int i = 0; i < m_colParams.count(); ++i) {
@@ -272,8 +272,8 @@ bool clsParamSet::UpLoad()
                 param.setIValue(modMain::LongToSigned16(value));
             else if (linkClosed())
                 return false;
-            else if (Prompt::MsgBox(modVBLM_RTR::GetText(1144) + QString::number(param.iParNum()) + crLf
-                                        + modVBLM_RTR::GetText(1146),
+            else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf
+                                        + modVBLM_RTR::GetText(TextId::ContinueUploading),
                                     Mb::OKCancel)
                      != Mb::OK)
                 return false;

@@ -118,18 +118,18 @@ void restoreAfterDownload()
 bool confirmDownload(bool &fWriteMaint)
 {
     if (gCommState == -1) {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(1212), Mb::OKCancel) != Mb::OK)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterValuesWillGetDownloadedNow), Mb::OKCancel) != Mb::OK)
             return false;
-    } else if (Prompt::MsgBox(modVBLM_RTR::GetText(1214) + CrLf + modVBLM_RTR::GetText(1112),
+    } else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationIsNotRunning) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway),
                               Mb::YesNo | Mb::DefaultButton2)
                != Mb::Yes) {
         return false;
     }
     if (!modMain::IsOff()
-        && Prompt::MsgBox(modVBLM_RTR::GetText(250) + CrLf + modVBLM_RTR::GetText(252), Mb::OKCancel) != Mb::OK)
+        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
         return false;
     fWriteMaint = gMaintMode
-        && Prompt::MsgBox(modVBLM_RTR::GetText(1216), Mb::YesNo | Mb::DefaultButton2) == Mb::Yes;
+        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WriteMaintenanceParametersAsWell), Mb::YesNo | Mb::DefaultButton2) == Mb::Yes;
     return true;
 }
 
@@ -177,7 +177,7 @@ void reportFailures(const ParamCollection &col, bool fWriteMaint)
         }
         if (!list.isEmpty()) {
             list.chop(2);
-            Prompt::MsgBox(modVBLM_RTR::GetText(1220) + list, Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + list, Mb::OKOnly);
         }
     } catch (...) {
     }
@@ -272,9 +272,9 @@ bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr
     const qsizetype tab1 = sLine.indexOf(QLatin1Char('\t'));
     const qsizetype tab2 = tab1 < 0 ? -1 : sLine.indexOf(QLatin1Char('\t'), tab1 + 1);
     if (tab2 < 0) {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(366) + CrLf + sLine, Mb::OKCancel) == Mb::OK)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ErrorReadingLine) + CrLf + sLine, Mb::OKCancel) == Mb::OK)
             return false;
-        modDUtil::RaiseError(modVBLM_RTR::GetText(368));
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::ReadingTextFileCanceled));
     }
     iNum = static_cast<int16_t>(modParamSet::ParseInteger(sLine.left(tab1), -32768, 32767));
     iVal = static_cast<int16_t>(modParamSet::ParseInteger(sLine.mid(tab1 + 1, tab2 - tab1 - 1), -32768, 32767));
@@ -290,8 +290,8 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
     int lineNo = 0;
     try {
         if (!modDUtil::FileExists(sFile))
-            modDUtil::RaiseError(modVBLM_RTR::GetText(364));
-        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1222));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::FileNotFound));
+        ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(TextId::ReadingFile));
         QFile file(sFile);
         if (!file.open(QIODevice::ReadOnly))
             throw RuntimeError(ErrNo::PermissionDenied, file.errorString());
@@ -341,7 +341,7 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
         const bool remember = vInitDir.isNull();
         const QString start = remember ? (openFile.isEmpty() ? openDir : withSlash(openDir) + openFile) : vInitDir;
         sFile = Prompt::get().GetOpenFileName(
-            modVBLM_RTR::GetText(1210), start,
+            modVBLM_RTR::GetText(TextId::OpenParameterFile), start,
             QStringLiteral("Text Files, Motor Files (*.txt *.mof);;All Files (*)"));
         if (sFile.isEmpty())
             return;
@@ -357,7 +357,7 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
         bool fWriteMaint = false;
         if (ReadTextFile(col, sFile) && confirmDownload(fWriteMaint)) {
             restore = true;
-            ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(1218));
+            ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(TextId::SettingParameters));
             if (gRS232) {
                 gRS232->DoPolling(false);
                 gRS232->objTLComm().setMaxRetry(0);
@@ -380,18 +380,18 @@ void WriteTextFile(const QString &vFile)
 {
     try {
         if (gCommState == -1) {
-            if (Prompt::MsgBox(modVBLM_RTR::GetText(1224), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
-                && Prompt::MsgBox(modVBLM_RTR::GetText(1226) + CrLf + modVBLM_RTR::GetText(1112), Mb::YesNo)
+            if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadParameterValuesBeforeWritingTo), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
+                && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailed) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway), Mb::YesNo)
                        != Mb::Yes)
                 return;
-        } else if (Prompt::MsgBox(modVBLM_RTR::GetText(1228) + CrLf + modVBLM_RTR::GetText(1112), Mb::YesNo)
+        } else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WarningYouAreNotOnline) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway), Mb::YesNo)
                    != Mb::Yes) {
             return;
         }
         QString sFile = vFile;
         if (sFile.isNull()) {
             const QString start = saveFile.isEmpty() ? saveDir : withSlash(saveDir) + saveFile;
-            sFile = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(1230), start,
+            sFile = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(TextId::SaveParameterFileAs), start,
                                                   QStringLiteral("Text Files (*.txt);;All Files (*)"));
             if (sFile.isEmpty())
                 return;
@@ -426,14 +426,14 @@ void WriteTextFile(const QString &vFile)
             }
         }
         const QString unreadList = unread.join(QStringLiteral(", "));
-        QString text = modVBLM_RTR::GetText(1232) + GeneralDateText(QDateTime::currentDateTime()) + CrLf + CrLf;
+        QString text = modVBLM_RTR::GetText(TextId::ParameterListCreated) + GeneralDateText(QDateTime::currentDateTime()) + CrLf + CrLf;
         if (!unread.isEmpty())
-            text += modVBLM_RTR::GetText(1520) + unreadList + CrLf + CrLf;
-        text += modVBLM_RTR::GetText(1234) + CrLf + CrLf + lines;
+            text += modVBLM_RTR::GetText(TextId::NotReadFromTheDriveSo) + unreadList + CrLf + CrLf;
+        text += modVBLM_RTR::GetText(TextId::NumberValueDescription) + CrLf + CrLf + lines;
         WholeFile::WriteOrRaise(sFile, AnsiText::toAnsi(text));
         Prompt::get().SetWaitCursor(false);
         if (!unread.isEmpty())
-            Prompt::MsgBox(modVBLM_RTR::GetText(1522) + unreadList, Mb::OKOnly | Mb::Exclamation);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheseParametersWereNotReadFrom) + unreadList, Mb::OKOnly | Mb::Exclamation);
     } catch (...) {
         Prompt::get().SetWaitCursor(false);
         modDUtil::ShowError(QStringLiteral("WriteTextFile"));

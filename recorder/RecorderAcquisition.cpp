@@ -42,7 +42,7 @@ public:
         if (gRS232 && gRS232->ReadValue(object, subIndex, value, length, true))
             return true;
         if (!gTerminating && LinkOpen())
-            Prompt::MsgBox(modVBLM_RTR::GetText(1152) + QString::number(object - ParameterBase), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - ParameterBase), Mb::OKOnly);
         return false;
     }
     void AddPoll(int16_t object) override
@@ -128,7 +128,7 @@ void RecorderAcquisition::StartRecorder()
     if (!started) {
         BackToIdle();
         if (!LinkStoppedMeanwhile(linkWasOpen))
-            Prompt::MsgBox(modVBLM_RTR::GetText(882), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToStartRecorder), Mb::OKOnly);
         return;
     }
     fStopSent = false;
@@ -264,7 +264,7 @@ bool RecorderAcquisition::ReadRecValues()
     m_state.iRecRaw2.fill(0);
     m_link.SetPolling(false);
     const PutBack putBack{m_link};
-    m_link.ShowProgress(0, modVBLM_RTR::GetText(884));
+    m_link.ShowProgress(0, modVBLM_RTR::GetText(TextId::ReadingRecorderValues));
     const struct {
         int16_t source;
         int16_t object;
@@ -284,7 +284,7 @@ bool RecorderAcquisition::ReadRecValues()
             if (!read) {
                 // The read-out starts on an open link only.
                 if (!LinkStoppedMeanwhile(true))
-                    Prompt::MsgBox(modVBLM_RTR::GetText(886), Mb::OKOnly);
+                    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadRecorderValues), Mb::OKOnly);
                 return false;
             }
             channel.samples[static_cast<size_t>(k)] = signedSample(value);

@@ -75,9 +75,9 @@ ListContent BuildList(const RecorderRecording &rec, const QDateTime &written)
     ListContent list;
     list.header1 = RecorderSources::SourceName(rec.iSource1);
     list.header2 = RecorderSources::SourceName(rec.iSource2);
-    list.lines.append(modVBLM_RTR::GetText(846) + modFile::GeneralDateText(written));
+    list.lines.append(modVBLM_RTR::GetText(TextId::RecorderListOutputWritten) + modFile::GeneralDateText(written));
     list.lines.append(QString());
-    list.lines.append(modVBLM_RTR::GetText(848) + QLatin1Char('\t') + channelHeader(rec.iSource1) + QLatin1Char('\t')
+    list.lines.append(modVBLM_RTR::GetText(TextId::TimeMs) + QLatin1Char('\t') + channelHeader(rec.iSource1) + QLatin1Char('\t')
                       + channelHeader(rec.iSource2));
     list.rows.reserve(RecorderState::Samples);
     for (int i = 0; i < RecorderState::Samples; ++i) {

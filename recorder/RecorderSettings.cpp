@@ -19,11 +19,11 @@ QString conversionFault(const RuntimeError &error, int16_t source)
 {
     using RecorderSources::UnitClass;
     if (error.number() == ErrNo::DivisionByZero && UnitClass(source) == RecorderSources::Volt)
-        return modVBLM_RTR::GetText(1324);
+        return modVBLM_RTR::GetText(TextId::VoltageReferenceNotRead);
     if (error.number() == ErrNo::DivisionByZero && UnitClass(source) == RecorderSources::Ampere)
-        return modVBLM_RTR::GetText(1326);
+        return modVBLM_RTR::GetText(TextId::TheCurrentScalingP321Is0);
     if (error.number() == ErrNo::Overflow)
-        return modVBLM_RTR::GetText(1328);
+        return modVBLM_RTR::GetText(TextId::ItLiesOutsideTheRangeOf);
     return error.text();
 }
 
@@ -44,8 +44,8 @@ std::optional<Refusal> Gather(const Entries &entries, RecorderState &state)
 {
     if (entries.pretrigger < 0 || entries.pretrigger > MaxPretrigger)
         return Refusal{Field::Pretrigger,
-                       modVBLM_RTR::GetText(868) + QString::number(entries.pretrigger) + modVBLM_RTR::GetText(870),
-                       modVBLM_RTR::GetText(872)};
+                       modVBLM_RTR::GetText(TextId::PretriggerLead) + QString::number(entries.pretrigger) + modVBLM_RTR::GetText(TextId::OutOfBounds099),
+                       modVBLM_RTR::GetText(TextId::ReadingNumber)};
     state.iPretrigger = static_cast<int16_t>(entries.pretrigger);
 
     int16_t ctrlWord = 0;
@@ -68,16 +68,16 @@ std::optional<Refusal> Gather(const Entries &entries, RecorderState &state)
     try {
         level = TypedNumber::Single(entries.triggerLevel);
     } catch (const RuntimeError &) {
-        return Refusal{Field::TriggerLevel, modVBLM_RTR::GetText(874) + entries.triggerLevel,
-                       modVBLM_RTR::GetText(876)};
+        return Refusal{Field::TriggerLevel, modVBLM_RTR::GetText(TextId::WrongFormatOfTriggervalue) + entries.triggerLevel,
+                       modVBLM_RTR::GetText(TextId::ReadingValue)};
     }
     try {
         state.iTrigValue = RecorderSources::TrigRealToRaw(level, source);
     } catch (const RuntimeError &error) {
         return Refusal{Field::TriggerLevel,
-                       modVBLM_RTR::GetText(1320) + entries.triggerLevel + modVBLM_RTR::GetText(1322)
+                       modVBLM_RTR::GetText(TextId::TheTriggerLevel) + entries.triggerLevel + modVBLM_RTR::GetText(TextId::CanNotBeConvertedIntoThe)
                            + conversionFault(error, source),
-                       modVBLM_RTR::GetText(876)};
+                       modVBLM_RTR::GetText(TextId::ReadingValue)};
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "scheme/CtrlSchemeModel.h"
 
 #include "params/modParamSet.h"
+#include "resources/TextId.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -69,15 +70,15 @@ struct ModeRow {
 };
 
 const ModeRow ModeTable[] = {
-    {0, std::nullopt, "vf", {326}, {4, 9, 11}, true},
-    {1, std::nullopt, "spd_ol_im", {328}, {4, 5, 7}, true},
-    {2, SynchronousMotor, "spd_cl_sm", {330, 240}, {4, 5, 7}, true},
-    {2, 0, "spd_cl_im", {330, 242}, {4, 5, 7}, true},
-    {3, std::nullopt, "trq_ol_im", {332}, {5, 7}, false},
-    {4, SynchronousMotor, "trq_cl_sm", {334, 240}, {5, 7}, false},
-    {4, 0, "trq_cl_im", {334, 242}, {5, 7}, false},
-    {5, SynchronousMotor, "pos_sm", {336, 240}, {4, 5, 7}, false},
-    {5, 0, "pos_im", {336, 242}, {4, 5, 7}, false},
+    {0, std::nullopt, "vf", {TextId::VFControl}, {4, 9, 11}, true},
+    {1, std::nullopt, "spd_ol_im", {TextId::SensorlessVelocityControlInductionMotor}, {4, 5, 7}, true},
+    {2, SynchronousMotor, "spd_cl_sm", {TextId::VelocityControl, TextId::SynchronousMotor}, {4, 5, 7}, true},
+    {2, 0, "spd_cl_im", {TextId::VelocityControl, TextId::InductionMotor}, {4, 5, 7}, true},
+    {3, std::nullopt, "trq_ol_im", {TextId::SensorlessTorqueControlInductionMotor}, {5, 7}, false},
+    {4, SynchronousMotor, "trq_cl_sm", {TextId::TorqueControl, TextId::SynchronousMotor}, {5, 7}, false},
+    {4, 0, "trq_cl_im", {TextId::TorqueControl, TextId::InductionMotor}, {5, 7}, false},
+    {5, SynchronousMotor, "pos_sm", {TextId::PositionControl, TextId::SynchronousMotor}, {4, 5, 7}, false},
+    {5, 0, "pos_im", {TextId::PositionControl, TextId::InductionMotor}, {4, 5, 7}, false},
 };
 
 QString Number(double value, const char *pattern)

@@ -94,7 +94,7 @@ QString HexWordText(int64_t value)
 QVariant ArrayMin(const QVector<double> &values)
 {
     if (values.isEmpty())
-        return modVBLM_RTR::GetText(1198);
+        return modVBLM_RTR::GetText(TextId::Error);
     double result = values[0];
     for (double v : values) {
         if (v < result)
@@ -106,7 +106,7 @@ QVariant ArrayMin(const QVector<double> &values)
 QVariant ArrayMax(const QVector<double> &values)
 {
     if (values.isEmpty())
-        return modVBLM_RTR::GetText(1198);
+        return modVBLM_RTR::GetText(TextId::Error);
     double result = values[0];
     for (double v : values) {
         if (v > result)
@@ -173,7 +173,7 @@ int ShowError(const QString &procName, const QVariant &extra)
 int ShowError(const QString &procName, int number, const QString &text, const QVariant &extra)
 {
     try {
-        QString message = modVBLM_RTR::GetText(1200) + QString::number(number) + modVBLM_RTR::GetText(1202)
+        QString message = modVBLM_RTR::GetText(TextId::ErrorReportHead) + QString::number(number) + modVBLM_RTR::GetText(TextId::InModule)
             + procName + QStringLiteral(":\r\n") + text;
         if (extra.isValid())
             message += QStringLiteral("\r\n") + extra.toString();

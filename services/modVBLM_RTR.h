@@ -1,12 +1,14 @@
 #pragma once
 
+#include "resources/TextId.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
 
-// Text localization: every user-visible text by its numeric id, in the
-// current language (1 English, 2 German; German ids are English + 2640).
+// Text localization: every user-visible text by its id (named in TextId), in
+// the current language (1 English, 2 German; German ids are English + 2640).
 namespace modVBLM_RTR {
 
 // The text of id in the current language; "Invalid Index" for an id the

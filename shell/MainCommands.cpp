@@ -136,7 +136,7 @@ void StartComm()
     clsRS232 &comm = CommObject();
     if (comm.CommOn()) {
         if (comm.CommPending()) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(298) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(612),
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationFirst),
                            Mb::OKOnly);
             return;
         }
@@ -260,7 +260,7 @@ void mnuFExit_Click()
 void mnuAUpload_Click()
 {
     if (!ParamSet().UpLoad())
-        Prompt::MsgBox(modVBLM_RTR::GetText(606), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToReadAllParameters), Mb::OKOnly);
 }
 
 void mnuACancel_Click()
@@ -352,7 +352,7 @@ void LinRotConvers()
             // would make 1.500 mm a pitch of 1500 mm; the empty answer of
             // Cancel is no number either.
             const float pitch = TypedNumber::Single(PromptService::instance().InputBox(
-                modVBLM_RTR::GetText(600), modVBLM_RTR::GetText(602), QStringLiteral("0")));
+                modVBLM_RTR::GetText(TextId::PolePitchUnkonownPleaseEnterPole), modVBLM_RTR::GetText(TextId::LinerRotaryConversion), QStringLiteral("0")));
             if (pitch == 0)
                 return;
             const float mmPerRev = CheckedSingle(static_cast<double>(polePairs) * pitch);

@@ -37,11 +37,11 @@ void frmAbout::Form_Load()
     SetCaptions();
     FitToContents();
     CenterInMainWindow();
-    setWindowTitle(modVBLM_RTR::GetText(106) + QGuiApplication::applicationDisplayName());
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AboutLead) + QGuiApplication::applicationDisplayName());
 }
 
 void frmAbout::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(102));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AboutCorvane));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
 }

@@ -296,7 +296,7 @@ void frmMain::FillMotorFileMenu(QMenu *menu, QVector<QAction *> &items, const QS
     }
     items.clear();
     if (names.isEmpty()) {
-        QAction *placeholder = menu->addAction(modVBLM_RTR::GetText(514));
+        QAction *placeholder = menu->addAction(modVBLM_RTR::GetText(TextId::NoMotorFilesFound));
         placeholder->setEnabled(false);
         items.append(placeholder);
         return;
@@ -315,7 +315,7 @@ void frmMain::SetMotorFiles(const QStringList &names)
 void frmMain::MDIForm_Load()
 {
     SetCaptions();
-    setWindowTitle(modVBLM_RTR::GetText(604) + modMain::VersionText());
+    setWindowTitle(modVBLM_RTR::GetText(TextId::CorvaneV) + modMain::VersionText());
 }
 
 QAction *frmMain::Button(int index) const
@@ -344,11 +344,11 @@ void frmMain::RefreshToolbar()
 
 void frmMain::SetCaption()
 {
-    QString caption = modVBLM_RTR::GetText(604) + modMain::VersionText() + modVBLM_RTR::GetText(614)
+    QString caption = modVBLM_RTR::GetText(TextId::CorvaneV) + modMain::VersionText() + modVBLM_RTR::GetText(TextId::Node)
                       + QString::number(gNodeAdr) + QStringLiteral(", ") + QString::number(gBaudrate)
                       + QStringLiteral(" Baud");
     if (gMaintMode)
-        caption += modVBLM_RTR::GetText(616);
+        caption += modVBLM_RTR::GetText(TextId::MaintenanceModeON);
     setWindowTitle(caption);
 }
 
@@ -388,77 +388,77 @@ QString frmMain::CommStateText() const
 
 void frmMain::SetCaptions()
 {
-    lblCommState->setText(modVBLM_RTR::GetText(464));
+    lblCommState->setText(modVBLM_RTR::GetText(TextId::N0TelegramsS));
 
-    m_buttons[2]->setToolTip(modVBLM_RTR::GetText(466));
-    m_buttons[3]->setToolTip(modVBLM_RTR::GetText(468));
-    m_buttons[4]->setToolTip(modVBLM_RTR::GetText(470));
-    m_buttons[5]->setToolTip(modVBLM_RTR::GetText(472));
-    m_buttons[7]->setToolTip(modVBLM_RTR::GetText(474));
-    m_buttons[8]->setToolTip(modVBLM_RTR::GetText(476));
-    m_buttons[9]->setToolTip(modVBLM_RTR::GetText(478));
-    m_buttons[10]->setToolTip(modVBLM_RTR::GetText(480));
-    m_buttons[11]->setToolTip(modVBLM_RTR::GetText(482));
-    m_buttons[13]->setToolTip(modVBLM_RTR::GetText(484));
-    m_buttons[15]->setToolTip(modVBLM_RTR::GetText(486));
-    m_buttons[17]->setToolTip(modVBLM_RTR::GetText(488));
-    m_buttons[18]->setToolTip(modVBLM_RTR::GetText(490));
-    m_buttons[19]->setToolTip(modVBLM_RTR::GetText(492));
-    m_buttons[20]->setToolTip(modVBLM_RTR::GetText(494));
-    m_buttons[22]->setToolTip(modVBLM_RTR::GetText(496));
-    m_buttons[24]->setToolTip(modVBLM_RTR::GetText(498));
-    m_buttons[25]->setToolTip(modVBLM_RTR::GetText(500));
-    m_buttons[27]->setToolTip(modVBLM_RTR::GetText(502));
-    m_buttons[29]->setToolTip(modVBLM_RTR::GetText(504));
-    cmdMoFiles->setText(modVBLM_RTR::GetText(506));
+    m_buttons[2]->setToolTip(modVBLM_RTR::GetText(TextId::LoadApplicationFileDots));
+    m_buttons[3]->setToolTip(modVBLM_RTR::GetText(TextId::LoadFileDots));
+    m_buttons[4]->setToolTip(modVBLM_RTR::GetText(TextId::SaveFileDots));
+    m_buttons[5]->setToolTip(modVBLM_RTR::GetText(TextId::PrintDots));
+    m_buttons[7]->setToolTip(modVBLM_RTR::GetText(TextId::ShowDisplayWindow));
+    m_buttons[8]->setToolTip(modVBLM_RTR::GetText(TextId::ShowControlSchemeWindow));
+    m_buttons[9]->setToolTip(modVBLM_RTR::GetText(TextId::ShowTerminalWindow));
+    m_buttons[10]->setToolTip(modVBLM_RTR::GetText(TextId::ShowExtensionBoardWindow));
+    m_buttons[11]->setToolTip(modVBLM_RTR::GetText(TextId::ShowParameterListWindow));
+    m_buttons[13]->setToolTip(modVBLM_RTR::GetText(TextId::ShowRecorderWindow));
+    m_buttons[15]->setToolTip(modVBLM_RTR::GetText(TextId::Configure));
+    m_buttons[17]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlTorqueModeScreen));
+    m_buttons[18]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlVelocityModeScreen));
+    m_buttons[19]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlPositioningModeScreen));
+    m_buttons[20]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlHomingModeScreen));
+    m_buttons[22]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlStatusWordScreen));
+    m_buttons[24]->setToolTip(modVBLM_RTR::GetText(TextId::StartReinitializeCommunication));
+    m_buttons[25]->setToolTip(modVBLM_RTR::GetText(TextId::StopCommunication));
+    m_buttons[27]->setToolTip(modVBLM_RTR::GetText(TextId::Options));
+    m_buttons[29]->setToolTip(modVBLM_RTR::GetText(TextId::ExitProgram));
+    cmdMoFiles->setText(modVBLM_RTR::GetText(TextId::MotorFiles));
 
-    mnuFile->setTitle(modVBLM_RTR::GetText(508));
-    mnuFMotorFile->setTitle(modVBLM_RTR::GetText(510));
-    mnuFLOpenDialog->setText(modVBLM_RTR::GetText(512));
+    mnuFile->setTitle(modVBLM_RTR::GetText(TextId::File));
+    mnuFMotorFile->setTitle(modVBLM_RTR::GetText(TextId::LoadMotorFile));
+    mnuFLOpenDialog->setText(modVBLM_RTR::GetText(TextId::OpenDialog));
     if (!m_motorFilesListed)
-        mnuFLMotorFile[0]->setText(modVBLM_RTR::GetText(514));
-    mnuFOpenApp->setText(modVBLM_RTR::GetText(516));
-    mnuFOpen->setText(modVBLM_RTR::GetText(520));
-    mnuFSaveAs->setText(modVBLM_RTR::GetText(524));
-    mnuFPrint->setText(modVBLM_RTR::GetText(526));
-    mnuFExit->setText(modVBLM_RTR::GetText(528));
-    mnuAction->setTitle(modVBLM_RTR::GetText(530));
-    mnuAUpload->setText(modVBLM_RTR::GetText(532));
-    mnuACancel->setText(modVBLM_RTR::GetText(248));
-    mnuAReset->setText(modVBLM_RTR::GetText(536));
-    mnuOptions->setTitle(modVBLM_RTR::GetText(538));
-    mnuOLanguage->setText(modVBLM_RTR::GetText(542));
-    mnuOComm->setText(modVBLM_RTR::GetText(544));
-    mnuOAdjAnaIn->setText(modVBLM_RTR::GetText(546));
-    mnuOMaintMode->setText(modVBLM_RTR::GetText(548));
-    mnuWindow->setTitle(modVBLM_RTR::GetText(550));
-    mnuWCascade->setText(modVBLM_RTR::GetText(554));
-    mnuWWindows->setTitle(modVBLM_RTR::GetText(556));
+        mnuFLMotorFile[0]->setText(modVBLM_RTR::GetText(TextId::NoMotorFilesFound));
+    mnuFOpenApp->setText(modVBLM_RTR::GetText(TextId::LoadApplicationFileKeyDots));
+    mnuFOpen->setText(modVBLM_RTR::GetText(TextId::LoadFileKeyDots));
+    mnuFSaveAs->setText(modVBLM_RTR::GetText(TextId::SaveFileKeyDots));
+    mnuFPrint->setText(modVBLM_RTR::GetText(TextId::PrintKeyDots));
+    mnuFExit->setText(modVBLM_RTR::GetText(TextId::Exit));
+    mnuAction->setTitle(modVBLM_RTR::GetText(TextId::Actions));
+    mnuAUpload->setText(modVBLM_RTR::GetText(TextId::UploadToPC));
+    mnuACancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
+    mnuAReset->setText(modVBLM_RTR::GetText(TextId::ResetDrive));
+    mnuOptions->setTitle(modVBLM_RTR::GetText(TextId::OptionsKey));
+    mnuOLanguage->setText(modVBLM_RTR::GetText(TextId::Language));
+    mnuOComm->setText(modVBLM_RTR::GetText(TextId::Communication));
+    mnuOAdjAnaIn->setText(modVBLM_RTR::GetText(TextId::AdjustAnalogInputKeyDots));
+    mnuOMaintMode->setText(modVBLM_RTR::GetText(TextId::MaintenanceModeKey));
+    mnuWindow->setTitle(modVBLM_RTR::GetText(TextId::Window));
+    mnuWCascade->setText(modVBLM_RTR::GetText(TextId::Cascade));
+    mnuWWindows->setTitle(modVBLM_RTR::GetText(TextId::Windows));
     // The help menu's title is the same in every language.
     mnuHelp->setTitle(QStringLiteral("&?"));
-    mnuHDriveInfo->setText(modVBLM_RTR::GetText(562));
-    mnuHDispMsgs->setText(modVBLM_RTR::GetText(564));
-    mnuHLinRotConvers->setText(modVBLM_RTR::GetText(566));
-    mnuHAbout->setText(modVBLM_RTR::GetText(568));
+    mnuHDriveInfo->setText(modVBLM_RTR::GetText(TextId::DriveInformation));
+    mnuHDispMsgs->setText(modVBLM_RTR::GetText(TextId::ExplainDisplayMessagesKey));
+    mnuHLinRotConvers->setText(modVBLM_RTR::GetText(TextId::LinRotConversion));
+    mnuHAbout->setText(modVBLM_RTR::GetText(TextId::AboutKey));
 
-    mnuPDDisplayValue->setText(modVBLM_RTR::GetText(570));
-    mnuPDRefVal->setText(modVBLM_RTR::GetText(572));
-    mnuPDDispMsgs->setText(modVBLM_RTR::GetText(574));
-    mnuPDDriveInfo->setText(modVBLM_RTR::GetText(562));
-    mnuPPUpdate->setText(modVBLM_RTR::GetText(578));
-    mnuPPEdit->setText(modVBLM_RTR::GetText(580));
-    mnuPPConfigure->setText(modVBLM_RTR::GetText(486));
-    mnuPRToggleViev->setText(modVBLM_RTR::GetText(582));
-    mnuPRWriteFile->setText(modVBLM_RTR::GetText(584));
-    mnuPCPosRamps->setText(modVBLM_RTR::GetText(586));
-    mnuPCPosP->setText(modVBLM_RTR::GetText(588));
-    mnuPCMotParams->setText(modVBLM_RTR::GetText(590));
-    mnuPCMotCatValues->setText(modVBLM_RTR::GetText(592));
-    mnuPCMotFiles->setTitle(modVBLM_RTR::GetText(594));
+    mnuPDDisplayValue->setText(modVBLM_RTR::GetText(TextId::DisplayedValue));
+    mnuPDRefVal->setText(modVBLM_RTR::GetText(TextId::ReferenceValue));
+    mnuPDDispMsgs->setText(modVBLM_RTR::GetText(TextId::ExplainDisplayMessages));
+    mnuPDDriveInfo->setText(modVBLM_RTR::GetText(TextId::DriveInformation));
+    mnuPPUpdate->setText(modVBLM_RTR::GetText(TextId::Update));
+    mnuPPEdit->setText(modVBLM_RTR::GetText(TextId::EditDots));
+    mnuPPConfigure->setText(modVBLM_RTR::GetText(TextId::Configure));
+    mnuPRToggleViev->setText(modVBLM_RTR::GetText(TextId::GrafList));
+    mnuPRWriteFile->setText(modVBLM_RTR::GetText(TextId::WriteToFile));
+    mnuPCPosRamps->setText(modVBLM_RTR::GetText(TextId::TrajectoryRamps));
+    mnuPCPosP->setText(modVBLM_RTR::GetText(TextId::PositionPGain));
+    mnuPCMotParams->setText(modVBLM_RTR::GetText(TextId::EditDrivesMotorParameters));
+    mnuPCMotCatValues->setText(modVBLM_RTR::GetText(TextId::EnterMotorParametersAsSelvarnCatalog));
+    mnuPCMotFiles->setTitle(modVBLM_RTR::GetText(TextId::LoadMotorParametersFromMotorFile));
     if (!m_motorFilesListed)
-        mnuPCMFile[0]->setText(modVBLM_RTR::GetText(514));
-    mnuPCMotProt->setText(modVBLM_RTR::GetText(596));
-    mnuPCMShowEnc->setText(modVBLM_RTR::GetText(598));
+        mnuPCMFile[0]->setText(modVBLM_RTR::GetText(TextId::NoMotorFilesFound));
+    mnuPCMotProt->setText(modVBLM_RTR::GetText(TextId::I2TMotorProtectionDots));
+    mnuPCMShowEnc->setText(modVBLM_RTR::GetText(TextId::ShowEncoder));
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

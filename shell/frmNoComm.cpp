@@ -71,14 +71,14 @@ void frmNoComm::Form_Load()
 
 void frmNoComm::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(650));
-    cmdGoOnline->setText(modVBLM_RTR::GetText(652));
-    cmdOpenCommSettings->setText(modVBLM_RTR::GetText(656));
-    lblMsg->setText(modVBLM_RTR::GetText(658) + QLatin1Char('\n')
-                    + modVBLM_RTR::GetText(660) + QString::number(gCommPort) + modVBLM_RTR::GetText(662)
+    setWindowTitle(modVBLM_RTR::GetText(TextId::NoCommunicationAchieved));
+    cmdGoOnline->setText(modVBLM_RTR::GetText(TextId::DoneRunCommunication));
+    cmdOpenCommSettings->setText(modVBLM_RTR::GetText(TextId::OpenCommSettings));
+    lblMsg->setText(modVBLM_RTR::GetText(TextId::PleaseConnectKestelProperlyTo) + QLatin1Char('\n')
+                    + modVBLM_RTR::GetText(TextId::COMPortLead) + QString::number(gCommPort) + modVBLM_RTR::GetText(TextId::PowerOnAndSet)
                     + QLatin1Char('\n')
-                    + modVBLM_RTR::GetText(664) + QString::number(gNodeAdr) + modVBLM_RTR::GetText(666)
+                    + modVBLM_RTR::GetText(TextId::P200) + QString::number(gNodeAdr) + modVBLM_RTR::GetText(TextId::NodeAddressAnd)
                     + QLatin1Char('\n')
-                    + modVBLM_RTR::GetText(668) + QString::number(modParamSet::BaudToCode(gBaudrate)) + QStringLiteral(" (")
+                    + modVBLM_RTR::GetText(TextId::P201) + QString::number(modParamSet::BaudToCode(gBaudrate)) + QStringLiteral(" (")
                     + QString::number(gBaudrate) + QStringLiteral(" Baud)"));
 }

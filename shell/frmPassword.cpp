@@ -51,9 +51,9 @@ QString frmPassword::MaintAccessCode()
 
 void frmPassword::SetCaptions()
 {
-    Label1->setText(modVBLM_RTR::GetText(698));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    Label1->setText(modVBLM_RTR::GetText(TextId::EnterPassword));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 void frmPassword::showEvent(QShowEvent *event)

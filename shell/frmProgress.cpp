@@ -63,6 +63,6 @@ void frmProgress::hideEvent(QHideEvent *event)
 
 void frmProgress::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(774));
-    lblLabel->setText(modVBLM_RTR::GetText(776));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::Progress));
+    lblLabel->setText(modVBLM_RTR::GetText(TextId::ProgressColon));
 }

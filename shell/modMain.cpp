@@ -314,7 +314,7 @@ QString VersionText()
 
 QString VersionBuildText()
 {
-    return VersionText() + modVBLM_RTR::GetText(1256) + QString::number(CORVANE_VERSION_REVISION)
+    return VersionText() + modVBLM_RTR::GetText(TextId::Build) + QString::number(CORVANE_VERSION_REVISION)
            + QLatin1Char(')');
 }
 
@@ -396,7 +396,7 @@ void AppExit(bool &cancel)
     exitStep([&pending] { pending = gRS232 && gRS232->CommPending(); });
     if (pending) {
         exitStep([] {
-            Prompt::MsgBox(modVBLM_RTR::GetText(298) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(1242),
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationBeforeTerminating),
                            Mb::OKOnly);
         });
         cancel = true;
@@ -485,7 +485,7 @@ void Main()
         modVBLM_RTR::SetCommandLine(commandLine);
         modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
         // The first lookup makes the localization choose the language.
-        modVBLM_RTR::GetText(1236);
+        modVBLM_RTR::GetText(TextId::TranslateThisStringSomehowToInitialize);
         QtTranslation::UseLanguage(gLanguage);
 
         frmMain *main = frmMain::instance();

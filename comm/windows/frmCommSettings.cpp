@@ -135,14 +135,14 @@ void frmCommSettings::Form_Load()
 
 void frmCommSettings::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(282));
-    Label1->setText(modVBLM_RTR::GetText(294));
-    Label2->setText(modVBLM_RTR::GetText(292));
-    Label4->setText(modVBLM_RTR::GetText(288));
-    cmdSearch->setText(modVBLM_RTR::GetText(284));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::CommunicationSettings));
+    Label1->setText(modVBLM_RTR::GetText(TextId::COMPortColon));
+    Label2->setText(modVBLM_RTR::GetText(TextId::Baudrate));
+    Label4->setText(modVBLM_RTR::GetText(TextId::SlaveAddressColon));
+    cmdSearch->setText(modVBLM_RTR::GetText(TextId::SearchDrive));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
 }
 
 void frmCommSettings::keyPressEvent(QKeyEvent *event)
@@ -165,7 +165,7 @@ bool frmCommSettings::Apply()
     try {
         clsRS232 &comm = CommObject();
         if (comm.CommPending()) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(298) + CrLf + modVBLM_RTR::GetText(300), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + CrLf + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationBeforeChangingConnection), Mb::OKOnly);
             return false;
         }
         comm.RunComm(false);
@@ -183,24 +183,24 @@ bool frmCommSettings::Apply()
         const std::optional<double> node = TypedNumber::Whole(cmbAddress->currentText());
         if (port < FirstPort || port > LastPort) {
             wrongField = txtPort;
-            fieldName = modVBLM_RTR::GetText(302);
+            fieldName = modVBLM_RTR::GetText(TextId::COMPort);
         } else {
             gCommPort = static_cast<int32_t>(port);
             if (!node || *node < FirstNode || *node > LastNode) {
                 wrongField = cmbAddress;
-                fieldName = modVBLM_RTR::GetText(304);
+                fieldName = modVBLM_RTR::GetText(TextId::SlaveAddress);
             } else {
                 try {
                     gBaudrate = modParamSet::CodeToBaud(static_cast<int16_t>(cmbBaudrate->currentIndex()));
                 } catch (...) {
                     wrongField = cmbBaudrate;
-                    fieldName = modVBLM_RTR::GetText(306);
+                    fieldName = modVBLM_RTR::GetText(TextId::BaudRate);
                 }
             }
         }
         if (wrongField != nullptr) {
             wrongField->setFocus();
-            Prompt::MsgBox(modVBLM_RTR::GetText(308) + fieldName + QStringLiteral("'!"), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WrongValueOf) + fieldName + QStringLiteral("'!"), Mb::OKOnly);
             return false;
         }
         Hide();

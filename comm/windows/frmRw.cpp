@@ -131,20 +131,20 @@ void frmRw::Form_Load()
 
 void frmRw::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(888));
-    lblLabel[0]->setText(modVBLM_RTR::GetText(890));
-    lblLabel[1]->setText(modVBLM_RTR::GetText(892));
-    lblLabel[2]->setText(modVBLM_RTR::GetText(894));
-    lblLabel[3]->setText(modVBLM_RTR::GetText(896));
-    cmdStopWatch->setText(modVBLM_RTR::GetText(418));
-    cmdDoWatch->setText(modVBLM_RTR::GetText(898));
-    lblDelay->setText(modVBLM_RTR::GetText(900));
-    fraDispFormat->setTitle(modVBLM_RTR::GetText(902));
-    optFormat[Hexadecimal]->setText(modVBLM_RTR::GetText(448));
-    optFormat[Unsigned]->setText(modVBLM_RTR::GetText(906));
-    optFormat[Signed]->setText(modVBLM_RTR::GetText(904));
-    cmdWrite->setText(modVBLM_RTR::GetText(908));
-    cmdRead->setText(modVBLM_RTR::GetText(910));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::ReadWriteOrWatchParameterOr));
+    lblLabel[0]->setText(modVBLM_RTR::GetText(TextId::ParObj));
+    lblLabel[1]->setText(modVBLM_RTR::GetText(TextId::Index));
+    lblLabel[2]->setText(modVBLM_RTR::GetText(TextId::Data));
+    lblLabel[3]->setText(modVBLM_RTR::GetText(TextId::Length));
+    cmdStopWatch->setText(modVBLM_RTR::GetText(TextId::Stop));
+    cmdDoWatch->setText(modVBLM_RTR::GetText(TextId::Watch));
+    lblDelay->setText(modVBLM_RTR::GetText(TextId::DelayMs));
+    fraDispFormat->setTitle(modVBLM_RTR::GetText(TextId::DisplayData));
+    optFormat[Hexadecimal]->setText(modVBLM_RTR::GetText(TextId::Hexadecimal));
+    optFormat[Unsigned]->setText(modVBLM_RTR::GetText(TextId::Unsigned));
+    optFormat[Signed]->setText(modVBLM_RTR::GetText(TextId::Signed));
+    cmdWrite->setText(modVBLM_RTR::GetText(TextId::WriteKey));
+    cmdRead->setText(modVBLM_RTR::GetText(TextId::ReadKey));
 }
 
 void frmRw::HideForm()

@@ -113,15 +113,15 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 
 void frmAccDec::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(108));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    lblRefSpeed->setText(modVBLM_RTR::GetText(114));
-    lblSRamp->setText(modVBLM_RTR::GetText(116));
-    lblAcceleration->setText(modVBLM_RTR::GetText(118));
-    lblDeceleration->setText(modVBLM_RTR::GetText(120));
-    lblTimeScale->setText(modVBLM_RTR::GetText(122));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AccelerationDeceleration));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    lblRefSpeed->setText(modVBLM_RTR::GetText(TextId::ReferenceSpeed));
+    lblSRamp->setText(modVBLM_RTR::GetText(TextId::SRamp));
+    lblAcceleration->setText(modVBLM_RTR::GetText(TextId::AccelerationTime));
+    lblDeceleration->setText(modVBLM_RTR::GetText(TextId::DecelerationTime));
+    lblTimeScale->setText(modVBLM_RTR::GetText(TextId::TimeScale));
 }
 
 int frmAccDec::RampKindOf(int32_t iCfgObj)
@@ -141,7 +141,7 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
 {
     const int kind = RampKindOf(iCfgObj);
     if (kind < 0) {
-        return ConfigActions::Choose(this, {modVBLM_RTR::GetText(126), modVBLM_RTR::GetText(130)},
+        return ConfigActions::Choose(this, {modVBLM_RTR::GetText(TextId::ConfigureVelocityRamps), modVBLM_RTR::GetText(TextId::ConfigurePositioningRamps)},
                                      [](int entry) { return entry == 1 ? ObjP1 : ObjP603; });
     }
     // Taken before anything of the window changes: a refused DoConfig must
@@ -175,7 +175,7 @@ void frmAccDec::BindRampSet(int16_t kind)
 {
     m_graph.setRampKind(kind);
     const bool velocity = kind == AccDecGraph::VelocityRamps;
-    setWindowTitle(modVBLM_RTR::GetText(velocity ? 126 : 130));
+    setWindowTitle(modVBLM_RTR::GetText(velocity ? TextId::ConfigureVelocityRamps : TextId::ConfigurePositioningRamps));
     modParamSet::BindToParam(txtTime[0], velocity ? ObjP1 : ObjP603);
     modParamSet::BindToParam(txtTime[1], velocity ? ObjP2 : ObjP604);
     modParamSet::BindToParam(txtSRamp, ObjP90);
@@ -187,7 +187,7 @@ void frmAccDec::BindRampSet(int16_t kind)
         return;
     }
     if (!modParamSet::GetParamToRealInput(txtSRamp))
-        modDUtil::RaiseError(modVBLM_RTR::GetText(128));
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingSRamp));
     m_sRamp = ReadReal(txtSRamp).value_or(0.0f);
 }
 
@@ -217,7 +217,7 @@ bool frmAccDec::Apply()
             return true;
         }
         if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(124), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::DeltaTime0NotPossibleWith), Mb::OKOnly);
             return false;
         }
         const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));

@@ -86,13 +86,13 @@ void frmAdjustAnaIn::Form_Load()
 
 void frmAdjustAnaIn::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(132));
-    cmdInitial->setText(modVBLM_RTR::GetText(134));
-    cmdDefault->setText(modVBLM_RTR::GetText(136));
-    cmdCancel->setText(modVBLM_RTR::GetText(138));
-    cmdSetValues->setText(modVBLM_RTR::GetText(140));
-    lblLabel[1]->setText(modVBLM_RTR::GetText(142));
-    lblLabel[0]->setText(modVBLM_RTR::GetText(144));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AdjustAnalogInput));
+    cmdInitial->setText(modVBLM_RTR::GetText(TextId::InitialValues));
+    cmdDefault->setText(modVBLM_RTR::GetText(TextId::DefaultValuesKey));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Close));
+    cmdSetValues->setText(modVBLM_RTR::GetText(TextId::SetValuesKey));
+    lblLabel[1]->setText(modVBLM_RTR::GetText(TextId::ADCValueAt10V));
+    lblLabel[0]->setText(modVBLM_RTR::GetText(TextId::ADCValueAt0V));
 }
 
 bool frmAdjustAnaIn::GetValues()
@@ -107,14 +107,14 @@ bool frmAdjustAnaIn::GetValues()
         int32_t value = 0;
         int16_t length = 0;
         if (!AdcAdjustment::EnterServiceMode()) {
-            tell(146);
+            tell(TextId::UnableToSetServiceMode);
         } else if (!CommObject().ReadValue(AdcAdjustment::ObjP306, 0, value, length, true)) {
-            tell(148);
+            tell(TextId::UnableToReadAdjustmentValue0V);
         } else {
             m_adc0V = value;
             txtAdc0V->setText(QString::number(m_adc0V));
             if (!CommObject().ReadValue(AdcAdjustment::ObjP307, 0, value, length, true)) {
-                tell(150);
+                tell(TextId::UnableToReadAdjustmentValue10V);
             } else {
                 m_adc10V = value;
                 txtAdc10V->setText(QString::number(m_adc10V));
@@ -140,17 +140,17 @@ void frmAdjustAnaIn::SetValues()
     int16_t adc10V = 0;
     if (!AdcAdjustment::ValueFromText(txtAdc0V->text(), adc0V)
         || !AdcAdjustment::ValueFromText(txtAdc10V->text(), adc10V)) {
-        tell(152);
+        tell(TextId::WrongFormatOfADCValueS);
         return;
     }
     BusyMark busy(m_busy);
     try {
         if (!AdcAdjustment::EnterServiceMode())
-            tell(146);
+            tell(TextId::UnableToSetServiceMode);
         if (!CommObject().WriteValue(AdcAdjustment::ObjP306, 0, adc0V, 2, true))
-            tell(154);
+            tell(TextId::UnableToSetADCValue0V);
         if (!CommObject().WriteValue(AdcAdjustment::ObjP307, 0, adc10V, 2, true))
-            tell(156);
+            tell(TextId::UnableToSetADCValue10V);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
     }
@@ -186,7 +186,7 @@ void frmAdjustAnaIn::closeEvent(QCloseEvent *event)
     if (!gTerminating) {
         BusyMark busy(m_busy);
         if (!AdcAdjustment::LeaveServiceMode())
-            tell(158);
+            tell(TextId::PleaseRestartTheDrive);
     }
     ChildWindow::closeEvent(event);
 }

@@ -33,9 +33,9 @@ struct Pair {
     int choiceText;
 };
 const Pair Pairs[] = {
-    {0x201E, 0x201F, false, 170},   // speed: P30, P31
-    {0x2022, 0x2023, true, 172},    // torque: P34, P35
-    {0x2025, 0x2026, false, 174},   // position: P37, P38
+    {0x201E, 0x201F, false, TextId::ConfigureSpeedViaAnalogInput},   // speed: P30, P31
+    {0x2022, 0x2023, true, TextId::ConfigureTorqueViaAnalogInput},    // torque: P34, P35
+    {0x2025, 0x2026, false, TextId::ConfigurePositionViaAnalogInput},   // position: P37, P38
 };
 
 // The pair obj belongs to, -1 for none.
@@ -117,13 +117,13 @@ frmAnalogInpGrf::frmAnalogInpGrf(QWidget *parent) : GraphWindow(parent), m_graph
 
 void frmAnalogInpGrf::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(160));
-    cmdApply->setText(modVBLM_RTR::GetText(162));
-    lblAnaInpRange->setText(modVBLM_RTR::GetText(164));
-    lblSpd10V->setText(modVBLM_RTR::GetText(166));
-    lblSpd0V->setText(modVBLM_RTR::GetText(168));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AnalogInput));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::Apply));
+    lblAnaInpRange->setText(modVBLM_RTR::GetText(TextId::AnalogInputRange));
+    lblSpd10V->setText(modVBLM_RTR::GetText(TextId::SpeedAt10V));
+    lblSpd0V->setText(modVBLM_RTR::GetText(TextId::SpeedAt0V));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
@@ -148,8 +148,8 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                lblUnit1->setText(m_unit);
                lblUnit2->setText(m_unit);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], modVBLM_RTR::GetText(176)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], modVBLM_RTR::GetText(176)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[0], modVBLM_RTR::GetText(TextId::GettingValue)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtValue[1], modVBLM_RTR::GetText(TextId::GettingValue)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // M in the 10-V parameter's own units, as its values are
                // shown: with its decimals applied, a position of 3200.0
@@ -161,7 +161,7 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(cboAnaInpRange, ObjP32);
                if (!modParamSet::GetParamToList(cboAnaInpRange))
-                   modDUtil::RaiseError(modVBLM_RTR::GetText(178));
+                   modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingRange));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(DescriptionOf(ObjP32)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {

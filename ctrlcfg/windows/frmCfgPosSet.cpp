@@ -41,11 +41,11 @@ void frmCfgPosSet::Form_Load()
 
 void frmCfgPosSet::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(276));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::PositionSet));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
     for (QLabel *unit : rows->lblUnit)
-        unit->setText(modVBLM_RTR::GetText(278));
+        unit->setText(modVBLM_RTR::GetText(TextId::Unit));
     cmdOK->setText(QStringLiteral("&OK"));
 }
 

@@ -68,12 +68,12 @@ void frmCtrlInpSel::Form_Load()
 
 void frmCtrlInpSel::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(310));
-    fraFixVal->setTitle(modVBLM_RTR::GetText(312));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::DigitalInputs));
+    fraFixVal->setTitle(modVBLM_RTR::GetText(TextId::FixedValues));
     for (QLabel *unit : rows->lblUnit)
-        unit->setText(modVBLM_RTR::GetText(278));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
+        unit->setText(modVBLM_RTR::GetText(TextId::Unit));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
     cmdOK->setText(QStringLiteral("&OK"));
 }
 

@@ -75,13 +75,13 @@ frmDCBrake::frmDCBrake(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 
 void frmDCBrake::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(340));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    lblTimeScale->setText(modVBLM_RTR::GetText(122));
-    lblAmplitude->setText(modVBLM_RTR::GetText(342));
-    lblTime->setText(modVBLM_RTR::GetText(344));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::DCBrake));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    lblTimeScale->setText(modVBLM_RTR::GetText(TextId::TimeScale));
+    lblAmplitude->setText(modVBLM_RTR::GetText(TextId::AmplitudeColon));
+    lblTime->setText(modVBLM_RTR::GetText(TextId::Duration));
 }
 
 bool frmDCBrake::DoConfig(int32_t &iCfgObj)
@@ -94,8 +94,8 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
                modParamSet::BindToParam(txtTime, ObjP80);
                modParamSet::BindToParam(txtScale, ObjP80);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(346)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(348)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(TextId::GettingAmplitude)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(TextId::GettingTime)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP81)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP80)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {

@@ -43,10 +43,10 @@ void frmListAndVal::Form_Load()
 
 void frmListAndVal::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(454));
-    rows->lblUnit[0]->setText(modVBLM_RTR::GetText(278));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::AnalogDigitalOutput));
+    rows->lblUnit[0]->setText(modVBLM_RTR::GetText(TextId::Unit));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
     cmdOK->setText(QStringLiteral("&OK"));
 }
 

@@ -26,9 +26,9 @@ struct Controller {
     int captionId;
 };
 const Controller Controllers[] = {
-    {0x2048, 0x2049, 710},   // speed: P72, P73
-    {0x204B, 0x204C, 712},   // current: P75, P76
-    {0x204D, 0x204E, 714},   // flux: P77, P78
+    {0x2048, 0x2049, TextId::ConfigureSpeedController},   // speed: P72, P73
+    {0x204B, 0x204C, TextId::ConfigureCurrentController},   // current: P75, P76
+    {0x204D, 0x204E, TextId::ConfigureFluxController},   // flux: P77, P78
 };
 
 const Controller *controllerOf(int32_t obj)
@@ -107,14 +107,14 @@ frmPI_Ctrl::frmPI_Ctrl(QWidget *parent) : GraphWindow(parent), m_graph(*this)
 
 void frmPI_Ctrl::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(700));
-    lblPFactor->setText(modVBLM_RTR::GetText(702));
-    lblIFactor->setText(modVBLM_RTR::GetText(704));
-    lblPRange->setText(modVBLM_RTR::GetText(706));
-    lblIRange->setText(modVBLM_RTR::GetText(708));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::PIControl));
+    lblPFactor->setText(modVBLM_RTR::GetText(TextId::PFactor));
+    lblIFactor->setText(modVBLM_RTR::GetText(TextId::IFactor));
+    lblPRange->setText(modVBLM_RTR::GetText(TextId::PRange));
+    lblIRange->setText(modVBLM_RTR::GetText(TextId::IRange));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 int32_t frmPI_Ctrl::PairOf(int32_t iCfgObj)
@@ -138,8 +138,8 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     return modWinUtil::ConfigStep(DoConfigProc, [&] { BindPair(pObj); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], modVBLM_RTR::GetText(716)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], modVBLM_RTR::GetText(716)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], modVBLM_RTR::GetText(TextId::GettingPISetting)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], modVBLM_RTR::GetText(TextId::GettingPISetting)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);

@@ -101,16 +101,16 @@ frmTestGenerator::frmTestGenerator(QWidget *parent) : GraphWindow(parent), m_gra
 
 void frmTestGenerator::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(922));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    fraOutput->setTitle(modVBLM_RTR::GetText(924));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    fraSignal->setTitle(modVBLM_RTR::GetText(926));
-    lblOffset->setText(modVBLM_RTR::GetText(928));
-    lblTime->setText(modVBLM_RTR::GetText(930));
-    lblAmplitude->setText(modVBLM_RTR::GetText(932));
-    Label5->setText(modVBLM_RTR::GetText(122));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::TestGenerator));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    fraOutput->setTitle(modVBLM_RTR::GetText(TextId::Output));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    fraSignal->setTitle(modVBLM_RTR::GetText(TextId::Signal));
+    lblOffset->setText(modVBLM_RTR::GetText(TextId::Offset));
+    lblTime->setText(modVBLM_RTR::GetText(TextId::CycleDuration));
+    lblAmplitude->setText(modVBLM_RTR::GetText(TextId::Amplitude));
+    Label5->setText(modVBLM_RTR::GetText(TextId::TimeScale));
 }
 
 bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
@@ -128,12 +128,12 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(ObjP232)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP231)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(ObjP230)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(346)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(934)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(348)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(TextId::GettingAmplitude)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(TextId::GettingOffset)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(TextId::GettingTime)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                if (!modParamSet::GetParamToList(cmbFunction))
-                   modDUtil::RaiseError(modVBLM_RTR::GetText(936));
+                   modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingFunction));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_filled = true;
@@ -154,7 +154,7 @@ bool frmTestGenerator::Apply()
         // A value of the drive that has no function text leaves the list
         // without a choice: nothing is written then.
         if (cmbFunction->currentIndex() < 0)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1440));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::NoFunctionOfTheTestGenerator));
         return modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction)
             && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
     });

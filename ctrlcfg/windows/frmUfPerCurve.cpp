@@ -91,15 +91,15 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
 
 void frmUfPerCurve::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(326));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    lblVoltage->setText(modVBLM_RTR::GetText(962));
-    lblRange->setText(modVBLM_RTR::GetText(964));
-    lblBoost->setText(modVBLM_RTR::GetText(966));
-    lblFrequency->setText(modVBLM_RTR::GetText(968));
-    lblDynBoost->setText(modVBLM_RTR::GetText(970));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::VFControl));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    lblVoltage->setText(modVBLM_RTR::GetText(TextId::VoltageColon));
+    lblRange->setText(modVBLM_RTR::GetText(TextId::RangeColon));
+    lblBoost->setText(modVBLM_RTR::GetText(TextId::Boost));
+    lblFrequency->setText(modVBLM_RTR::GetText(TextId::FrequencyColon));
+    lblDynBoost->setText(modVBLM_RTR::GetText(TextId::DynBoost));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
@@ -115,10 +115,10 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, ObjP61); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, ObjP60); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, modVBLM_RTR::GetText(972)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, modVBLM_RTR::GetText(974)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(976)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, modVBLM_RTR::GetText(978)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, modVBLM_RTR::GetText(TextId::GettingBoost)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, modVBLM_RTR::GetText(TextId::GettingDynBoost)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(TextId::GettingFrequency)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, modVBLM_RTR::GetText(TextId::GettingVoltage)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_voltage = ReadReal(txtVoltage).value_or(0.0f);
                m_filled = true;

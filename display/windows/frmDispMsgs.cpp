@@ -53,8 +53,8 @@ void frmDispMsgs::Form_Load()
 
 void frmDispMsgs::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(358));
-    lvwOffMsgs->setHorizontalHeaderLabels({modVBLM_RTR::GetText(360), modVBLM_RTR::GetText(362)});
+    setWindowTitle(modVBLM_RTR::GetText(TextId::DisplayMessages));
+    lvwOffMsgs->setHorizontalHeaderLabels({modVBLM_RTR::GetText(TextId::Code), modVBLM_RTR::GetText(TextId::Meaning)});
 }
 
 bool frmDispMsgs::ReadDispMsgsFile()

@@ -116,9 +116,9 @@ frmDisplay::frmDisplay(QWidget *parent)
 
 void frmDisplay::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(350));
-    cmdSwReset->setText(modVBLM_RTR::GetText(352));
-    lblLabel0->setText(modVBLM_RTR::GetText(354));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::Display));
+    cmdSwReset->setText(modVBLM_RTR::GetText(TextId::SWReset));
+    lblLabel0->setText(modVBLM_RTR::GetText(TextId::Status));
 }
 
 void frmDisplay::Form_Load()

@@ -112,15 +112,15 @@ void frmBHCurve::Form_Load()
 
 void frmBHCurve::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(180));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdApply->setText(modVBLM_RTR::GetText(162));
-    fraAddMotVal->setTitle(modVBLM_RTR::GetText(182));
-    cmdDefault->setText(modVBLM_RTR::GetText(184));
-    lblMagP3->setText(modVBLM_RTR::GetText(186));
-    lblMagP2->setText(modVBLM_RTR::GetText(188));
-    lblMagP1->setText(modVBLM_RTR::GetText(190));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::BHCurve));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::Apply));
+    fraAddMotVal->setTitle(modVBLM_RTR::GetText(TextId::BHParameter));
+    cmdDefault->setText(modVBLM_RTR::GetText(TextId::DefaultValues));
+    lblMagP3->setText(modVBLM_RTR::GetText(TextId::MagP3));
+    lblMagP2->setText(modVBLM_RTR::GetText(TextId::MagP2));
+    lblMagP1->setText(modVBLM_RTR::GetText(TextId::MagP1));
 }
 
 void frmBHCurve::PlaceAxisLabels()
@@ -174,7 +174,7 @@ bool frmBHCurve::DoConfig(int32_t &iCfgObj)
     for (int i = FirstBox; i <= LastBox; ++i) {
         if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
-                    modDUtil::RaiseError(modVBLM_RTR::GetText(192));
+                    modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingBHValue));
             }))
             return false;
     }

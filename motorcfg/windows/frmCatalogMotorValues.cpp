@@ -36,7 +36,7 @@ using CatalogConversion::Write;
 namespace {
 
 constexpr int32_t ObjP105 = 0x2000 + 105;
-constexpr int OhmsText = 212;
+constexpr int OhmsText = TextId::Ohms;
 // Pixels between a frame's edge and the rows inside it.
 constexpr int FrameInset = 10;
 constexpr int RowSpacing = 6;
@@ -51,19 +51,40 @@ struct Row {
 constexpr const char *Ohms = nullptr;
 
 constexpr Row RotaryRows[] = {
-    {12, 220, "rpm"}, {13, 222, "rpm"}, {14, 224, ""},   {15, 208, "A"},
-    {16, 198, "A"},   {17, 218, "V"},   {18, 210, Ohms}, {19, 214, "mH"},
+    {12, TextId::RatedSpeed, "rpm"},
+    {13, TextId::MaximumSpeed, "rpm"},
+    {14, TextId::PoleCount, ""},
+    {15, TextId::ContinuousCurrent, "A"},
+    {16, TextId::PeakCurrent, "A"},
+    {17, TextId::RatedWindingVoltage, "V"},
+    {18, TextId::ResistancePhaseToPhase, Ohms},
+    {19, TextId::InductancePhaseToPhase, "mH"},
 };
 constexpr Row SeriesRows[] = {
-    {24, 204, "m/s"}, {25, 202, "mm"}, {26, 200, "um"}, {27, 206, "V"},
-    {28, 208, "A"},   {29, 198, "A"},  {30, 210, Ohms}, {31, 214, "mH"},
+    {24, TextId::MaximumVelocity, "m/s"},
+    {25, TextId::PolePitch, "mm"},
+    {26, TextId::EncoderResolutionPostQuad, "um"},
+    {27, TextId::RatedVoltage, "V"},
+    {28, TextId::ContinuousCurrent, "A"},
+    {29, TextId::PeakCurrent, "A"},
+    {30, TextId::ResistancePhaseToPhase, Ohms},
+    {31, TextId::InductancePhaseToPhase, "mH"},
 };
 constexpr Row GeneralRows[] = {
-    {0, 222, "m/s"}, {1, 202, "mm"}, {2, 200, "um"}, {10, 236, "%"}, {3, 206, "V"}, {4, 208, "A"}, {5, 198, "A"},
+    {0, TextId::MaximumSpeed, "m/s"},
+    {1, TextId::PolePitch, "mm"},
+    {2, TextId::EncoderResolutionPostQuad, "um"},
+    {10, TextId::NominalSlip, "%"},
+    {3, TextId::RatedVoltage, "V"},
+    {4, TextId::ContinuousCurrent, "A"},
+    {5, TextId::PeakCurrent, "A"},
 };
 // Inside the frame of the single-phase equivalent circuit.
 constexpr Row CircuitRows[] = {
-    {6, 228, Ohms}, {7, 230, "mH"}, {8, 232, Ohms}, {9, 234, "A"},
+    {6, TextId::Resistance, Ohms},
+    {7, TextId::Inductance, "mH"},
+    {8, TextId::EquivalentRotorResistance, Ohms},
+    {9, TextId::EquivalentExcitationCurrent, "A"},
 };
 // The rows of the induction motor only: rotor resistance, excitation
 // current, slip.
@@ -210,7 +231,7 @@ void frmCatalogMotorValues::Form_Load()
 
 void frmCatalogMotorValues::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(194));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::EnterMotorParametersAsCatalogValues));
     const auto setRows = [this](const auto &rows) {
         for (const Row &row : rows) {
             lblParamName(row.box)->setText(modVBLM_RTR::GetText(row.label));
@@ -222,16 +243,16 @@ void frmCatalogMotorValues::SetCaptions()
     setRows(SeriesRows);
     setRows(GeneralRows);
     setRows(CircuitRows);
-    tbsMotorType->setTabText(RotaryTab - 1, modVBLM_RTR::GetText(244));
-    tbsMotorType->setTabText(SeriesTab - 1, modVBLM_RTR::GetText(246));
-    tbsMotorType->setTabText(GeneralTab - 1, modVBLM_RTR::GetText(196));
-    Frame1->setTitle(modVBLM_RTR::GetText(226));
-    fraMotorType->setTitle(modVBLM_RTR::GetText(238));
-    optMotorType[1]->setText(modVBLM_RTR::GetText(240));
-    optMotorType[0]->setText(modVBLM_RTR::GetText(242));
+    tbsMotorType->setTabText(RotaryTab - 1, modVBLM_RTR::GetText(TextId::HalvetSeriesRotaryDirectDrive));
+    tbsMotorType->setTabText(SeriesTab - 1, modVBLM_RTR::GetText(TextId::TarselLMMivorLinearMotor));
+    tbsMotorType->setTabText(GeneralTab - 1, modVBLM_RTR::GetText(TextId::GeneralLinearMotor));
+    Frame1->setTitle(modVBLM_RTR::GetText(TextId::SinglePhaseEquivalentCircuitValues));
+    fraMotorType->setTitle(modVBLM_RTR::GetText(TextId::MotorType));
+    optMotorType[1]->setText(modVBLM_RTR::GetText(TextId::SynchronousMotor));
+    optMotorType[0]->setText(modVBLM_RTR::GetText(TextId::InductionMotor));
     cmdOK->setText(QStringLiteral("&OK"));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
 }
 
 bool frmCatalogMotorValues::eventFilter(QObject *watched, QEvent *event)
@@ -297,7 +318,7 @@ bool frmCatalogMotorValues::Apply()
         // That window would show the motor data from before this apply.
         gConfigWindows.Unload(QStringLiteral("frmMotorType"));
         if (!modMain::IsOff()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(250) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(252),
+            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
                               Mb::OKCancel)
                 == Mb::Cancel)
             return false;
@@ -323,14 +344,14 @@ std::optional<float> frmCatalogMotorValues::ReadValue(int index)
     } catch (...) {
         // Told below, as every text that is no number.
     }
-    Prompt::MsgBox(lblParamName(index)->text() + modVBLM_RTR::GetText(254), Mb::OKOnly);
+    Prompt::MsgBox(lblParamName(index)->text() + modVBLM_RTR::GetText(TextId::WrongFormatOfValue), Mb::OKOnly);
     box->setFocus();
     return std::nullopt;
 }
 
 bool frmCatalogMotorValues::AskCurrentAdjustment()
 {
-    return Prompt::MsgBox(modVBLM_RTR::GetText(258) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(260),
+    return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NominalDriveCurrentIsLowerThan) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MotorCurrentWillBeAdjustedAccording),
                           Mb::OKCancel)
         == Mb::OK;
 }
@@ -364,7 +385,7 @@ bool frmCatalogMotorValues::ApplyRotary()
                 return false;
             *fields[i - 12] = *value;
             if (i == PoleCount && !CatalogConversion::PolePairs(*value)) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(256), Mb::OKOnly);
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PoleCountMustBeEvenNumber), Mb::OKOnly);
                 txtValue(PoleCount)->setFocus();
                 return false;
             }
@@ -389,7 +410,7 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
         if (!data.series) {
             // The motor type decides what is written; one nobody chose is not guessed.
             if (!modDUtil::AnyOptionSelected(optMotorType)) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
                 return false;
             }
             data.induction = optMotorType[0]->isChecked();
@@ -417,11 +438,11 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
         if (!queue(list, result->writes, *this))
             return false;
         if (result->encoderLimit) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(262) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::MaxSpeedDueToEncoderFrequency) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))
                                + QStringLiteral(" m/s\r\n"),
                            Mb::OKOnly);
         }
-        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(274), Mb::OKOnly);
+        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(TextId::AlsoAvailableUnderMenuHelpLin), Mb::OKOnly);
         return true;
     });
 }

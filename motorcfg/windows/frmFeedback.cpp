@@ -155,22 +155,22 @@ void frmFeedback::Form_Load()
 
 void frmFeedback::SetCaptions()
 {
-    step([this] { setWindowTitle(modVBLM_RTR::GetText(392)); });
-    step([this] { cmdCancel->setText(modVBLM_RTR::GetText(248)); });
-    step([this] { cmdApply->setText(modVBLM_RTR::GetText(112)); });
-    step([this] { fraEncoder->setTitle(modVBLM_RTR::GetText(392)); });
-    step([this] { chkEncoder->setText(modVBLM_RTR::GetText(394)); });
-    step([this] { fraPoleAngle->setTitle(modVBLM_RTR::GetText(396)); });
-    step([this] { cmdStartPoleDetect->setText(modVBLM_RTR::GetText(398)); });
-    step([this] { rows->lblUnit[0]->setText(modVBLM_RTR::GetText(278)); });
-    step([this] { rows->lblUnit[1]->setText(modVBLM_RTR::GetText(278)); });
+    step([this] { setWindowTitle(modVBLM_RTR::GetText(TextId::FeedbackOptions)); });
+    step([this] { cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey)); });
+    step([this] { cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey)); });
+    step([this] { fraEncoder->setTitle(modVBLM_RTR::GetText(TextId::FeedbackOptions)); });
+    step([this] { chkEncoder->setText(modVBLM_RTR::GetText(TextId::FeedbackSystemConnected)); });
+    step([this] { fraPoleAngle->setTitle(modVBLM_RTR::GetText(TextId::PolePositionAngleOfFeedbackSystem)); });
+    step([this] { cmdStartPoleDetect->setText(modVBLM_RTR::GetText(TextId::RunPoleEstimation)); });
+    step([this] { rows->lblUnit[0]->setText(modVBLM_RTR::GetText(TextId::Unit)); });
+    step([this] { rows->lblUnit[1]->setText(modVBLM_RTR::GetText(TextId::Unit)); });
     step([this] {
         QComboBox *list = rows->cmbFunction[DirectionList];
         list->clear();
-        list->addItems(FeedbackSettings::ListEntries(modVBLM_RTR::GetText(400)));
+        list->addItems(FeedbackSettings::ListEntries(modVBLM_RTR::GetText(TextId::P107NotAvailable)));
         EnableLists();
     });
-    step([this] { lblEncRes->setText(modVBLM_RTR::GetText(402)); });
+    step([this] { lblEncRes->setText(modVBLM_RTR::GetText(TextId::CyclesOfFeedbackSystemPreQuad)); });
     step([this] { cmdOK->setText(QStringLiteral("&OK")); });
 }
 
@@ -214,7 +214,7 @@ bool frmFeedback::FillAndShow(int32_t iCfgObj)
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
             modParamSet::BindToParam(txtEncRes, ObjP70);
-            txtEncRes->setToolTip(modVBLM_RTR::GetText(406));
+            txtEncRes->setToolTip(modVBLM_RTR::GetText(TextId::P69P70));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
@@ -244,7 +244,7 @@ void frmFeedback::chkEncoder_Click()
     if (chkEncoder->isChecked() || !m_FeedbackRequired)
         return;
     chkEncoder->setChecked(true);
-    Prompt::MsgBox(modVBLM_RTR::GetText(404), Mb::OKOnly);
+    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FeedbackIsRequiredBecauseOfMotor), Mb::OKOnly);
 }
 
 bool frmFeedback::Apply()

@@ -43,11 +43,11 @@ void frmMaximums::Form_Load()
 
 void frmMaximums::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(618));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::Limits));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
     for (int i = static_cast<int>(lblUnit.size()) - 1; i >= 0; --i)
-        lblUnit[i]->setText(modVBLM_RTR::GetText(278));
+        lblUnit[i]->setText(modVBLM_RTR::GetText(TextId::Unit));
     cmdOK->setText(QStringLiteral("&OK"));
 }
 

@@ -127,11 +127,11 @@ void frmMotorProtection::Form_Load()
 
 void frmMotorProtection::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(646));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    fraFunction->setTitle(modVBLM_RTR::GetText(648));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::I2TMotorProtection));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    fraFunction->setTitle(modVBLM_RTR::GetText(TextId::Protection));
     // The same word in every language.
     fraClass->setTitle(QStringLiteral("Class"));
 }
@@ -271,7 +271,7 @@ bool frmMotorProtection::Apply()
         // A group without a selection (its cached value had no option) has
         // no value the user chose: nothing is written until one is chosen.
         if (!modDUtil::AnyOptionSelected(optProtection) || !modDUtil::AnyOptionSelected(optClass)) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
             return false;
         }
         return modMain::AddApplyObject(list, ObjP120, m_Protection, optProtection[m_Protection])

@@ -159,21 +159,21 @@ void frmMotorType::Form_Load()
 
 void frmMotorType::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(620));
-    cmdShowBH->setText(modVBLM_RTR::GetText(622));
-    cmdShowMotProt->setText(modVBLM_RTR::GetText(596));
-    fraCharacteristics->setTitle(modVBLM_RTR::GetText(624));
-    fraMotorType->setTitle(modVBLM_RTR::GetText(238));
-    optMotorType[1]->setText(modVBLM_RTR::GetText(626));
-    optMotorType[0]->setText(modVBLM_RTR::GetText(628));
-    cmdApply->setText(modVBLM_RTR::GetText(162));
-    fraNominalMotor->setTitle(modVBLM_RTR::GetText(630));
-    lblSpeed->setText(modVBLM_RTR::GetText(632));
-    lblFrequency->setText(modVBLM_RTR::GetText(634));
-    lblCurrent->setText(modVBLM_RTR::GetText(636));
-    lblVoltage->setText(modVBLM_RTR::GetText(638));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::MotorParameters));
+    cmdShowBH->setText(modVBLM_RTR::GetText(TextId::BHCurveDots));
+    cmdShowMotProt->setText(modVBLM_RTR::GetText(TextId::I2TMotorProtectionDots));
+    fraCharacteristics->setTitle(modVBLM_RTR::GetText(TextId::EquivalentCircuitDiagram));
+    fraMotorType->setTitle(modVBLM_RTR::GetText(TextId::MotorType));
+    optMotorType[1]->setText(modVBLM_RTR::GetText(TextId::SynchronousMotorType));
+    optMotorType[0]->setText(modVBLM_RTR::GetText(TextId::InductionMotorType));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::Apply));
+    fraNominalMotor->setTitle(modVBLM_RTR::GetText(TextId::RatedValues));
+    lblSpeed->setText(modVBLM_RTR::GetText(TextId::Speed));
+    lblFrequency->setText(modVBLM_RTR::GetText(TextId::Frequency));
+    lblCurrent->setText(modVBLM_RTR::GetText(TextId::Current));
+    lblVoltage->setText(modVBLM_RTR::GetText(TextId::Voltage));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 bool frmMotorType::eventFilter(QObject *watched, QEvent *event)
@@ -206,7 +206,7 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     for (int i = 0; i < Boxes; ++i) {
         if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
-                    modDUtil::RaiseError(modVBLM_RTR::GetText(640) + QString::number(i));
+                    modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingMotorParameter) + QString::number(i));
             }))
             return false;
     }
@@ -253,7 +253,7 @@ bool frmMotorType::Apply()
 {
     try {
         if (!modMain::IsOff()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(250) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(252),
+            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
                               Mb::OKCancel)
                 == Mb::Cancel)
             return false;
@@ -269,7 +269,7 @@ bool frmMotorType::Gather(ApplyList &list)
     // A type without its option was never chosen: its boxes and P105 wait
     // for the user's choice.
     if (!modDUtil::AnyOptionSelected(optMotorType)) {
-        Prompt::MsgBox(modVBLM_RTR::GetText(1380), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
         return false;
     }
     if (!modMain::AddApplyObject(list, ObjP105, m_MotorType, optMotorType[m_MotorType]))
@@ -282,7 +282,7 @@ bool frmMotorType::Gather(ApplyList &list)
     if (frequency * 60 < speed) {
         PromptService::instance().SetWaitCursor(false);
         txtMotParam(1)->setFocus();
-        Prompt::MsgBox(modVBLM_RTR::GetText(642) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(644), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NumberOfPolesCantBeLess) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseCheckSettingsOfRatedSpeed), Mb::OKOnly);
         return false;
     }
 

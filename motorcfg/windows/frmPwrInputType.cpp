@@ -101,19 +101,19 @@ void frmPwrInputType::Form_Load()
 
 void frmPwrInputType::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(562));
-    fraCharact->setTitle(modVBLM_RTR::GetText(778));
-    lblParSet->setText(modVBLM_RTR::GetText(780));
-    lblMaxTemp->setText(modVBLM_RTR::GetText(782));
-    lblLastError->setText(modVBLM_RTR::GetText(784));
-    lblSW->setText(modVBLM_RTR::GetText(786));
-    lblSN->setText(modVBLM_RTR::GetText(788));
-    fraDevice->setTitle(modVBLM_RTR::GetText(790));
-    lblInput->setText(modVBLM_RTR::GetText(792));
-    lblCurrent->setText(modVBLM_RTR::GetText(794));
-    lblMaxCurrent->setText(modVBLM_RTR::GetText(796));
-    lblDiss->setText(modVBLM_RTR::GetText(798));
-    cmdCancel->setText(modVBLM_RTR::GetText(138));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::DriveInformation));
+    fraCharact->setTitle(modVBLM_RTR::GetText(TextId::Characteristics));
+    lblParSet->setText(modVBLM_RTR::GetText(TextId::ParameterSet));
+    lblMaxTemp->setText(modVBLM_RTR::GetText(TextId::TEMP));
+    lblLastError->setText(modVBLM_RTR::GetText(TextId::ERROR));
+    lblSW->setText(modVBLM_RTR::GetText(TextId::SW));
+    lblSN->setText(modVBLM_RTR::GetText(TextId::SN));
+    fraDevice->setTitle(modVBLM_RTR::GetText(TextId::DeviceType));
+    lblInput->setText(modVBLM_RTR::GetText(TextId::Input));
+    lblCurrent->setText(modVBLM_RTR::GetText(TextId::CurrentContinuous));
+    lblMaxCurrent->setText(modVBLM_RTR::GetText(TextId::PeakCurrent10Sec));
+    lblDiss->setText(modVBLM_RTR::GetText(TextId::PowerDissipation));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Close));
     AlignCaptions();
 }
 
@@ -174,7 +174,7 @@ bool frmPwrInputType::DoConfig(int32_t &)
 
     const std::function<void()> fields[] = {
         [&] {
-            lblSN->setText(modVBLM_RTR::GetText(800));
+            lblSN->setText(modVBLM_RTR::GetText(TextId::SerialNumber));
             txtSN->setText(DriveInfoText::SerialNumber(p244, p245));
         },
         [&] {
@@ -183,11 +183,11 @@ bool frmPwrInputType::DoConfig(int32_t &)
         },
         [&] { txtParSet->setText(QString::number(ParamSet().iParSetNo())); },
         [&] {
-            lblON->setText(modVBLM_RTR::GetText(802));
+            lblON->setText(modVBLM_RTR::GetText(TextId::OnTimeMotor));
             txtON->setText(DriveInfoText::OnTime(p252, p253, param(ObjP253).iDigits()));
         },
         [&] {
-            lblPOWON->setText(modVBLM_RTR::GetText(804));
+            lblPOWON->setText(modVBLM_RTR::GetText(TextId::OnTimeDrive));
             txtPOWON->setText(DriveInfoText::OnTime(p250, p251, param(ObjP251).iDigits()));
         },
         [&] {

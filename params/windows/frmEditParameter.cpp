@@ -107,13 +107,13 @@ void frmEditParameter::Form_Load()
 
 void frmEditParameter::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(370));
-    cmdApply->setText(modVBLM_RTR::GetText(112));
-    cmdDefault->setText(modVBLM_RTR::GetText(372));
-    cmdCancel->setText(modVBLM_RTR::GetText(248));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::EditParameter));
+    cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
+    cmdDefault->setText(modVBLM_RTR::GetText(TextId::SetDefault));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
     if (!m_param)
-        lblUnit->setText(modVBLM_RTR::GetText(278));
-    lblValue->setText(modVBLM_RTR::GetText(374));
+        lblUnit->setText(modVBLM_RTR::GetText(TextId::Unit));
+    lblValue->setText(modVBLM_RTR::GetText(TextId::ValueColon));
     cmdOK->setText(QStringLiteral("&OK"));
 }
 
@@ -230,7 +230,7 @@ bool frmEditParameter::SetUpForm()
         if (m_noRangeCheck) {
             lblRange->clear();
         } else {
-            QString range = modVBLM_RTR::GetText(376)
+            QString range = modVBLM_RTR::GetText(TextId::RangeLead)
                 + modParamSet::FormatNumber(static_cast<double>(m_minimum) * m_scale, m_format) + QStringLiteral(" .. ")
                 + modParamSet::FormatNumber(static_cast<double>(m_maximum) * m_scale, m_format);
             if (!m_unit.isEmpty())
@@ -312,7 +312,7 @@ bool frmEditParameter::CheckAndWrite()
 
     const int16_t value = NewValue();
     if (!m_noRangeCheck && (value < m_minimum || value > m_maximum)) {
-        Prompt::MsgBox(modVBLM_RTR::GetText(378), Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterOutOfRange), Mb::OKOnly);
         FocusValue();
         return false;
     }
@@ -320,14 +320,14 @@ bool frmEditParameter::CheckAndWrite()
         const int16_t mode = (*controlMode)->iValue();
         const int16_t motor = (*motorType)->iValue();
         if (m_objIdx == ObjP23 && motor == SynchronousMotor && asynchronousOnly(value)) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(386), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SelectedControlModeNotPossibleWith), Mb::OKOnly);
             return false;
         }
         if (m_objIdx == ObjP105 && value == SynchronousMotor && asynchronousOnly(mode)) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(380) + QStringLiteral("\r\n'")
-                               + gParamSet->FunctionTerm(ObjP23, SuggestedModes[0]) + modVBLM_RTR::GetText(382)
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectControlMode) + QStringLiteral("\r\n'")
+                               + gParamSet->FunctionTerm(ObjP23, SuggestedModes[0]) + modVBLM_RTR::GetText(TextId::Or)
                                + QLatin1Char('\'') + gParamSet->FunctionTerm(ObjP23, SuggestedModes[1])
-                               + QStringLiteral("'\r\n") + modVBLM_RTR::GetText(384),
+                               + QStringLiteral("'\r\n") + modVBLM_RTR::GetText(TextId::BeforeSwitchingToSynchronousMotor),
                            Mb::OKOnly);
             return false;
         }

@@ -63,11 +63,11 @@ void frmOpenConfig::Form_Load()
 
 void frmOpenConfig::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(670));
-    cmdRWW->setText(modVBLM_RTR::GetText(672));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    Label1->setText(modVBLM_RTR::GetText(674));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::OpenConfigurationWindow));
+    cmdRWW->setText(modVBLM_RTR::GetText(TextId::RWW));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    Label1->setText(modVBLM_RTR::GetText(TextId::ParameterValuesInConfigurationWindowsDo));
 }
 
 void frmOpenConfig::FillList()

@@ -30,10 +30,10 @@ frmSelection::frmSelection(QWidget *parent) : QDialog(parent)
 
 void frmSelection::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(912));
-    cmdOK->setText(modVBLM_RTR::GetText(104));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
-    fraCfgOpt->setTitle(modVBLM_RTR::GetText(914));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::SelectConfigurationOption));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    fraCfgOpt->setTitle(modVBLM_RTR::GetText(TextId::ConfigurationOptions));
 }
 
 void frmSelection::cmdOK_Click()

@@ -118,7 +118,7 @@ void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
 {
     if (raw >= INT16_MIN && raw <= INT16_MAX)
         return;
-    refused = ParObjStrg(iObjIdx) + modVBLM_RTR::GetText(1162) + QString::number(raw);
+    refused = ParObjStrg(iObjIdx) + modVBLM_RTR::GetText(TextId::WriteTo) + QString::number(raw);
     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
 }
 
@@ -222,14 +222,14 @@ bool DoApply(ApplyList &col)
             if (entry.fApplied)
                 continue;
             text += ParObjStrg(entry.iObjIdx, entry.iSubIdx != 0 ? std::optional<int32_t>(entry.iSubIdx) : std::nullopt)
-                + modVBLM_RTR::GetText(1162) + QString::number(entry.iValue) + QStringLiteral(", ");
+                + modVBLM_RTR::GetText(TextId::WriteTo) + QString::number(entry.iValue) + QStringLiteral(", ");
             if (!focused && entry.objControl) {
                 focused = true;
                 entry.objControl->setFocus();
             }
         }
         text.chop(2);
-        Prompt::MsgBox(modVBLM_RTR::GetText(1220) + text, Mb::OKOnly);
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + text, Mb::OKOnly);
         return false;
     } catch (...) {
         PromptService::instance().SetWaitCursor(false);
@@ -309,11 +309,11 @@ int ShowErrorIgnorable(const QString &procName, const QVariant &extra)
 {
     const RuntimeError e = modDUtil::CurrentError();
     try {
-        QString message = modVBLM_RTR::GetText(1200) + QString::number(e.number()) + modVBLM_RTR::GetText(1202)
+        QString message = modVBLM_RTR::GetText(TextId::ErrorReportHead) + QString::number(e.number()) + modVBLM_RTR::GetText(TextId::InModule)
             + procName + QStringLiteral(":\r\n") + e.text();
         if (extra.isValid())
             message += QStringLiteral("\r\n") + extra.toString();
-        message += QStringLiteral("\r\n") + modVBLM_RTR::GetText(1238);
+        message += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PressOKToIgnore);
         return Prompt::MsgBox(message, Mb::OKCancel | Mb::Exclamation | Mb::DefaultButton2 | Mb::SystemModal);
     } catch (...) {
         // With no way to ask, writing nothing is the safe answer.
@@ -330,7 +330,7 @@ QString ParObjStrg(int32_t iObj, std::optional<int32_t> vSubIdx)
             text += QLatin1Char('.') + QString::number(*vSubIdx);
         return text;
     }
-    QString text = modVBLM_RTR::GetText(1240) + QStringLiteral("%1").arg(obj, 4, 16, QLatin1Char('0')).toUpper();
+    QString text = modVBLM_RTR::GetText(TextId::Obj0x) + QStringLiteral("%1").arg(obj, 4, 16, QLatin1Char('0')).toUpper();
     if (vSubIdx)
         text += QLatin1Char('.') + QStringLiteral("%1").arg(*vSubIdx & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     return text;

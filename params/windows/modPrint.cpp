@@ -154,7 +154,7 @@ void printCopies(QPrinter &printer, int copies)
 void DoPrinting()
 {
     QPrinter printer(QPrinter::HighResolution);
-    if (!Prompt::get().PrintDialog(&printer, modVBLM_RTR::GetText(1258)))
+    if (!Prompt::get().PrintDialog(&printer, modVBLM_RTR::GetText(TextId::PrinterSetup)))
         return;
     DoPrinting(printer);
 }
@@ -164,8 +164,8 @@ void DoPrinting(QPrinter &printer)
     try {
         const int copies = printer.copyCount();
         printer.setCopyCount(1);
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(1260), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(1262), Mb::YesNo) != Mb::Yes)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ReadAllParametersFromKestelBefore), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
+            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailedPrintAnyway), Mb::YesNo) != Mb::Yes)
             return;
         Prompt::get().SetWaitCursor(true);
         printCopies(printer, copies);
@@ -202,8 +202,8 @@ void PrintHeader(PrintSurface &surface, int16_t page)
     surface.SetFont(BodyPt, true);
     const double hx = Margin;
     const double hy = Margin;
-    surface.PrintTextAt(hx + Inset, hy + Inset, modVBLM_RTR::GetText(1264));
-    surface.PrintTextAt(hx + Inset, hy + Inset + LH, modVBLM_RTR::GetText(1266));
+    surface.PrintTextAt(hx + Inset, hy + Inset, modVBLM_RTR::GetText(TextId::DateTime));
+    surface.PrintTextAt(hx + Inset, hy + Inset + LH, modVBLM_RTR::GetText(TextId::PageNo));
     surface.SetFont(BodyPt, false);
     surface.Box(hx, hy, hx + HeaderBoxWidth, hy + 2 * LH);
     surface.PrintTextAt(hx + HeaderValueX, hy + Inset, modFile::GeneralDateText(QDateTime::currentDateTime()));
@@ -231,7 +231,7 @@ void PrintPage(PrintSurface &surface, int16_t &iLast)
         // A page that cannot take one item would start the same item on
         // every following page.
         if (!printedAny)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1300));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::ThePageIsTooSmallFor));
         iLast = static_cast<int16_t>(i - 1);
     };
 

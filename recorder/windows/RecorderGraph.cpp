@@ -148,7 +148,7 @@ void Draw(GraphPicture &pic, const RecorderRecording &rec, bool showZero)
         }
     }
 
-    PrintAt(pic, modVBLM_RTR::GetText(844) + RecorderTimeBase::TimeDivText(rec.TimeBaseCode(), rec.baseRate), 50,
+    PrintAt(pic, modVBLM_RTR::GetText(TextId::TimeDivLead) + RecorderTimeBase::TimeDivText(rec.TimeBaseCode(), rec.baseRate), 50,
             CaptionY, AlignCenter | AlignTop);
 
     line(pic, rec.iPretrigger, 0, rec.iPretrigger, PlotHeight, Magenta);

@@ -52,13 +52,13 @@ struct StateLook {
     int32_t textId;
     QColor lamp;
 };
-// Indexed by the recorder state: ids 842, 858, 860, 862, 864.
+// Indexed by the recorder state.
 const StateLook StateLooks[] = {
-    {842, QColor(128, 128, 128)},   // idle
-    {858, QColor(255, 255, 0)},     // loading the settings
-    {860, QColor(255, 0, 0)},       // waiting for the trigger and the end
-    {862, QColor(255, 255, 0)},     // reading the samples
-    {864, QColor(0, 255, 0)},       // ready
+    {TextId::Idle, QColor(128, 128, 128)},   // idle
+    {TextId::Loading, QColor(255, 255, 0)},     // loading the settings
+    {TextId::Wait, QColor(255, 0, 0)},       // waiting for the trigger and the end
+    {TextId::Reading, QColor(255, 255, 0)},     // reading the samples
+    {TextId::Ready, QColor(0, 255, 0)},       // ready
 };
 constexpr int16_t ReadingState = 3;
 
@@ -206,25 +206,25 @@ void frmRecorder::BuildControls()
 void frmRecorder::SetCaptions()
 {
     try {
-        setWindowTitle(modVBLM_RTR::GetText(806));
-        cmdDisp->setText(modVBLM_RTR::GetText(808));
-        cmdRecorderStop->setText(modVBLM_RTR::GetText(810));
-        cmdRecorderStart->setText(modVBLM_RTR::GetText(812));
-        fraSource->setTitle(modVBLM_RTR::GetText(814));
-        chkShowZero->setText(modVBLM_RTR::GetText(816));
-        Label5->setText(modVBLM_RTR::GetText(818));
-        Label2->setText(modVBLM_RTR::GetText(820));
-        Label1->setText(modVBLM_RTR::GetText(822));
-        fraTrigger->setTitle(modVBLM_RTR::GetText(824));
-        fraTrgPolarity->setTitle(modVBLM_RTR::GetText(826));
-        optTriggerPol[0]->setText(modVBLM_RTR::GetText(828));
-        optTriggerPol[1]->setText(modVBLM_RTR::GetText(830));
-        fraTrgSource->setTitle(modVBLM_RTR::GetText(832));
-        optTriggerSel[0]->setText(modVBLM_RTR::GetText(836));
-        optTriggerSel[1]->setText(modVBLM_RTR::GetText(834));
-        Label4->setText(modVBLM_RTR::GetText(838));
-        Label3->setText(modVBLM_RTR::GetText(374));
-        lstRecorder->headerItem()->setText(0, modVBLM_RTR::GetText(840));
+        setWindowTitle(modVBLM_RTR::GetText(TextId::Recorder));
+        cmdDisp->setText(modVBLM_RTR::GetText(TextId::Graph));
+        cmdRecorderStop->setText(modVBLM_RTR::GetText(TextId::StopKey));
+        cmdRecorderStart->setText(modVBLM_RTR::GetText(TextId::Start));
+        fraSource->setTitle(modVBLM_RTR::GetText(TextId::SourceColon));
+        chkShowZero->setText(modVBLM_RTR::GetText(TextId::ShowZero));
+        Label5->setText(modVBLM_RTR::GetText(TextId::TimeDivColon));
+        Label2->setText(modVBLM_RTR::GetText(TextId::Channel2));
+        Label1->setText(modVBLM_RTR::GetText(TextId::Channel1));
+        fraTrigger->setTitle(modVBLM_RTR::GetText(TextId::Trigger));
+        fraTrgPolarity->setTitle(modVBLM_RTR::GetText(TextId::Polarity));
+        optTriggerPol[0]->setText(modVBLM_RTR::GetText(TextId::Rise));
+        optTriggerPol[1]->setText(modVBLM_RTR::GetText(TextId::Fall));
+        fraTrgSource->setTitle(modVBLM_RTR::GetText(TextId::Source));
+        optTriggerSel[0]->setText(modVBLM_RTR::GetText(TextId::Ch1));
+        optTriggerSel[1]->setText(modVBLM_RTR::GetText(TextId::Ch2));
+        Label4->setText(modVBLM_RTR::GetText(TextId::Pretrig));
+        Label3->setText(modVBLM_RTR::GetText(TextId::ValueColon));
+        lstRecorder->headerItem()->setText(0, modVBLM_RTR::GetText(TextId::Time));
         // "Idle" when loaded; a language change while a recording runs
         // keeps its state in the new language.
         ShowRecState(m_recState, m_recPercent);
@@ -288,7 +288,7 @@ bool frmRecorder::GetRecSettings()
 {
     int32_t pretrigger = 0;
     if (!modWinUtil::CheckNumberEntry(*txtPretrigger, pretrigger, PretriggerType, PretriggerBits,
-                                      modVBLM_RTR::GetText(866)))
+                                      modVBLM_RTR::GetText(TextId::Pretrigger)))
         return false;
     RecorderSettings::Entries entries;
     entries.pretrigger = pretrigger;
@@ -426,16 +426,16 @@ void frmRecorder::ToggleView()
         if (fListShown) {
             lstRecorder->hide();
             picRecorder->show();
-            cmdDisp->setText(modVBLM_RTR::GetText(852));
+            cmdDisp->setText(modVBLM_RTR::GetText(TextId::List));
             if (menuItem)
-                menuItem->setText(modVBLM_RTR::GetText(854));
+                menuItem->setText(modVBLM_RTR::GetText(TextId::ShowList));
             fListShown = false;
         } else {
             picRecorder->hide();
             lstRecorder->show();
-            cmdDisp->setText(modVBLM_RTR::GetText(808));
+            cmdDisp->setText(modVBLM_RTR::GetText(TextId::Graph));
             if (menuItem)
-                menuItem->setText(modVBLM_RTR::GetText(856));
+                menuItem->setText(modVBLM_RTR::GetText(TextId::ShowGraph));
             fListShown = true;
         }
     } catch (const std::exception &) {
@@ -446,7 +446,7 @@ void frmRecorder::ToggleView()
 void frmRecorder::WriteListToFile()
 {
     try {
-        QString path = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(850), m_lastListFile,
+        QString path = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(TextId::SaveListAs), m_lastListFile,
                                                      QStringLiteral("Text Files (*.txt);;All Files (*)"));
         if (path.isEmpty())
             return;
@@ -456,7 +456,7 @@ void frmRecorder::WriteListToFile()
         // Before the first read-out there is no list: the chosen file keeps
         // what it holds.
         if (!m_listLines)
-            modDUtil::RaiseError(modVBLM_RTR::GetText(1302));
+            modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::ThereAreNoRecorderValuesTo));
         RecorderList::WriteListFile(path, *m_listLines);
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("WriteListToFile"));
@@ -521,7 +521,7 @@ void frmRecorder::txtTimeScale_LostFocus()
         return;
     }
     QPointer<frmRecorder> self(this);
-    modDUtil::ShowWarning(modVBLM_RTR::GetText(878) + text + modVBLM_RTR::GetText(880), modVBLM_RTR::GetText(872));
+    modDUtil::ShowWarning(modVBLM_RTR::GetText(TextId::WrongFormat) + text + modVBLM_RTR::GetText(TextId::OfTimeDiv), modVBLM_RTR::GetText(TextId::ReadingNumber));
     if (!self)
         return;
     txtTimeScale->setFocus();

@@ -116,14 +116,14 @@ RemoteScreen::RemoteScreen(const QString &name, uint32_t mask, const QVector<Pol
 void RemoteScreen::SetCaptions()
 {
     setWindowTitle(modVBLM_RTR::GetText(m_screen.captionId));
-    fraInfo->setTitle(modVBLM_RTR::GetText(410));
-    lblInfo->setText(modVBLM_RTR::GetText(412));
-    cmdShutDown->setText(modVBLM_RTR::GetText(416));
-    cmdStop->setText(modVBLM_RTR::GetText(418));
-    cmdQuitTrip->setText(modVBLM_RTR::GetText(428));
+    fraInfo->setTitle(modVBLM_RTR::GetText(TextId::RemoteControlScreen));
+    lblInfo->setText(modVBLM_RTR::GetText(TextId::AttentionMostValuesInThisScreen));
+    cmdShutDown->setText(modVBLM_RTR::GetText(TextId::ShutDown));
+    cmdStop->setText(modVBLM_RTR::GetText(TextId::Stop));
+    cmdQuitTrip->setText(modVBLM_RTR::GetText(TextId::QuitError));
     cmdSetMode->setText(modVBLM_RTR::GetText(m_screen.setModeId));
-    cmdReadValues->setText(modVBLM_RTR::GetText(432));
-    cmdWriteValues->setText(modVBLM_RTR::GetText(434));
+    cmdReadValues->setText(modVBLM_RTR::GetText(TextId::GetValues));
+    cmdWriteValues->setText(modVBLM_RTR::GetText(TextId::SetValues));
     fraSettings->setTitle(modVBLM_RTR::GetText(m_screen.settingsId));
     for (int i = 0; i < m_settings.size(); ++i) {
         const SettingField &field = m_settings.at(i);
@@ -134,10 +134,10 @@ void RemoteScreen::SetCaptions()
             txtSetting[i]->setToolTip(modVBLM_RTR::GetText(field.toolTipId));
     }
     if (fraSDOs != nullptr)
-        fraSDOs->setTitle(modVBLM_RTR::GetText(414));
+        fraSDOs->setTitle(modVBLM_RTR::GetText(TextId::SDOs));
     if (optHexDec[0] != nullptr) {
-        optHexDec[0]->setText(modVBLM_RTR::GetText(448));
-        optHexDec[1]->setText(modVBLM_RTR::GetText(446));
+        optHexDec[0]->setText(modVBLM_RTR::GetText(TextId::Hexadecimal));
+        optHexDec[1]->setText(modVBLM_RTR::GetText(TextId::Decimal));
     }
 }
 
@@ -393,10 +393,10 @@ void RemoteScreen::WriteTarget()
     const std::optional<int32_t> value = RemoteNumbers::NumberText(fDecimal ? typed : QStringLiteral("&H") + typed);
     if (!value) {
         // Nothing is sent; the user learns why, as with every typed number.
-        modDUtil::ShowWarning(modVBLM_RTR::GetText(1270) + typed + modVBLM_RTR::GetText(1272)
+        modDUtil::ShowWarning(modVBLM_RTR::GetText(TextId::Format) + typed + modVBLM_RTR::GetText(TextId::Of)
                                   + (m_targetLabel != nullptr ? m_targetLabel->text() : QString())
-                                  + modVBLM_RTR::GetText(1274),
-                              modVBLM_RTR::GetText(872));
+                                  + modVBLM_RTR::GetText(TextId::IsWrong),
+                              modVBLM_RTR::GetText(TextId::ReadingNumber));
         m_target->setFocus();
         return;
     }

@@ -20,14 +20,14 @@ const QVector<PollObject> polled{
     {0x6064, 0},
 };
 
-const RemoteScreen::Screen homingScreen{6, 408, 430, 426, "ErrWriteValues"};
+const RemoteScreen::Screen homingScreen{6, TextId::RemoteControlHomingMode, TextId::SetHomingMode, TextId::SettingsDec, "ErrWriteValues"};
 
 // In the order of Get Values and Set Values, four bytes each.
 const QVector<RemoteScreen::SettingField> settings{
-    {.name = "txtSpdSwitch", .labelId = 442, .object = 0x6099, .subIndex = 1, .length = 4},
-    {.name = "txtSpdIndex", .labelId = 440, .object = 0x6099, .subIndex = 2, .length = 4},
-    {.name = "txtAcc", .labelId = 438, .object = 0x609A, .subIndex = 0, .length = 4},
-    {.name = "txtOffset", .labelId = 436, .object = 0x607C, .subIndex = 0, .length = 4},
+    {.name = "txtSpdSwitch", .labelId = TextId::SpeedSwitch, .object = 0x6099, .subIndex = 1, .length = 4},
+    {.name = "txtSpdIndex", .labelId = TextId::SpeedIndex, .object = 0x6099, .subIndex = 2, .length = 4},
+    {.name = "txtAcc", .labelId = TextId::Accelleration, .object = 0x609A, .subIndex = 0, .length = 4},
+    {.name = "txtOffset", .labelId = TextId::HomeOffset, .object = 0x607C, .subIndex = 0, .length = 4},
 };
 
 } // namespace
@@ -54,12 +54,12 @@ frmHoming::frmHoming(QWidget *parent)
 void frmHoming::SetCaptions()
 {
     RemoteScreen::SetCaptions();
-    cmdStartHoming->setText(modVBLM_RTR::GetText(420));
-    cmdWriteMethod->setText(modVBLM_RTR::GetText(422));
-    cmdReadMethod->setText(modVBLM_RTR::GetText(424));
-    fraRelAbs->setTitle(modVBLM_RTR::GetText(444));
-    lblActPosCaption->setText(modVBLM_RTR::GetText(450));
-    lblMethodCaption->setText(modVBLM_RTR::GetText(452));
+    cmdStartHoming->setText(modVBLM_RTR::GetText(TextId::StartHoming));
+    cmdWriteMethod->setText(modVBLM_RTR::GetText(TextId::Write));
+    cmdReadMethod->setText(modVBLM_RTR::GetText(TextId::Read));
+    fraRelAbs->setTitle(modVBLM_RTR::GetText(TextId::HomingValues));
+    lblActPosCaption->setText(modVBLM_RTR::GetText(TextId::ActualPosition));
+    lblMethodCaption->setText(modVBLM_RTR::GetText(TextId::Method));
 }
 
 void frmHoming::setPosition(int32_t value)

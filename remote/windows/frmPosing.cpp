@@ -34,24 +34,24 @@ const QVector<PollObject> polled{
     {0x6041, 0},
 };
 
-const RemoteScreen::Screen posingScreen{1, 718, 750, 742, "ErrWriteValues"};
+const RemoteScreen::Screen posingScreen{1, TextId::RemoteControlProfilePositioningMode, TextId::SetProfilePositioningMode, TextId::Settings, "ErrWriteValues"};
 
 // In the order of Get Values and Set Values; on the window the three
 // parameters read Speed P-Gain, Speed I-Gain, Max. Torque.
 const QVector<RemoteScreen::SettingField> settings{
-    {.name = "txtVelo", .labelId = 772, .object = 0x6081, .subIndex = 0, .length = 4, .unit = "rpm"},
-    {.name = "txtAcc", .labelId = 770, .object = 0x6083, .subIndex = 0, .length = 4, .unit = "rpm/s"},
-    {.name = "txtDec", .labelId = 768, .object = 0x6084, .subIndex = 0, .length = 4, .unit = "rpm/s"},
-    {.name = "txtPGain", .labelId = 766, .object = 0x60FB, .subIndex = 1, .length = 2, .unit = "%"},
-    {.name = "txtSpeedFwd", .labelId = 764, .object = 0x60FB, .subIndex = 2, .length = 2, .unit = "%/100"},
-    {.name = "txtTrPosWin", .labelId = 762, .object = 0x60FB, .subIndex = 3, .length = 4, .unitId = 758},
-    {.name = "txtTrSpdWin", .labelId = 760, .object = 0x60FB, .subIndex = 4, .length = 2, .unit = "rpm"},
-    {.name = "txtMaxTorque", .labelId = 756, .object = 0x2003, .subIndex = 0, .length = 2, .unit = "%",
-     .toolTipId = 748, .row = 9},
-    {.name = "txtPSpeed", .labelId = 754, .object = 0x2048, .subIndex = 0, .length = 2, .unit = "%/100",
-     .toolTipId = 746, .row = 7},
-    {.name = "txtISpeed", .labelId = 752, .object = 0x2049, .subIndex = 0, .length = 2, .unit = "%/100",
-     .toolTipId = 744, .row = 8},
+    {.name = "txtVelo", .labelId = TextId::Velocity, .object = 0x6081, .subIndex = 0, .length = 4, .unit = "rpm"},
+    {.name = "txtAcc", .labelId = TextId::Acceleration, .object = 0x6083, .subIndex = 0, .length = 4, .unit = "rpm/s"},
+    {.name = "txtDec", .labelId = TextId::Deceleration, .object = 0x6084, .subIndex = 0, .length = 4, .unit = "rpm/s"},
+    {.name = "txtPGain", .labelId = TextId::PosPGain, .object = 0x60FB, .subIndex = 1, .length = 2, .unit = "%"},
+    {.name = "txtSpeedFwd", .labelId = TextId::SpeedFwd, .object = 0x60FB, .subIndex = 2, .length = 2, .unit = "%/100"},
+    {.name = "txtTrPosWin", .labelId = TextId::TRPosWin, .object = 0x60FB, .subIndex = 3, .length = 4, .unitId = TextId::Incr},
+    {.name = "txtTrSpdWin", .labelId = TextId::TRSpeedWin, .object = 0x60FB, .subIndex = 4, .length = 2, .unit = "rpm"},
+    {.name = "txtMaxTorque", .labelId = TextId::PosMaxTorque, .object = 0x2003, .subIndex = 0, .length = 2, .unit = "%",
+     .toolTipId = TextId::P3, .row = 9},
+    {.name = "txtPSpeed", .labelId = TextId::SpeedPGain, .object = 0x2048, .subIndex = 0, .length = 2, .unit = "%/100",
+     .toolTipId = TextId::P72, .row = 7},
+    {.name = "txtISpeed", .labelId = TextId::SpeedIGain, .object = 0x2049, .subIndex = 0, .length = 2, .unit = "%/100",
+     .toolTipId = TextId::P73, .row = 8},
 };
 
 const char *const InitialTargets[3] = {"0", "1000", "100000"};
@@ -166,17 +166,17 @@ frmPosing::frmPosing(QWidget *parent)
 void frmPosing::SetCaptions()
 {
     RemoteScreen::SetCaptions();
-    fraPositions->setTitle(modVBLM_RTR::GetText(720));
-    optFormat[2]->setText(modVBLM_RTR::GetText(722));
-    lblActPosLabel->setText(modVBLM_RTR::GetText(450));
-    lblTargReach->setText(modVBLM_RTR::GetText(726));
-    lblLimAct->setText(modVBLM_RTR::GetText(724));
-    optAbsolute->setText(modVBLM_RTR::GetText(728));
-    optRelative->setText(modVBLM_RTR::GetText(730));
-    chkImmed->setText(modVBLM_RTR::GetText(732));
+    fraPositions->setTitle(modVBLM_RTR::GetText(TextId::Position));
+    optFormat[2]->setText(modVBLM_RTR::GetText(TextId::Hex));
+    lblActPosLabel->setText(modVBLM_RTR::GetText(TextId::ActualPosition));
+    lblTargReach->setText(modVBLM_RTR::GetText(TextId::TargetReached));
+    lblLimAct->setText(modVBLM_RTR::GetText(TextId::LimitAct));
+    optAbsolute->setText(modVBLM_RTR::GetText(TextId::Absolute));
+    optRelative->setText(modVBLM_RTR::GetText(TextId::Relative));
+    chkImmed->setText(modVBLM_RTR::GetText(TextId::ChangeImmediatly));
     for (int i = 0; i < 3; ++i) {
-        cmdGotoPos[i]->setText(modVBLM_RTR::GetText(734));
-        lblTargetPos[i]->setText(modVBLM_RTR::GetText(736 + 2 * i));
+        cmdGotoPos[i]->setText(modVBLM_RTR::GetText(TextId::GotoPosition));
+        lblTargetPos[i]->setText(modVBLM_RTR::GetText(TextId::TargetPos1 + 2 * i));
     }
 }
 

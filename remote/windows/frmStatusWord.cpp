@@ -54,9 +54,9 @@ frmStatusWord::frmStatusWord(QWidget *parent)
 
 void frmStatusWord::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(916));
-    Frame1->setTitle(modVBLM_RTR::GetText(916));
-    lblLabel[StatusWordBits::Count]->setText(modVBLM_RTR::GetText(918));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::StatusWord));
+    Frame1->setTitle(modVBLM_RTR::GetText(TextId::StatusWord));
+    lblLabel[StatusWordBits::Count]->setText(modVBLM_RTR::GetText(TextId::ValueHex));
 }
 
 void frmStatusWord::Form_Load()

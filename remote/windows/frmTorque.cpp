@@ -17,16 +17,16 @@ const QVector<PollObject> polled{
     {0x6077, 0},
 };
 
-const RemoteScreen::Screen torqueScreen{4, 938, 944, 426, "WriteValues"};
+const RemoteScreen::Screen torqueScreen{4, TextId::RemoteControlTorqueProfileMode, TextId::SetTorqueProfileMode, TextId::SettingsDec, "WriteValues"};
 
 // In the order of Get Values. The torque slope and the profile type are the
 // drive's own and only shown; Set Values writes
 // P3 and P5, under the parameter rules of the communication object.
 const QVector<RemoteScreen::SettingField> settings{
-    {.name = "txtSlope", .labelId = 952, .object = 0x6087, .subIndex = 0, .length = 4, .written = false},
-    {.name = "txtProfile", .labelId = 950, .object = 0x6088, .subIndex = 0, .length = 2, .written = false},
-    {.name = "txtIqMax", .labelId = 946, .object = 0x2003, .subIndex = 0, .length = 2, .toolTipId = 748},
-    {.name = "txtMax", .labelId = 948, .object = 0x2005, .subIndex = 0, .length = 2, .toolTipId = 942},
+    {.name = "txtSlope", .labelId = TextId::TorqueSlope, .object = 0x6087, .subIndex = 0, .length = 4, .written = false},
+    {.name = "txtProfile", .labelId = TextId::TProfileType, .object = 0x6088, .subIndex = 0, .length = 2, .written = false},
+    {.name = "txtIqMax", .labelId = TextId::MaxTorque, .object = 0x2003, .subIndex = 0, .length = 2, .toolTipId = TextId::P3},
+    {.name = "txtMax", .labelId = TextId::MaxSpeed, .object = 0x2005, .subIndex = 0, .length = 2, .toolTipId = TextId::P5},
 };
 
 } // namespace
@@ -54,12 +54,12 @@ frmTorque::frmTorque(QWidget *parent)
 void frmTorque::SetCaptions()
 {
     RemoteScreen::SetCaptions();
-    cmdRun->setText(modVBLM_RTR::GetText(940));
-    cmdWriteTargetVelo->setText(modVBLM_RTR::GetText(422));
-    cmdReadTargetPos->setText(modVBLM_RTR::GetText(424));
-    fraRelAbs->setTitle(modVBLM_RTR::GetText(954));
-    lblActValCaption->setText(modVBLM_RTR::GetText(956));
-    lblTargetCaption->setText(modVBLM_RTR::GetText(958));
+    cmdRun->setText(modVBLM_RTR::GetText(TextId::Run));
+    cmdWriteTargetVelo->setText(modVBLM_RTR::GetText(TextId::Write));
+    cmdReadTargetPos->setText(modVBLM_RTR::GetText(TextId::Read));
+    fraRelAbs->setTitle(modVBLM_RTR::GetText(TextId::TorqueValues));
+    lblActValCaption->setText(modVBLM_RTR::GetText(TextId::ActualTorque));
+    lblTargetCaption->setText(modVBLM_RTR::GetText(TextId::TargetTorque));
 }
 
 void frmTorque::setActualTorque(int32_t value)

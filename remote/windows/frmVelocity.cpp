@@ -20,17 +20,17 @@ const QVector<PollObject> polled{
     {0x6043, 0},
 };
 
-const RemoteScreen::Screen velocityScreen{2, 980, 982, 426, "WriteValues"};
+const RemoteScreen::Screen velocityScreen{2, TextId::RemoteControlVelocityMode, TextId::SetVelocityMode, TextId::SettingsDec, "WriteValues"};
 
 // The ramps (a delta speed over a delta time) and the limits of velocity
 // mode, in the order of Get Values and Set Values.
 const QVector<RemoteScreen::SettingField> settings{
-    {.name = "txtAccSpeed", .labelId = 994, .object = 0x6048, .subIndex = 1, .length = 4},
-    {.name = "txtAccTime", .labelId = 992, .object = 0x6048, .subIndex = 2, .length = 2},
-    {.name = "txtDecSpeed", .labelId = 990, .object = 0x6049, .subIndex = 1, .length = 4},
-    {.name = "txtDecTime", .labelId = 988, .object = 0x6049, .subIndex = 2, .length = 2},
-    {.name = "txtMin", .labelId = 986, .object = 0x6046, .subIndex = 1, .length = 4},
-    {.name = "txtMax", .labelId = 984, .object = 0x6046, .subIndex = 2, .length = 4},
+    {.name = "txtAccSpeed", .labelId = TextId::AccSpeed, .object = 0x6048, .subIndex = 1, .length = 4},
+    {.name = "txtAccTime", .labelId = TextId::AccTime, .object = 0x6048, .subIndex = 2, .length = 2},
+    {.name = "txtDecSpeed", .labelId = TextId::DecSpeed, .object = 0x6049, .subIndex = 1, .length = 4},
+    {.name = "txtDecTime", .labelId = TextId::DecTime, .object = 0x6049, .subIndex = 2, .length = 2},
+    {.name = "txtMin", .labelId = TextId::MinAmount, .object = 0x6046, .subIndex = 1, .length = 4},
+    {.name = "txtMax", .labelId = TextId::MaxAmount, .object = 0x6046, .subIndex = 2, .length = 4},
 };
 
 } // namespace
@@ -66,13 +66,13 @@ frmVelocity::frmVelocity(QWidget *parent)
 void frmVelocity::SetCaptions()
 {
     RemoteScreen::SetCaptions();
-    cmdRun->setText(modVBLM_RTR::GetText(940));
-    cmdWriteTargetVelo->setText(modVBLM_RTR::GetText(422));
-    cmdReadTargetPos->setText(modVBLM_RTR::GetText(424));
-    fraRelAbs->setTitle(modVBLM_RTR::GetText(996));
-    lblEffortCaption->setText(modVBLM_RTR::GetText(998));
-    lblActValCaption->setText(modVBLM_RTR::GetText(1000));
-    lblTargetCaption->setText(modVBLM_RTR::GetText(1002));
+    cmdRun->setText(modVBLM_RTR::GetText(TextId::Run));
+    cmdWriteTargetVelo->setText(modVBLM_RTR::GetText(TextId::Write));
+    cmdReadTargetPos->setText(modVBLM_RTR::GetText(TextId::Read));
+    fraRelAbs->setTitle(modVBLM_RTR::GetText(TextId::VelocityValues));
+    lblEffortCaption->setText(modVBLM_RTR::GetText(TextId::ControlEffort));
+    lblActValCaption->setText(modVBLM_RTR::GetText(TextId::ActualValue));
+    lblTargetCaption->setText(modVBLM_RTR::GetText(TextId::TargetVelocity));
 }
 
 void frmVelocity::setActualVelocity(int32_t value)

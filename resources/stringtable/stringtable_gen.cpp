@@ -1,15 +1,19 @@
 // Turns the string table (resources/strings.tsv) into a C++ source at build
-// time, so the program carries its texts without reading a file at run time.
+// time, so the program carries its texts without reading a file at run time,
+// and into the header of the texts' names, TextId::<name> = <id>, through
+// which the code names a text.
 //
-// Each line: <id> TAB <English> TAB <German>; '#' lines and empty lines are
-// comments; \n, \r, \t and \\ are escapes in the texts. The German text of id
-// n is served at id n + 2640. Any malformed line stops the build with its
-// line number, so a broken table never reaches the program.
+// Each line: <id> TAB <name> TAB <English> TAB <German>; '#' lines and empty
+// lines are comments; \n, \r, \t and \\ are escapes in the texts. The German
+// text of id n is served at id n + 2640. Any malformed line stops the build
+// with its line number, so a broken table never reaches the program.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,11 +66,24 @@ std::string cLiteral(const std::string &text)
     return out + "\"";
 }
 
-bool readTable(const std::string &file, std::map<long, std::string> &texts)
+struct Text {
+    std::string name;
+    std::string english;
+};
+
+bool isIdentifier(const std::string &name)
+{
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool readTable(const std::string &file, std::map<long, std::string> &texts, std::map<long, Text> &named)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return fail(file, 0, "cannot be read");
+    std::set<std::string> names;
     std::string line;
     int lineNo = 0;
     while (std::getline(in, line)) {
@@ -84,8 +101,8 @@ bool readTable(const std::string &file, std::map<long, std::string> &texts)
             fields.push_back(field);
         if (line.back() == '\t')
             fields.emplace_back();
-        if (fields.size() != 3)
-            return fail(file, lineNo, "expected <id> TAB <English> TAB <German>");
+        if (fields.size() != 4)
+            return fail(file, lineNo, "expected <id> TAB <name> TAB <English> TAB <German>");
         const std::string &idText = fields[0];
         if (idText.empty() || idText.size() > 5
             || !std::all_of(idText.begin(), idText.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -93,11 +110,46 @@ bool readTable(const std::string &file, std::map<long, std::string> &texts)
         const long id = std::stol(idText);
         if (id >= GermanOffset)
             return fail(file, lineNo, "an English id must be below 2640");
+        const std::string &name = fields[1];
+        if (!isIdentifier(name))
+            return fail(file, lineNo, "the name is no identifier (a letter, then letters and digits): " + name);
+        if (!names.insert(name).second)
+            return fail(file, lineNo, "the name " + name + " is given twice");
         std::string english, german;
-        if (!unescape(fields[1], english) || !unescape(fields[2], german))
+        if (!unescape(fields[2], english) || !unescape(fields[3], german))
             return fail(file, lineNo, "unknown escape (only \\n \\r \\t \\\\)");
         if (!texts.emplace(id, english).second || !texts.emplace(id + GermanOffset, german).second)
             return fail(file, lineNo, "id " + idText + " is given twice");
+        named.emplace(id, Text{name, english});
+    }
+    return true;
+}
+
+// A text as a comment: its first line, at most 60 characters.
+std::string commentText(const std::string &text)
+{
+    std::string shown = text.substr(0, text.find_first_of("\r\n"));
+    if (shown.size() > 60)
+        shown = shown.substr(0, 57) + "...";
+    return "\"" + shown + "\"";
+}
+
+// Written only when the content changed, so an unchanged table rebuilds nothing.
+bool writeIfChanged(const std::string &path, const std::string &generated)
+{
+    {
+        std::ifstream old(path, std::ios::binary);
+        std::stringstream oldText;
+        oldText << old.rdbuf();
+        if (old && oldText.str() == generated)
+            return true;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << generated;
+    file.close();
+    if (!file) {
+        std::cerr << path << ": cannot be written\n";
+        return false;
     }
     return true;
 }
@@ -106,12 +158,13 @@ bool readTable(const std::string &file, std::map<long, std::string> &texts)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: stringtable_gen <strings.tsv> <output.cpp>\n";
+    if (argc != 4) {
+        std::cerr << "usage: stringtable_gen <strings.tsv> <output.cpp> <TextId.h>\n";
         return 2;
     }
     std::map<long, std::string> texts;
-    if (!readTable(argv[1], texts))
+    std::map<long, Text> named;
+    if (!readTable(argv[1], texts, named))
         return 1;
 
     std::ostringstream out;
@@ -125,21 +178,18 @@ int main(int argc, char **argv)
            "const int entryCount = " << texts.size() << ";\n"
            "}\n";
 
-    // Written only when the content changed, so an unchanged table rebuilds nothing.
-    const std::string generated = out.str();
-    {
-        std::ifstream old(argv[2], std::ios::binary);
-        std::stringstream oldText;
-        oldText << old.rdbuf();
-        if (old && oldText.str() == generated)
-            return 0;
-    }
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-    file << generated;
-    file.close();
-    if (!file) {
-        std::cerr << argv[2] << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    std::ostringstream header;
+    header << "// Generated from strings.tsv at build time; edit the table, not this file.\n"
+              "#pragma once\n\n"
+              "#include <cstdint>\n\n"
+              "// The program's texts by name, each with its id in the string table:\n"
+              "// modVBLM_RTR::GetText(TextId::<name>) gives the text in the current\n"
+              "// language (the German text stands at the id + 2640).\n"
+              "namespace TextId {\n";
+    for (const auto &[id, text] : named)
+        header << "inline constexpr int32_t " << text.name << " = " << id << ";  // " << commentText(text.english)
+               << "\n";
+    header << "}\n";
+
+    return writeIfChanged(argv[2], out.str()) && writeIfChanged(argv[3], header.str()) ? 0 : 1;
 }

@@ -175,10 +175,10 @@ frmCtrlScheme::frmCtrlScheme(QWidget *parent)
 
 void frmCtrlScheme::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(320));
-    cmdSelectControl->setText(modVBLM_RTR::GetText(322));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::ControlScheme));
+    cmdSelectControl->setText(modVBLM_RTR::GetText(TextId::SelectControl));
     FitCaption(cmdSelectControl);
-    lblFluxRef->setText(modVBLM_RTR::GetText(324));
+    lblFluxRef->setText(modVBLM_RTR::GetText(TextId::FluxRef));
 }
 
 void frmCtrlScheme::Form_Load()
@@ -217,7 +217,7 @@ void frmCtrlScheme::UpdateCtrlImg()
     QString modeText;
     for (int32_t id : view.modeTextIds)
         modeText += modVBLM_RTR::GetText(id);
-    setWindowTitle(modVBLM_RTR::GetText(338) + modeText);
+    setWindowTitle(modVBLM_RTR::GetText(TextId::ControlSchemeLead) + modeText);
     // A mode without a diagram keeps the one shown after the report.
     if (!modWinUtil::ConfigStep(QStringLiteral("UpdateCtrlImg"), [&] { imgCtrlDiagr->ShowDiagram(view.pictureKey); }))
         return;

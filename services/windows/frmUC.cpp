@@ -41,6 +41,6 @@ frmUC::frmUC(QWidget *parent) : QDialog(parent)
 
 void frmUC::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(960));
-    Command1->setText(modVBLM_RTR::GetText(104));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::UnderConstruction));
+    Command1->setText(modVBLM_RTR::GetText(TextId::OK));
 }

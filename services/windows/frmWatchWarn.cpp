@@ -36,11 +36,11 @@ frmWatchWarn::frmWatchWarn(QWidget *parent) : QDialog(parent)
 
 void frmWatchWarn::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(1004));
-    lblMsg->setText(modVBLM_RTR::GetText(1010));
-    chkNoShowAgain->setText(modVBLM_RTR::GetText(1008));
-    cmdOK->setText(modVBLM_RTR::GetText(1006));
-    cmdCancel->setText(modVBLM_RTR::GetText(110));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::Attention));
+    lblMsg->setText(modVBLM_RTR::GetText(TextId::TheWatchFunctionHasHighCommunication));
+    chkNoShowAgain->setText(modVBLM_RTR::GetText(TextId::DontShowThisMessageAgain));
+    cmdOK->setText(modVBLM_RTR::GetText(TextId::Ok));
+    cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
 }
 
 void frmWatchWarn::showEvent(QShowEvent *event)

@@ -79,8 +79,8 @@ frmExtBoard::frmExtBoard(QWidget *parent)
 
 void frmExtBoard::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(388));
-    fraSubCons->setTitle(modVBLM_RTR::GetText(390));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::ExtensionBoard));
+    fraSubCons->setTitle(modVBLM_RTR::GetText(TextId::SubDConnectors));
 }
 
 void frmExtBoard::ShowForm()

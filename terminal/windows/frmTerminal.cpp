@@ -91,7 +91,7 @@ frmTerminal::frmTerminal(QWidget *parent)
 
 void frmTerminal::SetCaptions()
 {
-    setWindowTitle(modVBLM_RTR::GetText(920));
+    setWindowTitle(modVBLM_RTR::GetText(TextId::Terminal));
 }
 
 void frmTerminal::setAnaOut(int16_t value)

@@ -186,8 +186,8 @@ TEST_F(AdjustAnaIn, EveryRefusedWriteOfSetValuesIsToldAndTheSequenceGoesOn)
     window->txtAdc0V->setText(QStringLiteral("5"));
     window->txtAdc10V->setText(QStringLiteral("4090"));
     window->cmdSetValues->click();
-    EXPECT_EQ(messages(*prompt), (QStringList{modVBLM_RTR::GetText(146), modVBLM_RTR::GetText(154),
-                                       modVBLM_RTR::GetText(156)}));
+    EXPECT_EQ(messages(*prompt), (QStringList{modVBLM_RTR::GetText(TextId::UnableToSetServiceMode), modVBLM_RTR::GetText(TextId::UnableToSetADCValue0V),
+                                       modVBLM_RTR::GetText(TextId::UnableToSetADCValue10V)}));
     ASSERT_EQ(p997Writes().size(), 2);
     EXPECT_EQ(p997Writes().last(), exitValue());
 }

@@ -284,8 +284,8 @@ TEST_F(DisplayWindow, DriveFrontHasThePanelAndLedsAtTheirPlaces)
 
     useLanguage(2);
     window->lblVBLMTrigger_Change();
-    EXPECT_EQ(window->windowTitle(), modVBLM_RTR::GetText(350));
-    EXPECT_EQ(child<QPushButton>("cmdSwReset")->text(), modVBLM_RTR::GetText(352));
+    EXPECT_EQ(window->windowTitle(), modVBLM_RTR::GetText(TextId::Display));
+    EXPECT_EQ(child<QPushButton>("cmdSwReset")->text(), modVBLM_RTR::GetText(TextId::SWReset));
     EXPECT_NE(child<QPushButton>("cmdSwReset")->text(), QStringLiteral("SW Reset"));
 }
 
@@ -296,7 +296,7 @@ TEST_F(DisplayWindow, SwResetAsksBeforeResettingTheDrive)
     prompt->answerMsgBox(Mb::No);
     QTest::mouseClick(child<QPushButton>("cmdSwReset"), Qt::LeftButton);
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, modVBLM_RTR::GetText(1252));
+    EXPECT_EQ(prompt->calls()[0].text, modVBLM_RTR::GetText(TextId::AreYouSureToPerformA));
 }
 
 TEST_F(DisplayWindow, PanelOpensTheDisplayMenuOnAnyButton)

@@ -434,10 +434,10 @@ TEST_F(CtrlSchemeWindow, TextsFollowTheLanguage)
     scheme()->ShowForm();
     useLanguage(2);
     scheme()->lblVBLMTrigger_Change();
-    EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdSelectControl"))->text(), modVBLM_RTR::GetText(322));
-    EXPECT_EQ(text("lblFluxRef"), modVBLM_RTR::GetText(324));
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdSelectControl"))->text(), modVBLM_RTR::GetText(TextId::SelectControl));
+    EXPECT_EQ(text("lblFluxRef"), modVBLM_RTR::GetText(TextId::FluxRef));
     scheme()->UpdateForm();
     EXPECT_EQ(scheme()->windowTitle(),
-              modVBLM_RTR::GetText(338) + modVBLM_RTR::GetText(330) + modVBLM_RTR::GetText(240));
+              modVBLM_RTR::GetText(TextId::ControlSchemeLead) + modVBLM_RTR::GetText(TextId::VelocityControl) + modVBLM_RTR::GetText(TextId::SynchronousMotor));
     EXPECT_NE(scheme()->windowTitle(), QStringLiteral("Control Scheme - Velocity Control, Synchronous Motor"));
 }

@@ -96,13 +96,13 @@ TEST_F(Localization, TheLanguageComesFromTheSwitchTheSettingsFileOrTheDialog)
         ScriptedPromptInstaller prompt;
         if (c.dialogRow >= 0)
             prompt->answerDialog(choose(c.dialogRow));
-        const QString text = modVBLM_RTR::GetText(1200);
+        const QString text = modVBLM_RTR::GetText(TextId::ErrorReportHead);
         EXPECT_EQ(gLanguage, c.language) << c.commandLine << " / " << c.stored;
         EXPECT_EQ(text, c.language == 2 ? QStringLiteral("Fehler (") : QStringLiteral("Error (")) << c.commandLine;
         EXPECT_EQ(storedLanguage(), c.storedAfter) << c.commandLine << " / " << c.stored;
         EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::Dialog).size(), c.dialogRow >= 0 ? 1 : 0);
         // The choice is made once per run.
-        modVBLM_RTR::GetText(1202);
+        modVBLM_RTR::GetText(TextId::InModule);
         EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::Dialog).size(), c.dialogRow >= 0 ? 1 : 0);
     }
 }
@@ -128,7 +128,7 @@ TEST_F(Localization, TheDialogOnlyClosesWithALanguageChosen)
         QTest::mouseDClick(d.lstLanguages->viewport(), Qt::LeftButton, {}, german);
         EXPECT_FALSE(d.isVisible());
     });
-    modVBLM_RTR::GetText(1200);
+    modVBLM_RTR::GetText(TextId::ErrorReportHead);
     EXPECT_EQ(prompt->beeps(), 1);
     EXPECT_EQ(gLanguage, 2);
     EXPECT_FALSE(prompt->waitCursor());
@@ -144,7 +144,7 @@ TEST_F(Localization, AFailureWhileChoosingOffersRetry)
     });
     prompt->answerMsgBox(Mb::Retry);
     prompt->answerDialog(choose(1));
-    EXPECT_EQ(modVBLM_RTR::GetText(1200), QStringLiteral("Fehler ("));
+    EXPECT_EQ(modVBLM_RTR::GetText(TextId::ErrorReportHead), QStringLiteral("Fehler ("));
     const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory(Code7)"));
@@ -163,7 +163,7 @@ protected:
     void SetCaptions() override
     {
         ++applied;
-        setText(modVBLM_RTR::GetText(1200));
+        setText(modVBLM_RTR::GetText(TextId::ErrorReportHead));
         if (during)
             during();
     }
@@ -228,7 +228,7 @@ TEST_F(Localization, QuestionsAnswerInTheProgramsLanguage)
 {
     modVBLM_RTR::SetCommandLine(QStringLiteral("/L=English"));
     ScriptedPromptInstaller prompt;
-    modVBLM_RTR::GetText(1200);
+    modVBLM_RTR::GetText(TextId::ErrorReportHead);
     EXPECT_EQ(questionButtons(), QStringList({QStringLiteral("No"), QStringLiteral("Yes")}));
 
     prompt->answerDialog(choose(1));

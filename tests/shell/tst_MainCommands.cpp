@@ -237,10 +237,10 @@ TEST_F(MainMenuCommands, ALanguageChangeReappliesTheTextsOfEveryOpenWindow)
     main->mnuOLanguage->trigger();
 
     EXPECT_EQ(gLanguage, 2);
-    EXPECT_EQ(main->mnuFile->title(), modVBLM_RTR::GetText(508));
+    EXPECT_EQ(main->mnuFile->title(), modVBLM_RTR::GetText(TextId::File));
     EXPECT_NE(main->mnuFile->title(), englishMenu);
-    EXPECT_EQ(main->ButtonByKey(QStringLiteral("Display"))->toolTip(), modVBLM_RTR::GetText(474));
-    EXPECT_EQ(main->mnuPCMShowEnc->text(), modVBLM_RTR::GetText(598));
+    EXPECT_EQ(main->ButtonByKey(QStringLiteral("Display"))->toolTip(), modVBLM_RTR::GetText(TextId::ShowDisplayWindow));
+    EXPECT_EQ(main->mnuPCMShowEnc->text(), modVBLM_RTR::GetText(TextId::ShowEncoder));
     EXPECT_NE(about->windowTitle(), englishAbout);
     EXPECT_NE(terminal->windowTitle(), englishTerminal);
     // Hidden windows take the language as well.
@@ -294,7 +294,7 @@ TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
 {
     addTwoPolePairs();
     ScriptedPromptInstaller prompt;
-    const QString title = modVBLM_RTR::GetText(602);
+    const QString title = modVBLM_RTR::GetText(TextId::LinerRotaryConversion);
 
     // 0 ends the command quietly and asks again next time; text that is not
     // a number is reported and leaves the conversion unknown.

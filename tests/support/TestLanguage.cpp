@@ -7,5 +7,5 @@ void useLanguage(int32_t language)
 {
     modVBLM_RTR::SetCommandLine(language == 2 ? QStringLiteral("/L=Deutsch") : QStringLiteral("/L=English"));
     gLanguage = 0;
-    modVBLM_RTR::GetText(1200);
+    modVBLM_RTR::GetText(TextId::ErrorReportHead);
 }
