@@ -1,6 +1,7 @@
 #include "scheme/CtrlSchemeModel.h"
 
 #include "params/modParamSet.h"
+#include "platform/RuntimeError.h"
 #include "resources/TextId.h"
 
 #include <QLocale>
@@ -11,13 +12,7 @@ namespace CtrlSchemeModel {
 
 namespace {
 
-constexpr int32_t ObjP1 = 0x2001;     // acceleration time: the velocity ramps
-constexpr int32_t ObjP22 = 0x2016;    // control location
 constexpr int32_t ObjP23 = 0x2017;    // control mode
-constexpr int32_t ObjP25 = 0x2019;    // switching frequency
-constexpr int32_t ObjP72 = 0x2048;    // speed controller gain
-constexpr int32_t ObjP75 = 0x204B;    // current controller gain
-constexpr int32_t ObjP77 = 0x204D;    // flux controller gain
 constexpr int32_t NoObject = -1;
 
 // Bit 15 of monitor sub-index 5: the drive's vector values are valid.
@@ -26,12 +21,14 @@ constexpr double PlotLimit = 100.0;
 
 struct HotSpotDef {
     QRect twips;
-    HotSpotAction action;
+    // The pop-up menu it opens; none: the configuration window registered
+    // for it.
+    const char *menu;
 };
 
-HotSpotAction Window(const char *name, int32_t object)
+HotSpotAction Window(const QString &name, int32_t object)
 {
-    return {HotSpotAction::ConfigWindow, QLatin1String(name), object};
+    return {HotSpotAction::ConfigWindow, name, object};
 }
 
 HotSpotAction Menu(const char *name)
@@ -43,20 +40,28 @@ HotSpotAction Menu(const char *name)
 const std::array<HotSpotDef, HotSpotCount> &HotSpots()
 {
     static const std::array<HotSpotDef, HotSpotCount> table{{
-        {QRect(120, 555, 630, 870), Window("frmEditParameter", ObjP22)},     // reference source
-        {QRect(6900, 1020, 735, 975), Window("frmEditParameter", ObjP25)},   // PWM inverter
-        {QRect(8130, 1110, 825, 825), Menu("mnuPCtrlMotor")},                // motor
-        {QRect(1035, 555, 630, 870), Window("frmMaximums", NoObject)},       // limits
-        {QRect(1995, 555, 1050, 870), Window("frmAccDec", ObjP1)},           // ramps
-        {QRect(3375, 555, 1050, 870), Window("frmPI_Ctrl", ObjP72)},         // speed controller
-        {QRect(3375, 1755, 885, 735), Window("frmPI_Ctrl", ObjP77)},         // flux controller
-        {QRect(5445, 555, 1050, 1935), Window("frmPI_Ctrl", ObjP75)},        // current controllers
-        {QRect(4260, 1755, 855, 735), Window("frmBHCurve", NoObject)},       // magnetising curve
-        {QRect(6825, 2775, 870, 630), Window("frmDCBrake", NoObject)},       // DC brake
-        {QRect(9000, 1335, 375, 375), Window("frmFeedback", NoObject)},      // encoder
-        {QRect(3375, 1545, 1050, 945), Window("frmUfPerCurve", NoObject)},   // V/f curve
+        {QRect(120, 555, 630, 870), nullptr},             // reference source
+        {QRect(6900, 1020, 735, 975), nullptr},           // PWM inverter
+        {QRect(8130, 1110, 825, 825), "mnuPCtrlMotor"},   // motor
+        {QRect(1035, 555, 630, 870), nullptr},            // limits
+        {QRect(1995, 555, 1050, 870), nullptr},           // ramps
+        {QRect(3375, 555, 1050, 870), nullptr},           // speed controller
+        {QRect(3375, 1755, 885, 735), nullptr},           // flux controller
+        {QRect(5445, 555, 1050, 1935), nullptr},          // current controllers
+        {QRect(4260, 1755, 855, 735), nullptr},           // magnetising curve
+        {QRect(6825, 2775, 870, 630), nullptr},           // DC brake
+        {QRect(9000, 1335, 375, 375), nullptr},           // encoder
+        {QRect(3375, 1545, 1050, 945), nullptr},          // V/f curve
     }};
     return table;
+}
+
+// The configuration window each hot spot opens, as the application
+// registered it; none for a hot spot of a menu or of no window.
+std::array<std::optional<HotSpotAction>, HotSpotCount> &registeredWindows()
+{
+    static std::array<std::optional<HotSpotAction>, HotSpotCount> windows;
+    return windows;
 }
 
 // The diagram of each control mode; a row for "any" motor serves both.
@@ -132,6 +137,23 @@ QRect Pixels(const QRect &twips)
                  twips.height() / TwipsPerPixel);
 }
 
+void RegisterHotSpots(const QString &window, const QVector<HotSpotTarget> &targets)
+{
+    for (const HotSpotTarget &target : targets) {
+        const int index = target.hotSpot;
+        if (index < 0 || index >= HotSpotCount || HotSpots()[static_cast<size_t>(index)].menu != nullptr
+            || registeredWindows()[static_cast<size_t>(index)])
+            throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
+        const int32_t object = target.parameter < 0 ? NoObject : 0x2000 + target.parameter;
+        registeredWindows()[static_cast<size_t>(index)] = Window(window, object);
+    }
+}
+
+void UnregisterHotSpots()
+{
+    registeredWindows().fill(std::nullopt);
+}
+
 QRect HotSpotRect(int index)
 {
     return HotSpots().at(static_cast<size_t>(index)).twips;
@@ -143,14 +165,16 @@ std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode)
         return std::nullopt;
     // In position control the ramp block is the trajectory and the position
     // controller: a menu offers the positioning ramps and the position gain.
-    if (index == 4 && controlMode == PositionControl)
+    if (index == RampsHotSpot && controlMode == PositionControl)
         return Menu("mnuPCtrlPos");
-    return HotSpots()[static_cast<size_t>(index)].action;
+    if (const char *menu = HotSpots()[static_cast<size_t>(index)].menu)
+        return Menu(menu);
+    return registeredWindows()[static_cast<size_t>(index)];
 }
 
 HotSpotAction SelectControlAction()
 {
-    return Window("frmEditParameter", ObjP23);
+    return Window(QStringLiteral("frmEditParameter"), ObjP23);
 }
 
 SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)

@@ -19,9 +19,23 @@ constexpr int16_t NoValue = -32768;
 constexpr int16_t PositionControl = 5;
 constexpr int16_t SynchronousMotor = 1;
 
-constexpr int HotSpotCount = 12;
-// The encoder's hot spot, shown with the encoder picture.
-constexpr int EncoderHotSpot = 10;
+// The hot spots, each over the block of the diagram it opens. The
+// encoder's is shown with the encoder picture.
+enum HotSpotIndex : int {
+    ReferenceSourceHotSpot,
+    InverterHotSpot,
+    MotorHotSpot,
+    LimitsHotSpot,
+    RampsHotSpot,
+    SpeedControllerHotSpot,
+    FluxControllerHotSpot,
+    CurrentControllersHotSpot,
+    MagnetisingCurveHotSpot,
+    DCBrakeHotSpot,
+    EncoderHotSpot,
+    VfCurveHotSpot,
+    HotSpotCount
+};
 // The window's client area and every position below are in twips of a
 // 96 dpi screen (15 to the pixel).
 constexpr int TwipsPerPixel = 15;
@@ -30,7 +44,9 @@ constexpr int ClientHeight = 3690;
 
 // What a click on a hot spot opens: a configuration window of gConfigWindows
 // by its registry name, given a parameter's object index (-1 none), or a
-// pop-up menu of the main window by its name.
+// pop-up menu of the main window by its name. The menus are the diagram's
+// own; which configuration window a hot spot opens, the application
+// registers.
 struct HotSpotAction {
     enum Kind { ConfigWindow, PopupMenu };
     Kind kind;
@@ -51,9 +67,23 @@ const QVector<ControlPlace> &ControlPlaces();
 // A rectangle in twips as pixels of a 96 dpi screen.
 QRect Pixels(const QRect &twips);
 
+// A hot spot that opens a configuration window, and the parameter number
+// it opens it at (-1: none).
+struct HotSpotTarget {
+    int hotSpot;
+    int parameter = -1;
+};
+// The application registers, for each configuration window by its registry
+// name, the hot spots that open it. A hot spot outside 0 to 11, one of a
+// menu or one registered before is a run-time error.
+void RegisterHotSpots(const QString &window, const QVector<HotSpotTarget> &targets);
+// Forgets every registered hot spot: none opens a configuration window.
+void UnregisterHotSpots();
+
 // The rectangle of hot spot index (0 to 11) in twips.
 QRect HotSpotRect(int index);
-// What hot spot index opens in controlMode; none for an index outside 0 to 11.
+// What hot spot index opens in controlMode; none for an index outside 0 to
+// 11 and for a hot spot of no menu that no window is registered for.
 std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode);
 // The select-control button: the control mode P23 in the generic dialog.
 HotSpotAction SelectControlAction();

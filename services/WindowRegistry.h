@@ -7,12 +7,14 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <utility>
+#include <variant>
 
 // A registry of windows keyed by window name, in a fixed order that every
-// walk follows. Each entry holds how to load its window and the window while
-// it is loaded; a window is loaded on its first use and again after it was
-// unloaded.
-template <class W>
+// walk follows. Each entry holds how to load its window, what the
+// application tells of it (Info) and the window while it is loaded; a window
+// is loaded on its first use and again after it was unloaded.
+template <class W, class Info = std::monostate>
 class WindowRegistry {
 public:
     using Factory = std::function<W *()>;
@@ -25,11 +27,11 @@ public:
     }
 
     // Adds key at the end; a key already held is a run-time error.
-    void Add(const QString &key, Factory factory)
+    void Add(const QString &key, Factory factory, Info info = {})
     {
         if (find(key) != nullptr)
             throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
-        m_entries.append({key, std::move(factory), {}});
+        m_entries.append({key, std::move(factory), std::move(info), {}});
     }
 
     int Count() const { return static_cast<int>(m_entries.size()); }
@@ -41,6 +43,8 @@ public:
         return keys;
     }
     bool Contains(const QString &key) const { return find(key) != nullptr; }
+    // What key was added with; an unknown key is a run-time error.
+    const Info &InfoOf(const QString &key) const { return entryOf(key).info; }
 
     // The window of key, loaded (hidden) when it is not; an unknown key is a
     // run-time error.
@@ -84,6 +88,7 @@ private:
     struct Entry {
         QString key;
         Factory factory;
+        Info info;
         QPointer<W> window;
     };
 
@@ -103,13 +108,14 @@ private:
         }
         return nullptr;
     }
-    Entry &entryOf(const QString &key)
+    const Entry &entryOf(const QString &key) const
     {
         const Entry *entry = find(key);
         if (entry == nullptr)
             throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-        return const_cast<Entry &>(*entry);
+        return *entry;
     }
+    Entry &entryOf(const QString &key) { return const_cast<Entry &>(std::as_const(*this).entryOf(key)); }
 
     QVector<Entry> m_entries;
 };

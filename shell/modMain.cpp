@@ -6,29 +6,12 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/windows/frmRw.h"
-#include "ctrlcfg/windows/frmAccDec.h"
-#include "ctrlcfg/windows/frmAnalogInpGrf.h"
-#include "ctrlcfg/windows/frmCfgPosSet.h"
-#include "ctrlcfg/windows/frmCtrlInpSel.h"
-#include "ctrlcfg/windows/frmDCBrake.h"
-#include "ctrlcfg/windows/frmListAndVal.h"
-#include "ctrlcfg/windows/frmPI_Ctrl.h"
-#include "ctrlcfg/windows/frmTestGenerator.h"
-#include "ctrlcfg/windows/frmUfPerCurve.h"
 #include "display/windows/frmDisplay.h"
-#include "motorcfg/windows/frmBHCurve.h"
-#include "motorcfg/windows/frmCatalogMotorValues.h"
-#include "motorcfg/windows/frmFeedback.h"
-#include "motorcfg/windows/frmMaximums.h"
-#include "motorcfg/windows/frmMotorProtection.h"
-#include "motorcfg/windows/frmMotorType.h"
-#include "motorcfg/windows/frmPwrInputType.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
 #include "params/windows/ConfigWindow.h"
-#include "params/windows/frmEditParameter.h"
 #include "params/windows/frmOpenConfig.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
@@ -39,6 +22,7 @@
 #include "remote/windows/frmStatusWord.h"
 #include "remote/windows/frmTorque.h"
 #include "remote/windows/frmVelocity.h"
+#include "scheme/CtrlSchemeModel.h"
 #include "scheme/windows/frmCtrlScheme.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -46,6 +30,7 @@
 #include "services/PromptService.h"
 #include "services/windows/WindowHelpers.h"
 #include "shell/clsWindowPlacement.h"
+#include "shell/ConfigWindowTable.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
 #include "shell/frmPassword.h"
@@ -265,12 +250,6 @@ frmProgress &progress()
 }
 
 template <class T>
-ConfigWindow *loadConfig()
-{
-    return ChildWindow::Load<T>();
-}
-
-template <class T>
 OnlineWindow *loadOnline()
 {
     return ChildWindow::Load<T>();
@@ -339,23 +318,11 @@ void GatherOnlineWindows()
 void GatherConfigWindows()
 {
     gConfigWindows.Clear();
-    gConfigWindows.Add(QStringLiteral("frmEditParameter"), loadConfig<frmEditParameter>);
-    gConfigWindows.Add(QStringLiteral("frmAccDec"), loadConfig<frmAccDec>);
-    gConfigWindows.Add(QStringLiteral("frmAnalogInpGrf"), loadConfig<frmAnalogInpGrf>);
-    gConfigWindows.Add(QStringLiteral("frmBHCurve"), loadConfig<frmBHCurve>);
-    gConfigWindows.Add(QStringLiteral("frmCfgPosSet"), loadConfig<frmCfgPosSet>);
-    gConfigWindows.Add(QStringLiteral("frmDCBrake"), loadConfig<frmDCBrake>);
-    gConfigWindows.Add(QStringLiteral("frmFeedback"), loadConfig<frmFeedback>);
-    gConfigWindows.Add(QStringLiteral("frmCtrlInpSel"), loadConfig<frmCtrlInpSel>);
-    gConfigWindows.Add(QStringLiteral("frmListAndVal"), loadConfig<frmListAndVal>);
-    gConfigWindows.Add(QStringLiteral("frmMaximums"), loadConfig<frmMaximums>);
-    gConfigWindows.Add(QStringLiteral("frmMotorProtection"), loadConfig<frmMotorProtection>);
-    gConfigWindows.Add(QStringLiteral("frmMotorType"), loadConfig<frmMotorType>);
-    gConfigWindows.Add(QStringLiteral("frmCatalogMotorValues"), loadConfig<frmCatalogMotorValues>);
-    gConfigWindows.Add(QStringLiteral("frmPI_Ctrl"), loadConfig<frmPI_Ctrl>);
-    gConfigWindows.Add(QStringLiteral("frmPwrInputType"), loadConfig<frmPwrInputType>);
-    gConfigWindows.Add(QStringLiteral("frmTestGenerator"), loadConfig<frmTestGenerator>);
-    gConfigWindows.Add(QStringLiteral("frmUfPerCurve"), loadConfig<frmUfPerCurve>);
+    CtrlSchemeModel::UnregisterHotSpots();
+    for (const ConfigWindowRow &row : ConfigWindowTable::Rows()) {
+        gConfigWindows.Add(row.key, row.load, row.parameters);
+        CtrlSchemeModel::RegisterHotSpots(row.key, row.hotSpots);
+    }
 }
 
 namespace {

@@ -48,8 +48,10 @@ QString VersionBuildText();
 // Builds the registry of the twelve online windows in its fixed order and
 // loads each window hidden (it reads its saved position).
 void GatherOnlineWindows();
-// Builds the registry of the seventeen configuration windows in its fixed
-// order; each window loads on its first use.
+// Builds the registry of the seventeen configuration windows from the rows
+// of ConfigWindowTable, in their order, with the parameters each serves, and
+// registers the control-scheme hot spots that open them; each window loads
+// on its first use.
 void GatherConfigWindows();
 
 // The exit check, run whenever the main window is asked to close. While a

@@ -1,3 +1,3 @@
 #include "params/windows/ConfigWindow.h"
 
-WindowRegistry<ConfigWindow> gConfigWindows;
+WindowRegistry<ConfigWindow, QVector<ParRange>> gConfigWindows;

@@ -4,6 +4,7 @@
 #include "services/windows/ChildWindow.h"
 
 #include <QString>
+#include <QVector>
 #include <cstdint>
 
 // The contract of the seventeen configuration windows.
@@ -23,5 +24,13 @@ protected:
     using ChildWindow::ChildWindow;
 };
 
-// The seventeen configuration windows in their fixed order.
-extern WindowRegistry<ConfigWindow> gConfigWindows;
+// Parameter numbers, both ends included.
+struct ParRange {
+    int first;
+    int last;
+};
+
+// The seventeen configuration windows in their fixed order, each with the
+// parameter numbers it serves: the dispatcher gives a parameter to the first
+// window that holds it.
+extern WindowRegistry<ConfigWindow, QVector<ParRange>> gConfigWindows;

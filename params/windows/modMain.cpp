@@ -18,44 +18,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <cmath>
-#include <initializer_list>
 
 namespace modMain {
 
 namespace {
 
 const QString EditParameter = QStringLiteral("frmEditParameter");
-
-// Parameter numbers, both ends included.
-struct ParRange {
-    int first;
-    int last;
-};
-
-struct DispatchRow {
-    const char *window;
-    std::initializer_list<ParRange> parameters;
-};
-
-// The first row that holds a parameter wins: P74 belongs to the limits, P106
-// to P109 to the feedback. No row leads to the motor catalog window.
-const DispatchRow DispatchTable[] = {
-    {"frmAccDec", {{1, 1}, {2, 2}, {6, 6}, {7, 7}, {90, 90}, {603, 603}, {604, 604}}},
-    {"frmAnalogInpGrf", {{30, 30}, {31, 31}, {34, 34}, {35, 35}, {37, 37}, {38, 38}, {32, 32}}},
-    {"frmBHCurve", {{114, 116}}},
-    {"frmDCBrake", {{80, 81}}},
-    {"frmCtrlInpSel", {{40, 44}, {45, 49}, {50, 54}, {610, 614}, {500, 504}, {520, 524}, {530, 534}, {540, 544}}},
-    {"frmCfgPosSet", {{700, 797}}},
-    {"frmListAndVal", {{55, 55}, {56, 56}, {57, 57}, {58, 58}, {550, 552}, {570, 572}}},
-    {"frmMaximums", {{4, 4}, {5, 5}, {8, 8}, {3, 3}, {74, 74}, {221, 221}}},
-    {"frmMotorProtection", {{120, 121}}},
-    {"frmPI_Ctrl", {{72, 78}}},
-    {"frmTestGenerator", {{230, 233}}},
-    {"frmUfPerCurve", {{60, 63}}},
-    {"frmPwrInputType", {{240, 253}}},
-    {"frmFeedback", {{69, 71}, {106, 109}, {126, 127}}},
-    {"frmMotorType", {{100, 113}}},
-};
 
 const clsParamTag &paramOfTag(const QWidget *ctl)
 {
@@ -144,10 +112,10 @@ void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
 QString ConfigWindowOf(int32_t iObj)
 {
     const int number = iObj - 0x2000;
-    for (const DispatchRow &row : DispatchTable) {
-        for (const ParRange &range : row.parameters) {
+    for (const QString &window : gConfigWindows.Keys()) {
+        for (const ParRange &range : gConfigWindows.InfoOf(window)) {
             if (number >= range.first && number <= range.last)
-                return QString::fromLatin1(row.window);
+                return window;
         }
     }
     return EditParameter;

@@ -13,9 +13,9 @@ class QWidget;
 // window that edits it, and from a window's values back to the drive.
 namespace modMain {
 
-// The registry key of the configuration window that edits object iObj, by
-// the fixed dispatch table; "frmEditParameter" for every object no
-// dedicated window takes.
+// The registry key of the configuration window that edits object iObj: the
+// first registered window that serves its parameter number;
+// "frmEditParameter" for every object no dedicated window takes.
 QString ConfigWindowOf(int32_t iObj);
 
 // Opens the configuration window of iObj (a fresh value of the parameter is

@@ -10,6 +10,7 @@
 #include "services/globals.h"
 #include "services/PromptService.h"
 #include "shell/frmMain.h"
+#include "shell/modMain.h"
 
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
@@ -111,6 +112,7 @@ TEST_F(ConfigHelpers, ObjectIndexTexts)
 
 TEST_F(ConfigHelpers, DispatchTableFirstRowWins)
 {
+    modMain::GatherConfigWindows();
     const struct {
         int par;
         const char *window;

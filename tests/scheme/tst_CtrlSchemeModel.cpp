@@ -1,8 +1,10 @@
 // The control scheme without its window: the diagram, caption and controls
-// of each control mode and motor type, what every hot spot opens, the texts
+// of each control mode and motor type, the hot spots' menus and the windows
+// registered for them (the program's own in tests/shell), the texts
 // of the live values, the vector tips, and the nine diagrams as drawings
 // (every block under its hot spot, every arrow ending on something, the
 // value labels' places left free).
+#include "platform/RuntimeError.h"
 #include "scheme/CtrlDiagramTables.h"
 #include "scheme/CtrlSchemeModel.h"
 
@@ -112,26 +114,32 @@ TEST(CtrlSchemeModel, EachModeShowsItsDiagramCaptionAndControls)
     }
 }
 
-TEST(CtrlSchemeModel, HotSpotsOpenTheirWindowsWithTheirParameters)
+TEST(CtrlSchemeModel, HotSpotsOpenTheirMenusAndTheWindowsRegisteredForThem)
 {
     using A = HotSpotAction;
-    const QList<std::pair<int, A>> table{
-        {0, {A::ConfigWindow, "frmEditParameter", 0x2016}}, {1, {A::ConfigWindow, "frmEditParameter", 0x2019}},
-        {2, {A::PopupMenu, "mnuPCtrlMotor", -1}},           {3, {A::ConfigWindow, "frmMaximums", -1}},
-        {4, {A::ConfigWindow, "frmAccDec", 0x2001}},        {5, {A::ConfigWindow, "frmPI_Ctrl", 0x2048}},
-        {6, {A::ConfigWindow, "frmPI_Ctrl", 0x204D}},       {7, {A::ConfigWindow, "frmPI_Ctrl", 0x204B}},
-        {8, {A::ConfigWindow, "frmBHCurve", -1}},           {9, {A::ConfigWindow, "frmDCBrake", -1}},
-        {10, {A::ConfigWindow, "frmFeedback", -1}},         {11, {A::ConfigWindow, "frmUfPerCurve", -1}},
-    };
-    for (const auto &[index, action] : table) {
-        for (int16_t mode : {0, 2, 4})
-            EXPECT_EQ(HotSpotActionOf(index, mode), action) << index << " in mode " << mode;
+    UnregisterHotSpots();
+    for (int16_t mode : {0, 2, 4}) {
+        EXPECT_EQ(HotSpotActionOf(2, mode), (A{A::PopupMenu, "mnuPCtrlMotor", -1})) << mode;
+        EXPECT_FALSE(HotSpotActionOf(LimitsHotSpot, mode)) << mode;
     }
+    RegisterHotSpots(QStringLiteral("frmRamps"), {{RampsHotSpot, 1}});
+    RegisterHotSpots(QStringLiteral("frmLimits"), {{LimitsHotSpot}, {SpeedControllerHotSpot, 72}});
+    EXPECT_EQ(HotSpotActionOf(3, 0), (A{A::ConfigWindow, "frmLimits", -1}));
+    EXPECT_EQ(HotSpotActionOf(4, 0), (A{A::ConfigWindow, "frmRamps", 0x2001}));
+    EXPECT_EQ(HotSpotActionOf(5, 0), (A{A::ConfigWindow, "frmLimits", 0x2048}));
     // In position control the ramp block is the positioning: its menu.
     EXPECT_EQ(HotSpotActionOf(4, 5), (A{A::PopupMenu, "mnuPCtrlPos", -1}));
-    EXPECT_EQ(HotSpotActionOf(5, 5), (A{A::ConfigWindow, "frmPI_Ctrl", 0x2048}));
+    EXPECT_EQ(HotSpotActionOf(5, 5), (A{A::ConfigWindow, "frmLimits", 0x2048}));
     EXPECT_FALSE(HotSpotActionOf(-1, 0));
     EXPECT_FALSE(HotSpotActionOf(12, 0));
+    // A hot spot outside the diagram, the motor's menu or one taken opens
+    // no second window.
+    for (int spot : {-1, 12, int(MotorHotSpot), int(RampsHotSpot)})
+        EXPECT_THROW(RegisterHotSpots(QStringLiteral("frmOther"), {{spot}}), RuntimeError) << spot;
+    EXPECT_EQ(HotSpotActionOf(4, 0), (A{A::ConfigWindow, "frmRamps", 0x2001}));
+    UnregisterHotSpots();
+    EXPECT_FALSE(HotSpotActionOf(4, 0));
+
     EXPECT_EQ(SelectControlAction(), (A{A::ConfigWindow, "frmEditParameter", 0x2017}));
     EXPECT_EQ(HotSpotRect(10), QRect(9000, 1335, 375, 375));
 }

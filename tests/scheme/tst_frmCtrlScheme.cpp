@@ -20,6 +20,7 @@
 #include "scheme/windows/HotSpot.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
+#include "shell/ConfigWindowTable.h"
 #include "shell/frmMain.h"
 
 #include <QCoreApplication>
@@ -58,9 +59,6 @@ protected:
     void SetCaptions() override {}
 };
 
-const QStringList ConfigNames{"frmEditParameter", "frmAccDec", "frmBHCurve", "frmDCBrake", "frmFeedback",
-                              "frmMaximums",      "frmPI_Ctrl", "frmUfPerCurve"};
-
 // A read-write parameter with its value and decimals.
 void addValue(int number, int16_t value, int16_t digits = 0)
 {
@@ -78,8 +76,14 @@ protected:
         gOnlineWindows.Add(QStringLiteral("frmCtrlScheme"), [] { return ChildWindow::Load<frmCtrlScheme>(); });
         RecordingWindow::opened.clear();
         RecordingWindow::whileOpening = nullptr;
-        for (const QString &name : ConfigNames)
-            gConfigWindows.Add(name, [name] { return new RecordingWindow(name); });
+        // The program's windows of the hot spots, each with a recording
+        // window in its place.
+        for (const ConfigWindowRow &row : ConfigWindowTable::Rows()) {
+            if (row.hotSpots.isEmpty())
+                continue;
+            gConfigWindows.Add(row.key, [name = row.key] { return new RecordingWindow(name); });
+            CtrlSchemeModel::RegisterHotSpots(row.key, row.hotSpots);
+        }
     }
     void TearDown() override
     {

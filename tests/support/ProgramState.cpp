@@ -15,6 +15,7 @@
 #include "params/ParamWindows.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modWinUtil.h"
+#include "scheme/CtrlSchemeModel.h"
 #include "services/globals.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ void resetProgramState()
 {
     gOnlineWindows.Clear();
     gConfigWindows.Clear();
+    CtrlSchemeModel::UnregisterHotSpots();
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (gRS232) {

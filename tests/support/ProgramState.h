@@ -1,7 +1,8 @@
 #pragma once
 
 // Ends whatever a test left behind and puts every program-wide state back
-// to its start: the windows of both registries unloaded and deleted, the
+// to its start: the windows of both registries unloaded and deleted (and
+// the control scheme's hot spots of their windows forgotten), the
 // communication object closed and released, the parameter set, the poll
 // list and the drive-profile object cache emptied, the motor-file folders
 // forgotten, the configuration busy guards released, every interface the
