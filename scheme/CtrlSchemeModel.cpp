@@ -1,6 +1,7 @@
 #include "scheme/CtrlSchemeModel.h"
 
 #include "params/modParamSet.h"
+#include "platform/Twips.h"
 #include "resources/TextId.h"
 
 #include <QLocale>
@@ -94,8 +95,8 @@ double Clip(double value)
 // A value label: its place and the width its longest text needs (one line).
 QRect LabelAt(int left, int top, int widthPixels)
 {
-    constexpr int LabelHeight = 16 * TwipsPerPixel;
-    return QRect(left, top, widthPixels * TwipsPerPixel, LabelHeight);
+    constexpr int LabelHeight = Twips::FromPixels(16);
+    return QRect(left, top, Twips::FromPixels(widthPixels), LabelHeight);
 }
 
 } // namespace
@@ -124,12 +125,6 @@ const QVector<ControlPlace> &ControlPlaces()
         {"imgEncoder", QRect(8940, 1380, 390, 1950)},
     };
     return places;
-}
-
-QRect Pixels(const QRect &twips)
-{
-    return QRect(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-                 twips.height() / TwipsPerPixel);
 }
 
 QRect HotSpotRect(int index)

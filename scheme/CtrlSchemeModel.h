@@ -24,7 +24,6 @@ constexpr int HotSpotCount = 12;
 constexpr int EncoderHotSpot = 10;
 // The window's client area and every position below are in twips of a
 // 96 dpi screen (15 to the pixel).
-constexpr int TwipsPerPixel = 15;
 constexpr int ClientWidth = 9450;
 constexpr int ClientHeight = 3690;
 
@@ -48,8 +47,6 @@ struct ControlPlace {
     QRect twips;
 };
 const QVector<ControlPlace> &ControlPlaces();
-// A rectangle in twips as pixels of a 96 dpi screen.
-QRect Pixels(const QRect &twips);
 
 // The rectangle of hot spot index (0 to 11) in twips.
 QRect HotSpotRect(int index);

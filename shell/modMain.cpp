@@ -33,6 +33,7 @@
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/WindowPlacement.h"
+#include "platform/Twips.h"
 #include "recorder/windows/frmRecorder.h"
 #include "remote/windows/frmHoming.h"
 #include "remote/windows/frmPosing.h"
@@ -127,13 +128,10 @@ QString twipsText(float twips)
                                                              : QString::number(v, 'g', 7);
 }
 
-// Window geometry in the settings file is in twips, 15 to a logical pixel.
-constexpr int TwipsPerPixel = 15;
-
 QSize screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() * TwipsPerPixel : QSize();
+    return screen ? Twips::FromPixels(screen->geometry().size()) : QSize();
 }
 
 // The main window's normal rectangle of a first start: 12000 x 9000 twips,
@@ -153,8 +151,8 @@ void setDefaultPlacement(clsWindowPlacement &placement)
 bool fitsTheScreen(const clsWindowPlacement &placement, const QWidget *window)
 {
     const QSize minimum = window ? window->minimumSizeHint().expandedTo(window->minimumSize()) : QSize();
-    return WindowPlacement::Fits(double(placement.Left()) / TwipsPerPixel, double(placement.Top()) / TwipsPerPixel,
-                                 double(placement.Width()) / TwipsPerPixel, double(placement.Height()) / TwipsPerPixel,
+    return WindowPlacement::Fits(Twips::ToPixels(double(placement.Left())), Twips::ToPixels(double(placement.Top())),
+                                 Twips::ToPixels(double(placement.Width())), Twips::ToPixels(double(placement.Height())),
                                  minimum);
 }
 

@@ -7,6 +7,7 @@
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/windows/Led.h"
+#include "platform/Twips.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -34,7 +35,6 @@ const QVector<PollObject> polled{
     {0x2407, 11},
 };
 
-constexpr int TwipsPerPixel = 15;
 constexpr int RightButton = 2;
 
 const QColor LedSecond(0, 0, 255);
@@ -128,9 +128,9 @@ void frmDisplay::Form_Load()
         led->SetSecondColor(LedSecond);
     ledError->SetLampColor(QColor(128, 0, 0));
     ledOperate->SetLampColor(QColor(0, 128, 0));
-    picDisplay->move(645 / TwipsPerPixel, 435 / TwipsPerPixel);
-    ledOperate->move(885 / TwipsPerPixel, 2190 / TwipsPerPixel);
-    ledError->move(1845 / TwipsPerPixel, 2190 / TwipsPerPixel);
+    picDisplay->move(Twips::ToPixels(645), Twips::ToPixels(435));
+    ledOperate->move(Twips::ToPixels(885), Twips::ToPixels(2190));
+    ledError->move(Twips::ToPixels(1845), Twips::ToPixels(2190));
     FitToContents();
 }
 

@@ -7,6 +7,7 @@
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
 #include "scheme/windows/CtrlDiagramPicture.h"
+#include "platform/Twips.h"
 #include "scheme/windows/EncoderPicture.h"
 #include "scheme/windows/HotSpot.h"
 #include "services/globals.h"
@@ -85,7 +86,7 @@ QRect PlaceOf(const char *name)
 {
     for (const ControlPlace &place : ControlPlaces()) {
         if (qstrcmp(place.name, name) == 0)
-            return Pixels(place.twips);
+            return Twips::ToPixels(place.twips);
     }
     return {};
 }
@@ -122,7 +123,7 @@ void FitCaption(QPushButton *button)
 frmCtrlScheme::frmCtrlScheme(QWidget *parent)
     : OnlineWindow(QStringLiteral("frmCtrlScheme"), 0x100, polled, {0, 4950}, parent)
 {
-    setFixedSize(ClientWidth / TwipsPerPixel, ClientHeight / TwipsPerPixel);
+    setFixedSize(Twips::ToPixels(ClientWidth), Twips::ToPixels(ClientHeight));
 
     imgCtrlDiagr = new CtrlDiagramPicture(this);
     imgCtrlDiagr->setObjectName(QStringLiteral("imgCtrlDiagr"));
@@ -165,7 +166,7 @@ frmCtrlScheme::frmCtrlScheme(QWidget *parent)
     for (int i = 0; i < HotSpotCount; ++i) {
         auto *spot = new HotSpot(i, this);
         spot->setObjectName(QStringLiteral("imgHotSpot%1").arg(i));
-        spot->setGeometry(Pixels(HotSpotRect(i)));
+        spot->setGeometry(Twips::ToPixels(HotSpotRect(i)));
         connect(spot, &HotSpot::Click, this, &frmCtrlScheme::HotSpotClick);
         imgHotSpot[static_cast<size_t>(i)] = spot;
     }

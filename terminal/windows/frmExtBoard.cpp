@@ -2,6 +2,7 @@
 
 #include "params/modParamSet.h"
 #include "platform/windows/Led.h"
+#include "platform/Twips.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -37,7 +38,7 @@ frmExtBoard::frmExtBoard(QWidget *parent)
         auto *mark = new TerminalPicture(TerminalPicture::InversionMark, this);
         mark->setObjectName(Indexed("imgInv", i));
         const int top = i <= DigInCount ? 120 + 300 * (i - 1) : 1695 + 300 * (i - DigInCount - 1);
-        mark->move(Pixels({930, top, 0, 0}).topLeft());
+        mark->move(Twips::ToPixels({930, top, 0, 0}).topLeft());
         mark->hide();
         imgInv.append(mark);
     }
@@ -51,21 +52,21 @@ frmExtBoard::frmExtBoard(QWidget *parent)
 
     fraSubCons = new QGroupBox(this);
     fraSubCons->setObjectName(QStringLiteral("fraSubCons"));
-    fraSubCons->setGeometry(Pixels({3, 2580, 2355, 735}));
+    fraSubCons->setGeometry(Twips::ToPixels({3, 2580, 2355, 735}));
     imgStepDir = new TerminalPicture(TerminalPicture::SubD9, fraSubCons);
     imgStepDir->setObjectName(QStringLiteral("imgStepDir"));
-    imgStepDir->move(Pixels({120, 240, 0, 0}).topLeft());
+    imgStepDir->move(Twips::ToPixels({120, 240, 0, 0}).topLeft());
     AddClickArea(imgStepDir, [] { return StepDirTarget(); });
     imgResolver = new TerminalPicture(TerminalPicture::SubD15, fraSubCons);
     imgResolver->setObjectName(QStringLiteral("imgResolver"));
-    imgResolver->move(Pixels({1080, 240, 0, 0}).topLeft());
+    imgResolver->move(Twips::ToPixels({1080, 240, 0, 0}).topLeft());
     AddClickArea(imgResolver, [] { return ResolverTarget(); });
 
     // Created in their order, so that each lies over the one before.
     for (int k = 1; k <= HotSpotCount; ++k) {
         auto *spot = new QWidget(this);
         spot->setObjectName(Indexed("imgHotSpot", k));
-        spot->setGeometry(Pixels(HotSpotArea(k)));
+        spot->setGeometry(Twips::ToPixels(HotSpotArea(k)));
         AddClickArea(spot, [k] { return HotSpotTarget(k); });
         imgHotSpot.append(spot);
     }

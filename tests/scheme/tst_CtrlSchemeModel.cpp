@@ -3,6 +3,7 @@
 // of the live values, the vector tips, and the nine diagrams as drawings
 // (every block under its hot spot, every arrow ending on something, the
 // value labels' places left free).
+#include "platform/Twips.h"
 #include "scheme/CtrlDiagramTables.h"
 #include "scheme/CtrlSchemeModel.h"
 
@@ -200,7 +201,7 @@ TEST(CtrlDiagrams, EachBlockLiesUnderItsHotSpotAndEveryShownSpotHasOne)
                 if (block.hotSpot < 0)
                     continue;
                 drawn.insert(block.hotSpot);
-                EXPECT_TRUE(Pixels(HotSpotRect(block.hotSpot)).contains(block.rect))
+                EXPECT_TRUE(Twips::ToPixels(HotSpotRect(block.hotSpot)).contains(block.rect))
                     << view.pictureKey.toStdString() << " block of spot " << block.hotSpot;
             }
             const QSet<int> shown = shownHotSpots(view);
