@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommIndicator.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/windows/frmRw.h"
@@ -32,8 +33,8 @@
 #include "params/windows/frmOpenConfig.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
-#include "platform/windows/WindowPlacement.h"
 #include "platform/Twips.h"
+#include "platform/windows/WindowPlacement.h"
 #include "recorder/windows/frmRecorder.h"
 #include "remote/windows/frmHoming.h"
 #include "remote/windows/frmPosing.h"
@@ -557,8 +558,8 @@ bool ConnectToNode(int32_t node, bool force)
     CommObject().RunComm(false);
     CommObject().RemovePollObj(-1, -1);
     gNodeAdr = node;
-    CommObject().AddPollObj(modCANobjects::ObjStatusword, 0);
-    CommObject().AddPollObj(ObjP999, 0);
+    CommObject().AddPollObj(DriveObject::Statusword, 0);
+    CommObject().AddPollObj(DriveObject::ChangedParameter, 0);
     if (!IdentifyDrive(force))
         return false;
     for (const QPointer<OnlineWindow> &window : hidden) {
@@ -582,7 +583,7 @@ bool IdentifyDrive(bool force)
             bool found = false;
             for (int attempt = 1; attempt <= Tries; ++attempt) {
                 int16_t length = 0;
-                const bool read = CommObject().ReadValue(ObjP998, 0, deviceType, length, true);
+                const bool read = CommObject().ReadValue(DriveObject::DeviceType, 0, deviceType, length, true);
                 modDUtil::DoEvents();
                 if (read && deviceType > 0) {
                     found = true;

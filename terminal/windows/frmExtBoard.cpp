@@ -1,8 +1,9 @@
 #include "terminal/windows/frmExtBoard.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
-#include "platform/windows/Led.h"
 #include "platform/Twips.h"
+#include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -110,8 +111,8 @@ void frmExtBoard::UpdateDigParams()
             lblDiFunction[i - 1]->setText(modParamSet::FunctionTermOf(InputFunctionObject(i)));
         for (int16_t i = 1; i <= DigOutCount; ++i)
             lblDoFunction[i - 1]->setText(modParamSet::FunctionTermOf(OutputFunctionObject(i)));
-        ShowMarks(imgInv, 0, TerminalModel::CachedParameter(ObjP510), DigInCount);
-        ShowMarks(imgInv, DigInCount, TerminalModel::CachedParameter(ObjP560), DigOutCount);
+        ShowMarks(imgInv, 0, TerminalModel::CachedParameter(DriveObject::ExtInputInversion), DigInCount);
+        ShowMarks(imgInv, DigInCount, TerminalModel::CachedParameter(DriveObject::ExtOutputInversion), DigOutCount);
         Reapply([this] { setDigState(m_digState); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateDigParams"));

@@ -1,8 +1,9 @@
 #include "terminal/windows/frmTerminal.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
-#include "platform/windows/Led.h"
 #include "platform/Twips.h"
+#include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 #include "terminal/windows/LevelBar.h"
@@ -76,7 +77,7 @@ frmTerminal::frmTerminal(QWidget *parent)
         // The analog input's window depends on the control mode at the time of the click.
         AddClickArea(spot, [k] {
             const int16_t ctrlMode = k == TerminalModel::AnaInHotSpot
-                ? TerminalModel::CachedParameter(TerminalModel::ObjP23) : int16_t(0);
+                ? TerminalModel::CachedParameter(DriveObject::ControlMode) : int16_t(0);
             return TerminalModel::HotSpotTarget(k, ctrlMode);
         });
         imgHotSpot.append(spot);
@@ -140,11 +141,11 @@ void frmTerminal::UpdateAnaInParams()
         return;
     // A range that cannot be read counts as 0 to 10 V.
     try {
-        iAnaInMode = TerminalModel::CachedParameter(TerminalModel::ObjP32);
+        iAnaInMode = TerminalModel::CachedParameter(DriveObject::AnalogInputRange);
     } catch (...) {
         iAnaInMode = 0;
     }
-    lblAiFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP32));
+    lblAiFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogInputRange));
     if (const TerminalModel::AnaInRange *range = TerminalModel::AnaInRangeOf(iAnaInMode)) {
         m_anaInRange = range;
         pgbAnaIn->SetRange(range->barMin, range->barMax);
@@ -156,7 +157,7 @@ void frmTerminal::UpdateAnaOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblAoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP55));
+    lblAoFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogOutputFunction));
     Reapply([this] { setAnaOut(AnaOut()); });
 }
 
@@ -164,7 +165,7 @@ void frmTerminal::UpdateDigOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblDoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP57));
+    lblDoFunction->setText(modParamSet::FunctionTermOf(DriveObject::RelayFunction));
     Reapply([this] { setDigOut(m_digOut); });
 }
 
@@ -183,7 +184,7 @@ void frmTerminal::UpdateDigInInversion()
     // A description without the inversion parameter inverts nothing.
     int16_t inversion = 0;
     try {
-        inversion = TerminalModel::CachedParameter(TerminalModel::ObjP39);
+        inversion = TerminalModel::CachedParameter(DriveObject::DigitalInputInversion);
     } catch (...) {
     }
     ShowMarks(imgInv, 0, inversion, iNumDigIn);
