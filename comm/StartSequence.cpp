@@ -1,13 +1,12 @@
 #include "comm/StartSequence.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
-
-using modCANobjects::ObjControlword;
 
 StartSequence::StartSequence()
     : m_begun(modCANobjects::UserCommands())
@@ -46,19 +45,19 @@ bool StartSequence::Send(int32_t controlword)
     bool unanswered = false;
     // A Stop pressed while the word waited for its answer went out right
     // after it; the sequence then ends here.
-    if (comm.WriteValue(ObjControlword, 0, controlword, 2, true, &unanswered)) {
+    if (comm.WriteValue(DriveObject::Controlword, 0, controlword, 2, true, &unanswered)) {
         m_started = true;
         return !Cancelled();
     }
     if (!unanswered && comm.DeviceLost())
         return false;
-    QString text = clsRS232::WriteFailureText(ObjControlword, 0, controlword, 2);
+    QString text = clsRS232::WriteFailureText(DriveObject::Controlword, 0, controlword, 2);
     int icon = 0;
     if (unanswered)
         text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     if (unanswered || m_started) {
         const bool stopped = gRS232
-            && gRS232->WriteValue(ObjControlword, 0, modCANobjects::Controlword::SwitchOn, 2, true);
+            && gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::SwitchOn, 2, true);
         text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
         icon = Mb::Exclamation;
     }

@@ -4,6 +4,7 @@
 #include "comm/CommAbortCode.h"
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
 #include "comm/ParamLookup.h"
@@ -29,8 +30,6 @@ clsRS232 &CommObject()
 
 namespace {
 
-constexpr int16_t ObjP200 = 0x20C8;   // the drive's node address
-constexpr int16_t ObjP201 = 0x20C9;   // the drive's baud code
 constexpr int16_t SdoRead = 1;
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -235,13 +234,13 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         if (ok) {
             modMain::SignParamValue(Value, Object);
             Route(Object, SubIndex, Value, false);
-            if (Object == ObjP200 && Value != gNodeAdr) {
+            if (Object == DriveObject::NodeAddress && Value != gNodeAdr) {
                 RunComm(false);
                 gNodeAdr = Value;
                 gOnline = RunComm(true);
             }
         }
-        if (Object == ObjP201)
+        if (Object == DriveObject::BaudCode)
             ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
         if (!ok && m_deviceLost)
             TellUnreachedCommand();
@@ -295,7 +294,7 @@ bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool
     gOnline = RunComm(true);
     if (!written) {
         int32_t value = code;
-        Route(ObjP201, SubIndex, value, false);
+        Route(DriveObject::BaudCode, SubIndex, value, false);
     }
     return true;
 }

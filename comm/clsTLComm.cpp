@@ -1,6 +1,7 @@
 #include "comm/clsTLComm.h"
 
 #include "comm/CommAbortCode.h"
+#include "comm/DriveObject.h"
 #include "comm/TLCommEvents.h"
 #include "platform/CommPort.h"
 #include "platform/RuntimeError.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint16_t P999 = 0x23E7;
 constexpr int RateInterval = 500;
 // The exit code with which the engine ends a waiting call's event loop;
 // any other code means the application is quitting.
@@ -195,7 +195,7 @@ QByteArray clsTLComm::NextTelegram()
         m_inFlight = m_queued;
         m_flags = (m_flags & ~FlagQueued) | FlagInFlight;
     } else if (m_flags & FlagResetRequested) {
-        m_inFlight = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), P999, 0);
+        m_inFlight = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
         m_inFlight->SdoData = LongToStr(0xFFFF, 2);
         m_flags = (m_flags & ~FlagResetRequested) | FlagResetInFlight;
     } else if (!m_pollList.isEmpty() && m_pollInterval >= 0) {

@@ -2,6 +2,7 @@
 
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/ParamLookup.h"
 #include "services/modDUtil.h"
@@ -21,23 +22,21 @@ namespace {
 uint32_t userCommands = 0;
 
 const QString CrLf = QStringLiteral("\r\n");
-// Remote mode (P22): where the drive takes its commands from.
-constexpr int16_t ObjP22 = 0x2016;
 
 struct CachedObject {
     int16_t index;
     int16_t length;
 };
 constexpr std::array<CachedObject, 3> CachedObjects{{
-    {ObjStatusword, 2},
-    {ObjModesOfOperation, 1},
-    {ObjModesOfOperationDisplay, 1},
+    {DriveObject::Statusword, 2},
+    {DriveObject::ModesOfOperation, 1},
+    {DriveObject::ModesOfOperationDisplay, 1},
 }};
 
 bool WriteControlword(int32_t value)
 {
     try {
-        return gRS232->WriteValue(ObjControlword, 0, value, 2);
+        return gRS232->WriteValue(DriveObject::Controlword, 0, value, 2);
     } catch (...) {
         return false;
     }
@@ -51,7 +50,7 @@ void ShowProgress(int32_t percent, const QString &caption = QString())
 
 int32_t CachedModeOfOp()
 {
-    return gCANObjects.item(ObjKey(ObjModesOfOperationDisplay)).iValue;
+    return gCANObjects.item(ObjKey(DriveObject::ModesOfOperationDisplay)).iValue;
 }
 
 // The drive is OFF, or the user stopped it when asked; false otherwise.
@@ -130,7 +129,7 @@ bool CmdQuickStop() { return WriteControlword(Controlword::QuickStop); }
 
 bool InRemoteMode()
 {
-    return ParamLookup::instance().CachedValue(ObjP22) == RemoteMode;
+    return ParamLookup::instance().CachedValue(DriveObject::ControlLocation) == RemoteMode;
 }
 
 void UserCommand(const std::function<void()> &command)
@@ -156,7 +155,7 @@ bool SetRemoteMode(bool silent)
         return false;
     if (!DriveStopped() || userCommands != begun)
         return false;
-    if (!gRS232->WriteValue(0x2016, 0, RemoteMode, 2)) {
+    if (!gRS232->WriteValue(DriveObject::ControlLocation, 0, RemoteMode, 2)) {
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetRemoteMode), Mb::OKOnly);
         return false;
     }
@@ -180,14 +179,14 @@ bool SetModeOfOp(int32_t mode, bool silent)
         // A refused or unanswered write is a failed step, told by the
         // communication object: the mode is not taken for set, even when
         // the drive reports it (it may have been in it before).
-        if (!gRS232->WriteValue(ObjModesOfOperation, 0, mode, 1))
+        if (!gRS232->WriteValue(DriveObject::ModesOfOperation, 0, mode, 1))
             return false;
         modDUtil::Wait(50);
         if (commanded())
             return false;
         int32_t actual = 0;
         int16_t length = 0;
-        if (!gRS232->ReadValue(ObjModesOfOperationDisplay, 0, actual, length)) {
+        if (!gRS232->ReadValue(DriveObject::ModesOfOperationDisplay, 0, actual, length)) {
             // Whatever the write's answer said, a mode that cannot be
             // verified is not set: nothing may start on it.
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::VerifyingOfSettingModeOfOperation), Mb::OKOnly);

@@ -17,11 +17,6 @@ extern CANObjectCollection gCANObjects;
 // cache, the controlword commands, remote mode and the mode of operation.
 namespace modCANobjects {
 
-inline constexpr int16_t ObjControlword = 0x6040;
-inline constexpr int16_t ObjStatusword = 0x6041;
-inline constexpr int16_t ObjModesOfOperation = 0x6060;
-inline constexpr int16_t ObjModesOfOperationDisplay = 0x6061;
-
 // Controlword values, with the transitions of the drive's state machine
 // they command: shutdown (2, 6, 8) to ready to switch on; switch on (3, 5)
 // to switched on; enable operation (4) to operation enabled; disable

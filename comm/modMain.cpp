@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
@@ -29,7 +30,7 @@ bool IsOff()
     try {
         modDUtil::Wait(50);
         const int32_t status =
-            gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword, 0)).iValue;
+            gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword, 0)).iValue;
         return (status & modCANobjects::StatusInOperationMask) != modCANobjects::StatusInOperationMask;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("IsOff"));
@@ -41,7 +42,7 @@ bool SetMaintMode(bool flag)
 {
     try {
         const int32_t value = flag ? P997Values::Maintenance : P997Values::Off;
-        const bool ok = gRS232->WriteValue(ObjP997, 0, value, 2, true);
+        const bool ok = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, value, 2, true);
         if (ok)
             gMaintMode = flag;
         else
@@ -63,7 +64,7 @@ void SoftwareReset()
 {
     try {
         if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::AreYouSureToPerformA), Mb::YesNo) == Mb::Yes)
-            gRS232->WriteValue(ObjP997, 0, P997Values::Reset, 2);
+            gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SoftwareReset"));
     }
@@ -76,14 +77,14 @@ void QuitError()
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::QuittingErrorByRemoteOnlyPossible), Mb::OKOnly);
             return;
         }
-        if (!gRS232->WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::FaultReset, 2)) {
+        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::FaultReset, 2)) {
             Prompt::Beep();
             return;
         }
         // The drive needs the fault-reset bit held for a while; this pause
         // deliberately lets no other event in between the two writes.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!gRS232->WriteValue(modCANobjects::ObjControlword, 0, modCANobjects::Controlword::Shutdown, 2))
+        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::Shutdown, 2))
             Prompt::Beep();
     } catch (...) {
         Prompt::Beep();

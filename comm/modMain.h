@@ -7,16 +7,6 @@
 // parameters. The value router is in online/modMain.h.
 namespace modMain {
 
-// The object index of parameter P<number> on the wire.
-constexpr int16_t ParamObject(int number)
-{
-    return static_cast<int16_t>(0x2000 + number);
-}
-
-inline constexpr int16_t ObjP997 = 0x23E5;   // maintenance and service register
-inline constexpr int16_t ObjP998 = 0x23E6;   // device type
-inline constexpr int16_t ObjP999 = 0x23E7;   // changed-parameter register
-
 // Whether the drive is OFF (not in operation), judged from the cached status
 // word after 50 ms of letting polled values arrive. When the status word
 // cannot be judged the error is reported and the drive counts as running.

@@ -1,7 +1,7 @@
 #include "ctrlcfg/AdcAdjustment.h"
 
 #include "comm/clsRS232.h"
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 
@@ -28,7 +28,7 @@ bool ValueFromText(const QString &text, int16_t &value)
 
 bool EnterServiceMode()
 {
-    return CommObject().WriteValue(modMain::ObjP997, 0, ServiceAccess, 2, true);
+    return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceAccess, 2, true);
 }
 
 bool LeaveServiceMode()
@@ -36,7 +36,7 @@ bool LeaveServiceMode()
     if (gMaintMode)
         return true;
     try {
-        return CommObject().WriteValue(modMain::ObjP997, 0, ServiceExit, 2, true);
+        return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceExit, 2, true);
     } catch (...) {
         return false;
     }

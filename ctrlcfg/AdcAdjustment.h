@@ -11,9 +11,6 @@
 // left through P997. No widgets: the adjustment dialog shows what this reads.
 namespace AdcAdjustment {
 
-inline constexpr int16_t ObjP306 = 0x2132;
-inline constexpr int16_t ObjP307 = 0x2133;
-
 // The service mode is the drive's maintenance access: the value that
 // Options > Maintenance Mode writes. While the program's maintenance mode is
 // on the drive is therefore in this mode already, and leaving it here would

@@ -1,6 +1,6 @@
 #include "ctrlcfg/InputBinding.h"
 
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "ctrlcfg/PositionSetBinding.h"
 #include "services/modVBLM_RTR.h"
 
@@ -46,8 +46,8 @@ constexpr EnableRow EnableTable[] = {
 bool inGroup(int32_t iCfgObj, const Group &group, int &m)
 {
     for (int first : {group.function, group.value1, group.value2, group.secondList}) {
-        if (iCfgObj >= modMain::ParamObject(first) && iCfgObj < modMain::ParamObject(first + Inputs)) {
-            m = iCfgObj - modMain::ParamObject(first);
+        if (iCfgObj >= DriveObject::Param(first) && iCfgObj < DriveObject::Param(first + Inputs)) {
+            m = iCfgObj - DriveObject::Param(first);
             return true;
         }
     }
@@ -80,10 +80,10 @@ int16_t InputBinding::Object(Field field) const
     const Group &group = m_board ? BoardInputs : DriveInputs;
     const int set = m_board ? BoardFirstSet + m_m : m_m;
     switch (field) {
-    case Function: return modMain::ParamObject(group.function + m_m);
-    case SecondList: return modMain::ParamObject(group.secondList + m_m);
-    case Value1: return modMain::ParamObject(group.value1 + m_m);
-    case Value2: return modMain::ParamObject(group.value2 + m_m);
+    case Function: return DriveObject::Param(group.function + m_m);
+    case SecondList: return DriveObject::Param(group.secondList + m_m);
+    case Value1: return DriveObject::Param(group.value1 + m_m);
+    case Value2: return DriveObject::Param(group.value2 + m_m);
     case Fixed1: return PositionSetBinding::RowObject(set, 0);
     case Fixed2: return PositionSetBinding::RowObject(set, 1);
     case Fixed3: return PositionSetBinding::RowObject(set, 2);

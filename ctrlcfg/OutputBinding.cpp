@@ -1,6 +1,6 @@
 #include "ctrlcfg/OutputBinding.h"
 
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "services/modVBLM_RTR.h"
 
 #include <array>
@@ -34,7 +34,7 @@ constexpr std::array<Row, 5> Outputs{{
 
 Output outputOf(const Row &row)
 {
-    return {modMain::ParamObject(row.functionPar), modMain::ParamObject(row.valuePar), row.captionText,
+    return {DriveObject::Param(row.functionPar), DriveObject::Param(row.valuePar), row.captionText,
             row.number};
 }
 
@@ -49,7 +49,7 @@ QString Output::Caption() const
 std::optional<Output> Of(int32_t iCfgObj)
 {
     for (const Row &row : Outputs) {
-        if (iCfgObj == modMain::ParamObject(row.functionPar) || iCfgObj == modMain::ParamObject(row.valuePar))
+        if (iCfgObj == DriveObject::Param(row.functionPar) || iCfgObj == DriveObject::Param(row.valuePar))
             return outputOf(row);
     }
     return std::nullopt;
@@ -65,7 +65,7 @@ QStringList ChoiceTexts()
 
 int32_t ChoiceObject(int entry)
 {
-    return modMain::ParamObject(Outputs.at(static_cast<size_t>(entry - 1)).functionPar);
+    return DriveObject::Param(Outputs.at(static_cast<size_t>(entry - 1)).functionPar);
 }
 
 } // namespace OutputBinding

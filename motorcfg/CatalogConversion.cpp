@@ -1,6 +1,6 @@
 #include "motorcfg/CatalogConversion.h"
 
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
@@ -23,7 +23,7 @@ namespace {
 
 const clsParamTag &param(const Drive &drive, int par)
 {
-    return *drive.params.item(QString::number(modMain::ParamObject(par)));
+    return *drive.params.item(QString::number(DriveObject::Param(par)));
 }
 
 int16_t digits(const Drive &drive, int par)

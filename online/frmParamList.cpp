@@ -7,6 +7,7 @@
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
 #include "platform/RuntimeError.h"
+#include "platform/Twips.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -42,7 +43,7 @@ QPushButton *commandButton(QWidget *parent, const char *name)
 // A button keeps its design width, or more where its text needs more.
 void fitButton(QPushButton *button, int designTwips)
 {
-    button->setMinimumWidth(qMax(designTwips / 15, button->sizeHint().width()));
+    button->setMinimumWidth(qMax(Twips::ToPixels(designTwips), button->sizeHint().width()));
 }
 }
 
@@ -51,7 +52,7 @@ frmParamList::frmParamList(QWidget *parent)
 {
     cboGroups = new QComboBox(this);
     cboGroups->setObjectName(QStringLiteral("cboGroups"));
-    cboGroups->setMinimumWidth(3015 / 15);
+    cboGroups->setMinimumWidth(Twips::ToPixels(3015));
     cboGroups->installEventFilter(this);
     cmdAll = commandButton(this, "cmdAll");
 

@@ -2,6 +2,7 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/ValueRouter.h"
@@ -23,29 +24,6 @@
 namespace modMain {
 
 namespace {
-
-constexpr int16_t ObjP22 = 0x2016;    // control source; 3 = remote mode
-constexpr int16_t ObjP23 = 0x2017;    // control mode
-constexpr int16_t ObjP29 = 0x201D;    // actual speed
-constexpr int16_t ObjP32 = 0x2020;    // analog input mode
-constexpr int16_t ObjP39 = 0x2027;    // digital input inversion; P40 to P44 the inputs' functions
-constexpr int16_t ObjP40 = 0x2028;
-constexpr int16_t ObjP44 = 0x202C;
-constexpr int16_t ObjP55 = 0x2037;    // analog output function
-constexpr int16_t ObjP57 = 0x2039;    // relay output function
-constexpr int16_t ObjP105 = 0x2069;   // motor type
-constexpr int16_t ObjP243 = 0x20F3;   // drive software version
-constexpr int16_t ObjP247 = 0x20F7;   // drive status
-constexpr int16_t ObjP400 = 0x2190;   // recorder start/state; P401 to P407 its settings
-constexpr int16_t ObjP401 = 0x2191;
-constexpr int16_t ObjP407 = 0x2197;
-constexpr int16_t ObjP990 = 0x23DE;   // the last parameter the parameter records cache
-constexpr int16_t ObjMonitor = 0x2407;   // P1031, the monitor object
-constexpr int16_t ObjPositionActual = 0x6064;
-constexpr int16_t ObjVelocityDemand = 0x6043;
-constexpr int16_t ObjVlVelocityActual = 0x6044;
-constexpr int16_t ObjVelocityActual = 0x606C;
-constexpr int16_t ObjTorqueActual = 0x6077;
 
 // Bit 15 of monitor sub-index 5: the controller values are valid.
 constexpr int32_t MonitorValid = 0x8000;
@@ -125,7 +103,7 @@ void ChangedParameterReported(int32_t number)
     // A cleared mark (start-up, a new connection) forgets what was pending.
     if (gChangedParObj == -1)
         changedParams.clear();
-    const int32_t object = 0x2000 + number;
+    const int32_t object = DriveObject::Param(number);
     // A poll list emptied by a reconnection no longer fetches it: add it again.
     if (changedParams.contains(object) && (!gRS232 || OnPollList(object)))
         return;
@@ -197,9 +175,9 @@ void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bo
 // The first stage: the caches. False: the value goes to no window.
 bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
 {
-    if (object == ObjP998 || object == ObjP997)
+    if (object == DriveObject::DeviceType || object == DriveObject::MaintenanceRegister)
         return false;
-    if (object == ObjP999) {
+    if (object == DriveObject::ChangedParameter) {
         ChangedParameterReported(value);
         return false;
     }
@@ -207,22 +185,23 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
     // its value is cached below like every other.
     if (IsChangedParameter(object))
         ChangedParameterArrived(object);
-    if (object == ObjP400) {
+    if (object == DriveObject::RecorderStart) {
         if (value == 0) {
             if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
                 recorder->setRecorderStopped(true);
         }
         return true;
     }
-    if (object >= ObjP401 && object <= ObjP407)
+    if (object >= DriveObject::RecorderControlWord && object <= DriveObject::RecorderPretrigger)
         return false;
-    if (object >= 0x2000 && object <= ObjP990) {
-        if (object == ObjP243)
+    // The parameter records hold P0 to P990.
+    if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+        if (object == DriveObject::SoftwareVersion)
             SoftwareVersionArrived(value);
         return CacheParameter(object, value, force);
     }
-    if (object == modCANobjects::ObjStatusword || object == modCANobjects::ObjModesOfOperation
-        || object == modCANobjects::ObjModesOfOperationDisplay)
+    if (object == DriveObject::Statusword || object == DriveObject::ModesOfOperation
+        || object == DriveObject::ModesOfOperationDisplay)
         CacheDriveProfileObject(object, subIndex, value, force);
     return true;
 }
@@ -288,13 +267,14 @@ void RouteMonitor(int16_t subIndex, int32_t value)
 // The second stage: the windows that show the value.
 void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
 {
-    if (object == ObjMonitor) {
+    if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
         return;
     }
-    if (object >= ObjP40 && object <= ObjP44) {
+    if (object >= DriveObject::DigitalInputFunctions
+        && object < DriveObject::DigitalInputFunctions + TerminalModel::DigInCount) {
         if (TerminalValues *terminal = Terminal())
-            terminal->UpdateDigInParams(static_cast<int16_t>(object - ObjP39));
+            terminal->UpdateDigInParams(static_cast<int16_t>(object - DriveObject::DigitalInputFunctions + 1));
         return;
     }
     if (IsExtBoardParameter(object)) {
@@ -303,51 +283,51 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
         return;
     }
     switch (object) {
-    case ObjP247:
+    case DriveObject::DriveStatus:
         if (DisplayValues *display = Display())
             display->setStatus(To16(value));
         break;
-    case ObjP29:
+    case DriveObject::ActualSpeed:
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setActSpd(static_cast<float>(value));
         break;
-    case ObjP22: {
+    case DriveObject::ControlLocation: {
         const int32_t mode = value == modCANobjects::RemoteMode
-            ? modCANobjects::OpModeToCtrlMode(CachedObject(modCANobjects::ObjModesOfOperationDisplay))
-            : CachedParameter(ObjP23);
+            ? modCANobjects::OpModeToCtrlMode(CachedObject(DriveObject::ModesOfOperationDisplay))
+            : CachedParameter(DriveObject::ControlMode);
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setControlMode(To16(mode));
         break;
     }
-    case ObjP23:
+    case DriveObject::ControlMode:
         if (IsControlFeedbackMode(value))
             SetFeedbackConnected(true);
-        if (CachedParameter(ObjP22) != modCANobjects::RemoteMode) {
+        if (CachedParameter(DriveObject::ControlLocation) != modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
                 scheme->setControlMode(To16(value));
         }
         break;
-    case ObjP105:
+    case DriveObject::MotorType:
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setMotorType(To16(value));
         break;
-    case ObjP57:
+    case DriveObject::RelayFunction:
         if (TerminalValues *terminal = Terminal())
             terminal->UpdateDigOutParams();
         break;
-    case ObjP39:
+    case DriveObject::DigitalInputInversion:
         if (TerminalValues *terminal = Terminal())
             terminal->UpdateDigInInversion();
         break;
-    case ObjP32:
+    case DriveObject::AnalogInputRange:
         if (TerminalValues *terminal = Terminal())
             terminal->UpdateAnaInParams();
         break;
-    case ObjP55:
+    case DriveObject::AnalogOutputFunction:
         if (TerminalValues *terminal = Terminal())
             terminal->UpdateAnaOutParams();
         break;
-    case ObjPositionActual:
+    case DriveObject::PositionActual:
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setActPos(value);
         if (auto *posing = Window<PositionValues>(QStringLiteral("frmPosing")))
@@ -355,32 +335,32 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
         if (auto *homing = Window<PositionValues>(QStringLiteral("frmHoming")))
             homing->setPosition(value);
         break;
-    case modCANobjects::ObjStatusword:
+    case DriveObject::Statusword:
         if (auto *statusWord = Window<StatusWordValues>(QStringLiteral("frmStatusWord")))
             statusWord->setStatusWord(value);
         if (auto *posing = Window<StatusWordValues>(QStringLiteral("frmPosing")))
             posing->setStatusWord(value);
         break;
-    case ObjVelocityActual:
+    case DriveObject::VelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
             velocity->setActualVelocity(value);
         break;
-    case ObjVlVelocityActual:
+    case DriveObject::VlVelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
             velocity->setVlActVelo(value);
         break;
-    case ObjVelocityDemand:
+    case DriveObject::VlVelocityDemand:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
             velocity->setVelocityDemand(value);
         break;
-    case ObjTorqueActual:
+    case DriveObject::TorqueActual:
         if (auto *torque = Window<TorqueValues>(QStringLiteral("frmTorque")))
             torque->setActualTorque(value);
         break;
-    case modCANobjects::ObjModesOfOperationDisplay:
+    case DriveObject::ModesOfOperationDisplay:
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
             statusWord->setModeOfOp(To16(value));
-        if (CachedParameter(ObjP22) == modCANobjects::RemoteMode) {
+        if (CachedParameter(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
                 scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(value)));
         }

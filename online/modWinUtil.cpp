@@ -1,6 +1,7 @@
 #include "online/modWinUtil.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
@@ -136,7 +137,7 @@ void UpdateAllWindows()
     const bool goOn = step([] {
         if (!gParamSet)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        const int32_t mode = gParamSet->colParams().item(QStringLiteral("8215"))->iValue();
+        const int32_t mode = gParamSet->colParams().item(QString::number(DriveObject::ControlMode))->iValue();
         if (mode == 2 || mode == 4 || mode == 5)
             modMain::SetFeedbackConnected(true);
     });

@@ -1,5 +1,6 @@
 #include "params/ParIniReader.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
 #include "platform/AnsiText.h"
 #include "platform/RuntimeError.h"
@@ -23,8 +24,7 @@ const QString kInscriptionSets = QStringLiteral("INSCRIPTIONSETS");
 const QString kRecorderSelStrings = QStringLiteral("RECORDER SELSTRINGS");
 const QString kPrintTitles = QStringLiteral("PRINTTITLES");
 
-// The first parameter of the drive's parameter range 0x2000-0x27FF.
-constexpr int kParamObjBase = 8192;
+// The drive's parameter range: P0 to P2047, objects 0x2000 to 0x27FF.
 constexpr int kMaxParNum = 2047;
 // Decimals of a parameter value: 0 to 9.
 constexpr int kMaxDigits = 9;
@@ -288,7 +288,7 @@ void ParIniReader::ReadParameterItem(const QString &item, const QString &value)
         const auto parNum = static_cast<int16_t>(modParamSet::ParseInteger(value, 0, kMaxParNum));
         auto record = std::make_shared<clsParamTag>();
         record->setIParNum(parNum);
-        record->setIObjIdx(static_cast<int16_t>(parNum + kParamObjBase));
+        record->setIObjIdx(DriveObject::Param(parNum));
         record->setIInscrSet(-1);
         m_desc.colParams.add(QString::number(record->iObjIdx()), record);
         m_curParam = record;
@@ -489,7 +489,7 @@ void ParIniReader::GetDevDepInitVals(QString &section)
         const int parNum = modParamSet::ParseInteger(leadingNumberKey(item, 1), 0, kMaxParNum);
         const QString deviceCode = item.right(4);
         const int16_t initValue = toInt16(value);
-        const auto &record = m_desc.colParams.item(QString::number(parNum + kParamObjBase));
+        const auto &record = m_desc.colParams.item(QString::number(DriveObject::Param(parNum)));
         record->colDevDepInitVals().add(deviceCode, clsValKeyTag(deviceCode, initValue));
     });
 }

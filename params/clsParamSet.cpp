@@ -1,6 +1,7 @@
 #include "params/clsParamSet.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
@@ -240,7 +241,7 @@ bool clsParamSet::UpLoad()
 
     int32_t setNo = 0;
     int16_t length = 0;
-    if (!CommObject().ReadValue(modMain::ObjP998, 0, setNo, length)
+    if (!CommObject().ReadValue(DriveObject::DeviceType, 0, setNo, length)
         && (linkClosed() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadParameterSetNumber), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
         return false;
     if (setNo != m_iParSetNo
@@ -252,7 +253,7 @@ bool clsParamSet::UpLoad()
     CommObject().DoPolling(false);
 
     const auto readAll = [&]() -> bool {
-        if (!CommObject().WriteValue(modMain::ObjP997, 0, P997Values::InternalValues, 2, true)
+        if (!CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::InternalValues, 2, true)
             && (linkClosed()
                 || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToAccessInternalValuesErrors), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
             return false;
@@ -296,7 +297,7 @@ bool clsParamSet::UpLoad()
     gSuspendUpdates = suspendedBefore;
     try {
         if (!gMaintMode)
-            CommObject().WriteValue(modMain::ObjP997, 0, P997Values::Off, 2, true);
+            CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Off, 2, true);
         if (result)
             ParamWindows::instance().UpdateAllWindows();
     } catch (...) {

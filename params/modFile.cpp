@@ -1,6 +1,7 @@
 #include "params/modFile.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -32,7 +33,6 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 const QString MotorFileExt = QStringLiteral(".mof");
 const QString MotorFileFilter = QStringLiteral("*.mof");
-constexpr int ObjectOffset = 0x2000;
 constexpr int MaintFirst = 300;
 constexpr int MaintLast = 399;
 constexpr int RetriesAfterDownload = 3;
@@ -92,7 +92,7 @@ bool isMaintNumber(int number)
 // a reset or claim another parameter set.
 bool isRegisterObject(int objIdx)
 {
-    return objIdx >= modMain::ObjP997 && objIdx <= modMain::ObjP999;
+    return objIdx >= DriveObject::MaintenanceRegister && objIdx <= DriveObject::ChangedParameter;
 }
 
 // The save dialog's extension when the user typed none.
@@ -309,14 +309,14 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
             if (ParseParamLine(line, iNum, iVal, sDescr)) {
                 // Parameters are objects 0x2000 and up: a negative number
                 // would address another object of the drive.
-                if (iNum < 0 || iNum > 0x7FFF - ObjectOffset)
+                if (iNum < 0 || iNum > 0x7FFF - DriveObject::Param(0))
                     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
                 auto rec = std::make_shared<clsParamTag>();
                 rec->setIParNum(iNum);
-                rec->setIObjIdx(static_cast<int16_t>(iNum + ObjectOffset));
+                rec->setIObjIdx(DriveObject::Param(iNum));
                 rec->setIValue(iVal);
                 rec->setSName(sDescr);
-                col.add(QString::number(iNum + ObjectOffset), rec);
+                col.add(QString::number(DriveObject::Param(iNum)), rec);
             }
             ParamWindows::instance().ShowProgress(static_cast<int>(modDUtil::RoundHalfEven(col.count() / 3.0)));
         }

@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "recorder/RecorderState.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int16_t ObjP400 = 0x2190;   // command and state
-constexpr int16_t ObjP405 = 0x2195;   // samples of channel 1
-constexpr int16_t ObjP406 = 0x2196;   // samples of channel 2
-constexpr int16_t ParameterBase = 0x2000;   // Pn is object 0x2000 + n
 constexpr int32_t StartCommand = 1;
 constexpr int32_t StopRequest = 2;
 
@@ -42,7 +39,8 @@ public:
         if (gRS232 && gRS232->ReadValue(object, subIndex, value, length, true))
             return true;
         if (!gTerminating && LinkOpen())
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - ParameterBase), Mb::OKOnly);
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - DriveObject::Param(0)),
+                           Mb::OKOnly);
         return false;
     }
     void AddPoll(int16_t object) override
@@ -117,7 +115,7 @@ void RecorderAcquisition::StartRecorder()
                 return *alive && !gTerminating && m_link.Write(object, value);
             });
         }
-        started = started && *alive && !gTerminating && m_link.Write(ObjP400, StartCommand);
+        started = started && *alive && !gTerminating && m_link.Write(DriveObject::RecorderStart, StartCommand);
     } catch (...) {
         if (*alive)
             BackToIdle();
@@ -132,7 +130,7 @@ void RecorderAcquisition::StartRecorder()
         return;
     }
     fStopSent = false;
-    m_link.AddPoll(ObjP400);
+    m_link.AddPoll(DriveObject::RecorderStart);
     m_screen.ShowRecState(Wait, 0);
     fRecorderStopped = false;
     fAbortWait = false;
@@ -156,7 +154,7 @@ void RecorderAcquisition::StopRecorder()
     const std::shared_ptr<bool> alive = m_alive;
     bool sent = false;
     try {
-        sent = m_link.Write(ObjP400, StopRequest);
+        sent = m_link.Write(DriveObject::RecorderStart, StopRequest);
     } catch (...) {
         if (*alive)
             m_stopRunning = false;
@@ -198,7 +196,7 @@ void RecorderAcquisition::CheckWaitEnd()
         fBusy = false;
         return;
     }
-    if (fAbortWait || gAbort || !m_link.LinkOpen() || !m_link.Polled(ObjP400)) {
+    if (fAbortWait || gAbort || !m_link.LinkOpen() || !m_link.Polled(DriveObject::RecorderStart)) {
         EndWait(false);
         return;
     }
@@ -212,7 +210,7 @@ void RecorderAcquisition::EndWait(bool readSamples)
 {
     m_waitTimer.stop();
     m_waiting = false;
-    m_link.RemovePoll(ObjP400);
+    m_link.RemovePoll(DriveObject::RecorderStart);
     if (readSamples)
         FinishRecording();
     else
@@ -270,8 +268,8 @@ bool RecorderAcquisition::ReadRecValues()
         int16_t object;
         std::array<int16_t, RecorderState::Samples> &samples;
     } channels[] = {
-        {m_state.iSource1, ObjP405, m_state.iRecRaw1},
-        {m_state.iSource2, ObjP406, m_state.iRecRaw2},
+        {m_state.iSource1, DriveObject::RecorderSamples1, m_state.iRecRaw1},
+        {m_state.iSource2, DriveObject::RecorderSamples2, m_state.iRecRaw2},
     };
     for (int16_t k = 0; k < RecorderState::Samples; ++k) {
         for (const auto &channel : channels) {

@@ -1,5 +1,6 @@
 #include "recorder/RecorderSources.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
@@ -12,9 +13,6 @@ namespace RecorderSources {
 
 namespace {
 
-constexpr int32_t ObjP243 = 0x20F3;   // drive software version
-constexpr int32_t ObjP306 = 0x2132;   // analog-input adjustment at 0 V
-constexpr int32_t ObjP307 = 0x2133;   // analog-input adjustment at 10 V
 // From this software version on the drive scales its currents by 16 and
 // its phase currents no longer by 1.5.
 constexpr int32_t Version16 = 1038;
@@ -161,8 +159,8 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Plain:
         return IntToRaw(v);
     case Rule::AnalogInput: {
-        const double at0V = cachedValue(ObjP306);
-        const double at10V = cachedValue(ObjP307);
+        const double at0V = cachedValue(DriveObject::AdcAdjustment0V);
+        const double at10V = cachedValue(DriveObject::AdcAdjustment10V);
         return IntToRaw(v / 10.0 * (at10V - at0V) + at0V);
     }
     case Rule::Speed:
@@ -172,11 +170,11 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Current:
         return modNormalization::CurrRealToRaw(value);
     case Rule::DcVoltage:
-        if (cachedValue(ObjP243) < Version16)
+        if (cachedValue(DriveObject::SoftwareVersion) < Version16)
             return modNormalization::VoltRealToRaw(value);
         return modNormalization::RoundToRaw16(modNormalization::VoltRealToRaw(value) * 1.5);
     case Rule::PhaseCurrent:
-        if (cachedValue(ObjP243) >= Version16)
+        if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
             return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.414));
         return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.5 / 1.414));
     case Rule::MotorVoltage:

@@ -1,5 +1,6 @@
 #include "recorder/modNormalization.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
@@ -13,8 +14,6 @@ namespace modNormalization {
 
 namespace {
 
-constexpr int32_t ObjP243 = 0x20F3;   // drive software version
-constexpr int32_t ObjP321 = 0x2141;   // current scaling
 // From this software version on the drive scales its currents by 16.
 constexpr int32_t Version16 = 1038;
 constexpr size_t MonitorVoltageRef = 21;
@@ -55,16 +54,16 @@ int16_t RoundToRaw16(double x)
 
 float CurrRawToReal(int16_t raw)
 {
-    const float p321 = static_cast<float>(cachedValue(ObjP321));
+    const float p321 = static_cast<float>(cachedValue(DriveObject::CurrentRange));
     float r = static_cast<float>(raw) * p321 / 32767.0f * 0.001f / 1.414f;
-    if (cachedValue(ObjP243) >= Version16)
+    if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
         r *= 16.0f;
     return r;
 }
 
 float CurrRawToRealNew(int16_t raw, int16_t rms)
 {
-    const double p321 = cachedValue(ObjP321);
+    const double p321 = cachedValue(DriveObject::CurrentRange);
     requireDivisor(p321);
     float r = static_cast<float>(6.781684 / 100000.0 * 1500.0 * raw / p321);
     if (rms != 0)
@@ -74,8 +73,8 @@ float CurrRawToRealNew(int16_t raw, int16_t rms)
 
 int16_t CurrRealToRaw(float real)
 {
-    float n = static_cast<float>(cachedValue(ObjP321));
-    if (cachedValue(ObjP243) >= Version16)
+    float n = static_cast<float>(cachedValue(DriveObject::CurrentRange));
+    if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
         n *= 16.0f;
     requireDivisor(n);
     return IntToRaw(static_cast<double>(real) / n * 32767.0 / 0.001 * 1.414);

@@ -1,5 +1,6 @@
 #include "scheme/CtrlDiagramTables.h"
 
+#include "platform/Twips.h"
 #include "scheme/CtrlSchemeModel.h"
 
 #include <QHash>
@@ -269,7 +270,7 @@ QVector<QRect> ReservedAreas()
 {
     QVector<QRect> areas;
     for (const CtrlSchemeModel::ControlPlace &place : CtrlSchemeModel::ControlPlaces())
-        areas.append(CtrlSchemeModel::Pixels(place.twips));
+        areas.append(Twips::ToPixels(place.twips));
     return areas;
 }
 

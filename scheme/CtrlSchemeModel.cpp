@@ -1,7 +1,9 @@
 #include "scheme/CtrlSchemeModel.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
+#include "platform/Twips.h"
 #include "resources/TextId.h"
 
 #include <QLocale>
@@ -12,7 +14,6 @@ namespace CtrlSchemeModel {
 
 namespace {
 
-constexpr int32_t ObjP23 = 0x2017;    // control mode
 constexpr int32_t NoObject = -1;
 
 // Bit 15 of monitor sub-index 5: the drive's vector values are valid.
@@ -99,8 +100,8 @@ double Clip(double value)
 // A value label: its place and the width its longest text needs (one line).
 QRect LabelAt(int left, int top, int widthPixels)
 {
-    constexpr int LabelHeight = 16 * TwipsPerPixel;
-    return QRect(left, top, widthPixels * TwipsPerPixel, LabelHeight);
+    constexpr int LabelHeight = Twips::FromPixels(16);
+    return QRect(left, top, Twips::FromPixels(widthPixels), LabelHeight);
 }
 
 } // namespace
@@ -131,12 +132,6 @@ const QVector<ControlPlace> &ControlPlaces()
     return places;
 }
 
-QRect Pixels(const QRect &twips)
-{
-    return QRect(twips.x() / TwipsPerPixel, twips.y() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-                 twips.height() / TwipsPerPixel);
-}
-
 void RegisterHotSpots(const QString &window, const QVector<HotSpotTarget> &targets)
 {
     for (const HotSpotTarget &target : targets) {
@@ -144,7 +139,7 @@ void RegisterHotSpots(const QString &window, const QVector<HotSpotTarget> &targe
         if (index < 0 || index >= HotSpotCount || HotSpots()[static_cast<size_t>(index)].menu != nullptr
             || registeredWindows()[static_cast<size_t>(index)])
             throw RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
-        const int32_t object = target.parameter < 0 ? NoObject : 0x2000 + target.parameter;
+        const int32_t object = target.parameter < 0 ? NoObject : DriveObject::Param(target.parameter);
         registeredWindows()[static_cast<size_t>(index)] = Window(window, object);
     }
 }
@@ -174,7 +169,7 @@ std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode)
 
 HotSpotAction SelectControlAction()
 {
-    return Window(QStringLiteral("frmEditParameter"), ObjP23);
+    return Window(QStringLiteral("frmEditParameter"), DriveObject::ControlMode);
 }
 
 SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)

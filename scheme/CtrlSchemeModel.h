@@ -38,7 +38,6 @@ enum HotSpotIndex : int {
 };
 // The window's client area and every position below are in twips of a
 // 96 dpi screen (15 to the pixel).
-constexpr int TwipsPerPixel = 15;
 constexpr int ClientWidth = 9450;
 constexpr int ClientHeight = 3690;
 
@@ -64,8 +63,6 @@ struct ControlPlace {
     QRect twips;
 };
 const QVector<ControlPlace> &ControlPlaces();
-// A rectangle in twips as pixels of a 96 dpi screen.
-QRect Pixels(const QRect &twips);
 
 // A hot spot that opens a configuration window, and the parameter number
 // it opens it at (-1: none).

@@ -1,6 +1,7 @@
 #include "shell/MainCommands.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "comm/windows/frmCommSettings.h"
@@ -70,12 +71,6 @@ const char *windowOfKey(const QString &key)
     }
     return nullptr;
 }
-
-// Object indices the pop-up commands open.
-constexpr int16_t ObjP0 = 8192;
-constexpr int16_t ObjP20 = 8212;
-constexpr int32_t ObjP79 = 8271;
-constexpr int32_t ObjP603 = 8795;
 
 // The modeless windows that exist once: shown again when loaded, loaded
 // first otherwise.
@@ -342,8 +337,8 @@ void LinRotConvers()
     try {
         if (gMmPerRev == 0) {
             const ParamCollection &params = ParamSet().colParams();
-            const double p100 = params.item(QStringLiteral("8292"))->iValue();
-            const double p101 = params.item(QStringLiteral("8293"))->iValue();
+            const double p100 = params.item(QString::number(DriveObject::MotorRatedFrequency))->iValue();
+            const double p101 = params.item(QString::number(DriveObject::MotorRatedSpeed))->iValue();
             const double rounded = modDUtil::RoundHalfEven(Divided(p100 * 60, p101));
             if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
                 throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
@@ -375,12 +370,12 @@ void mnuHAbout_Click()
 
 void mnuPDDisplayValue_Click()
 {
-    modMain::Configure(ObjP20);
+    modMain::Configure(DriveObject::DisplayedValue);
 }
 
 void mnuPDRefVal_Click()
 {
-    modMain::Configure(ObjP0);
+    modMain::Configure(DriveObject::ReferenceValue);
 }
 
 void mnuPDDispMsgs_Click()
@@ -412,12 +407,12 @@ void mnuPRWriteFile_Click()
 
 void mnuPCPosRamps_Click()
 {
-    DoConfigOf(QStringLiteral("frmAccDec"), ObjP603);
+    DoConfigOf(QStringLiteral("frmAccDec"), DriveObject::PositioningAcceleration);
 }
 
 void mnuPCPosP_Click()
 {
-    DoConfigOf(QStringLiteral("frmEditParameter"), ObjP79);
+    DoConfigOf(QStringLiteral("frmEditParameter"), DriveObject::PositionGain);
 }
 
 void mnuPCMotParams_Click()

@@ -1,5 +1,6 @@
 #include "shell/clsWindowPlacement.h"
 
+#include "platform/Twips.h"
 #include "platform/windows/WindowPlacement.h"
 #include "services/modDUtil.h"
 
@@ -8,9 +9,6 @@
 #include <limits>
 
 namespace {
-
-// Window geometry in the settings file stays in twips, 15 to a logical pixel.
-constexpr double TwipsPerPixel = 15.0;
 
 // Pixel positions are the platform's 32-bit numbers; a damaged settings
 // file may hold any value, which stops at their range.
@@ -22,7 +20,7 @@ int toInt(double v)
 
 int toPixels(double twips)
 {
-    return toInt(twips / TwipsPerPixel);
+    return toInt(Twips::ToPixels(twips));
 }
 
 int whole(float v)
@@ -77,12 +75,12 @@ bool clsWindowPlacement::GetWinPlacement(QWidget *window)
     WP::Record record;
     const bool read = WP::Get(window, record);
     if (read) {
-        const double left = std::round(record.left * TwipsPerPixel);
-        const double top = std::round(record.top * TwipsPerPixel);
+        const double left = std::round(Twips::FromPixels(double(record.left)));
+        const double top = std::round(Twips::FromPixels(double(record.top)));
         m_left = static_cast<float>(left);
         m_top = static_cast<float>(top);
-        m_width = static_cast<float>(std::round(record.right * TwipsPerPixel) - left);
-        m_height = static_cast<float>(std::round(record.bottom * TwipsPerPixel) - top);
+        m_width = static_cast<float>(std::round(Twips::FromPixels(double(record.right))) - left);
+        m_height = static_cast<float>(std::round(Twips::FromPixels(double(record.bottom))) - top);
         m_leftMin = static_cast<float>(record.minPosition.x());
         m_topMin = static_cast<float>(record.minPosition.y());
         m_leftMax = static_cast<float>(record.maxPosition.x());

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "online/OnlineWindow.h"
+#include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
@@ -70,7 +71,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     NameMenus();
     MainCommands::ConnectCommands(*this);
     // The design size; the saved placement replaces it at start-up.
-    resize(12000 / 15, 9000 / 15);
+    resize(Twips::ToPixels(12000), Twips::ToPixels(9000));
     MDIForm_Load();
 }
 

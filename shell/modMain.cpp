@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommIndicator.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/windows/frmRw.h"
@@ -15,6 +16,7 @@
 #include "params/windows/frmOpenConfig.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
+#include "platform/Twips.h"
 #include "platform/windows/WindowPlacement.h"
 #include "recorder/windows/frmRecorder.h"
 #include "remote/windows/frmHoming.h"
@@ -112,13 +114,10 @@ QString twipsText(float twips)
                                                              : QString::number(v, 'g', 7);
 }
 
-// Window geometry in the settings file is in twips, 15 to a logical pixel.
-constexpr int TwipsPerPixel = 15;
-
 QSize screenTwips()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() * TwipsPerPixel : QSize();
+    return screen ? Twips::FromPixels(screen->geometry().size()) : QSize();
 }
 
 // The main window's normal rectangle of a first start: 12000 x 9000 twips,
@@ -138,8 +137,8 @@ void setDefaultPlacement(clsWindowPlacement &placement)
 bool fitsTheScreen(const clsWindowPlacement &placement, const QWidget *window)
 {
     const QSize minimum = window ? window->minimumSizeHint().expandedTo(window->minimumSize()) : QSize();
-    return WindowPlacement::Fits(double(placement.Left()) / TwipsPerPixel, double(placement.Top()) / TwipsPerPixel,
-                                 double(placement.Width()) / TwipsPerPixel, double(placement.Height()) / TwipsPerPixel,
+    return WindowPlacement::Fits(Twips::ToPixels(double(placement.Left())), Twips::ToPixels(double(placement.Top())),
+                                 Twips::ToPixels(double(placement.Width())), Twips::ToPixels(double(placement.Height())),
                                  minimum);
 }
 
@@ -526,8 +525,8 @@ bool ConnectToNode(int32_t node, bool force)
     CommObject().RunComm(false);
     CommObject().RemovePollObj(-1, -1);
     gNodeAdr = node;
-    CommObject().AddPollObj(modCANobjects::ObjStatusword, 0);
-    CommObject().AddPollObj(ObjP999, 0);
+    CommObject().AddPollObj(DriveObject::Statusword, 0);
+    CommObject().AddPollObj(DriveObject::ChangedParameter, 0);
     if (!IdentifyDrive(force))
         return false;
     for (const QPointer<OnlineWindow> &window : hidden) {
@@ -551,7 +550,7 @@ bool IdentifyDrive(bool force)
             bool found = false;
             for (int attempt = 1; attempt <= Tries; ++attempt) {
                 int16_t length = 0;
-                const bool read = CommObject().ReadValue(ObjP998, 0, deviceType, length, true);
+                const bool read = CommObject().ReadValue(DriveObject::DeviceType, 0, deviceType, length, true);
                 modDUtil::DoEvents();
                 if (read && deviceType > 0) {
                     found = true;

@@ -1,14 +1,14 @@
 #include "terminal/ExtBoardModel.h"
 
+#include "comm/DriveObject.h"
+
 #include <array>
 
 namespace ExtBoardModel {
 
 namespace {
 
-constexpr int16_t ObjP499 = 0x21F3;   // P500 is input 1
-constexpr int16_t ObjP549 = 0x2225;   // P550 is output 1
-
+using DriveObject::Param;
 using TerminalModel::EditParameter;
 using TerminalModel::InputWindow;
 using TerminalModel::OutputWindow;
@@ -19,16 +19,16 @@ struct BoardHotSpot {
 };
 
 const std::array<BoardHotSpot, HotSpotCount> HotSpots{{
-    {QRect(0, 0, 855, 315), {InputWindow, ObjP499 + 1}},      // clamps of E1 to E5
-    {QRect(0, 300, 855, 315), {InputWindow, ObjP499 + 2}},
-    {QRect(0, 600, 855, 315), {InputWindow, ObjP499 + 3}},
-    {QRect(0, 900, 855, 315), {InputWindow, ObjP499 + 4}},
-    {QRect(0, 1200, 855, 315), {InputWindow, ObjP499 + 5}},
-    {QRect(0, 1575, 855, 315), {OutputWindow, ObjP549 + 1}},   // clamps of O1 to O3
-    {QRect(0, 1875, 855, 315), {OutputWindow, ObjP549 + 2}},
-    {QRect(0, 2175, 855, 315), {OutputWindow, ObjP549 + 3}},
-    {QRect(900, 0, 255, 1515), {nullptr, ObjP510}},            // input inversion marks
-    {QRect(900, 1575, 255, 915), {nullptr, ObjP560}},          // output inversion marks
+    {QRect(0, 0, 855, 315), {InputWindow, Param(500)}},                          // clamps of E1 to E5
+    {QRect(0, 300, 855, 315), {InputWindow, Param(501)}},
+    {QRect(0, 600, 855, 315), {InputWindow, Param(502)}},
+    {QRect(0, 900, 855, 315), {InputWindow, Param(503)}},
+    {QRect(0, 1200, 855, 315), {InputWindow, Param(504)}},
+    {QRect(0, 1575, 855, 315), {OutputWindow, Param(550)}},                      // clamps of O1 to O3
+    {QRect(0, 1875, 855, 315), {OutputWindow, Param(551)}},
+    {QRect(0, 2175, 855, 315), {OutputWindow, Param(552)}},
+    {QRect(900, 0, 255, 1515), {nullptr, DriveObject::ExtInputInversion}},       // input inversion marks
+    {QRect(900, 1575, 255, 915), {nullptr, DriveObject::ExtOutputInversion}},    // output inversion marks
 }};
 
 const BoardHotSpot &HotSpotOf(int index)
@@ -45,12 +45,12 @@ bool BoardSupported(int32_t swVersion)
 
 int16_t InputFunctionObject(int16_t input)
 {
-    return static_cast<int16_t>(ObjP499 + input);
+    return static_cast<int16_t>(DriveObject::ExtInputFunctions + input - 1);
 }
 
 int16_t OutputFunctionObject(int16_t output)
 {
-    return static_cast<int16_t>(ObjP549 + output);
+    return static_cast<int16_t>(DriveObject::ExtOutputFunctions + output - 1);
 }
 
 QRect HotSpotArea(int index)
@@ -75,12 +75,12 @@ TerminalModel::ConfigTarget OutputTarget(int16_t output)
 
 TerminalModel::ConfigTarget StepDirTarget()
 {
-    return {EditParameter, ObjP22};
+    return {EditParameter, DriveObject::ControlLocation};
 }
 
 TerminalModel::ConfigTarget ResolverTarget()
 {
-    return {EditParameter, ObjP71};
+    return {EditParameter, DriveObject::FeedbackType};
 }
 
 } // namespace ExtBoardModel

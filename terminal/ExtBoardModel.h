@@ -21,10 +21,6 @@ inline constexpr int16_t DigOutCount = 3;
 inline constexpr int InputFirstBit = 8;
 inline constexpr int OutputFirstBit = 0;
 
-inline constexpr int16_t ObjP22 = 0x2016;    // control location: the step/direction socket
-inline constexpr int16_t ObjP71 = 0x2047;    // feedback type: the resolver socket
-inline constexpr int16_t ObjP510 = 0x21FE;   // input inversion, bit 0 = E1
-inline constexpr int16_t ObjP560 = 0x2230;   // output inversion, bit 0 = O1
 // The function of input 1 to 5 (P500 to P504) and of output 1 to 3 (P550 to P552).
 int16_t InputFunctionObject(int16_t input);
 int16_t OutputFunctionObject(int16_t output);

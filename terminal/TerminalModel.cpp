@@ -1,5 +1,6 @@
 #include "terminal/TerminalModel.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
@@ -31,22 +32,22 @@ constexpr int16_t CtrlPosition = 5;
 constexpr int Stretched = 0;
 
 const std::array<HotSpot, HotSpotCount> HotSpots{{
-    {QRect(900, 1200, 255, 1515), false, {nullptr, ObjP39}},        // the column of inversion marks
-    {QRect(0, 0, Stretched, 675), true, {AnaInWindow, ObjP30}},     // analog input, clamps 1 and 2
-    {QRect(0, 2940, Stretched, 675), true, {OutputWindow, ObjP55}}, // analog output, clamps 11 and 12
-    {QRect(0, 3600, Stretched, 915), true, {OutputWindow, ObjP57}}, // relay, clamps 13 to 15
-    {QRect(0, 1200, 855, 315), false, {InputWindow, ObjP39 + 1}},   // clamps 5 to 9
-    {QRect(0, 1500, 855, 315), false, {InputWindow, ObjP39 + 2}},
-    {QRect(0, 1800, 855, 315), false, {InputWindow, ObjP39 + 3}},
-    {QRect(0, 2100, 855, 315), false, {InputWindow, ObjP39 + 4}},
-    {QRect(0, 2400, 855, 315), false, {InputWindow, ObjP39 + 5}},
+    {QRect(900, 1200, 255, 1515), false, {nullptr, DriveObject::DigitalInputInversion}},        // the column of inversion marks
+    {QRect(0, 0, Stretched, 675), true, {AnaInWindow, DriveObject::AnalogInputSpeed}},          // analog input, clamps 1 and 2
+    {QRect(0, 2940, Stretched, 675), true, {OutputWindow, DriveObject::AnalogOutputFunction}},  // analog output, clamps 11 and 12
+    {QRect(0, 3600, Stretched, 915), true, {OutputWindow, DriveObject::RelayFunction}},         // relay, clamps 13 to 15
+    {QRect(0, 1200, 855, 315), false, {InputWindow, DriveObject::Param(40)}},                   // clamps 5 to 9
+    {QRect(0, 1500, 855, 315), false, {InputWindow, DriveObject::Param(41)}},
+    {QRect(0, 1800, 855, 315), false, {InputWindow, DriveObject::Param(42)}},
+    {QRect(0, 2100, 855, 315), false, {InputWindow, DriveObject::Param(43)}},
+    {QRect(0, 2400, 855, 315), false, {InputWindow, DriveObject::Param(44)}},
 }};
 
 } // namespace
 
 int16_t DigInFunctionObject(int16_t input)
 {
-    return static_cast<int16_t>(ObjP39 + input);
+    return static_cast<int16_t>(DriveObject::DigitalInputFunctions + input - 1);
 }
 
 int16_t CachedParameter(int16_t object)
@@ -131,10 +132,10 @@ ConfigTarget DigInTarget(int16_t input)
 int16_t AnaInConfigObject(int16_t ctrlMode)
 {
     if (ctrlMode == CtrlPosition)
-        return ObjP37;
+        return DriveObject::AnalogInputPosition;
     if (ctrlMode == CtrlSensorlessTorque || ctrlMode == CtrlTorque)
-        return ObjP34;
-    return ObjP30;
+        return DriveObject::AnalogInputTorque;
+    return DriveObject::AnalogInputSpeed;
 }
 
 const HotSpot &HotSpotOf(int index)

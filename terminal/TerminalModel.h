@@ -17,15 +17,6 @@ namespace TerminalModel {
 // Digital inputs L5 to L9 (clamps 5 to 9).
 inline constexpr int16_t DigInCount = 5;
 
-// The parameters that label the terminals.
-inline constexpr int16_t ObjP23 = 0x2017;   // control mode, chooses what the analog input sets
-inline constexpr int16_t ObjP30 = 0x201E;   // analog input: speed pair
-inline constexpr int16_t ObjP32 = 0x2020;   // analog input range
-inline constexpr int16_t ObjP34 = 0x2022;   // analog input: torque pair
-inline constexpr int16_t ObjP37 = 0x2025;   // analog input: position pair
-inline constexpr int16_t ObjP39 = 0x2027;   // input inversion, bit 0 = L5
-inline constexpr int16_t ObjP55 = 0x2037;   // analog output function
-inline constexpr int16_t ObjP57 = 0x2039;   // relay function
 // The function of input 1 to 5 (L5 to L9): P40 to P44.
 int16_t DigInFunctionObject(int16_t input);
 

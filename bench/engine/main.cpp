@@ -10,6 +10,7 @@
 //
 // Run it on an X display (QT_QPA_PLATFORM=xcb under Xvfb) to see what
 // painting the progress window costs, as in the program.
+#include "comm/DriveObject.h"
 #include "comm/TLCommEvents.h"
 #include "comm/clsTLComm.h"
 #include "params/clsParamSet.h"
@@ -178,7 +179,7 @@ bool run(const QString &descFile, const QList<int> &numbers, int baud, bool line
 
     int32_t value = 0;
     int16_t length = 0;
-    engine.ReadValue(1, 0x23E6, 0, value, length);  // the line is awake
+    engine.ReadValue(1, DriveObject::DeviceType, 0, value, length);  // the line is awake
 
     line.bytes = 0;
     line.resends = 0;
@@ -187,14 +188,14 @@ bool run(const QString &descFile, const QList<int> &numbers, int baud, bool line
     int reads = 0;
     for (int pass = 0; pass < 2; ++pass) {
         for (int number : numbers) {
-            engine.ReadValue(1, 0x2000 + number, 0, value, length);
+            engine.ReadValue(1, DriveObject::Param(number), 0, value, length);
             ++reads;
         }
     }
     report("blocking reads", baud, clock.nsecsElapsed(), line, reads, lineTime);
 
     for (int i = 0; i < PolledObjects && i < numbers.size(); ++i)
-        engine.AddPollItem(1, 1, 0x2000 + numbers.at(i), 0);
+        engine.AddPollItem(1, 1, DriveObject::Param(numbers.at(i)), 0);
     const int target = PollCycles * qMin<int>(PolledObjects, static_cast<int>(numbers.size()));
     QEventLoop loop;
     line.onPoll = [&] {

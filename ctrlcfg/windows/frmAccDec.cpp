@@ -1,5 +1,6 @@
 #include "ctrlcfg/windows/frmAccDec.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
@@ -20,17 +21,11 @@
 
 namespace {
 
-constexpr int16_t ObjP1 = 0x2001;     // acceleration time
-constexpr int16_t ObjP2 = 0x2002;     // deceleration time
-constexpr int16_t ObjP6 = 0x2006;     // reference speed of the acceleration
-constexpr int16_t ObjP7 = 0x2007;     // reference speed of the deceleration
-constexpr int16_t ObjP90 = 0x205A;    // S-ramp time
-constexpr int16_t ObjP603 = 0x225B;   // positioning acceleration
-constexpr int16_t ObjP604 = 0x225C;   // positioning deceleration
-
 // The objects that open each ramp set.
-constexpr int32_t VelocityObjects[] = {ObjP1, ObjP2, ObjP6, ObjP7, ObjP90};
-constexpr int32_t PositioningObjects[] = {ObjP603, ObjP604};
+constexpr int32_t VelocityObjects[] = {DriveObject::AccelerationTime, DriveObject::DecelerationTime,
+                                       DriveObject::AccelerationReference, DriveObject::DecelerationReference,
+                                       DriveObject::SRampTime};
+constexpr int32_t PositioningObjects[] = {DriveObject::PositioningAcceleration, DriveObject::PositioningDeceleration};
 
 // Height of the half-scale mark and of the handles' guide lines, a little
 // above the ramp's top.
@@ -142,7 +137,10 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
     const int kind = RampKindOf(iCfgObj);
     if (kind < 0) {
         return ConfigActions::Choose(this, {modVBLM_RTR::GetText(TextId::ConfigureVelocityRamps), modVBLM_RTR::GetText(TextId::ConfigurePositioningRamps)},
-                                     [](int entry) { return entry == 1 ? ObjP1 : ObjP603; });
+                                     [](int entry) {
+                                         return entry == 1 ? DriveObject::AccelerationTime
+                                                           : DriveObject::PositioningAcceleration;
+                                     });
     }
     // Taken before anything of the window changes: a refused DoConfig must
     // leave the open window bound to the ramps it shows.
@@ -176,9 +174,9 @@ void frmAccDec::BindRampSet(int16_t kind)
     m_graph.setRampKind(kind);
     const bool velocity = kind == AccDecGraph::VelocityRamps;
     setWindowTitle(modVBLM_RTR::GetText(velocity ? TextId::ConfigureVelocityRamps : TextId::ConfigurePositioningRamps));
-    modParamSet::BindToParam(txtTime[0], velocity ? ObjP1 : ObjP603);
-    modParamSet::BindToParam(txtTime[1], velocity ? ObjP2 : ObjP604);
-    modParamSet::BindToParam(txtSRamp, ObjP90);
+    modParamSet::BindToParam(txtTime[0], velocity ? DriveObject::AccelerationTime : DriveObject::PositioningAcceleration);
+    modParamSet::BindToParam(txtTime[1], velocity ? DriveObject::DecelerationTime : DriveObject::PositioningDeceleration);
+    modParamSet::BindToParam(txtSRamp, DriveObject::SRampTime);
     txtSRamp->setEnabled(velocity);
     spnSRamp->setEnabled(velocity);
     if (!velocity) {
@@ -194,13 +192,15 @@ void frmAccDec::BindRampSet(int16_t kind)
 void frmAccDec::ReadTimes()
 {
     if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-        const clsParamTag &p1 = ParamOf(ObjP1);
-        const clsParamTag &p2 = ParamOf(ObjP2);
-        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), ParamOf(ObjP6).iValue(), p1.iDigits()),
-                         AccDecGraph::VelocityTime(p2.iValue(), ParamOf(ObjP7).iValue(), p2.iDigits()));
+        const clsParamTag &p1 = ParamOf(DriveObject::AccelerationTime);
+        const clsParamTag &p2 = ParamOf(DriveObject::DecelerationTime);
+        const int16_t accReference = ParamOf(DriveObject::AccelerationReference).iValue();
+        const int16_t decReference = ParamOf(DriveObject::DecelerationReference).iValue();
+        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), accReference, p1.iDigits()),
+                         AccDecGraph::VelocityTime(p2.iValue(), decReference, p2.iDigits()));
     } else {
-        m_graph.setTimes(AccDecGraph::PositioningTime(ParamOf(ObjP603).iValue()),
-                         AccDecGraph::PositioningTime(ParamOf(ObjP604).iValue()));
+        m_graph.setTimes(AccDecGraph::PositioningTime(ParamOf(DriveObject::PositioningAcceleration).iValue()),
+                         AccDecGraph::PositioningTime(ParamOf(DriveObject::PositioningDeceleration).iValue()));
     }
 }
 
@@ -210,7 +210,7 @@ bool frmAccDec::Apply()
         if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
             if (!AddBoxes(list, {txtTime[0], txtTime[1], txtSRamp}))
                 return false;
-            for (int16_t ref : {ObjP6, ObjP7}) {
+            for (int16_t ref : {DriveObject::AccelerationReference, DriveObject::DecelerationReference}) {
                 if (!modMain::AddApplyObject(list, ref, m_graph.lRefSpeed(), txtRefSpeed))
                     return false;
             }
@@ -222,8 +222,8 @@ bool frmAccDec::Apply()
         }
         const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
         const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
-        return modMain::AddApplyObject(list, ObjP603, acc, txtTime[0])
-            && modMain::AddApplyObject(list, ObjP604, dec, txtTime[1]);
+        return modMain::AddApplyObject(list, DriveObject::PositioningAcceleration, acc, txtTime[0])
+            && modMain::AddApplyObject(list, DriveObject::PositioningDeceleration, dec, txtTime[1]);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "ctrlcfg/AdcAdjustment.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -108,12 +109,12 @@ bool frmAdjustAnaIn::GetValues()
         int16_t length = 0;
         if (!AdcAdjustment::EnterServiceMode()) {
             tell(TextId::UnableToSetServiceMode);
-        } else if (!CommObject().ReadValue(AdcAdjustment::ObjP306, 0, value, length, true)) {
+        } else if (!CommObject().ReadValue(DriveObject::AdcAdjustment0V, 0, value, length, true)) {
             tell(TextId::UnableToReadAdjustmentValue0V);
         } else {
             m_adc0V = value;
             txtAdc0V->setText(QString::number(m_adc0V));
-            if (!CommObject().ReadValue(AdcAdjustment::ObjP307, 0, value, length, true)) {
+            if (!CommObject().ReadValue(DriveObject::AdcAdjustment10V, 0, value, length, true)) {
                 tell(TextId::UnableToReadAdjustmentValue10V);
             } else {
                 m_adc10V = value;
@@ -147,9 +148,9 @@ void frmAdjustAnaIn::SetValues()
     try {
         if (!AdcAdjustment::EnterServiceMode())
             tell(TextId::UnableToSetServiceMode);
-        if (!CommObject().WriteValue(AdcAdjustment::ObjP306, 0, adc0V, 2, true))
+        if (!CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true))
             tell(TextId::UnableToSetADCValue0V);
-        if (!CommObject().WriteValue(AdcAdjustment::ObjP307, 0, adc10V, 2, true))
+        if (!CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true))
             tell(TextId::UnableToSetADCValue10V);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
@@ -167,8 +168,8 @@ void frmAdjustAnaIn::cmdDefault_Click()
 {
     try {
         const ParamCollection &params = ParamSet().colParams();
-        txtAdc0V->setText(QString::number(params.item(QString::number(AdcAdjustment::ObjP306))->iInitValue()));
-        txtAdc10V->setText(QString::number(params.item(QString::number(AdcAdjustment::ObjP307))->iInitValue()));
+        txtAdc0V->setText(QString::number(params.item(QString::number(DriveObject::AdcAdjustment0V))->iInitValue()));
+        txtAdc10V->setText(QString::number(params.item(QString::number(DriveObject::AdcAdjustment10V))->iInitValue()));
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdDefault_Click"));
     }

@@ -1,5 +1,6 @@
 #include "ctrlcfg/windows/frmAnalogInpGrf.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
@@ -21,8 +22,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr int16_t ObjP32 = 0x2020;   // input range
 
 // The references the input can carry: the parameters of their values at 0 V
 // and at 10 V, whether it is the torque, and the text that offers it.
@@ -159,11 +158,11 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                             top.iMaximum() * modParamSet::Pow10Neg(top.iDigits()), Pairs[pair].torque);
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               modParamSet::BindToParam(cboAnaInpRange, ObjP32);
+               modParamSet::BindToParam(cboAnaInpRange, DriveObject::AnalogInputRange);
                if (!modParamSet::GetParamToList(cboAnaInpRange))
                    modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingRange));
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(DescriptionOf(ObjP32)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(DescriptionOf(DriveObject::AnalogInputRange)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_loading = false;
                ScaleChanged();

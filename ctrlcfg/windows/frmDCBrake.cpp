@@ -1,5 +1,6 @@
 #include "ctrlcfg/windows/frmDCBrake.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/GraphPicture.h"
@@ -16,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int16_t ObjP80 = 0x2050;   // duration
-constexpr int16_t ObjP81 = 0x2051;   // amplitude
 
 const QColor PulseColour(255, 0, 0);
 
@@ -90,14 +88,14 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     return modWinUtil::ConfigStep(DoConfigProc, [&] {
-               modParamSet::BindToParam(txtAmplitude, ObjP81);
-               modParamSet::BindToParam(txtTime, ObjP80);
-               modParamSet::BindToParam(txtScale, ObjP80);
+               modParamSet::BindToParam(txtAmplitude, DriveObject::DcBrakeCurrent);
+               modParamSet::BindToParam(txtTime, DriveObject::DcBrakeTime);
+               modParamSet::BindToParam(txtScale, DriveObject::DcBrakeTime);
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(TextId::GettingAmplitude)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(TextId::GettingTime)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP81)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP80)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(DriveObject::DcBrakeCurrent)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(DriveObject::DcBrakeTime)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_filled = true;
                m_graph.Open(ReadReal(txtAmplitude).value_or(0.0f), ReadReal(txtTime).value_or(0.0f));

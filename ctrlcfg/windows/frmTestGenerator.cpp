@@ -1,5 +1,6 @@
 #include "ctrlcfg/windows/frmTestGenerator.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/GraphPicture.h"
@@ -20,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int16_t ObjP230 = 0x20E6;   // function
-constexpr int16_t ObjP231 = 0x20E7;   // cycle duration
-constexpr int16_t ObjP232 = 0x20E8;   // offset
-constexpr int16_t ObjP233 = 0x20E9;   // amplitude
 
 const QColor WaveColour(255, 0, 0);
 // Cycles too narrow to tell apart fill the band between the levels.
@@ -119,15 +115,15 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
     if (busy.Refused())
         return false;
     return modWinUtil::ConfigStep(DoConfigProc, [&] {
-               modParamSet::BindToParam(txtAmplitude, ObjP233);
-               modParamSet::BindToParam(txtOffset, ObjP232);
-               modParamSet::BindToParam(txtTime, ObjP231);
-               modParamSet::BindToParam(cmbFunction, ObjP230);
+               modParamSet::BindToParam(txtAmplitude, DriveObject::TestAmplitude);
+               modParamSet::BindToParam(txtOffset, DriveObject::TestOffset);
+               modParamSet::BindToParam(txtTime, DriveObject::TestPeriod);
+               modParamSet::BindToParam(cmbFunction, DriveObject::TestWaveform);
            })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(ObjP233)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(ObjP232)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(ObjP231)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(ObjP230)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAmplitude->setText(DescriptionOf(DriveObject::TestAmplitude)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblOffset->setText(DescriptionOf(DriveObject::TestOffset)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(DriveObject::TestPeriod)); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { fraOutput->setTitle(DescriptionOf(DriveObject::TestWaveform)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(TextId::GettingAmplitude)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(TextId::GettingOffset)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(TextId::GettingTime)); })
@@ -155,7 +151,7 @@ bool frmTestGenerator::Apply()
         // without a choice: nothing is written then.
         if (cmbFunction->currentIndex() < 0)
             modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::NoFunctionOfTheTestGenerator));
-        return modMain::AddApplyObject(list, ObjP230, cmbFunction->currentData().toInt(), cmbFunction)
+        return modMain::AddApplyObject(list, DriveObject::TestWaveform, cmbFunction->currentData().toInt(), cmbFunction)
             && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
     });
 }

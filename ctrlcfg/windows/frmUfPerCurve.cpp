@@ -1,5 +1,6 @@
 #include "ctrlcfg/windows/frmUfPerCurve.h"
 
+#include "comm/DriveObject.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/GraphPicture.h"
@@ -15,11 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int16_t ObjP60 = 0x203C;   // voltage
-constexpr int16_t ObjP61 = 0x203D;   // corner frequency
-constexpr int16_t ObjP62 = 0x203E;   // boost
-constexpr int16_t ObjP63 = 0x203F;   // dynamic boost
 
 constexpr float VoltageStep = 10;
 // The dotted corner line reaches a little above the 100 % line.
@@ -111,10 +107,10 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         modParamSet::BindToParam(box, obj);
         label->setText(DescriptionOf(obj));
     };
-    return modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtBoost, lblBoost, ObjP62); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, ObjP63); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, ObjP61); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, ObjP60); })
+    return modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtBoost, lblBoost, DriveObject::VfBoost); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtDynBoost, lblDynBoost, DriveObject::VfDynamicBoost); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtFrequ, lblFrequency, DriveObject::VfBaseFrequency); })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { bind(txtVoltage, lblVoltage, DriveObject::VfBaseVoltage); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtBoost, modVBLM_RTR::GetText(TextId::GettingBoost)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtDynBoost, modVBLM_RTR::GetText(TextId::GettingDynBoost)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(TextId::GettingFrequency)); })

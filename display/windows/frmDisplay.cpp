@@ -1,11 +1,13 @@
 #include "display/windows/frmDisplay.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "display/windows/DisplayPanel.h"
 #include "display/windows/DriveFront.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
+#include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -34,18 +36,17 @@ const QVector<PollObject> polled{
     {0x2407, 11},
 };
 
-constexpr int TwipsPerPixel = 15;
 constexpr int RightButton = 2;
 
 const QColor LedSecond(0, 0, 255);
 
 // The value of a parameter in the parameter set; none when the set does
 // not hold it.
-std::optional<int16_t> ParamValue(const char *key)
+std::optional<int16_t> ParamValue(int16_t object)
 {
     if (!gParamSet)
         return std::nullopt;
-    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QLatin1String(key));
+    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
     if (param == nullptr || !*param)
         return std::nullopt;
     return (*param)->iValue();
@@ -128,9 +129,9 @@ void frmDisplay::Form_Load()
         led->SetSecondColor(LedSecond);
     ledError->SetLampColor(QColor(128, 0, 0));
     ledOperate->SetLampColor(QColor(0, 128, 0));
-    picDisplay->move(645 / TwipsPerPixel, 435 / TwipsPerPixel);
-    ledOperate->move(885 / TwipsPerPixel, 2190 / TwipsPerPixel);
-    ledError->move(1845 / TwipsPerPixel, 2190 / TwipsPerPixel);
+    picDisplay->move(Twips::ToPixels(645), Twips::ToPixels(435));
+    ledOperate->move(Twips::ToPixels(885), Twips::ToPixels(2190));
+    ledError->move(Twips::ToPixels(1845), Twips::ToPixels(2190));
     FitToContents();
 }
 
@@ -196,10 +197,10 @@ void frmDisplay::ReadThresholds()
 {
     if (gSuspendUpdates)
         return;
-    m_tempWarn = ParamValue("8496");
-    m_tempTrip = ParamValue("8497");
-    m_udcLow = ParamValue("8500");
-    m_udcHigh = ParamValue("8501");
+    m_tempWarn = ParamValue(DriveObject::TemperatureWarning);
+    m_tempTrip = ParamValue(DriveObject::TemperatureTrip);
+    m_udcLow = ParamValue(DriveObject::DcLinkWarning);
+    m_udcHigh = ParamValue(DriveObject::DcLinkTrip);
     // The colours follow the new thresholds; only UpdateForm reads them, and
     // it forces the repaint.
     setTemp(m_temp);
@@ -211,7 +212,7 @@ void frmDisplay::ReapplyValues()
     ReadThresholds();
     RefreshDisplay();
     setLedVal(m_ledVal);
-    if (const std::optional<int16_t> status = ParamValue("8439")) {
+    if (const std::optional<int16_t> status = ParamValue(DriveObject::DriveStatus)) {
         setStatus(*status);
     } else {
         ShowLevel(lblStatus, QStringLiteral("###"), DisplayModel::StatusLevel::Normal);

@@ -1,5 +1,6 @@
 #include "motorcfg/windows/frmBHCurve.h"
 
+#include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/BHCharacteristic.h"
 #include "params/clsParamSet.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr int ObjP114 = 0x2000 + 114;
 const QColor CurveRed(0xFF, 0, 0);
 
 const clsParamTag &paramOf(int32_t objIdx)
@@ -164,7 +164,7 @@ bool frmBHCurve::DoConfig(int32_t &iCfgObj)
     const QString proc = QStringLiteral("DoConfig");
     QLabel *names[] = {lblMagP1, lblMagP2, lblMagP3};
     for (int i = FirstBox; i <= LastBox; ++i) {
-        const int32_t objIdx = ObjP114 + i - FirstBox;
+        const int32_t objIdx = DriveObject::BHCurve + i - FirstBox;
         if (!modWinUtil::ConfigStep(proc, [&] {
                 modParamSet::BindToParam(txtMotParam(i), objIdx);
                 names[i - FirstBox]->setText(paramOf(objIdx).sDescription());

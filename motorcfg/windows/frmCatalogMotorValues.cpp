@@ -1,5 +1,6 @@
 #include "motorcfg/windows/frmCatalogMotorValues.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/CatalogConversion.h"
@@ -35,7 +36,6 @@ using CatalogConversion::Write;
 
 namespace {
 
-constexpr int32_t ObjP105 = 0x2000 + 105;
 constexpr int OhmsText = TextId::Ohms;
 // Pixels between a frame's edge and the rows inside it.
 constexpr int FrameInset = 10;
@@ -271,8 +271,8 @@ bool frmCatalogMotorValues::DoConfig(int32_t &)
     const QString proc = QStringLiteral("DoConfig");
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (QRadioButton *option : optMotorType)
-                modParamSet::BindToParam(option, ObjP105);
-            const int16_t type = ParamSet().colParams().item(QString::number(ObjP105))->iValue();
+                modParamSet::BindToParam(option, DriveObject::MotorType);
+            const int16_t type = ParamSet().colParams().item(QString::number(DriveObject::MotorType))->iValue();
             modDUtil::ShowOptionSelected(optMotorType, type);
             ApplyMotorType(type);
         }))
@@ -363,7 +363,7 @@ namespace {
 bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorValues &window)
 {
     for (const Write &w : writes) {
-        if (!modMain::AddApplyObject(list, modMain::ParamObject(w.par), w.raw,
+        if (!modMain::AddApplyObject(list, DriveObject::Param(w.par), w.raw,
                                      w.box >= 0 ? window.txtValue(w.box) : nullptr))
             return false;
     }

@@ -1,7 +1,7 @@
 #include "motorcfg/windows/frmFeedback.h"
 
 #include "comm/clsRS232.h"
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
@@ -29,16 +29,9 @@
 
 namespace {
 
-constexpr int16_t ObjP23 = modMain::ParamObject(23);
-constexpr int16_t ObjP69 = modMain::ParamObject(69);
-constexpr int16_t ObjP70 = modMain::ParamObject(70);
-constexpr int16_t ObjP105 = modMain::ParamObject(105);
-constexpr int16_t ObjP106 = modMain::ParamObject(106);
-constexpr int16_t ObjP107 = modMain::ParamObject(107);
-constexpr int16_t ObjP108 = modMain::ParamObject(108);
 // The parameters of lists 0 to 2 and of value rows 0 to 2.
-constexpr int16_t ListObjects[] = {modMain::ParamObject(71), ObjP107, modMain::ParamObject(109)};
-constexpr int16_t ValueObjects[] = {ObjP106, modMain::ParamObject(126), modMain::ParamObject(127)};
+constexpr int16_t ListObjects[] = {DriveObject::Param(71), DriveObject::Param(107), DriveObject::Param(109)};
+constexpr int16_t ValueObjects[] = {DriveObject::Param(106), DriveObject::Param(126), DriveObject::Param(127)};
 constexpr int DirectionList = 1;
 constexpr int AngleRow = 0;
 // How long the drive is given to estimate the pole position.
@@ -213,17 +206,20 @@ bool frmFeedback::FillAndShow(int32_t iCfgObj)
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            modParamSet::BindToParam(txtEncRes, ObjP70);
+            modParamSet::BindToParam(txtEncRes, DriveObject::EncoderLines);
             txtEncRes->setToolTip(modVBLM_RTR::GetText(TextId::P69P70));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            const int16_t p69 = gSwVersion >= FeedbackSettings::SplitLineCountVersion ? cachedValue(ObjP69) : 0;
-            txtEncRes->setText(QString::number(FeedbackSettings::LineCount(p69, cachedValue(ObjP70), gSwVersion)));
+            const int16_t p69 =
+                gSwVersion >= FeedbackSettings::SplitLineCountVersion ? cachedValue(DriveObject::EncoderLinesHigh) : 0;
+            const int16_t p70 = cachedValue(DriveObject::EncoderLines);
+            txtEncRes->setText(QString::number(FeedbackSettings::LineCount(p69, p70, gSwVersion)));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_FeedbackRequired = FeedbackSettings::FeedbackRequired(cachedValue(ObjP105), cachedValue(ObjP23));
+            m_FeedbackRequired = FeedbackSettings::FeedbackRequired(cachedValue(DriveObject::MotorType),
+                                                                    cachedValue(DriveObject::ControlMode));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
@@ -254,9 +250,9 @@ bool frmFeedback::Apply()
             return false;
         const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(
             FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
-        if (!modMain::AddApplyObject(list, ObjP70, parts.p70, txtEncRes))
+        if (!modMain::AddApplyObject(list, DriveObject::EncoderLines, parts.p70, txtEncRes))
             return false;
-        if (parts.p69 && !modMain::AddApplyObject(list, ObjP69, *parts.p69, txtEncRes))
+        if (parts.p69 && !modMain::AddApplyObject(list, DriveObject::EncoderLinesHigh, *parts.p69, txtEncRes))
             return false;
         // The program's mark follows the box before anything is written.
         modMain::SetFeedbackConnected(chkEncoder->isChecked());
@@ -292,15 +288,15 @@ void frmFeedback::RunPoleEstimation()
 
     std::optional<int16_t> request;
     // A parameter set without P107 has nothing to request.
-    step([&request] { request = FeedbackSettings::EstimateRequest(cachedValue(ObjP107)); });
+    step([&request] { request = FeedbackSettings::EstimateRequest(cachedValue(DriveObject::FeedbackDirection)); });
     if (request)
         step([&request] {
             if (gRS232)
-                gRS232->WriteValue(ObjP107, 0, *request, 2);
+                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2);
         });
     step([] {
         if (gRS232)
-            gRS232->WriteValue(ObjP108, 0, 1, 2);
+            gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2);
     });
     modDUtil::Wait(EstimationWaitMs);
     // A wait ended by the program's end finds nothing.
@@ -314,8 +310,8 @@ void frmFeedback::RunPoleEstimation()
     int16_t length = 0;
     bool directionRead = false;
     bool angleRead = false;
-    step([&] { directionRead = gRS232 && gRS232->ReadValue(ObjP107, 0, direction, length); });
-    step([&] { angleRead = gRS232 && gRS232->ReadValue(ObjP106, 0, angle, length); });
+    step([&] { directionRead = gRS232 && gRS232->ReadValue(DriveObject::FeedbackDirection, 0, direction, length); });
+    step([&] { angleRead = gRS232 && gRS232->ReadValue(DriveObject::FeedbackAngleOffset, 0, angle, length); });
     if (self.isNull())
         return;
     // A value the drive did not give leaves its control as it was.

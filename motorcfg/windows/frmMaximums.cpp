@@ -1,6 +1,6 @@
 #include "motorcfg/windows/frmMaximums.h"
 
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
 #include "params/windows/modWinUtil.h"
@@ -59,7 +59,7 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
     const QString proc = QStringLiteral("DoConfig");
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (int i = 0; i < txtValue.size(); ++i)
-                modParamSet::BindToParam(txtValue[i], modMain::ParamObject(RowParams[i]));
+                modParamSet::BindToParam(txtValue[i], DriveObject::Param(RowParams[i]));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {

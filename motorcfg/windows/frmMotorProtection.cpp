@@ -1,5 +1,6 @@
 #include "motorcfg/windows/frmMotorProtection.h"
 
+#include "comm/DriveObject.h"
 #include "motorcfg/MotorProtectionCurves.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -23,9 +24,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int32_t ObjP120 = 0x2000 + 120;
-constexpr int32_t ObjP121 = 0x2000 + 121;
 
 const QColor LightGrey(0xC0, 0xC0, 0xC0);
 const QColor DarkGrey(0x80, 0x80, 0x80);
@@ -143,19 +141,19 @@ bool frmMotorProtection::DoConfig(int32_t &iCfgObj)
         return false;
     const QString proc = QStringLiteral("DoConfig");
     if (!modWinUtil::ConfigStep(proc, [this] {
-            modParamSet::BindToParam(optProtection[0], ObjP120);
-            modParamSet::BindToParam(optClass[0], ObjP121);
+            modParamSet::BindToParam(optProtection[0], DriveObject::I2TProtection);
+            modParamSet::BindToParam(optClass[0], DriveObject::I2TTripClass);
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] { SetOptionCaptions(); }))
         return false;
     // A value without its option leaves that group's selection as it was.
     if (!modWinUtil::ConfigStep(proc, [this] {
-            selectOption(optProtection, cachedValue(ObjP120), [this](int i) { optProtection_Click(i); });
+            selectOption(optProtection, cachedValue(DriveObject::I2TProtection), [this](int i) { optProtection_Click(i); });
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            selectOption(optClass, cachedValue(ObjP121), [this](int i) { optClass_Click(i); });
+            selectOption(optClass, cachedValue(DriveObject::I2TTripClass), [this](int i) { optClass_Click(i); });
         }))
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
@@ -171,9 +169,9 @@ void frmMotorProtection::SetOptionCaptions()
 {
     clsParamSet &set = ParamSet();
     for (int i = 0; i < optProtection.size(); ++i)
-        optProtection[i]->setText(set.FunctionTerm(ObjP120, i));
+        optProtection[i]->setText(set.FunctionTerm(DriveObject::I2TProtection, i));
     for (int i = 0; i < optClass.size(); ++i)
-        optClass[i]->setText(set.FunctionTerm(ObjP121, i));
+        optClass[i]->setText(set.FunctionTerm(DriveObject::I2TTripClass, i));
 }
 
 void frmMotorProtection::optProtection_Click(int index)
@@ -274,8 +272,8 @@ bool frmMotorProtection::Apply()
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
             return false;
         }
-        return modMain::AddApplyObject(list, ObjP120, m_Protection, optProtection[m_Protection])
-            && modMain::AddApplyObject(list, ObjP121, m_Class, optClass[m_Class]);
+        return modMain::AddApplyObject(list, DriveObject::I2TProtection, m_Protection, optProtection[m_Protection])
+            && modMain::AddApplyObject(list, DriveObject::I2TTripClass, m_Class, optClass[m_Class]);
     });
 }
 

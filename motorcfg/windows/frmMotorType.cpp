@@ -1,5 +1,6 @@
 #include "motorcfg/windows/frmMotorType.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/EquivalentCircuit.h"
@@ -32,8 +33,6 @@ namespace {
 
 // The parameter of each value box.
 constexpr std::array<int, frmMotorType::Boxes> BoxParams{100, 101, 102, 103, 111, 112, 110, 113};
-constexpr int32_t ObjP23 = modMain::ParamObject(23);
-constexpr int32_t ObjP105 = modMain::ParamObject(105);
 // The control modes of P23 that run with an encoder: velocity, torque and
 // position control.
 constexpr int16_t FeedbackModes[] = {2, 4, 5};
@@ -193,14 +192,14 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     QLabel *rowLabels[] = {lblFrequency, lblSpeed, lblVoltage, lblCurrent};
     for (int i = 0; i < 4; ++i) {
         if (!modWinUtil::ConfigStep(proc, [&] {
-                modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i]));
-                rowLabels[i]->setText(paramOf(modMain::ParamObject(BoxParams[i])).sDescription());
+                modParamSet::BindToParam(txtMotParam(i), DriveObject::Param(BoxParams[i]));
+                rowLabels[i]->setText(paramOf(DriveObject::Param(BoxParams[i])).sDescription());
             }))
             return false;
     }
     for (int i : {6, 4, 5, 7}) {
         if (!modWinUtil::ConfigStep(
-                proc, [&] { modParamSet::BindToParam(txtMotParam(i), modMain::ParamObject(BoxParams[i])); }))
+                proc, [&] { modParamSet::BindToParam(txtMotParam(i), DriveObject::Param(BoxParams[i])); }))
             return false;
     }
     for (int i = 0; i < Boxes; ++i) {
@@ -212,11 +211,11 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     }
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (QRadioButton *option : optMotorType)
-                modParamSet::BindToParam(option, ObjP105);
+                modParamSet::BindToParam(option, DriveObject::MotorType);
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_MotorType = paramOf(ObjP105).iValue();
+            m_MotorType = paramOf(DriveObject::MotorType).iValue();
             modDUtil::ShowOptionSelected(optMotorType, m_MotorType);
             // Also when the option was selected already: the picture and
             // boxes follow the type.
@@ -272,7 +271,7 @@ bool frmMotorType::Gather(ApplyList &list)
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
         return false;
     }
-    if (!modMain::AddApplyObject(list, ObjP105, m_MotorType, optMotorType[m_MotorType]))
+    if (!modMain::AddApplyObject(list, DriveObject::MotorType, m_MotorType, optMotorType[m_MotorType]))
         return false;
 
     // At least one pole pair: the rated speed must not exceed 60 x the rated
@@ -300,7 +299,7 @@ bool frmMotorType::Gather(ApplyList &list)
     if (!induction) {
         modMain::SetFeedbackConnected(true);
     } else {
-        const int16_t mode = paramOf(ObjP23).iValue();
+        const int16_t mode = paramOf(DriveObject::ControlMode).iValue();
         if (std::find(std::begin(FeedbackModes), std::end(FeedbackModes), mode) != std::end(FeedbackModes))
             modMain::SetFeedbackConnected(true);
     }

@@ -1,6 +1,7 @@
 #include "motorcfg/windows/frmPwrInputType.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "motorcfg/DriveInfoText.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -21,17 +22,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int16_t ObjP240 = 0x20F0;   // last error
-constexpr int16_t ObjP241 = 0x20F1;   // highest temperature
-constexpr int16_t ObjP242 = 0x20F2;   // drive size (device-type code)
-constexpr int16_t ObjP243 = 0x20F3;   // software version
-constexpr int16_t ObjP244 = 0x20F4;   // serial number, leading digits
-constexpr int16_t ObjP245 = 0x20F5;   // serial number, trailing digits
-constexpr int16_t ObjP250 = 0x20FA;   // drive on-time, thousands of hours
-constexpr int16_t ObjP251 = 0x20FB;   // drive on-time, the rest
-constexpr int16_t ObjP252 = 0x20FC;   // motor on-time, thousands of hours
-constexpr int16_t ObjP253 = 0x20FD;   // motor on-time, the rest
 
 const clsParamTag &param(int16_t object)
 {
@@ -161,8 +151,11 @@ bool frmPwrInputType::DoConfig(int32_t &)
     int32_t p252 = 0;
     int32_t p253 = 0;
     const std::pair<int16_t, int32_t *> reads[] = {
-        {ObjP244, &p244}, {ObjP245, &p245}, {ObjP243, nullptr}, {ObjP241, nullptr}, {ObjP240, nullptr},
-        {ObjP252, &p252}, {ObjP253, &p253}, {ObjP250, &p250}, {ObjP251, &p251},
+        {DriveObject::SerialNumberHigh, &p244}, {DriveObject::SerialNumberLow, &p245},
+        {DriveObject::SoftwareVersion, nullptr}, {DriveObject::HighestTemperature, nullptr},
+        {DriveObject::LastError, nullptr}, {DriveObject::MotorOnTimeHigh, &p252},
+        {DriveObject::MotorOnTimeLow, &p253}, {DriveObject::DriveOnTimeHigh, &p250},
+        {DriveObject::DriveOnTimeLow, &p251},
     };
     for (const auto &[object, counter] : reads) {
         if (!step([&, object = object, counter = counter] { readParam(object, counter); }))
@@ -178,30 +171,30 @@ bool frmPwrInputType::DoConfig(int32_t &)
             txtSN->setText(DriveInfoText::SerialNumber(p244, p245));
         },
         [&] {
-            txtSW->setText(DriveInfoText::SoftwareVersion(ParamSet().FormatedParamValue(ObjP243)));
-            lblSW->setText(param(ObjP243).sDescription());
+            txtSW->setText(DriveInfoText::SoftwareVersion(ParamSet().FormatedParamValue(DriveObject::SoftwareVersion)));
+            lblSW->setText(param(DriveObject::SoftwareVersion).sDescription());
         },
         [&] { txtParSet->setText(QString::number(ParamSet().iParSetNo())); },
         [&] {
             lblON->setText(modVBLM_RTR::GetText(TextId::OnTimeMotor));
-            txtON->setText(DriveInfoText::OnTime(p252, p253, param(ObjP253).iDigits()));
+            txtON->setText(DriveInfoText::OnTime(p252, p253, param(DriveObject::MotorOnTimeLow).iDigits()));
         },
         [&] {
             lblPOWON->setText(modVBLM_RTR::GetText(TextId::OnTimeDrive));
-            txtPOWON->setText(DriveInfoText::OnTime(p250, p251, param(ObjP251).iDigits()));
+            txtPOWON->setText(DriveInfoText::OnTime(p250, p251, param(DriveObject::DriveOnTimeLow).iDigits()));
         },
         [&] {
-            lblMaxTemp->setText(param(ObjP241).sDescription());
-            txtMaxTemp->setText(ParamSet().FormatedParamValue(ObjP241));
+            lblMaxTemp->setText(param(DriveObject::HighestTemperature).sDescription());
+            txtMaxTemp->setText(ParamSet().FormatedParamValue(DriveObject::HighestTemperature));
         },
         [&] {
-            lblLastError->setText(param(ObjP240).sDescription());
-            txtLastError->setText(ParamSet().FormatedParamValue(ObjP240));
+            lblLastError->setText(param(DriveObject::LastError).sDescription());
+            txtLastError->setText(ParamSet().FormatedParamValue(DriveObject::LastError));
         },
         [&] {
             // The drive size is not read: it cannot change while the drive
             // is connected.
-            const int16_t code = param(ObjP242).iValue();
+            const int16_t code = param(DriveObject::DriveSize).iValue();
             const clsDeviceTypeTag &device = ParamSet().colDeviceTypes().item(QString::number(code));
             txtInput->setText(device.sInput());
             txtCurrent->setText(device.sCurrent());

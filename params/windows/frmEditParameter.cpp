@@ -1,6 +1,7 @@
 #include "params/windows/frmEditParameter.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr int32_t ObjP23 = 0x2017;   // control mode
-constexpr int32_t ObjP105 = 0x2069;  // motor type
 constexpr int16_t SynchronousMotor = 1;
 // The control modes of P23 that need an asynchronous motor: V/f, sensorless
 // vector and sensorless torque control.
@@ -307,8 +306,8 @@ bool frmEditParameter::CheckAndWrite()
     if (!m_param)
         throwError(ErrNo::ObjectRequired);
     // A set that lacks either parameter has no rule between them.
-    const std::shared_ptr<clsParamTag> *controlMode = gParamSet->colParams().find(QString::number(ObjP23));
-    const std::shared_ptr<clsParamTag> *motorType = gParamSet->colParams().find(QString::number(ObjP105));
+    const std::shared_ptr<clsParamTag> *controlMode = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
+    const std::shared_ptr<clsParamTag> *motorType = gParamSet->colParams().find(QString::number(DriveObject::MotorType));
 
     const int16_t value = NewValue();
     if (!m_noRangeCheck && (value < m_minimum || value > m_maximum)) {
@@ -319,14 +318,14 @@ bool frmEditParameter::CheckAndWrite()
     if (controlMode && motorType) {
         const int16_t mode = (*controlMode)->iValue();
         const int16_t motor = (*motorType)->iValue();
-        if (m_objIdx == ObjP23 && motor == SynchronousMotor && asynchronousOnly(value)) {
+        if (m_objIdx == DriveObject::ControlMode && motor == SynchronousMotor && asynchronousOnly(value)) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SelectedControlModeNotPossibleWith), Mb::OKOnly);
             return false;
         }
-        if (m_objIdx == ObjP105 && value == SynchronousMotor && asynchronousOnly(mode)) {
+        if (m_objIdx == DriveObject::MotorType && value == SynchronousMotor && asynchronousOnly(mode)) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectControlMode) + QStringLiteral("\r\n'")
-                               + gParamSet->FunctionTerm(ObjP23, SuggestedModes[0]) + modVBLM_RTR::GetText(TextId::Or)
-                               + QLatin1Char('\'') + gParamSet->FunctionTerm(ObjP23, SuggestedModes[1])
+                               + gParamSet->FunctionTerm(DriveObject::ControlMode, SuggestedModes[0]) + modVBLM_RTR::GetText(TextId::Or)
+                               + QLatin1Char('\'') + gParamSet->FunctionTerm(DriveObject::ControlMode, SuggestedModes[1])
                                + QStringLiteral("'\r\n") + modVBLM_RTR::GetText(TextId::BeforeSwitchingToSynchronousMotor),
                            Mb::OKOnly);
             return false;

@@ -1,5 +1,6 @@
 #include "remote/windows/frmHoming.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "services/modVBLM_RTR.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int16_t ObjHomingMethod = 0x6098;
 // The homing operation start of the controlword: a run starts on its rising edge.
 constexpr int32_t HomingOperationStart = 0x10;
 constexpr int32_t StartHoming = modCANobjects::Controlword::EnableOperation | HomingOperationStart;
@@ -46,7 +46,7 @@ frmHoming::frmHoming(QWidget *parent)
     cmdWriteMethod = CommandButton("cmdWriteMethod");
 
     UseHexDec({{lblActPos, 4}, {txtMethod, 1}});
-    SetTarget(txtMethod, lblMethodCaption, ObjHomingMethod, 1);
+    SetTarget(txtMethod, lblMethodCaption, DriveObject::HomingMethod, 1);
     ValuesFrame({{lblActPosCaption, lblActPos}, {lblMethodCaption, txtMethod}}, cmdReadMethod, cmdWriteMethod);
     LayOutWithValues({cmdStartHoming});
 }
@@ -73,7 +73,7 @@ void frmHoming::cmdStartHoming_Click()
         // The drive starts a run on a rising bit 4: a start word still
         // standing from the run before is taken back first.
         int32_t standing = 0;
-        if (!start.Read(modCANobjects::ObjControlword, 0, standing))
+        if (!start.Read(DriveObject::Controlword, 0, standing))
             return;
         if ((standing & HomingOperationStart) != 0 && !start.Send(modCANobjects::Controlword::EnableOperation))
             return;

@@ -1,5 +1,6 @@
 #include "remote/windows/frmPosing.h"
 
+#include "comm/DriveObject.h"
 #include "comm/StartSequence.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Led.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int16_t ObjTargetPosition = 0x607A;
 // The new set-point must stay on the drive's controlword for a while before
 // the word without it follows.
 constexpr int32_t SetPointHoldMs = 50;
@@ -239,7 +239,7 @@ void frmPosing::cmdGotoPos_Click(int index)
             throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
         const int16_t controlword = iControlWord;
         RunStart([target, controlword](StartSequence &start) {
-            if (!start.Write(ObjTargetPosition, 0, *target, 4)) {
+            if (!start.Write(DriveObject::TargetPosition, 0, *target, 4)) {
                 if (!start.Cancelled())
                     Prompt::Beep();
                 return;

@@ -1,5 +1,6 @@
 #include "remote/windows/frmStatusWord.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "platform/windows/Led.h"
 #include "services/modDUtil.h"
@@ -88,7 +89,7 @@ void frmStatusWord::setModeOfOp(int16_t value)
 
 void frmStatusWord::ReapplyValues()
 {
-    const clsObjTag *mode = gCANObjects.find(modCANobjects::ObjKey(modCANobjects::ObjModesOfOperationDisplay));
+    const clsObjTag *mode = gCANObjects.find(modCANobjects::ObjKey(DriveObject::ModesOfOperationDisplay));
     if (mode == nullptr)
         return;
     // The cached mode is a 1-byte object; anything wider names no mode.

@@ -1,5 +1,6 @@
 #include "remote/windows/frmTorque.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "services/modVBLM_RTR.h"
 
@@ -9,8 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int16_t ObjTargetTorque = 0x6071;
 
 // Actual torque.
 const QVector<PollObject> polled{
@@ -45,7 +44,7 @@ frmTorque::frmTorque(QWidget *parent)
     cmdWriteTargetVelo = CommandButton("cmdWriteTargetVelo");
 
     UseHexDec({{lblActVal, 2}, {txtTargetTorque, 2}});
-    SetTarget(txtTargetTorque, lblTargetCaption, ObjTargetTorque, 2);
+    SetTarget(txtTargetTorque, lblTargetCaption, DriveObject::TargetTorque, 2);
     ValuesFrame({{lblActValCaption, lblActVal}, {lblTargetCaption, txtTargetTorque}}, cmdReadTargetPos,
                 cmdWriteTargetVelo);
     LayOutWithValues({cmdRun});

@@ -1,5 +1,6 @@
 #include "remote/windows/frmVelocity.h"
 
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
@@ -10,8 +11,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int16_t ObjTargetVelocity = 0x6042;
 
 // Actual velocity, control effort and velocity demand.
 const QVector<PollObject> polled{
@@ -54,7 +53,7 @@ frmVelocity::frmVelocity(QWidget *parent)
     cmdWriteTargetVelo = CommandButton("cmdWriteTargetVelo");
 
     UseHexDec({{lblDemand, 2}, {lblEffort, 2}, {lblActVal, 4}, {txtTargetVelo, 2}});
-    SetTarget(txtTargetVelo, lblTargetCaption, ObjTargetVelocity, 2);
+    SetTarget(txtTargetVelo, lblTargetCaption, DriveObject::VlTargetVelocity, 2);
     ValuesFrame({{lblDemandCaption, lblDemand},
                  {lblActValCaption, lblActVal},
                  {lblEffortCaption, lblEffort},

@@ -1,11 +1,13 @@
 #include "scheme/windows/frmCtrlScheme.h"
 
+#include "comm/DriveObject.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
+#include "platform/Twips.h"
 #include "scheme/windows/CtrlDiagramPicture.h"
 #include "scheme/windows/EncoderPicture.h"
 #include "scheme/windows/HotSpot.h"
@@ -44,10 +46,6 @@ const QVector<PollObject> polled{
     {0x6064, 0},
 };
 
-constexpr int16_t ObjP23 = 0x2017;    // control mode
-constexpr int16_t ObjP102 = 0x2066;   // rated voltage
-constexpr int16_t ObjP103 = 0x2067;   // rated current
-constexpr int16_t ObjP105 = 0x2069;   // motor type
 constexpr int MonitorStatus = 5;
 
 const QColor VoltageColour(0, 255, 0);
@@ -85,7 +83,7 @@ QRect PlaceOf(const char *name)
 {
     for (const ControlPlace &place : ControlPlaces()) {
         if (qstrcmp(place.name, name) == 0)
-            return Pixels(place.twips);
+            return Twips::ToPixels(place.twips);
     }
     return {};
 }
@@ -122,7 +120,7 @@ void FitCaption(QPushButton *button)
 frmCtrlScheme::frmCtrlScheme(QWidget *parent)
     : OnlineWindow(QStringLiteral("frmCtrlScheme"), 0x100, polled, {0, 4950}, parent)
 {
-    setFixedSize(ClientWidth / TwipsPerPixel, ClientHeight / TwipsPerPixel);
+    setFixedSize(Twips::ToPixels(ClientWidth), Twips::ToPixels(ClientHeight));
 
     imgCtrlDiagr = new CtrlDiagramPicture(this);
     imgCtrlDiagr->setObjectName(QStringLiteral("imgCtrlDiagr"));
@@ -165,7 +163,7 @@ frmCtrlScheme::frmCtrlScheme(QWidget *parent)
     for (int i = 0; i < HotSpotCount; ++i) {
         auto *spot = new HotSpot(i, this);
         spot->setObjectName(QStringLiteral("imgHotSpot%1").arg(i));
-        spot->setGeometry(Pixels(HotSpotRect(i)));
+        spot->setGeometry(Twips::ToPixels(HotSpotRect(i)));
         connect(spot, &HotSpot::Click, this, &frmCtrlScheme::HotSpotClick);
         imgHotSpot[static_cast<size_t>(i)] = spot;
     }
@@ -203,9 +201,9 @@ void frmCtrlScheme::UpdateCtrlImg()
     // Before the drive sent them, the parameter set's values; a set without
     // them means V/f control of an induction motor.
     if (m_controlMode == NoValue)
-        m_controlMode = RawValueOr(ObjP23, 0);
+        m_controlMode = RawValueOr(DriveObject::ControlMode, 0);
     if (m_motorType == NoValue)
-        m_motorType = RawValueOr(ObjP105, 0);
+        m_motorType = RawValueOr(DriveObject::MotorType, 0);
     const SchemeView view = ViewOf(m_controlMode, m_motorType, modMain::GetFeedbackConnected());
 
     for (int i = 0; i < HotSpotCount; ++i)
@@ -264,7 +262,8 @@ void frmCtrlScheme::DrawVectors()
     picVector->setAutoRedraw(false);
     picVector->Cls();
     const std::optional<VectorEnds> ends =
-        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RealValue(ObjP102), RealValue(ObjP103));
+        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RealValue(DriveObject::MotorRatedVoltage),
+                     RealValue(DriveObject::MotorRatedCurrent));
     if (!ends)
         return;
     picVector->setDrawWidth(2);

@@ -1,5 +1,6 @@
 #include "services/windows/ChildWindow.h"
 
+#include "platform/Twips.h"
 #include "services/windows/MainFrame.h"
 #include "services/windows/ProgramPicture.h"
 
@@ -9,10 +10,6 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
-
-namespace {
-constexpr int TwipsPerPixel = 15;
-}
 
 ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent) {}
 
@@ -144,32 +141,32 @@ void ChildWindow::Unload()
 
 int32_t ChildWindow::Left() const
 {
-    return Frame()->x() * TwipsPerPixel;
+    return Twips::FromPixels(Frame()->x());
 }
 
 int32_t ChildWindow::Top() const
 {
-    return Frame()->y() * TwipsPerPixel;
+    return Twips::FromPixels(Frame()->y());
 }
 
 int32_t ChildWindow::Width() const
 {
-    return Frame()->width() * TwipsPerPixel;
+    return Twips::FromPixels(Frame()->width());
 }
 
 int32_t ChildWindow::Height() const
 {
-    return Frame()->height() * TwipsPerPixel;
+    return Twips::FromPixels(Frame()->height());
 }
 
 void ChildWindow::Move(int32_t left, int32_t top)
 {
-    Frame()->move(left / TwipsPerPixel, top / TwipsPerPixel);
+    Frame()->move(Twips::ToPixels(left), Twips::ToPixels(top));
 }
 
 void ChildWindow::Resize(int32_t width, int32_t height)
 {
-    Frame()->resize(width / TwipsPerPixel, height / TwipsPerPixel);
+    Frame()->resize(Twips::ToPixels(width), Twips::ToPixels(height));
 }
 
 void ChildWindow::closeEvent(QCloseEvent *event)

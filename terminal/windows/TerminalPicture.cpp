@@ -1,5 +1,7 @@
 #include "terminal/windows/TerminalPicture.h"
 
+#include "platform/Twips.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -7,8 +9,6 @@
 #include <array>
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 // Clamp rows are 300 twips apart on both pictures.
 constexpr int RowHeight = 20;
@@ -223,8 +223,7 @@ void DrawSubD(QPainter &painter, const QSize &size, int pins)
 
 TerminalPicture::TerminalPicture(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
 {
-    const QSize twips = DesignSize(kind);
-    setFixedSize(twips.width() / TwipsPerPixel, twips.height() / TwipsPerPixel);
+    setFixedSize(Twips::ToPixels(DesignSize(kind)));
 }
 
 QSize TerminalPicture::DesignSize(Kind kind)

@@ -2,6 +2,7 @@
 
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
+#include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/modDUtil.h"
 #include "services/PromptService.h"
@@ -13,7 +14,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-constexpr int TwipsPerPixel = 15;
 constexpr int RightMarginTwips = 30;
 }
 
@@ -21,12 +21,6 @@ TerminalWindow::TerminalWindow(const QString &name, uint32_t mask, const QVector
                                const WindowPlacementKeys &placement, QWidget *parent)
     : OnlineWindow(name, mask, polled, placement, parent)
 {
-}
-
-QRect TerminalWindow::Pixels(const QRect &twips)
-{
-    return {twips.left() / TwipsPerPixel, twips.top() / TwipsPerPixel, twips.width() / TwipsPerPixel,
-            twips.height() / TwipsPerPixel};
 }
 
 QString TerminalWindow::Indexed(const char *name, int index)
@@ -38,7 +32,7 @@ Led *TerminalWindow::AddLamp(const QString &name, const QRect &twips)
 {
     auto *lamp = new Led(this);
     lamp->setObjectName(name);
-    lamp->setGeometry(Pixels(twips));
+    lamp->setGeometry(Twips::ToPixels(twips));
     m_lamps.append(lamp);
     return lamp;
 }
@@ -47,7 +41,7 @@ QLabel *TerminalWindow::AddFunctionText(const QString &name, const QRect &twips)
 {
     auto *label = new QLabel(this);
     label->setObjectName(name);
-    label->setGeometry(Pixels(twips));
+    label->setGeometry(Twips::ToPixels(twips));
     m_functionTexts.append(label);
     return label;
 }
@@ -121,7 +115,7 @@ void TerminalWindow::Form_Load()
 
 int TerminalWindow::TextRight() const
 {
-    return (width() * TwipsPerPixel - RightMarginTwips) / TwipsPerPixel;
+    return Twips::ToPixels(Twips::FromPixels(width()) - RightMarginTwips);
 }
 
 void TerminalWindow::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/OnlineWindow.h"
+#include "platform/Twips.h"
 #include "terminal/TerminalModel.h"
 
 #include <QHash>
@@ -24,10 +25,7 @@ protected:
                    const WindowPlacementKeys &placement, QWidget *parent = nullptr);
 
     // Both windows' inner width at design (3750 twips), in pixels.
-    static constexpr int DesignWidth = 3750 / 15;
-
-    // A design rectangle in twips as pixels of the inner area.
-    static QRect Pixels(const QRect &twips);
+    static constexpr int DesignWidth = Twips::ToPixels(3750);
     // "name(index)", the name of a control of an indexed array.
     static QString Indexed(const char *name, int index);
 

@@ -1,6 +1,8 @@
 #include "terminal/windows/frmExtBoard.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
+#include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -37,7 +39,7 @@ frmExtBoard::frmExtBoard(QWidget *parent)
         auto *mark = new TerminalPicture(TerminalPicture::InversionMark, this);
         mark->setObjectName(Indexed("imgInv", i));
         const int top = i <= DigInCount ? 120 + 300 * (i - 1) : 1695 + 300 * (i - DigInCount - 1);
-        mark->move(Pixels({930, top, 0, 0}).topLeft());
+        mark->move(Twips::ToPixels({930, top, 0, 0}).topLeft());
         mark->hide();
         imgInv.append(mark);
     }
@@ -51,21 +53,21 @@ frmExtBoard::frmExtBoard(QWidget *parent)
 
     fraSubCons = new QGroupBox(this);
     fraSubCons->setObjectName(QStringLiteral("fraSubCons"));
-    fraSubCons->setGeometry(Pixels({3, 2580, 2355, 735}));
+    fraSubCons->setGeometry(Twips::ToPixels({3, 2580, 2355, 735}));
     imgStepDir = new TerminalPicture(TerminalPicture::SubD9, fraSubCons);
     imgStepDir->setObjectName(QStringLiteral("imgStepDir"));
-    imgStepDir->move(Pixels({120, 240, 0, 0}).topLeft());
+    imgStepDir->move(Twips::ToPixels({120, 240, 0, 0}).topLeft());
     AddClickArea(imgStepDir, [] { return StepDirTarget(); });
     imgResolver = new TerminalPicture(TerminalPicture::SubD15, fraSubCons);
     imgResolver->setObjectName(QStringLiteral("imgResolver"));
-    imgResolver->move(Pixels({1080, 240, 0, 0}).topLeft());
+    imgResolver->move(Twips::ToPixels({1080, 240, 0, 0}).topLeft());
     AddClickArea(imgResolver, [] { return ResolverTarget(); });
 
     // Created in their order, so that each lies over the one before.
     for (int k = 1; k <= HotSpotCount; ++k) {
         auto *spot = new QWidget(this);
         spot->setObjectName(Indexed("imgHotSpot", k));
-        spot->setGeometry(Pixels(HotSpotArea(k)));
+        spot->setGeometry(Twips::ToPixels(HotSpotArea(k)));
         AddClickArea(spot, [k] { return HotSpotTarget(k); });
         imgHotSpot.append(spot);
     }
@@ -109,8 +111,8 @@ void frmExtBoard::UpdateDigParams()
             lblDiFunction[i - 1]->setText(modParamSet::FunctionTermOf(InputFunctionObject(i)));
         for (int16_t i = 1; i <= DigOutCount; ++i)
             lblDoFunction[i - 1]->setText(modParamSet::FunctionTermOf(OutputFunctionObject(i)));
-        ShowMarks(imgInv, 0, TerminalModel::CachedParameter(ObjP510), DigInCount);
-        ShowMarks(imgInv, DigInCount, TerminalModel::CachedParameter(ObjP560), DigOutCount);
+        ShowMarks(imgInv, 0, TerminalModel::CachedParameter(DriveObject::ExtInputInversion), DigInCount);
+        ShowMarks(imgInv, DigInCount, TerminalModel::CachedParameter(DriveObject::ExtOutputInversion), DigOutCount);
         Reapply([this] { setDigState(m_digState); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateDigParams"));

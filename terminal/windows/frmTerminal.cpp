@@ -1,6 +1,8 @@
 #include "terminal/windows/frmTerminal.h"
 
+#include "comm/DriveObject.h"
 #include "params/modParamSet.h"
+#include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
@@ -30,10 +32,10 @@ frmTerminal::frmTerminal(QWidget *parent)
 
     pgbAnaIn = new LevelBar(this);
     pgbAnaIn->setObjectName(QStringLiteral("pgbAnaIn"));
-    pgbAnaIn->setGeometry(Pixels({630, 30, 495, 555}));
+    pgbAnaIn->setGeometry(Twips::ToPixels({630, 30, 495, 555}));
     lblAiValue = new QLabel(this);
     lblAiValue->setObjectName(QStringLiteral("lblAiValue"));
-    lblAiValue->setGeometry(Pixels({1170, 330, 795, 255}));
+    lblAiValue->setGeometry(Twips::ToPixels({1170, 330, 795, 255}));
     lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {2010, 330, 1635, 255});
 
     for (int16_t i = 1; i <= TerminalModel::DigInCount; ++i) {
@@ -41,7 +43,7 @@ frmTerminal::frmTerminal(QWidget *parent)
 
         auto *mark = new TerminalPicture(TerminalPicture::InversionMark, this);
         mark->setObjectName(Indexed("imgInv", i));
-        mark->move(Pixels({930, 1320 + 300 * (i - 1), 0, 0}).topLeft());
+        mark->move(Twips::ToPixels({930, 1320 + 300 * (i - 1), 0, 0}).topLeft());
         mark->hide();
         imgInv.append(mark);
 
@@ -51,11 +53,11 @@ frmTerminal::frmTerminal(QWidget *parent)
 
     pgbAnaOut = new LevelBar(this);
     pgbAnaOut->setObjectName(QStringLiteral("pgbAnaOut"));
-    pgbAnaOut->setGeometry(Pixels({630, 3030, 495, 555}));
+    pgbAnaOut->setGeometry(Twips::ToPixels({630, 3030, 495, 555}));
     pgbAnaOut->SetRange(TerminalModel::AnaOutBarMin, TerminalModel::AnaOutBarMax);
     lblAoValue = new QLabel(this);
     lblAoValue->setObjectName(QStringLiteral("lblAoValue"));
-    lblAoValue->setGeometry(Pixels({1170, 3030, 795, 255}));
+    lblAoValue->setGeometry(Twips::ToPixels({1170, 3030, 795, 255}));
     lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {2010, 3030, 1635, 255});
 
     imgDoOn = new TerminalPicture(TerminalPicture::RelayEnergized, this);
@@ -63,7 +65,7 @@ frmTerminal::frmTerminal(QWidget *parent)
     imgDoOff = new TerminalPicture(TerminalPicture::RelayReleased, this);
     imgDoOff->setObjectName(QStringLiteral("imgDoOff"));
     for (TerminalPicture *relay : {imgDoOn, imgDoOff}) {
-        relay->move(Pixels({630, 3705, 0, 0}).topLeft());
+        relay->move(Twips::ToPixels({630, 3705, 0, 0}).topLeft());
         relay->hide();
     }
     lblDoFunction = AddFunctionText(QStringLiteral("lblDoFunction"), {2010, 3930, 1635, 255});
@@ -71,11 +73,11 @@ frmTerminal::frmTerminal(QWidget *parent)
     for (int k = 0; k < TerminalModel::HotSpotCount; ++k) {
         auto *spot = new QWidget(this);
         spot->setObjectName(Indexed("imgHotSpot", k));
-        spot->setGeometry(Pixels(TerminalModel::HotSpotOf(k).area));
+        spot->setGeometry(Twips::ToPixels(TerminalModel::HotSpotOf(k).area));
         // The analog input's window depends on the control mode at the time of the click.
         AddClickArea(spot, [k] {
             const int16_t ctrlMode = k == TerminalModel::AnaInHotSpot
-                ? TerminalModel::CachedParameter(TerminalModel::ObjP23) : int16_t(0);
+                ? TerminalModel::CachedParameter(DriveObject::ControlMode) : int16_t(0);
             return TerminalModel::HotSpotTarget(k, ctrlMode);
         });
         imgHotSpot.append(spot);
@@ -139,11 +141,11 @@ void frmTerminal::UpdateAnaInParams()
         return;
     // A range that cannot be read counts as 0 to 10 V.
     try {
-        iAnaInMode = TerminalModel::CachedParameter(TerminalModel::ObjP32);
+        iAnaInMode = TerminalModel::CachedParameter(DriveObject::AnalogInputRange);
     } catch (...) {
         iAnaInMode = 0;
     }
-    lblAiFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP32));
+    lblAiFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogInputRange));
     if (const TerminalModel::AnaInRange *range = TerminalModel::AnaInRangeOf(iAnaInMode)) {
         m_anaInRange = range;
         pgbAnaIn->SetRange(range->barMin, range->barMax);
@@ -155,7 +157,7 @@ void frmTerminal::UpdateAnaOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblAoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP55));
+    lblAoFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogOutputFunction));
     Reapply([this] { setAnaOut(AnaOut()); });
 }
 
@@ -163,7 +165,7 @@ void frmTerminal::UpdateDigOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblDoFunction->setText(modParamSet::FunctionTermOf(TerminalModel::ObjP57));
+    lblDoFunction->setText(modParamSet::FunctionTermOf(DriveObject::RelayFunction));
     Reapply([this] { setDigOut(m_digOut); });
 }
 
@@ -182,7 +184,7 @@ void frmTerminal::UpdateDigInInversion()
     // A description without the inversion parameter inverts nothing.
     int16_t inversion = 0;
     try {
-        inversion = TerminalModel::CachedParameter(TerminalModel::ObjP39);
+        inversion = TerminalModel::CachedParameter(DriveObject::DigitalInputInversion);
     } catch (...) {
     }
     ShowMarks(imgInv, 0, inversion, iNumDigIn);

@@ -4,6 +4,7 @@
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/OnlineWindow.h"
@@ -60,7 +61,7 @@ TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
     ScriptedPromptInstaller prompt;
     int32_t value = 0;
     int16_t length = 0;
-    EXPECT_FALSE(gRS232->ReadValue(AdcAdjustment::ObjP306, 0, value, length, true));
+    EXPECT_FALSE(gRS232->ReadValue(DriveObject::AdcAdjustment0V, 0, value, length, true));
 
     window = ChildWindow::Load<frmAdjustAnaIn>();
     ASSERT_TRUE(window->GetValues());

@@ -2,6 +2,7 @@
 // parameter set 12: what they bind and show for the object asked for, their
 // choice lists, the fields an input's function enables, and what leaving a
 // value box does.
+#include "comm/DriveObject.h"
 #include "ctrlcfg/windows/frmCfgPosSet.h"
 #include "ctrlcfg/windows/frmCtrlInpSel.h"
 #include "ctrlcfg/windows/frmListAndVal.h"
@@ -34,7 +35,7 @@ QString tag(const QObject *control)
 
 QString key(int par)
 {
-    return QString::number(modMain::ParamObject(par));
+    return QString::number(DriveObject::Param(par));
 }
 
 class IoWindows : public ConfigWindowTest {

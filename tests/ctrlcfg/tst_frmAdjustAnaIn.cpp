@@ -4,6 +4,7 @@
 #include "comm/CommObjRig.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "ctrlcfg/AdcAdjustment.h"
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 #include "params/clsParamSet.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int ObjP997 = 0x23E5;
-constexpr int ObjP306 = AdcAdjustment::ObjP306;
-constexpr int ObjP307 = AdcAdjustment::ObjP307;
 constexpr uint32_t Refused = 0x08000022;   // not in the drive's present state
 
 QByteArray access()
@@ -48,10 +46,10 @@ protected:
     {
         addParam(306, 4, 0);
         addParam(307, 4, 0);
-        gParamSet->colParams().item(QString::number(ObjP306))->setIInitValue(0);
-        gParamSet->colParams().item(QString::number(ObjP307))->setIInitValue(4000);
-        rig.values[{ObjP306, 0}] = le(-12, 2);
-        rig.values[{ObjP307, 0}] = le(4011, 2);
+        gParamSet->colParams().item(QString::number(DriveObject::AdcAdjustment0V))->setIInitValue(0);
+        gParamSet->colParams().item(QString::number(DriveObject::AdcAdjustment10V))->setIInitValue(4000);
+        rig.values[{DriveObject::AdcAdjustment0V, 0}] = le(-12, 2);
+        rig.values[{DriveObject::AdcAdjustment10V, 0}] = le(4011, 2);
         rig.open();
         window = ChildWindow::Load<frmAdjustAnaIn>();
     }
@@ -67,7 +65,7 @@ protected:
     QList<QByteArray> p997Writes() const
     {
         QList<QByteArray> data;
-        for (const CommObjRig::Frame &frame : rig.writesTo(ObjP997))
+        for (const CommObjRig::Frame &frame : rig.writesTo(DriveObject::MaintenanceRegister))
             data << frame.data;
         return data;
     }
@@ -95,11 +93,11 @@ TEST_F(AdjustAnaIn, GetValuesReadsBothValuesInsideTheServiceMode)
     EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4011"));
     // Access, both reads, exit: in that order, and nothing else.
     ASSERT_EQ(rig.requests.size(), 4);
-    EXPECT_EQ(rig.requests[0].object, ObjP997);
+    EXPECT_EQ(rig.requests[0].object, DriveObject::MaintenanceRegister);
     EXPECT_EQ(rig.requests[0].data, access());
-    EXPECT_EQ(rig.requests[1].object, ObjP306);
-    EXPECT_EQ(rig.requests[2].object, ObjP307);
-    EXPECT_EQ(rig.requests[3].object, ObjP997);
+    EXPECT_EQ(rig.requests[1].object, DriveObject::AdcAdjustment0V);
+    EXPECT_EQ(rig.requests[2].object, DriveObject::AdcAdjustment10V);
+    EXPECT_EQ(rig.requests[3].object, DriveObject::MaintenanceRegister);
     EXPECT_EQ(rig.requests[3].data, exitValue());
     EXPECT_TRUE(prompt->calls().isEmpty());
     // The reads went through the value router into the parameter set.
@@ -117,9 +115,9 @@ TEST_F(AdjustAnaIn, EachFailureOfGetValuesIsToldOnceAndTheServiceModeLeft)
         int reads;           // of P306 and P307
     };
     const Case cases[] = {
-        {"access refused", ObjP997, 146, {"1", "2"}, 0},
-        {"0 V refused", ObjP306, 148, {"1", "2"}, 1},
-        {"10 V refused", ObjP307, 150, {"-12", "2"}, 2},
+        {"access refused", DriveObject::MaintenanceRegister, 146, {"1", "2"}, 0},
+        {"0 V refused", DriveObject::AdcAdjustment0V, 148, {"1", "2"}, 1},
+        {"10 V refused", DriveObject::AdcAdjustment10V, 150, {"-12", "2"}, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,9 +148,9 @@ TEST_F(AdjustAnaIn, SetValuesWritesTheBoxesRoundedHalfToEven)
     EXPECT_TRUE(prompt->calls().isEmpty());
     ASSERT_EQ(rig.requests.size(), 4);
     EXPECT_EQ(rig.requests[0].data, access());
-    EXPECT_EQ(rig.requests[1].object, ObjP306);
+    EXPECT_EQ(rig.requests[1].object, DriveObject::AdcAdjustment0V);
     EXPECT_EQ(rig.requests[1].data, le(12, 2));
-    EXPECT_EQ(rig.requests[2].object, ObjP307);
+    EXPECT_EQ(rig.requests[2].object, DriveObject::AdcAdjustment10V);
     EXPECT_EQ(rig.requests[2].data, le(14, 2));
     EXPECT_EQ(rig.requests[3].data, exitValue());
     EXPECT_EQ(rig.param(307), 14);
@@ -179,7 +177,9 @@ TEST_F(AdjustAnaIn, BoxesThatAreNoAdcValueWriteNothing)
 TEST_F(AdjustAnaIn, EveryRefusedWriteOfSetValuesIsToldAndTheSequenceGoesOn)
 {
     ScriptedPromptInstaller prompt;
-    rig.refusals = {{ObjP997, Refused}, {ObjP306, Refused}, {ObjP307, Refused}};
+    rig.refusals = {{DriveObject::MaintenanceRegister, Refused},
+                    {DriveObject::AdcAdjustment0V, Refused},
+                    {DriveObject::AdcAdjustment10V, Refused}};
     prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
@@ -208,7 +208,7 @@ TEST_F(AdjustAnaIn, InitialAndDefaultValuesFillTheBoxesWithoutTheDrive)
     EXPECT_TRUE(rig.requests.isEmpty());
 
     // A failed read keeps the values of the last successful one.
-    rig.refusals = {{ObjP306, Refused}};
+    rig.refusals = {{DriveObject::AdcAdjustment0V, Refused}};
     prompt->answerMsgBox(Mb::OK);
     EXPECT_FALSE(window->GetValues());
     window->cmdInitial->click();
@@ -235,7 +235,7 @@ TEST_F(AdjustAnaIn, ClosingLeavesTheServiceModeAndAFailureAsksForARestart)
     EXPECT_EQ(p997Writes(), QList<QByteArray>{exitValue()});
 
     window = ChildWindow::Load<frmAdjustAnaIn>();
-    rig.refusals = {{ObjP997, Refused}};
+    rig.refusals = {{DriveObject::MaintenanceRegister, Refused}};
     prompt->answerMsgBox(Mb::OK);
     window->close();
     EXPECT_TRUE(window->IsUnloaded());

@@ -2,6 +2,7 @@
 // serving the sample parameter set 12: what reaches the drive, in which
 // order, and what a refusal or Cancel leaves.
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "motorcfg/windows/frmBHCurve.h"
 #include "motorcfg/windows/frmCatalogMotorValues.h"
@@ -143,7 +144,7 @@ TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
     w->txtMotParam(0)->setText(QStringLiteral("60"));
     // The cached status word says the drive runs; the drive then refuses what
     // it may take only while OFF.
-    gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword)).iValue = 0x37;
+    gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
     addFault(QStringLiteral("abort obj=0x2064 code=0x08000022"));
     addFault(QStringLiteral("abort obj=0x2066 code=0x08000022"));
     prompt->answerMsgBox(Mb::OK);

@@ -1,6 +1,7 @@
 // The motor configuration windows without a drive, on the sample parameter
 // set 12: what they show, how they follow their controls, and what they
 // refuse before anything would be written.
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "motorcfg/windows/frmBHCurve.h"
 #include "motorcfg/windows/frmCatalogMotorValues.h"
@@ -68,7 +69,7 @@ protected:
 
     static void setStatusWord(int32_t value)
     {
-        gCANObjects.item(modCANobjects::ObjKey(modCANobjects::ObjStatusword)).iValue = value;
+        gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = value;
     }
     static frmMaximums *limits() { return window<frmMaximums>("frmMaximums"); }
     static frmBHCurve *curve() { return window<frmBHCurve>("frmBHCurve"); }

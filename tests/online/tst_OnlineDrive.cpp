@@ -9,6 +9,7 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
@@ -21,8 +22,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int16_t ObjP999 = 0x23E7;
 
 class OnlineDrive : public ::testing::Test {
 protected:
@@ -67,7 +66,8 @@ TEST_F(OnlineDrive, KeypadChangeAppearsInTheProgramWithoutAnyUserAction)
     ASSERT_TRUE(DriveLink::waitFor([] { return gPollObjs.size() == 2 && gChangedParObj == -1; }, 5000));
     int32_t value = 0;
     int16_t length = 0;
-    ASSERT_TRUE(DriveLink::waitFor([&] { return gRS232->ReadValue(ObjP999, 0, value, length, true) && value == -1; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor(
+        [&] { return gRS232->ReadValue(DriveObject::ChangedParameter, 0, value, length, true) && value == -1; }, 5000));
 
     // A second change is fetched the same way.
     EXPECT_EQ(drive->command(QStringLiteral("keypad P1 700")), QStringLiteral("ok"));

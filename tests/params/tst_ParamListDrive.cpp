@@ -7,6 +7,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/frmParamList.h"
@@ -47,8 +48,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr int16_t ObjP999 = 0x23E7;
 
 class ParamListDrive : public testing::Test {
 protected:
@@ -157,7 +156,7 @@ VirtualDrive *ParamListDrive::drive = nullptr;
 
 TEST_F(ParamListDrive, KeypadChangeReachesItsRow)
 {
-    gRS232->AddPollObj(ObjP999, 0);
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
     showGroup(1);
     ASSERT_NE(row(2), nullptr);
     EXPECT_EQ(drive->command(QStringLiteral("keypad P2 777")), QStringLiteral("ok"));

@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include "comm/clsPollObj.h"
+#include "comm/DriveObject.h"
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
@@ -41,9 +42,6 @@
 #include <utility>
 
 namespace {
-
-constexpr int ObjControlword = 0x6040;
-constexpr int ObjTargetPosition = 0x607A;
 
 // A screen with the hexadecimal/decimal option as the velocity, torque and
 // homing screens have it: one live value of 2 bytes and a target of length
@@ -326,7 +324,7 @@ TEST_F(RemoteScreens, GotoSendsTheTargetThenTheSetPointPulse)
     w->chkImmed->click();
     w->cmdGotoPos[2]->click();
     EXPECT_EQ(writes(), "607a.0=a0 86 01 00, 6040.0=7f 00, 6040.0=6f 00");
-    const QList<CommObjRig::Frame> words = rig.writesTo(ObjControlword);
+    const QList<CommObjRig::Frame> words = rig.writesTo(DriveObject::Controlword);
     ASSERT_EQ(words.size(), 2);
     EXPECT_GE(words[1].atMs - words[0].atMs, 40);
     EXPECT_TRUE(prompt->calls().isEmpty());
@@ -358,10 +356,10 @@ TEST_F(RemoteScreens, RefusedTargetBeepsAndSendsNoControlword)
     frmPosing *w = posing();
     driveReady(1);
     w->ShowForm();
-    rig.refusals[ObjTargetPosition] = 0x06090030;
+    rig.refusals[DriveObject::TargetPosition] = 0x06090030;
     prompt->answerMsgBox(Mb::OK);
     w->cmdGotoPos[0]->click();
-    EXPECT_TRUE(rig.writesTo(ObjControlword).isEmpty());
+    EXPECT_TRUE(rig.writesTo(DriveObject::Controlword).isEmpty());
     EXPECT_EQ(prompt->beeps(), 1);
 }
 
@@ -378,7 +376,7 @@ TEST_F(RemoteScreens, GotoInItsWaitIsIgnoredAndAStopThenStands)
         void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) override
         {
             modMain::UpdateObject(object, subIndex, value, force);
-            if (press == nullptr || object != ObjControlword || (value & 0x10) == 0)
+            if (press == nullptr || object != DriveObject::Controlword || (value & 0x10) == 0)
                 return;
             CommObjRig::later([this, button = std::exchange(press, nullptr)] {
                 button->click();
@@ -734,7 +732,7 @@ TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
         RemoteScreen *w = modeScreen(row.window);
         w->ShowForm();
         auto *start = control<QPushButton>(w, row.button);
-        drive(ObjControlword, 0, 0, 2);
+        drive(DriveObject::Controlword, 0, 0, 2);
 
         // Outside remote mode: one question; No sends nothing.
         rig.setParam(22, 0);
@@ -763,7 +761,7 @@ TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
                                 + row.start);
 
         // In its mode: no question.
-        drive(ObjControlword, 0, 0, 2);
+        drive(DriveObject::Controlword, 0, 0, 2);
         rig.requests.clear();
         start->click();
         EXPECT_EQ(writes(), row.start);
@@ -776,7 +774,7 @@ TEST_F(RemoteScreens, EveryStartHomingStartsARun)
 {
     auto *w = screen<frmHoming>("frmHoming");
     driveReady(6);
-    drive(ObjControlword, 0, 0, 2);
+    drive(DriveObject::Controlword, 0, 0, 2);
     w->ShowForm();
     rig.requests.clear();
     w->cmdStartHoming->click();

@@ -9,6 +9,7 @@
 // and a second start pressed while one runs.
 #include "RemoteDriveFixture.h"
 
+#include "comm/DriveObject.h"
 #include "shell/QtPromptService.h"
 
 #include "support/ScriptedPrompt.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr int ObjControlword = 0x6040;
-
 enum class Event { Stop, Refusal, LostAnswer };
 
 // A step of a start sequence: the nth request to object.sub since the start
@@ -49,8 +48,8 @@ struct Step {
 };
 
 const Step RemoteMode{"RemoteMode", 0x2016, 0, 1};
-const Step Shutdown{"Shutdown", ObjControlword, 0, 1};
-const Step PauseAfterShutdown{"PauseAfterShutdown", ObjControlword, 0, 1, 120};
+const Step Shutdown{"Shutdown", DriveObject::Controlword, 0, 1};
+const Step PauseAfterShutdown{"PauseAfterShutdown", DriveObject::Controlword, 0, 1, 120};
 const Step ModeWrite{"ModeWrite", 0x6060, 0, 1};
 const Step ModeReadBack{"ModeReadBack", 0x6061, 0, 1};
 
@@ -63,13 +62,13 @@ struct Screen {
 const Screen Screens[] = {
     {"frmPosing", "cmdGotoPos1",
      {{"Target", 0x607A, 0, 1},
-      {"SetPoint", ObjControlword, 0, 2, std::nullopt, true},
-      {"SetPointHold", ObjControlword, 0, 2, 0},
-      {"SecondWord", ObjControlword, 0, 3, std::nullopt, true, true}}},
-    {"frmVelocity", "cmdRun", {{"EnableOperation", ObjControlword, 0, 2, std::nullopt, true}}},
-    {"frmTorque", "cmdRun", {{"EnableOperation", ObjControlword, 0, 2, std::nullopt, true}}},
+      {"SetPoint", DriveObject::Controlword, 0, 2, std::nullopt, true},
+      {"SetPointHold", DriveObject::Controlword, 0, 2, 0},
+      {"SecondWord", DriveObject::Controlword, 0, 3, std::nullopt, true, true}}},
+    {"frmVelocity", "cmdRun", {{"EnableOperation", DriveObject::Controlword, 0, 2, std::nullopt, true}}},
+    {"frmTorque", "cmdRun", {{"EnableOperation", DriveObject::Controlword, 0, 2, std::nullopt, true}}},
     {"frmHoming", "cmdStartHoming",
-     {{"ReadControlword", ObjControlword, 0, 2}, {"StartHoming", ObjControlword, 0, 3, std::nullopt, true}}},
+     {{"ReadControlword", DriveObject::Controlword, 0, 2}, {"StartHoming", DriveObject::Controlword, 0, 3, std::nullopt, true}}},
 };
 
 struct StartCase {
@@ -113,7 +112,7 @@ std::string CaseName(const ::testing::TestParamInfo<StartCase> &info)
 // A controlword with enable operation in it: a start or an enable word.
 bool EnablesOperation(const DriveLink::Request &r)
 {
-    return r.object == ObjControlword && !r.data.isEmpty() && (r.data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
+    return r.object == DriveObject::Controlword && !r.data.isEmpty() && (r.data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
 }
 
 class RemoteStart : public RemoteDriveFixture {
@@ -136,7 +135,7 @@ protected:
     {
         QList<DriveLink::Request> requests;
         for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
-            if (!r.data.isEmpty() || r.object == 0x6061 || r.object == ObjControlword)
+            if (!r.data.isEmpty() || r.object == DriveObject::ModesOfOperationDisplay || r.object == DriveObject::Controlword)
                 requests << r;
         }
         return requests;

@@ -5,6 +5,7 @@
 // (every block under its hot spot, every arrow ending on something, the
 // value labels' places left free).
 #include "platform/RuntimeError.h"
+#include "platform/Twips.h"
 #include "scheme/CtrlDiagramTables.h"
 #include "scheme/CtrlSchemeModel.h"
 
@@ -208,7 +209,7 @@ TEST(CtrlDiagrams, EachBlockLiesUnderItsHotSpotAndEveryShownSpotHasOne)
                 if (block.hotSpot < 0)
                     continue;
                 drawn.insert(block.hotSpot);
-                EXPECT_TRUE(Pixels(HotSpotRect(block.hotSpot)).contains(block.rect))
+                EXPECT_TRUE(Twips::ToPixels(HotSpotRect(block.hotSpot)).contains(block.rect))
                     << view.pictureKey.toStdString() << " block of spot " << block.hotSpot;
             }
             const QSet<int> shown = shownHotSpots(view);

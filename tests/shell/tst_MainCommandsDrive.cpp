@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/windows/ConfigWindow.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-constexpr int ObjP997 = 0x23E5;
-constexpr int ObjP998 = 0x23E6;
-
 using DriveLink::Request;
 using DriveLink::requests;
 
@@ -41,7 +39,7 @@ QStringList p997Writes(const QString &log)
 {
     QStringList writes;
     for (const Request &r : requests(log)) {
-        if (r.object == ObjP997 && !r.data.isEmpty())
+        if (r.object == DriveObject::MaintenanceRegister && !r.data.isEmpty())
             writes.append(r.data);
     }
     return writes;
@@ -51,7 +49,7 @@ int p998Reads(const QString &log)
 {
     int reads = 0;
     for (const Request &r : requests(log))
-        reads += r.object == ObjP998 ? 1 : 0;
+        reads += r.object == DriveObject::DeviceType ? 1 : 0;
     return reads;
 }
 

@@ -1,6 +1,7 @@
 // The sample description files against the configuration windows: each
 // window captions a parameter with its description, and that description
 // must say what the window makes of the parameter, in both languages.
+#include "comm/DriveObject.h"
 #include "ctrlcfg/windows/frmAnalogInpGrf.h"
 #include "ctrlcfg/windows/frmCtrlInpSel.h"
 #include "ctrlcfg/windows/frmDCBrake.h"
@@ -50,7 +51,7 @@ CaptionOf frame(QGroupBox *W::*member)
 QString rowCaption(ConfigWindow &w, int par)
 {
     const ParamRows *rows = w.findChild<ParamRows *>();
-    const QString key = QString::number(modMain::ParamObject(par));
+    const QString key = QString::number(DriveObject::Param(par));
     for (int i = 0; i < rows->txtValue.size(); ++i) {
         if (modParamSet::ControlTag(rows->txtValue[i]) == key)
             return rows->lblParamName[i]->text();

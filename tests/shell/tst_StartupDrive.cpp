@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/windows/ConfigWindow.h"
@@ -38,8 +39,6 @@
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-constexpr int ObjP997 = 0x23E5;
-constexpr int ObjP998 = 0x23E6;
 
 using DriveLink::Request;
 using DriveLink::requests;
@@ -48,7 +47,7 @@ QStringList p997Writes(const QList<Request> &list)
 {
     QStringList writes;
     for (const Request &r : list) {
-        if (r.object == ObjP997 && !r.data.isEmpty())
+        if (r.object == DriveObject::MaintenanceRegister && !r.data.isEmpty())
             writes.append(r.data);
     }
     return writes;
@@ -161,7 +160,7 @@ TEST_F(StartupDrive, WithoutADriveTheProgramRunsOfflineAfterTheNoCommunicationDi
     // Eleven tries, each with the engine's repetitions.
     int p998Reads = 0;
     for (const Request &r : requests(drive.logText()))
-        p998Reads += r.object == ObjP998 ? 1 : 0;
+        p998Reads += r.object == DriveObject::DeviceType ? 1 : 0;
     EXPECT_EQ(p998Reads, 11 * (gRS232->objTLComm().MaxRetry() + 1));
 
     // Offline the program still ends as usual.
@@ -239,7 +238,7 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
     QList<int> uploaded;
     bool open = false;
     for (const Request &r : log) {
-        if (r.object == ObjP997 && !r.data.isEmpty()) {
+        if (r.object == DriveObject::MaintenanceRegister && !r.data.isEmpty()) {
             open = !open;
             continue;
         }
@@ -332,7 +331,7 @@ TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMainten
         const QList<Request> since = requests(other.logText()).mid(logged);
         EXPECT_EQ(p997Writes(since), QStringList{QString::fromLatin1(row.written)});
         for (const Request &r : since)
-            EXPECT_TRUE(r.object == ObjP997 || r.data.isEmpty()) << std::hex << r.object;
+            EXPECT_TRUE(r.object == DriveObject::MaintenanceRegister || r.data.isEmpty()) << std::hex << r.object;
     }
     EXPECT_EQ(prompt->calls().size(), 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/modMain.h"
+#include "comm/DriveObject.h"
 #include "params/windows/ConfigWindow.h"
 #include "support/ScriptedPrompt.h"
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    static constexpr int16_t obj(int par) { return modMain::ParamObject(par); }
+    static constexpr int16_t obj(int par) { return DriveObject::Param(par); }
 
     // The sample parameter set `set` of the program folder, in English.
     static bool loadSampleSet(int set);

@@ -2,6 +2,7 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
@@ -74,13 +75,13 @@ bool DriveSession::start()
     if (!gRS232->RunComm(true))
         return fail(QStringLiteral("the link did not open"));
     if (m_options.pollStatusWord)
-        gRS232->AddPollObj(modCANobjects::ObjStatusword, 0);
+        gRS232->AddPollObj(DriveObject::Statusword, 0);
     if (m_options.pollP999)
-        gRS232->AddPollObj(modMain::ObjP999, 0);
+        gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
     if (m_options.readStatusWord) {
         int32_t status = 0;
         int16_t length = 0;
-        if (!gRS232->ReadValue(modCANobjects::ObjStatusword, 0, status, length, true))
+        if (!gRS232->ReadValue(DriveObject::Statusword, 0, status, length, true))
             return fail(QStringLiteral("the status word could not be read"));
     }
     if (m_options.waitForAnswers && (m_options.pollStatusWord || m_options.pollP999)
