@@ -32,7 +32,6 @@ public:
         m_entries.append({key, std::move(factory), {}});
     }
 
-    int Count() const { return static_cast<int>(m_entries.size()); }
     QStringList Keys() const
     {
         QStringList keys;

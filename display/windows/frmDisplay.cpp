@@ -228,7 +228,7 @@ void frmDisplay::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void frmDisplay::picDisplay_MouseDown(Qt::MouseButton)
+void frmDisplay::picDisplay_MouseDown()
 {
     if (MainFrame *main = MainFrame::instance()) {
         if (QMenu *menu = main->Menu(QStringLiteral("mnuPDisplay")))
