@@ -56,8 +56,8 @@ QString withSlash(const QString &dir)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
-// The file's lines as the platform's line input read them: a line ends at
-// CR LF, at a lone LF or at a lone CR; a last line without an end counts.
+// The file's lines, whichever system wrote the file: a line ends at CR LF,
+// at a lone LF or at a lone CR; a last line without an end counts.
 QList<QByteArray> splitLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;

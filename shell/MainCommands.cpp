@@ -106,8 +106,8 @@ frmMain &MainWindow()
     return *main;
 }
 
-// A single-precision result the user will read; what the platform checked
-// by itself for a single is checked here.
+// A single-precision result the user will read: C++ lets a result beyond
+// the single's range pass as infinity, so it is checked here.
 float CheckedSingle(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())

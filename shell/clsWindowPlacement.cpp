@@ -12,8 +12,8 @@ namespace {
 // Window geometry in the settings file stays in twips, 15 to a logical pixel.
 constexpr double TwipsPerPixel = 15.0;
 
-// Pixel positions are the platform's 32-bit numbers; a damaged settings
-// file may hold any value, which stops at their range.
+// Pixel positions are Qt's 32-bit numbers; a damaged settings file may hold
+// any value, which stops at their range.
 int toInt(double v)
 {
     return static_cast<int>(std::clamp<double>(modDUtil::RoundHalfEven(v), std::numeric_limits<int>::min(),
