@@ -180,6 +180,7 @@ void reportFailures(const ParamCollection &col, bool fWriteMaint)
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + list, Mb::OKOnly);
         }
     } catch (...) {
+        // The download is over; a list that cannot be told leaves nothing undone.
     }
 }
 

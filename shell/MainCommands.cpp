@@ -390,11 +390,10 @@ void mnuPDDispMsgs_Click()
 
 void mnuPDDriveInfo_Click()
 {
-    // The drive information is a look at the power stage only; whatever
-    // fails in it must not disturb the window it was asked from.
     try {
         DoConfigOf(QStringLiteral("frmPwrInputType"), -1);
     } catch (...) {
+        // Only a look at the power stage: its failures must not disturb the window it came from.
     }
 }
 
