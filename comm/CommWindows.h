@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // What the communication object and the drive commands need of windows
-// other than the main window's status indicators (shell/CommIndicator.h):
+// other than the main window's status indicators (comm/CommIndicator.h):
 // the read/write window's watch loop, the views that follow maintenance
 // mode, and the progress window. Without an installed implementation
 // (no windows yet, or a test that does not look) these calls do nothing.

@@ -107,6 +107,7 @@ clsRS232::~clsRS232()
     try {
         m_objTLComm.reset();
     } catch (...) {
+        // A destructor must not throw; the engine is gone either way.
     }
 }
 
@@ -162,6 +163,7 @@ void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t L
         int32_t value = static_cast<int32_t>(raw);
         Route(object, subIndex, value, true);
     } catch (...) {
+        // Poll data that cannot be routed is dropped; the next poll brings the value again.
     }
 }
 

@@ -30,6 +30,7 @@ void ignoringErrors(F step)
     try {
         step();
     } catch (...) {
+        // Stopping and tidying go on whatever one step met.
     }
 }
 

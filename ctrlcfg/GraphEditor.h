@@ -82,7 +82,6 @@ public:
     GraphEditor &operator=(const GraphEditor &) = delete;
 
     // The handles, numbered from 1.
-    int HandleCount() const { return m_handleCount; }
     int iSelHandle() const { return m_selHandle; }
     // 0 while no handle is dragged.
     int iDragHandle() const { return m_dragHandle; }

@@ -24,9 +24,6 @@ public:
     // always, the others only for the functions that use them.
     static bool Enabled(Field field, int32_t functionCode);
 
-    bool OnBoard() const { return m_board; }
-    // The input's number within its group, 0 to 4.
-    int Number() const { return m_m; }
     // The object index of each field.
     int16_t Object(Field field) const;
     // "Configure Digital Input L7", "Configure Digital Input E2 (Extension Board)".
@@ -41,5 +38,5 @@ private:
     InputBinding(bool board, int m) : m_board(board), m_m(m) {}
 
     bool m_board;
-    int m_m;
+    int m_m;   // the input's number within its group, 0 to 4
 };

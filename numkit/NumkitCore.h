@@ -18,7 +18,6 @@ class BitWidth {
 public:
     explicit BitWidth(int bits);
 
-    unsigned width() const { return width_; }
     std::uint32_t mask() const { return mask_; }
     std::uint32_t masked(std::uint32_t v) const { return v & mask_; }
     // All bits above the width set when the width's sign bit is set; the

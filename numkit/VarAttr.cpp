@@ -37,7 +37,6 @@ public:
 
     int kind() const { return attr_.Flags & VARATTR_KIND_MASK; }
     bool signedRaw() const { return attr_.Flags & VARATTR_SIGNED_RAW; }
-    const BitWidth &width() const { return width_; }
     std::uint32_t r() const { return r_; }
     std::int32_t extended() const { return width_.signExtended(r_); }
     double rs() const { return signedRaw() ? double(extended()) : double(r_); }

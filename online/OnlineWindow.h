@@ -42,7 +42,6 @@ public:
     QString Name() const { return objectName(); }
     // Its bit in gOpenWindows (0: the window has none, and no toolbar button).
     uint32_t OnlineWindowMask() const { return m_mask; }
-    const QVector<PollObject> &PollObjects() const { return m_polled; }
 
     virtual void ShowForm();
     virtual void HideForm();

@@ -56,8 +56,8 @@ QString withSlash(const QString &dir)
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
 
-// The file's lines as the platform's line input read them: a line ends at
-// CR LF, at a lone LF or at a lone CR; a last line without an end counts.
+// The file's lines, whichever system wrote the file: a line ends at CR LF,
+// at a lone LF or at a lone CR; a last line without an end counts.
 QList<QByteArray> splitLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines;
@@ -180,6 +180,7 @@ void reportFailures(const ParamCollection &col, bool fWriteMaint)
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + list, Mb::OKOnly);
         }
     } catch (...) {
+        // The download is over; a list that cannot be told leaves nothing undone.
     }
 }
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 // A run-time error as the program's handlers see it: an error number and a
-// text. Checks that the original platform made by itself (overflow, division
-// by zero, a text that is not a number, a missing key) throw one of these
-// explicitly, with the numbers of ErrNo.
+// text. What C++ lets pass without a word (overflow, division by zero, a text
+// that is not a number, a missing key) our code checks explicitly and throws
+// as one of these, with the numbers of ErrNo.
 class RuntimeError : public std::runtime_error {
 public:
     RuntimeError(int number, const QString &text);
@@ -19,8 +19,9 @@ private:
     QString m_text;
 };
 
-// The one table of error numbers. The platform numbers are those the
-// program's texts and users know; 10000 is the program's own error.
+// The one table of error numbers. Those below 10000 are this layer's
+// run-time errors, whose numbers the error report shows and users know;
+// 10000 is the program's own error.
 namespace ErrNo {
 inline constexpr int InvalidCall = 5;       // invalid procedure call or argument
 inline constexpr int Overflow = 6;
@@ -41,5 +42,5 @@ inline constexpr int CommPortOpen = 8005;   // the serial port could not be open
 inline constexpr int Program = 10000;       // modDUtil::RaiseError
 }
 
-// The platform's own texts for its error numbers ("Overflow", ...).
+// This layer's texts for its error numbers ("Overflow", ...).
 QString platformErrorText(int number);

@@ -255,6 +255,7 @@ bool RecorderAcquisition::ReadRecValues()
                 if (link.LinkOpen())
                     link.SetPolling(true);
             } catch (...) {
+                // A destructor must not throw; the read-out's own result stands.
             }
         }
     };

@@ -34,7 +34,6 @@ public:
         m_entries.append({key, std::move(factory), std::move(info), {}});
     }
 
-    int Count() const { return static_cast<int>(m_entries.size()); }
     QStringList Keys() const
     {
         QStringList keys;

@@ -31,6 +31,7 @@ RuntimeError CurrentError()
     } catch (const std::exception &e) {
         return RuntimeError(ErrNo::InvalidCall, QString::fromLocal8Bit(e.what()));
     } catch (...) {
+        // An exception of no known kind is an invalid call, below.
     }
     return RuntimeError(ErrNo::InvalidCall, platformErrorText(ErrNo::InvalidCall));
 }

@@ -31,13 +31,13 @@ float Log10(double x);
 void ShowWarning(const QString &message, const QString &title);
 
 // The exception being handled, as number and text: a RuntimeError as it is,
-// running out of memory as the platform's error 7, any other exception as an
-// invalid call. Call it inside a catch block.
+// running out of memory as error 7 (ErrNo::OutOfMemory), any other exception
+// as an invalid call. Call it inside a catch block.
 RuntimeError CurrentError();
 
 // The common error report. Call it inside a catch block: it reports the
 // exception being handled (a RuntimeError with its number and text, or any
-// other exception as a platform error) as
+// other exception as one of ErrNo's run-time errors) as
 //   "Error (<n>) in Module <procName>:" CR LF <text> [CR LF <extra>]
 // in an OK/Cancel box with the exclamation icon; returns 1 (OK) or 2 (Cancel).
 int ShowError(const QString &procName);

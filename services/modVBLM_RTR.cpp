@@ -57,6 +57,7 @@ void runStep(const std::function<void()> &step)
             } catch (const RuntimeError &r) {
                 e = r;
             } catch (...) {
+                // Any other exception is told as an invalid call.
             }
             const int answer = Prompt::MsgBox(e.text() + QStringLiteral("(Code") + QString::number(e.number())
                                                   + QStringLiteral(")"),
@@ -167,6 +168,7 @@ void ChangeLanguage()
         try {
             window->lblVBLMTrigger_Change();
         } catch (...) {
+            // A window that cannot take its texts keeps the old ones; the others go on.
         }
     }
 }

@@ -101,8 +101,8 @@ frmMain &MainWindow()
     return *main;
 }
 
-// A single-precision result the user will read; what the platform checked
-// by itself for a single is checked here.
+// A single-precision result the user will read: C++ lets a result beyond
+// the single's range pass as infinity, so it is checked here.
 float CheckedSingle(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
@@ -385,11 +385,10 @@ void mnuPDDispMsgs_Click()
 
 void mnuPDDriveInfo_Click()
 {
-    // The drive information is a look at the power stage only; whatever
-    // fails in it must not disturb the window it was asked from.
     try {
         DoConfigOf(QStringLiteral("frmPwrInputType"), -1);
     } catch (...) {
+        // Only a look at the power stage: its failures must not disturb the window it came from.
     }
 }
 

@@ -10,8 +10,8 @@
 
 namespace {
 
-// Pixel positions are the platform's 32-bit numbers; a damaged settings
-// file may hold any value, which stops at their range.
+// Pixel positions are Qt's 32-bit numbers; a damaged settings file may hold
+// any value, which stops at their range.
 int toInt(double v)
 {
     return static_cast<int>(std::clamp<double>(modDUtil::RoundHalfEven(v), std::numeric_limits<int>::min(),

@@ -326,13 +326,13 @@ void GatherConfigWindows()
 
 namespace {
 
-// Exit steps: every step runs even when one before it failed, for the
-// program must end.
+// Exit steps: every step runs even when one before it failed.
 void exitStep(const std::function<void()> &run)
 {
     try {
         run();
     } catch (...) {
+        // The program must end, whatever this step met.
     }
 }
 
@@ -348,6 +348,7 @@ QVector<OnlineWindowKeys> onlineWindowSettings()
             keys.append({window->Name(), window->Left(), window->Top(), window->Width(), window->Height(),
                          window->Visible()});
         } catch (...) {
+            // A window that cannot give its place writes no keys; the stored ones stay.
         }
     }
     return keys;
@@ -583,6 +584,7 @@ bool IdentifyDrive(bool force)
             }
         }
     } catch (...) {
+        // Ends the identification with the gOnline reached so far, without a message.
     }
     return gOnline;
 }
@@ -605,11 +607,11 @@ void RestoreOnlineWindows()
 
 void LanguageChanged()
 {
-    // Every step runs even when one before it failed.
     const auto step = [](const std::function<void()> &run) {
         try {
             run();
         } catch (...) {
+            // Every step runs even when one before it failed.
         }
     };
     step([] { modVBLM_RTR::ChangeLanguage(); });

@@ -395,6 +395,7 @@ void frmRw::optFormat_Click(int index)
         const int32_t length = ParseNumber(txtLength->text(), 2);
         txtData->setText(FormatValue(ParseNumber(txtData->text(), length), length, m_format));
     } catch (...) {
+        // A value that does not parse stays as it is, without a message.
     }
 }
 

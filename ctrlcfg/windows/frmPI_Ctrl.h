@@ -46,7 +46,6 @@ private:
     // The P factor's object of the controller iCfgObj belongs to, 0 for none.
     static int32_t PairOf(int32_t iCfgObj);
     void BindPair(int32_t pObj);
-    void FillFactors();
     void SetGraphScale();
     bool Apply() override;
 

@@ -229,7 +229,7 @@ void frmDisplay::mousePressEvent(QMouseEvent *event)
     }
 }
 
-void frmDisplay::picDisplay_MouseDown(Qt::MouseButton)
+void frmDisplay::picDisplay_MouseDown()
 {
     if (MainFrame *main = MainFrame::instance()) {
         if (QMenu *menu = main->Menu(QStringLiteral("mnuPDisplay")))
@@ -241,12 +241,11 @@ void frmDisplay::imgOrvel_MouseDown(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    // The drive information is a look-up the user may retry; its failures
-    // stay out of the way of the live display.
     try {
         int32_t anyParameter = -1;
         gConfigWindows.Item(QStringLiteral("frmPwrInputType"))->DoConfig(anyParameter);
     } catch (...) {
+        // A look-up the user may retry; its failures stay out of the live display's way.
     }
 }
 

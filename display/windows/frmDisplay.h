@@ -44,7 +44,7 @@ private:
     void RefreshDisplay();
     void ReadThresholds();
     static void ShowLevel(QLabel *label, const QString &text, DisplayModel::StatusLevel level);
-    void picDisplay_MouseDown(Qt::MouseButton button);
+    void picDisplay_MouseDown();
     void imgOrvel_MouseDown(Qt::MouseButton button);
     void cmdSwReset_Click();
 

@@ -198,6 +198,7 @@ void frmBHCurve::DrawBHCurve()
         picChara->Line(-3, 0, 103, 0, Qt::black);
         picChara->Line(0, -3, 0, 103, Qt::black);
     } catch (...) {
+        // A picture that takes no axes takes no curve either.
         return;
     }
     std::optional<float> a, c;
@@ -207,6 +208,7 @@ void frmBHCurve::DrawBHCurve()
         b = BHCharacteristic::Exponent(TypedNumber::Single(txtMotParam(9)->text()));
         c = TypedNumber::Single(txtMotParam(10)->text());
     } catch (...) {
+        // A text that is no number gives no curve; the axes stay.
         return;
     }
     if (!b)

@@ -49,6 +49,7 @@ void step(Step &&run)
     try {
         run();
     } catch (...) {
+        // The next step runs whatever this one met.
     }
 }
 

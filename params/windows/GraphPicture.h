@@ -43,26 +43,16 @@ public:
     QPointF ToPixel(double x, double y) const;
     QPointF ToUser(const QPointF &pixel) const;
 
-    QColor ForeColor() const { return m_foreColor; }
     void setForeColor(const QColor &color) { m_foreColor = color; }
-    QColor BackColor() const { return m_backColor; }
-    // Takes effect with the next Cls.
-    void setBackColor(const QColor &color) { m_backColor = color; }
     QColor FillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color) { m_fillColor = color; }
-    FillStyles FillStyle() const { return m_fillStyle; }
     void setFillStyle(FillStyles style) { m_fillStyle = style; }
-    int DrawWidth() const { return m_drawWidth; }
     void setDrawWidth(int pixels) { m_drawWidth = qMax(1, pixels); }
     // The pattern of lines and circle outlines: solid, dashed or dotted.
-    DrawStyles DrawStyle() const { return m_drawStyle; }
     void setDrawStyle(DrawStyles style) { m_drawStyle = style; }
     // Which layer the drawing calls (and Cls) work on; see the class comment.
-    bool AutoRedraw() const { return m_autoRedraw; }
     void setAutoRedraw(bool persistent) { m_autoRedraw = persistent; }
     // Where the next Print starts (its top left corner).
-    float CurrentX() const { return m_currentX; }
-    float CurrentY() const { return m_currentY; }
     void setCurrentX(float x) { m_currentX = x; }
     void setCurrentY(float y) { m_currentY = y; }
 

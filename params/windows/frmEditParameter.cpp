@@ -206,11 +206,13 @@ void frmEditParameter::ReadParamData()
     try {
         m_scale = modParamSet::Pow10Neg(param.iDigits());
     } catch (...) {
+        // Decimals that give no scale: the value is edited as a whole number.
         m_scale = 1;
     }
     try {
         m_format = modParamSet::DigitsFormat(param.iDigits());
     } catch (...) {
+        // Decimals that give no pattern: the value is shown as a whole number.
         m_format = QStringLiteral("0");
     }
     m_minimum = param.iMinimum();

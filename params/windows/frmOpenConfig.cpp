@@ -117,7 +117,6 @@ void frmOpenConfig::closeEvent(QCloseEvent *event)
 
 void frmOpenConfig::cmdOK_Click()
 {
-    // A window that refuses (another one is opening) has beeped already.
     try {
         const QListWidgetItem *item = lstCaptions->currentItem();
         if (item == nullptr)
@@ -129,6 +128,7 @@ void frmOpenConfig::cmdOK_Click()
         int32_t none = -1;
         gConfigWindows.Item(keys.at(position - 1))->DoConfig(none);
     } catch (...) {
+        // The window reports its own failures; one that refuses (another is opening) has beeped.
     }
 }
 

@@ -73,6 +73,7 @@ bool collectFailed(const QString &procName, QWidget *ctl, const QVariant &extra 
         try {
             ctl->setFocus();
         } catch (...) {
+            // A control that cannot take the focus still gets its value reported.
         }
     }
     return ShowErrorIgnorable(procName, extra) == Mb::OK;

@@ -53,11 +53,11 @@ const QScreen *screenFor(int64_t left, int64_t top, int64_t width, int64_t heigh
     return best;
 }
 
-// The normal rectangle a top-level window gets, as the platform's placement
-// makes it: no larger than the screen it goes to, and moved wholly onto that
-// screen when too little of it would be there to take hold of (a placement
-// stored for a screen no longer attached, or a damaged settings file). A
-// window that is partly on the screen keeps its place.
+// The normal rectangle a top-level window gets: no larger than the screen it
+// goes to, and moved wholly onto that screen when too little of it would be
+// there to take hold of (a placement stored for a screen no longer attached,
+// or a damaged settings file). A window that is partly on the screen keeps
+// its place.
 QRect reachable(const WindowPlacement::Record &record)
 {
     int64_t left = record.left;

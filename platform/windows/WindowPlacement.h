@@ -40,9 +40,8 @@ struct Record {
 bool Get(const QWidget *window, Record &record);
 // Gives window the normal rectangle of record and shows it as its show
 // command says (Hide keeps it hidden); false for no window. A top-level
-// window is kept reachable as the platform does: no larger than its screen,
-// and brought onto the nearest screen when (almost) nothing of it would lie
-// on one.
+// window is kept reachable: no larger than its screen, and brought onto the
+// nearest screen when (almost) nothing of it would lie on one.
 bool Set(QWidget *window, const Record &record);
 
 // Whether a stored normal rectangle (logical pixels, as large or small as a

@@ -50,7 +50,6 @@ public:
     // The settings last gathered and the samples last read, shared with the
     // settings and read-out side.
     RecorderState &State() { return m_state; }
-    const RecorderState &State() const { return m_state; }
 
     // After a successful read-out, in this order: the raw samples into real
     // ones (a conversion error is reported once for the whole read-out, its

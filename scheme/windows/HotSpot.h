@@ -11,8 +11,6 @@ class HotSpot : public QWidget {
 public:
     HotSpot(int index, QWidget *parent = nullptr);
 
-    int Index() const { return m_index; }
-
 signals:
     void Click(int index);
 

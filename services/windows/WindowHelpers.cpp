@@ -82,6 +82,7 @@ void SelectAllTextSafe(QWidget *control)
     try {
         SelectAllText(control);
     } catch (...) {
+        // Selecting is a convenience; a control without text to select stays as it is.
     }
 }
 

@@ -22,7 +22,6 @@ public:
 
     explicit TerminalPicture(Kind kind, QWidget *parent = nullptr);
 
-    Kind PictureKind() const { return m_kind; }
     // The picture's size in twips.
     static QSize DesignSize(Kind kind);
 

@@ -139,10 +139,10 @@ void frmTerminal::UpdateAnaInParams()
 {
     if (gSuspendUpdates)
         return;
-    // A range that cannot be read counts as 0 to 10 V.
     try {
         iAnaInMode = TerminalModel::CachedParameter(DriveObject::AnalogInputRange);
     } catch (...) {
+        // A range that cannot be read counts as 0 to 10 V.
         iAnaInMode = 0;
     }
     lblAiFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogInputRange));
@@ -181,11 +181,11 @@ void frmTerminal::UpdateDigInInversion()
 {
     if (gSuspendUpdates)
         return;
-    // A description without the inversion parameter inverts nothing.
     int16_t inversion = 0;
     try {
         inversion = TerminalModel::CachedParameter(DriveObject::DigitalInputInversion);
     } catch (...) {
+        // A description without the inversion parameter inverts nothing.
     }
     ShowMarks(imgInv, 0, inversion, iNumDigIn);
 }

@@ -371,7 +371,7 @@ uint32_t Drive::write(uint16_t index, uint8_t sub, const Bytes &data, int64_t no
         return Abort::ReadOnly;
     if (data.size() != static_cast<std::size_t>(def->size))
         return Abort::LengthMismatch;
-    return writeObject(*def, fromLittleEndian(data, def->isSigned), nowMs);
+    return writeObject(*def, fromLittleEndian(data, def->isSigned));
 }
 
 uint32_t Drive::writeParam(int number, int16_t value, int64_t nowMs)
@@ -455,7 +455,7 @@ uint32_t Drive::recorderCommand(int16_t value, int64_t nowMs)
     }
 }
 
-uint32_t Drive::writeObject(const ObjectDef &def, int64_t value, int64_t)
+uint32_t Drive::writeObject(const ObjectDef &def, int64_t value)
 {
     if (def.index == Controlword)
         return controlword(static_cast<uint16_t>(value));

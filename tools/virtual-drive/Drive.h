@@ -106,7 +106,7 @@ private:
     void resetRuntime();
     void addBuiltin(int number, int16_t type, int16_t minimum, int16_t maximum, int16_t init);
     uint32_t writeParam(int number, int16_t value, int64_t nowMs);
-    uint32_t writeObject(const ObjectDef &def, int64_t value, int64_t nowMs);
+    uint32_t writeObject(const ObjectDef &def, int64_t value);
     uint32_t controlword(uint16_t value);
     int16_t monitorValue(int sub, int64_t nowMs) const;
     int16_t driveStatus() const;
