@@ -321,10 +321,14 @@ void frmParamList::SetToDefault()
             // A value nobody read may differ from the default in the drive.
             if (!param->IsEditParam() || (param->fValueRead() && param->iValue() == param->iInitValue()))
                 continue;
-            if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)
-                && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues), Mb::YesNoCancel | Mb::DefaultButton2) != Mb::Yes) {
-                prompts.SetWaitCursor(false);
-                return;
+            if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)) {
+                gParamSet->ReadBack(object);
+                if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues),
+                                   Mb::YesNoCancel | Mb::DefaultButton2)
+                    != Mb::Yes) {
+                    prompts.SetWaitCursor(false);
+                    return;
+                }
             }
         } catch (...) {
             if (modDUtil::ShowError(QStringLiteral("SetToDefault")) == Mb::Cancel)

@@ -228,6 +228,20 @@ void clsParamSet::InitializeValues()
         m_colParams.at(i)->setIValue(m_colParams.at(i)->iInitValue());
 }
 
+void clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
+        return;
+    if (iSubIdx != 0)
+        return;
+    if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx))) {
+        (*param)->setFValueRead(false);
+        ParamWindows::instance().ParamValueLost(iObjIdx);
+    }
+}
+
 bool clsParamSet::UpLoad()
 {
     if (!gRS232 || !gRS232->CommOn())

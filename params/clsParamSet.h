@@ -73,6 +73,11 @@ public:
     // switched on and, when every value was read, every window updated.
     // False at once when the link is not running.
     bool UpLoad();
+    // After a write that failed: the drive may hold the value all the same
+    // (its answer was lost). One quiet read brings the set and the windows to
+    // what the drive holds; when it fails too, the parameter's value is no
+    // longer taken for the drive's.
+    void ReadBack(int16_t iObjIdx, int16_t iSubIdx = 0);
     // The record of object index Number; a missing one is a run-time error.
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
     // The display text of the current value of the parameter with object

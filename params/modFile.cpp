@@ -160,6 +160,16 @@ bool downloadPasses(ParamCollection &col, bool fWriteMaint)
                 return false;
         }
     } while (iFailed != iFailedBefore);
+    // A write whose answer was lost may have been taken: what the set holds
+    // follows the drive.
+    for (int n = 1; n <= count && gParamSet; ++n) {
+        const clsParamTag &rec = *col.at(n - 1);
+        const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
+        if (!skipped && rec.iInitValue() != Written)
+            gParamSet->ReadBack(rec.iObjIdx());
+        if (gAbort)
+            return false;
+    }
     return true;
 }
 

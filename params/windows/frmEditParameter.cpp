@@ -337,7 +337,8 @@ bool frmEditParameter::CheckAndWrite()
         throwError(ErrNo::ObjectRequired);
     if (gRS232->WriteValue(static_cast<int16_t>(m_objIdx), 0, value, 2))
         return true;
-    modMain::ReadBack(static_cast<int16_t>(m_objIdx), 0);
+    if (gParamSet)
+        gParamSet->ReadBack(static_cast<int16_t>(m_objIdx));
     if (!IsUnloaded())
         FocusValue();
     return false;

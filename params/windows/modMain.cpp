@@ -179,10 +179,10 @@ bool DoApply(ApplyList &col)
         if (previous == 0)
             return true;
 
-        for (qsizetype i = 0; i < col.size(); ++i) {
+        for (qsizetype i = 0; i < col.size() && gParamSet; ++i) {
             if (!col[i].fApplied) {
                 const clsApplyObj entry = col[i];
-                ReadBack(entry.iObjIdx, entry.iSubIdx);
+                gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx);
             }
         }
         QString text;
@@ -204,20 +204,6 @@ bool DoApply(ApplyList &col)
         PromptService::instance().SetWaitCursor(false);
         modDUtil::ShowError(QStringLiteral("DoApply"));
         return false;
-    }
-}
-
-void ReadBack(int16_t iObjIdx, int16_t iSubIdx)
-{
-    int32_t value = 0;
-    int16_t length = 0;
-    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
-        return;
-    if (!gParamSet || iSubIdx != 0)
-        return;
-    if (const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(iObjIdx))) {
-        (*param)->setFValueRead(false);
-        ParamWindows::instance().ParamValueLost(iObjIdx);
     }
 }
 

@@ -31,12 +31,6 @@ void Configure(int16_t iObj);
 // written.
 bool DoApply(ApplyList &col);
 
-// After a write that failed: the drive may hold the value all the same (its
-// answer was lost). One quiet read brings the parameter set and the windows
-// to what the drive holds; when it fails too, a parameter's value is no
-// longer taken for the drive's.
-void ReadBack(int16_t iObjIdx, int16_t iSubIdx);
-
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel
 // stops the apply (False). A raw value outside -32768..32767, the range in

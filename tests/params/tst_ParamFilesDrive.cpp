@@ -132,6 +132,19 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
     EXPECT_EQ(log.count(QStringLiteral("0x06090030")), 4) << log.toStdString();
 }
 
+// The drive takes P5 but every answer to its writes is lost: the download
+// reports it and the set follows what the drive holds.
+TEST_F(ParamFilesDrive, AWriteWhoseAnswersAreLostIsReadBackIntoTheSet)
+{
+    writeBytes(path(QStringLiteral("lost.txt")), "5\t2000\tMaximum Speed\r\n");
+    ASSERT_NE(gParamSet->Param(0x2005)->iValue(), 2000);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005 blk=0x02")).startsWith(QStringLiteral("ok ")));
+    EXPECT_EQ(load(path(QStringLiteral("lost.txt")), 1), QStringList(QStringLiteral("Failed to set P5")));
+    EXPECT_EQ(drive.signedParameter(5), 2000);
+    EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
+    EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+}
+
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)
 {
     writeBytes(path(QStringLiteral("one.txt")), "5\t2000\tMaximum Speed\r\n");

@@ -331,6 +331,25 @@ TEST_F(ParamListDrive, AValueTheUploadCouldNotReadIsNeitherShownNorSaved)
     CommWindows::install(nullptr);
 }
 
+// All To Default writes P1's default, which the drive takes without its
+// answers reaching the program: the list shows the drive's value.
+TEST_F(ParamListDrive, AllToDefaultReadsBackAWriteWhoseAnswersAreLost)
+{
+    session->given(1, 777);
+    showGroup(1);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2001 blk=0x02")).startsWith(QStringLiteral("ok ")));
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::No);
+    list->cmdDefault->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write P1 to 500"));
+    EXPECT_EQ(drive->parameter(1), 500);
+    EXPECT_TRUE(valueCell(1).startsWith(QStringLiteral("5.00"))) << valueCell(1).toStdString();
+    ParamWindows::install(nullptr);
+    CommWindows::install(nullptr);
+}
+
 // The drive takes P1 = 7 s but its answers to the writes are lost: the
 // program reads P1 back once, and what the list shows and a file keeps is
 // what the drive holds, or nothing when the read-back is lost as well.
