@@ -321,8 +321,7 @@ void frmParamList::SetToDefault()
             // A value nobody read may differ from the default in the drive.
             if (!param->IsEditParam() || (param->fValueRead() && param->iValue() == param->iInitValue()))
                 continue;
-            if (!gRS232->WriteValue(object, 0, param->iInitValue(), 2)) {
-                gParamSet->ReadBack(object);
+            if (!WriteOrReadBack(object, 0, param->iInitValue(), 2, false)) {
                 if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues),
                                    Mb::YesNoCancel | Mb::DefaultButton2)
                     != Mb::Yes) {

@@ -242,6 +242,20 @@ void clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx)
     }
 }
 
+bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet, bool *readBackDue)
+{
+    if (!gRS232)
+        return false;
+    bool unanswered = false;
+    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, vQuiet, &unanswered))
+        return true;
+    if (unanswered && readBackDue != nullptr)
+        *readBackDue = true;
+    else if (unanswered && gParamSet)
+        gParamSet->ReadBack(iObjIdx, iSubIdx);
+    return false;
+}
+
 bool clsParamSet::UpLoad()
 {
     if (!gRS232 || !gRS232->CommOn())

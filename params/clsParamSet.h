@@ -73,10 +73,10 @@ public:
     // switched on and, when every value was read, every window updated.
     // False at once when the link is not running.
     bool UpLoad();
-    // After a write that failed: the drive may hold the value all the same
-    // (its answer was lost). One quiet read brings the set and the windows to
-    // what the drive holds; when it fails too, the parameter's value is no
-    // longer taken for the drive's.
+    // After a write that went out and got no valid answer: the drive may hold
+    // the value all the same. One quiet read brings the set and the windows
+    // to what the drive holds; when it fails too, the parameter's value is no
+    // longer taken for the drive's. WriteOrReadBack decides when.
     void ReadBack(int16_t iObjIdx, int16_t iSubIdx = 0);
     // The record of object index Number; a missing one is a run-time error.
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
@@ -119,3 +119,16 @@ extern std::unique_ptr<clsParamSet> gParamSet;
 // gParamSet for a routine that cannot do without it; throws error 424
 // ("Object required") when there is none.
 clsParamSet &ParamSet();
+
+// Writes one value to the drive (clsRS232::WriteValue; false without a
+// communication object). Only a failed write whose request went out without
+// a valid answer may have been taken by the drive: it is read back into
+// gParamSet. A write the drive refused, or one that never left the program
+// (link stopped, refused before sending), says nothing about the drive, so
+// the value held and its read mark stay as they were.
+// readBackDue: for writes repeated in passes, where a read after every
+// failure would only be written over again; the read-back is then left to
+// the caller once the passes end, and *readBackDue is set (never cleared: an
+// answer lost in one pass is not undone by a refusal in the next).
+bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
+                     bool *readBackDue = nullptr);

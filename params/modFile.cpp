@@ -138,6 +138,7 @@ bool confirmDownload(bool &fWriteMaint)
 bool downloadPasses(ParamCollection &col, bool fWriteMaint)
 {
     const int count = col.count();
+    QList<bool> readBackDue(count, false);
     int iFailedBefore = 0;
     int iFailed = 0;
     int iShown = 0;
@@ -148,7 +149,7 @@ bool downloadPasses(ParamCollection &col, bool fWriteMaint)
             clsParamTag &rec = *col.at(n - 1);
             const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
             if (!skipped && rec.iInitValue() != Written) {
-                if (gRS232 && gRS232->WriteValue(rec.iObjIdx(), 0, rec.iValue(), 2, true))
+                if (WriteOrReadBack(rec.iObjIdx(), 0, rec.iValue(), 2, true, &readBackDue[n - 1]))
                     rec.setIInitValue(Written);
                 else
                     ++iFailed;
@@ -164,8 +165,7 @@ bool downloadPasses(ParamCollection &col, bool fWriteMaint)
     // follows the drive.
     for (int n = 1; n <= count && gParamSet; ++n) {
         const clsParamTag &rec = *col.at(n - 1);
-        const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
-        if (!skipped && rec.iInitValue() != Written)
+        if (readBackDue[n - 1] && rec.iInitValue() != Written)
             gParamSet->ReadBack(rec.iObjIdx());
         if (gAbort)
             return false;

@@ -391,26 +391,36 @@ void frmMain::SetCaptions()
 {
     lblCommState->setText(modVBLM_RTR::GetText(TextId::N0TelegramsS));
 
-    m_buttons[2]->setToolTip(modVBLM_RTR::GetText(TextId::LoadApplicationFileDots));
-    m_buttons[3]->setToolTip(modVBLM_RTR::GetText(TextId::LoadFileDots));
-    m_buttons[4]->setToolTip(modVBLM_RTR::GetText(TextId::SaveFileDots));
-    m_buttons[5]->setToolTip(modVBLM_RTR::GetText(TextId::PrintDots));
-    m_buttons[7]->setToolTip(modVBLM_RTR::GetText(TextId::ShowDisplayWindow));
-    m_buttons[8]->setToolTip(modVBLM_RTR::GetText(TextId::ShowControlSchemeWindow));
-    m_buttons[9]->setToolTip(modVBLM_RTR::GetText(TextId::ShowTerminalWindow));
-    m_buttons[10]->setToolTip(modVBLM_RTR::GetText(TextId::ShowExtensionBoardWindow));
-    m_buttons[11]->setToolTip(modVBLM_RTR::GetText(TextId::ShowParameterListWindow));
-    m_buttons[13]->setToolTip(modVBLM_RTR::GetText(TextId::ShowRecorderWindow));
-    m_buttons[15]->setToolTip(modVBLM_RTR::GetText(TextId::Configure));
-    m_buttons[17]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlTorqueModeScreen));
-    m_buttons[18]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlVelocityModeScreen));
-    m_buttons[19]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlPositioningModeScreen));
-    m_buttons[20]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlHomingModeScreen));
-    m_buttons[22]->setToolTip(modVBLM_RTR::GetText(TextId::RemoteControlStatusWordScreen));
-    m_buttons[24]->setToolTip(modVBLM_RTR::GetText(TextId::StartReinitializeCommunication));
-    m_buttons[25]->setToolTip(modVBLM_RTR::GetText(TextId::StopCommunication));
-    m_buttons[27]->setToolTip(modVBLM_RTR::GetText(TextId::Options));
-    m_buttons[29]->setToolTip(modVBLM_RTR::GetText(TextId::ExitProgram));
+    const std::pair<int, int32_t> tips[] = {
+        {2, TextId::LoadApplicationFileDots},
+        {3, TextId::LoadFileDots},
+        {4, TextId::SaveFileDots},
+        {5, TextId::PrintDots},
+        {7, TextId::ShowDisplayWindow},
+        {8, TextId::ShowControlSchemeWindow},
+        {9, TextId::ShowTerminalWindow},
+        {10, TextId::ShowExtensionBoardWindow},
+        {11, TextId::ShowParameterListWindow},
+        {13, TextId::ShowRecorderWindow},
+        {15, TextId::Configure},
+        {17, TextId::RemoteControlTorqueModeScreen},
+        {18, TextId::RemoteControlVelocityModeScreen},
+        {19, TextId::RemoteControlPositioningModeScreen},
+        {20, TextId::RemoteControlHomingModeScreen},
+        {22, TextId::RemoteControlStatusWordScreen},
+        {24, TextId::StartReinitializeCommunication},
+        {25, TextId::StopCommunication},
+        {27, TextId::Options},
+        {29, TextId::ExitProgram},
+    };
+    for (const auto &[index, id] : tips) {
+        const QString tip = modVBLM_RTR::GetText(id);
+        m_buttons[index]->setToolTip(tip);
+        // A button that shows only a picture is named by its tip, or a
+        // screen reader has nothing to say for it.
+        if (QWidget *button = tbrToolbar->widgetForAction(m_buttons[index]))
+            button->setAccessibleName(tip);
+    }
     cmdMoFiles->setText(modVBLM_RTR::GetText(TextId::MotorFiles));
 
     mnuFile->setTitle(modVBLM_RTR::GetText(TextId::File));

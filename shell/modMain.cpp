@@ -47,6 +47,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
@@ -60,6 +61,9 @@ namespace modMain {
 namespace {
 
 const QString RS232 = QStringLiteral("RS232 Settings");
+// The nodes a drive can answer at, as the communication settings offer them.
+constexpr int32_t MinNodeAddress = 1;
+constexpr int32_t MaxNodeAddress = 127;
 const QString WindowSettings = QStringLiteral("Window Settings");
 const QString General = QStringLiteral("General Settings");
 
@@ -152,7 +156,21 @@ void GetIniData(QWidget *mainWindow)
     };
     KeySteps steps(QStringLiteral("GetIniData"));
 
-    steps.run([&] { gNodeAdr = checked<int16_t>(read(RS232, QStringLiteral("NodeAdr"), 1)); });
+    int64_t storedNode = gNodeAdr;
+    steps.run([&] {
+        storedNode = read(RS232, QStringLiteral("NodeAdr"), 1);
+        gNodeAdr = checked<int16_t>(storedNode);
+    });
+    // The telegram carries seven bits of the address, and 0 is the broadcast
+    // every drive on the line carries out without answering: any other node
+    // would command a drive the caption does not name. Also when the key
+    // could not be read, the program must not start at such a node.
+    if (gNodeAdr < MinNodeAddress || gNodeAdr > MaxNodeAddress) {
+        gNodeAdr = 1;
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesNodeAddress) + QString::number(storedNode)
+                           + modVBLM_RTR::GetText(TextId::ButADriveAnswersOnlyAt1To127),
+                       Mb::OKOnly | Mb::Exclamation);
+    }
     steps.run([&] { gCommPort = checked<int16_t>(read(RS232, QStringLiteral("CommPort"), 1)); });
     steps.run([&] { gBaudrate = checked<int32_t>(read(RS232, QStringLiteral("Baudrate"), 9600)); });
     steps.run([&] { gPollInterval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), 200)); });
@@ -589,6 +607,52 @@ bool IdentifyDrive(bool force)
     return gOnline;
 }
 
+namespace {
+
+// The frame an online window shows in the main window; nullptr for one that
+// is not shown there.
+QMdiSubWindow *shownFrame(const QString &name)
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(gOnlineWindows.Item(name)->parentWidget());
+    return frame != nullptr && !frame->isHidden() && frame->widget() != nullptr ? frame : nullptr;
+}
+
+// The default set: the parameter list, shown last and so on top, widens to
+// its columns and then moves left to stay inside the main window, where at
+// the main window's first size it lies over the terminal and the display
+// beside it. It moves down until their title bars and a title bar's height
+// of their contents show, and keeps its bottom edge, so that the window
+// below it keeps its title bar too. A list that would fall below its
+// smallest size stays where it is.
+void UncoverTheDefaultSet(const QStringList &names)
+{
+    QMdiSubWindow *list = shownFrame(names.last());
+    if (list == nullptr)
+        return;
+    const QRect placed = list->geometry();
+    int top = placed.top();
+    int bottom = placed.bottom();
+    for (const QString &name : names.mid(0, names.size() - 1)) {
+        const QMdiSubWindow *other = shownFrame(name);
+        if (other == nullptr)
+            continue;
+        const QRect frame = other->geometry();
+        if (frame.right() < placed.left() || frame.left() > placed.right())
+            continue;
+        const int titleBar = other->widget()->geometry().top();
+        if (frame.top() <= placed.top())
+            top = qMax(top, frame.top() + 2 * titleBar);
+        else
+            bottom = qMin(bottom, frame.top() - 1);
+    }
+    const int height = bottom - top + 1;
+    if (height < list->minimumSizeHint().height())
+        return;
+    list->setGeometry(placed.left(), top, placed.width(), height);
+}
+
+} // namespace
+
 void RestoreOnlineWindows()
 {
     const QString file = PrivateProfile::FilePath(gIniFile);
@@ -601,8 +665,11 @@ void RestoreOnlineWindows()
     }
     if (shown)
         return;
-    for (const char *name : {"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"})
-        gOnlineWindows.Item(QLatin1String(name))->ShowForm();
+    const QStringList defaultSet{QStringLiteral("frmDisplay"), QStringLiteral("frmTerminal"),
+                                 QStringLiteral("frmCtrlScheme"), QStringLiteral("frmParamList")};
+    for (const QString &name : defaultSet)
+        gOnlineWindows.Item(name)->ShowForm();
+    UncoverTheDefaultSet(defaultSet);
 }
 
 void LanguageChanged()

@@ -23,7 +23,8 @@ struct OnlineWindowKeys {
 
 // Reads the serial settings, the main window's placement (applied to
 // mainWindow, which stays hidden), its state (gMainWindowState) and the
-// watch-warning flag from the settings file gIniFile.
+// watch-warning flag from the settings file gIniFile. A node address no
+// drive can have (outside 1 to 127) gives node 1, and the user is told.
 void GetIniData(QWidget *mainWindow);
 
 // Writes the watch-warning flag, the serial settings, the main window's
@@ -99,7 +100,8 @@ bool IdentifyDrive(bool force);
 
 // Shows the online windows that were open at the last exit ("_Visible"
 // keys), or the display, terminal, control-scheme and parameter-list windows
-// when none was.
+// when none was; the list, widened to its columns, then leaves the others'
+// title bars in view.
 void RestoreOnlineWindows();
 
 // Lets the user choose the language again and brings the parameter texts,

@@ -335,10 +335,8 @@ bool frmEditParameter::CheckAndWrite()
     }
     if (!gRS232)
         throwError(ErrNo::ObjectRequired);
-    if (gRS232->WriteValue(static_cast<int16_t>(m_objIdx), 0, value, 2))
+    if (WriteOrReadBack(static_cast<int16_t>(m_objIdx), 0, value, 2, false))
         return true;
-    if (gParamSet)
-        gParamSet->ReadBack(static_cast<int16_t>(m_objIdx));
     if (!IsUnloaded())
         FocusValue();
     return false;

@@ -156,6 +156,7 @@ bool DoApply(ApplyList &col)
         if (!gRS232)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         gAbort = false;
+        QList<bool> readBackDue(col.size(), false);
         int previous = 0;
         for (;;) {
             int failures = 0;
@@ -164,7 +165,7 @@ bool DoApply(ApplyList &col)
             for (qsizetype i = 0; i < col.size(); ++i) {
                 if (!col[i].fApplied) {
                     const clsApplyObj entry = col[i];
-                    if (gRS232 && gRS232->WriteValue(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true))
+                    if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i]))
                         col[i].fApplied = true;
                     else
                         ++failures;
@@ -180,7 +181,7 @@ bool DoApply(ApplyList &col)
             return true;
 
         for (qsizetype i = 0; i < col.size() && gParamSet; ++i) {
-            if (!col[i].fApplied) {
+            if (readBackDue[i] && !col[i].fApplied) {
                 const clsApplyObj entry = col[i];
                 gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx);
             }

@@ -26,7 +26,8 @@ void Configure(int16_t iObj);
 // Writes every entry of col not yet applied, quietly, in passes that repeat
 // while the number of failures still changes; gAbort stops after the
 // current entry (False, no message). What is left unwritten is read back
-// from the drive and reported in one "Failed to set" message, its first
+// from the drive where a write of it went unanswered (WriteOrReadBack) and
+// reported in one "Failed to set" message, its first
 // control gets the focus, and the result is False. True when every entry is
 // written.
 bool DoApply(ApplyList &col);

@@ -52,7 +52,7 @@ protected:
     static int writesOf(int par)
     {
         int count = 0;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText())) {
+        for (const DriveLink::Request &r : DriveLink::requestsWithoutResends(drive->logText())) {
             if (r.object == obj(par) && !r.data.isEmpty())
                 ++count;
         }
@@ -254,17 +254,16 @@ TEST_F(CtrlCfgDrive, AnalogInputRangeIsWrittenBeforeItsPair)
     w->cboAnaInpRange->setCurrentIndex(1);
     click(w->spnSpeed[1], true);
     click(w->spnSpeed[0], false);
-    const qsizetype before = DriveLink::requests(drive->logText()).size();
+    const qsizetype before = drive->mark();
     w->cmdOK->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(drive->parameter(32), 1);
     EXPECT_EQ(drive->parameter(31), 3010);
     EXPECT_EQ(static_cast<int16_t>(drive->parameter(30)), -10);   // the drive answers 16 bits unsigned
     QList<int> written;
-    const QList<DriveLink::Request> requests = DriveLink::requests(drive->logText());
-    for (qsizetype i = before; i < requests.size(); ++i) {
-        if (!requests[i].data.isEmpty())
-            written.append(requests[i].object - 0x2000);
+    for (const DriveLink::Request &r : DriveLink::requestsWithoutResends(drive->logText(), before)) {
+        if (!r.data.isEmpty())
+            written.append(r.object - 0x2000);
     }
     EXPECT_EQ(written, QList<int>({32, 30, 31}));
     EXPECT_TRUE(w->IsUnloaded());

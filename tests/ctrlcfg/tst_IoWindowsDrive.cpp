@@ -39,11 +39,15 @@ protected:
         modMain::GatherConfigWindows();
     }
 
-    // The parameter writes the drive received after a mark, as "P42 := 5".
-    static qsizetype mark() { return drive->logText().size(); }
+    // The parameter writes the program made after a mark, as "P42 := 5",
+    // resends left out. A write the drive refused goes out again at once in
+    // the next pass; judged by the engine's own time-out rather than the
+    // shortest one, that repeat stays well apart from a resend.
+    static qsizetype mark() { return drive->mark(); }
     static QStringList writesSince(qsizetype at)
     {
-        return DriveLink::parameterTraffic(drive->logText().mid(at), false);
+        return DriveLink::parameterTraffic(
+            DriveLink::requestsWithoutResends(drive->logText(), at, gRS232->objTLComm().TimeOutInterval()), false);
     }
 
     template <class W>

@@ -150,6 +150,10 @@ TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
     ASSERT_EQ(requestsFor(0x23E5, 0), 0);
     prompt->answerMsgBox(Mb::Yes);
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdSwReset")), Qt::LeftButton);
-    ASSERT_TRUE(DriveLink::waitFor([&] { return requestsFor(0x23E5, 0) == 1; }, 5000));
+    // The drive falls silent after the reset: an acknowledgement that reached
+    // the engine too late sends the write again into that silence, which is
+    // still one request.
+    ASSERT_TRUE(DriveLink::waitFor(
+        [&] { return DriveLink::requestsFor(DriveLink::requestsWithoutResends(drive->logText()), 0x23E5, 0) == 1; }, 5000));
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
 }

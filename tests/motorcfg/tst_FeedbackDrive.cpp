@@ -59,12 +59,12 @@ protected:
         ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
     }
 
-    // What the drive received after a mark: "P107 := 2" for a write,
-    // "P106?" for a read, in order.
-    static qsizetype mark() { return drive->logText().size(); }
+    // What the program asked of the drive after a mark: "P107 := 2" for a
+    // write, "P106?" for a read, in order, resends left out.
+    static qsizetype mark() { return drive->mark(); }
     static QStringList trafficSince(qsizetype at)
     {
-        return DriveLink::parameterTraffic(drive->logText().mid(at), true);
+        return DriveLink::parameterTraffic(DriveLink::requestsWithoutResends(drive->logText(), at), true);
     }
 
     static frmFeedback *window() { return static_cast<frmFeedback *>(gConfigWindows.Item("frmFeedback")); }

@@ -70,12 +70,13 @@ protected:
         ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
     }
 
-    // Marks the frame log; writesSince lists the parameter writes after it.
-    static qsizetype mark() { return drive->logText().size(); }
+    // Marks the frame log; writesSince lists the parameter writes after it,
+    // each once however often the engine had to send it.
+    static qsizetype mark() { return drive->mark(); }
     static QList<Write> writesSince(qsizetype at)
     {
         QList<Write> writes;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
+        for (const DriveLink::Request &r : DriveLink::requestsWithoutResends(drive->logText(), at)) {
             if (r.data.isEmpty() || r.object < 0x2000 || r.object > 0x24FF)
                 continue;
             const QStringList bytes = r.data.split(QLatin1Char(' '), Qt::SkipEmptyParts);

@@ -73,11 +73,11 @@ protected:
     {
         gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
     }
-    // Requests the drive received for Pfirst to Plast since logSize.
+    // Requests the program made for Pfirst to Plast since logSize.
     static QList<DriveLink::Request> requestsFor(int first, int last, qsizetype logSize)
     {
         QList<DriveLink::Request> found;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(logSize)))
+        for (const DriveLink::Request &r : DriveLink::requestsWithoutResends(drive->logText(), logSize))
             if (r.object >= obj(first) && r.object <= obj(last))
                 found << r;
         return found;
@@ -97,7 +97,7 @@ TEST_F(PwrInputTypeDrive, ShowsTheIdentityReadFromTheDriveAndTheRatingsOfItsSize
     drive->setParameter(240, 17168);
     drive->setParameter(241, 61);
     ScriptedPromptInstaller prompt;
-    const qsizetype logSize = drive->logText().size();
+    const qsizetype logSize = drive->mark();
     ASSERT_TRUE(doConfig());
     frmPwrInputType *w = window();
     EXPECT_TRUE(w->Visible());
@@ -213,7 +213,7 @@ TEST_F(PwrInputTypeDrive, ABusyConfigurationRefusesWithABeepAndReadsNothing)
 {
     ScriptedPromptInstaller prompt;
     ASSERT_FALSE(modWinUtil::ConfigBusy());
-    const qsizetype logSize = drive->logText().size();
+    const qsizetype logSize = drive->mark();
     EXPECT_FALSE(doConfig());
     modWinUtil::ConfigBusy(false);
     EXPECT_EQ(prompt->beeps(), 1);

@@ -11,6 +11,7 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
+#include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
@@ -94,7 +95,8 @@ TEST_F(ConfigDrive, ValueRefusedOnceIsWrittenInTheNextPass)
 TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
 {
     drive->setParameter(20, 0);
-    const QString fault = addFault(QStringLiteral("abort obj=0x200C code=0x08000022"));
+    const qsizetype logged = drive->mark();
+    addFault(QStringLiteral("abort obj=0x200C code=0x08000022"));
     QWidget window;
     auto *p12 = new QLineEdit(QStringLiteral("-7"), &window);
     auto *p13 = new QLineEdit(QStringLiteral("9001"), &window);   // beyond the drive's limit
@@ -119,7 +121,8 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P13 to 9001, P12 to -7, P20 to 65537"));
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
-    EXPECT_EQ(faultApplied(fault), 3);   // exactly two passes, then the read-back
+    // Exactly two passes; a value the drive refused is not read back.
+    EXPECT_EQ(DriveLink::requestsFor(DriveLink::requestsWithoutResends(drive->logText(), logged), obj(12), 0), 2);
     EXPECT_EQ(window.focusWidget(), p13);
     EXPECT_TRUE(list[0].fApplied);
     EXPECT_EQ(drive->parameter(8), 3000);

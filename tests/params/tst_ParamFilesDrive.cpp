@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -128,8 +129,11 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
     EXPECT_EQ(drive.signedParameter(998), 12);
     EXPECT_FALSE(gMaintMode);
     // Each refused record was tried once per pass: two passes.
-    const QString log = drive.logText();
-    EXPECT_EQ(log.count(QStringLiteral("0x06090030")), 4) << log.toStdString();
+    const QList<DriveLink::Request> made = DriveLink::requestsWithoutResends(drive.logText());
+    for (const int refused : {3, 103}) {
+        const auto written = [refused](const DriveLink::Request &r) { return r.object == 0x2000 + refused && !r.data.isEmpty(); };
+        EXPECT_EQ(std::count_if(made.begin(), made.end(), written), 2) << "P" << refused;
+    }
 }
 
 // The drive takes P5 but every answer to its writes is lost: the download
@@ -143,6 +147,41 @@ TEST_F(ParamFilesDrive, AWriteWhoseAnswersAreLostIsReadBackIntoTheSet)
     EXPECT_EQ(drive.signedParameter(5), 2000);
     EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+}
+
+// Communication stopped and the download's "Continue anyway?" answered Yes:
+// no write leaves the program, so P1 and P12 keep the values last read from
+// the drive, and a file saved afterwards holds them.
+TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
+    const int16_t p1 = gParamSet->Param(0x2000 + 1)->iValue();
+    const int16_t p12 = gParamSet->Param(0x2000 + 12)->iValue();
+    gRS232->RunComm(false);
+    {
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerMsgBox(Mb::OK);
+        modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+        ASSERT_EQ(prompt->calls().size(), 2);
+        EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Communication is not running.\r\nContinue anyway?"));
+        EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to set P1, P12"));
+    }
+    {
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::Yes);   // not online: save all the same
+        modFile::WriteTextFile(path(QStringLiteral("saved.txt")));
+    }
+    EXPECT_FALSE(readBytes(path(QStringLiteral("saved.txt"))).contains("Not read from the drive"));
+    ParamCollection saved;
+    {
+        ScriptedPromptInstaller prompt;
+        ASSERT_TRUE(modFile::ReadTextFile(saved, path(QStringLiteral("saved.txt"))));
+    }
+    ASSERT_NE(saved.find(QString::number(0x2000 + 1)), nullptr);
+    ASSERT_NE(saved.find(QString::number(0x2000 + 12)), nullptr);
+    EXPECT_EQ(saved.item(QString::number(0x2000 + 1))->iValue(), p1);
+    EXPECT_EQ(saved.item(QString::number(0x2000 + 12))->iValue(), p12);
 }
 
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)

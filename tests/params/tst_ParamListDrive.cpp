@@ -3,7 +3,7 @@
 // generic edit dialog and the configuration windows, All To Default writes
 // the defaults, asking whether to go on after a refused write, and the list
 // and a saved file hold only what the drive gave after a failed read or a
-// lost write answer.
+// lost write answer, and keep it after a write the drive never took.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -44,6 +44,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 
@@ -80,9 +81,14 @@ protected:
         drive = nullptr;
     }
 
+    // The reads of P1 the program made, resends left out. The mark keeps a
+    // read asked for again after this call apart from a resend.
     static qsizetype p1Requests()
     {
-        return drive->logText().count(QStringLiteral("rx 02 06 81 01 01 20 00"));
+        drive->mark();
+        const QList<DriveLink::Request> made = DriveLink::requestsWithoutResends(drive->logText());
+        return std::count_if(made.begin(), made.end(),
+                             [](const DriveLink::Request &r) { return r.object == 0x2001 && r.data.isEmpty(); });
     }
     QTreeWidgetItem *row(int par) const
     {
@@ -388,4 +394,115 @@ TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
     }
     ParamWindows::install(nullptr);
     CommWindows::install(nullptr);
+}
+
+// A failed write changes what the program holds of P1 only when the drive
+// may have taken it: its request went out and no valid answer came back.
+// The program last read 777 from the drive, which has meanwhile come to hold
+// 600 without telling it. A write the drive refused, or one that never left
+// the program, says nothing about the drive: 777 stays, read, so that a file
+// saved afterwards still holds it. Each path that writes a value is a row.
+TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
+{
+    const auto edit = [] { return static_cast<frmEditParameter *>(gConfigWindows.Item(QStringLiteral("frmEditParameter"))); };
+    const QString file = dir.filePath(QStringLiteral("p1.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("1\t700\tAcceleration\r\n");
+    }
+    const struct {
+        const char *path;
+        int16_t written;
+        std::function<void()> prepare;   // before the drive's value changes
+        std::function<void()> write;
+    } writers[] = {
+        {"apply", 700, [] {},
+         [&] {
+             prompt->answerMsgBox(Mb::OK);   // Failed to set P1 to 700
+             ApplyList apply;
+             modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
+             EXPECT_FALSE(modMain::DoApply(apply));
+         }},
+        {"edit dialog", 700,
+         [&] {
+             int32_t p1 = 0x2001;
+             ASSERT_TRUE(edit()->DoConfig(p1));
+         },
+         [&] {
+             prompt->answerMsgBox(Mb::OK);   // Failed to write P1 to 700
+             edit()->txtValue->setText(QStringLiteral("7.00"));
+             edit()->cmdApply->click();
+             edit()->cmdCancel->click();
+             runDeletions();
+         }},
+        {"All To Default", 500, [&] { showGroup(1); },
+         [&] {
+             prompt->answerMsgBox(Mb::Yes);
+             prompt->answerMsgBox(Mb::OK);   // Failed to write P1 to 500
+             prompt->answerMsgBox(Mb::No);   // no further defaults
+             list->cmdDefault->click();
+         }},
+        {"download", 700, [] {},
+         [&] {
+             prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+             prompt->answerMsgBox(Mb::OK);   // Failed to set P1
+             modFile::LoadFromTextFile(file);
+         }},
+    };
+    const struct {
+        const char *failure;
+        const char *fault;   // none: communication stopped
+        bool readBack;
+    } failures[] = {
+        {"answer lost", "drop obj=0x2001 blk=0x02", true},
+        {"refused by the drive", "abort obj=0x2001 blk=0x02 code=0x06090030", false},
+        {"communication stopped", nullptr, false},
+    };
+    for (const auto &writer : writers) {
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(std::string(writer.path) + ", " + failure.failure);
+            session->given(1, 777);
+            writer.prepare();
+            drive->setParameter(1, 600);
+            if (failure.fault != nullptr)
+                ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QString::fromLatin1(failure.fault))
+                                .startsWith(QStringLiteral("ok ")));
+            else
+                gRS232->RunComm(false);
+            writer.write();
+            EXPECT_EQ(prompt->pendingAnswers(), 0);
+            drive->commandOk(QStringLiteral("fault clear all"));
+            ASSERT_TRUE(gRS232->CommOn() || gRS232->RunComm(true));
+
+            const clsParamTag &p1 = *gParamSet->Param(0x2001);
+            EXPECT_EQ(drive->parameter(1), failure.readBack ? writer.written : 600);
+            EXPECT_EQ(p1.iValue(), failure.readBack ? writer.written : 777);
+            EXPECT_TRUE(p1.fValueRead());
+        }
+    }
+}
+
+// The upload could not read P2, which the drive holds at 888 while the
+// program still holds its default: All To Default cannot take the value held
+// for the drive's, and writes the default.
+TEST_F(ParamListDrive, AllToDefaultWritesAParameterTheUploadCouldNotRead)
+{
+    const int16_t p2Default = gParamSet->Param(0x2002)->iInitValue();
+    ASSERT_EQ(gParamSet->Param(0x2002)->iValue(), p2Default);
+    drive->setParameter(2, 888);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2002 blk=0x01 code=0x06020000"))
+                    .startsWith(QStringLiteral("ok ")));
+    showGroup(1);
+    prompt->answerMsgBox(Mb::OK);   // go on after P2
+    list->cmdUpdate->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_FALSE(gParamSet->Param(0x2002)->fValueRead());
+    ASSERT_EQ(gParamSet->Param(0x2002)->iValue(), p2Default);
+
+    prompt->answerMsgBox(Mb::Yes);
+    list->cmdDefault->click();
+    EXPECT_EQ(drive->parameter(2), p2Default);
+    EXPECT_TRUE(gParamSet->Param(0x2002)->fValueRead());
+    EXPECT_EQ(prompt->calls().size(), 2);
 }

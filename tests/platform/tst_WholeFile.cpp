@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -31,6 +34,19 @@ protected:
     QTemporaryDir dir;
     QString path;
     const QByteArray old = "1\t500\tAcceleration Time\r\n29\t-120\tActual Speed\r\n";
+};
+
+// The system's calls, but for the one a sick disk fails.
+class FailingCalls : public WholeFile::FileSystemCalls {
+public:
+    int syncError = 0;
+    int renameError = 0;
+
+    int Sync(int fd) const override { return syncError != 0 ? syncError : FileSystemCalls::Sync(fd); }
+    int Rename(const QString &from, const QString &to) const override
+    {
+        return renameError != 0 ? renameError : FileSystemCalls::Rename(from, to);
+    }
 };
 
 TEST_F(WholeFileTest, ReplacesTheFileWhole)
@@ -61,6 +77,49 @@ TEST_F(WholeFileTest, AWriteBeyondAFullDiskKeepsTheOldFileByteForByte)
         EXPECT_TRUE(readAll(path) == old) << size << " bytes: the old file was replaced";
         EXPECT_EQ(files(), QStringList{QStringLiteral("set.txt")}) << "the temporary file is removed";
     }
+}
+
+// Every byte written, and still the file must not count as saved: the disk
+// did not take the data, or the new file could not take the old one's place.
+TEST_F(WholeFileTest, AFailedFlushToTheDiskOrRenameIsReportedAndKeepsTheOldFile)
+{
+    const struct {
+        const char *what;
+        int syncError;
+        int renameError;
+    } cases[] = {
+        {"the flush to the disk", EIO, 0},
+        {"the rename", 0, EXDEV},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FailingCalls calls;
+        calls.syncError = c.syncError;
+        calls.renameError = c.renameError;
+        const std::optional<RuntimeError> error = WholeFile::Write(path, "new", calls);
+        ASSERT_TRUE(error.has_value()) << "taken as written";
+        EXPECT_EQ(error->number(), ErrNo::DeviceIO);
+        EXPECT_EQ(error->text(), path + QStringLiteral(": ") + qt_error_string(c.syncError + c.renameError));
+        EXPECT_TRUE(readAll(path) == old);
+        EXPECT_EQ(files(), QStringList{QStringLiteral("set.txt")}) << "the temporary file is removed";
+
+        const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+        EXPECT_TRUE(WholeFile::Write(fresh, "new", calls).has_value());
+        EXPECT_FALSE(QFile::exists(fresh));
+    }
+}
+
+// The new file stands where the old one stood, as the old one stood there.
+TEST_F(WholeFileTest, TheNewFileKeepsTheOldOnesPermissionsAndLink)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(path, link));
+    EXPECT_FALSE(WholeFile::Write(link, "new").has_value());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(path), QByteArray("new"));
+    constexpr QFile::Permissions ownerGroupOther(0x7077);
+    EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
 TEST_F(WholeFileTest, AFolderThatIsNotThereIsRefusedAndRaised)

@@ -38,7 +38,6 @@ namespace {
 
 constexpr int P400 = 0x2190, P401 = 0x2191, P402 = 0x2192, P403 = 0x2193, P404 = 0x2194, P405 = 0x2195,
               P406 = 0x2196, P407 = 0x2197;
-constexpr int Statusword = 0x6041;
 
 // The progress window, as a list of the percentages it was set to.
 class ProgressLog : public CommWindows {
@@ -122,21 +121,18 @@ protected:
                 return true;
         return false;
     }
+    // Requests the program made, resends after a late answer left out.
     int requestsFor(int object, int subIndex = 0) const
     {
-        return DriveLink::requestsFor(drive->logText(), object, subIndex);
+        return DriveLink::requestsFor(DriveLink::requestsWithoutResends(drive->logText()), object, subIndex);
     }
-    // The recorder writes the drive received, as parameter and data bytes;
-    // a write the engine repeated after a late answer counts once.
+    // The recorder writes the program made, as parameter and data bytes.
     QStringList writes() const
     {
         QStringList result;
-        for (const DriveLink::Request &request : DriveLink::requests(drive->logText())) {
-            if (request.data.isEmpty() || request.object < P400 || request.object > P407)
-                continue;
-            const QString write = QStringLiteral("%1:%2").arg(request.object - 0x2000).arg(request.data);
-            if (result.isEmpty() || result.last() != write)
-                result << write;
+        for (const DriveLink::Request &request : DriveLink::requestsWithoutResends(drive->logText())) {
+            if (!request.data.isEmpty() && request.object >= P400 && request.object <= P407)
+                result << QStringLiteral("%1:%2").arg(request.object - 0x2000).arg(request.data);
         }
         return result;
     }
@@ -297,8 +293,7 @@ TEST_F(RecorderDrive, FailedSampleReadIsToldAndPollingGoesOn)
     EXPECT_EQ(lamp(), QStringLiteral("Idle"));
     EXPECT_EQ(requestsFor(P405, 6), 0);
     EXPECT_EQ(progress.percents.last(), -1);
-    const int polls = requestsFor(Statusword);
-    EXPECT_TRUE(DriveLink::waitFor([&] { return requestsFor(Statusword) >= polls + 3; }, 5000));
+    EXPECT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 3));
     // Nothing was drawn: the list is still empty.
     EXPECT_EQ(recorder->findChild<QTreeWidget *>()->topLevelItemCount(), 0);
 }

@@ -47,6 +47,14 @@ protected:
     {
         return DriveLink::waitFor([&] { return key() == QLatin1String(wanted); }, 5000);
     }
+    // A change on the drive's keypad once the program has taken the last
+    // one: the drive names one changed parameter in P999 at a time, and the
+    // program's clearing of it would wipe out a second change made before.
+    void keypad(const QString &change)
+    {
+        ASSERT_TRUE(DriveLink::waitFor([&] { return drive->parameter(999) == 0xFFFF; }, 5000));
+        drive->commandOk(QStringLiteral("keypad ") + change);
+    }
 
     std::unique_ptr<DriveSession> session;
     VirtualDrive *drive = nullptr;
@@ -118,18 +126,18 @@ TEST_F(CtrlSchemeDrive, DiagramFollowsTheModeChangedOnTheKeypad)
     window->ShowForm();
     // The sample set: velocity control of an induction motor.
     EXPECT_EQ(key(), QStringLiteral("spd_cl_im"));
-    drive->commandOk(QStringLiteral("keypad P23 1"));
+    keypad(QStringLiteral("P23 1"));
     ASSERT_TRUE(waitForKey("spd_ol_im"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Control Scheme - Sensorless Velocity Control, Induction Motor"));
-    drive->commandOk(QStringLiteral("keypad P105 1"));
+    keypad(QStringLiteral("P105 1"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return window->MotorType() == 1; }, 5000));
-    drive->commandOk(QStringLiteral("keypad P23 4"));
+    keypad(QStringLiteral("P23 4"));
     ASSERT_TRUE(waitForKey("trq_cl_sm"));
     // Torque control with the encoder: its picture is shown.
     EXPECT_TRUE(gFeedbackConnected);
     EXPECT_FALSE(window->findChild<QWidget *>(QStringLiteral("imgEncoder"))->isHidden());
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("lblRampRef"))->isHidden());
-    drive->commandOk(QStringLiteral("keypad P23 0"));
+    keypad(QStringLiteral("P23 0"));
     ASSERT_TRUE(waitForKey("vf"));
     EXPECT_TRUE(window->findChild<QWidget *>(QStringLiteral("picVector"))->isHidden());
     EXPECT_TRUE(prompt->calls().isEmpty());

@@ -38,7 +38,7 @@ using DriveLink::requests;
 QStringList p997Writes(const QString &log)
 {
     QStringList writes;
-    for (const Request &r : requests(log)) {
+    for (const Request &r : DriveLink::requestsWithoutResends(log)) {
         if (r.object == DriveObject::MaintenanceRegister && !r.data.isEmpty())
             writes.append(r.data);
     }

@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,34 @@ TEST_F(MainWindowTest, ToolbarButtonsHaveTheirIndicesKeysAndTips)
     EXPECT_EQ(main->cmdMoFiles->text(), QStringLiteral("Motor Files"));
 }
 
+// A screen reader says a button's accessible name; a button that shows only
+// a picture has none of its own, so it is named by its tip, in the
+// language the texts are in.
+TEST_F(MainWindowTest, EveryToolbarButtonIsNamedForAScreenReaderInTheCurrentLanguage)
+{
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        main->lblVBLMTrigger_Change();
+        for (int index = 1; index <= frmMain::ToolbarButtonCount; ++index) {
+            QAction *button = main->Button(index);
+            if (button->isSeparator())
+                continue;
+            SCOPED_TRACE(index);
+            QWidget *widget = main->tbrToolbar->widgetForAction(button);
+            ASSERT_NE(widget, nullptr);
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            ASSERT_NE(accessible, nullptr);
+            const QString name = accessible->text(QAccessible::Name);
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_EQ(name, index == 1 ? main->cmdMoFiles->text() : button->toolTip());
+        }
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(main->tbrToolbar->widgetForAction(main->Button(29)))
+                  ->text(QAccessible::Name),
+              QStringLiteral("Programm beenden"));
+}
+
 TEST_F(MainWindowTest, ToolbarMirrorsTheOpenWindows)
 {
     gOpenWindows = (1u << 7) | (1u << 9) | (1u << 22) | (1u << 5) | (1u << 12);
@@ -210,6 +240,7 @@ TEST_F(MainWindowTest, MotorFileMenusKeepTheirNamesOverALanguageChange)
 TEST_F(MainWindowTest, PlacementIsSavedAndRestored)
 {
     gIniFile = QStringLiteral("Corvane.ini");
+    gNodeAdr = 1;
     main->setGeometry(90, 120, 720, 510);
     const QRect saved = main->geometry();
     bool cancel = true;

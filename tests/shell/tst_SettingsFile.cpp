@@ -1,6 +1,7 @@
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "shell/clsWindowPlacement.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 
 #include "support/FileSizeLimit.h"
@@ -170,9 +171,50 @@ TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
     writeSettings("[RS232 Settings]\nNodeAdr=-40000\nCommPort=2\n");
     QWidget mainWindow;
     prompt->answerMsgBox(Mb::Cancel);
+    // The start-up's node 0 is not kept: node 1 is used and told.
+    prompt->answerMsgBox(Mb::OK);
     modMain::GetIniData(&mainWindow);
     EXPECT_EQ(gCommPort, 0);
     EXPECT_EQ(gBaudrate, 0);
+    EXPECT_EQ(gNodeAdr, 1);
+}
+
+// Only nodes 1 to 127 exist on the line: the address byte keeps seven bits
+// (200 would reach node 72), and 0 is the broadcast every drive carries out
+// unanswered. Any other stored node gives node 1, in the caption as on the
+// line and in the file the exit writes, and the user is told once.
+TEST_F(SettingsFile, ANodeAddressNoDriveCanHaveBecomesNode1AndIsToldOnce)
+{
+    const struct {
+        const char *stored;
+        int node;
+    } cases[] = {{"0", 1}, {"128", 1}, {"200", 1}, {"1", 1}, {"127", 127}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(QByteArray("[RS232 Settings]\nNodeAdr=") + c.stored + "\n");
+        gNodeAdr = 0;
+        gBaudrate = 0;
+        const bool told = c.node != QByteArray(c.stored).toInt();
+        const qsizetype before = prompt->calls().size();
+        if (told)
+            prompt->answerMsgBox(Mb::OK);
+        frmMain main;
+        modMain::GetIniData(&main);
+        EXPECT_EQ(gNodeAdr, c.node);
+        main.SetCaption();
+        EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("  -  Node %1, 9600 Baud").arg(c.node)))
+            << main.windowTitle().toStdString();
+        ASSERT_EQ(prompt->calls().size(), before + (told ? 1 : 0));
+        if (told) {
+            EXPECT_EQ(prompt->calls().last().text,
+                      QStringLiteral("The settings file gives the node address %1, but a drive answers only at 1 to "
+                                     "127. The program uses node 1; choose the drive's node under Options > "
+                                     "Communication.")
+                          .arg(QLatin1String(c.stored)));
+        }
+        modMain::PutIniData(&main, {});
+        EXPECT_TRUE(readSettings().contains(QStringLiteral("NodeAdr=%1\n").arg(c.node).toLatin1()));
+    }
 }
 
 TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
@@ -206,6 +248,7 @@ TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
 
 TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized)
 {
+    gNodeAdr = 1;
     QWidget mainWindow;
     mainWindow.setGeometry(100, 50, 400, 300);
     mainWindow.show();
@@ -285,6 +328,25 @@ TEST_F(SettingsFile, AFullDiskAtExitIsReportedOnceAndKeepsTheFileAsItWas)
     });
     EXPECT_EQ(result, 0) << "1: another report; 1n: n reports";
     EXPECT_TRUE(readSettings() == before);
+}
+
+// The session ends the program (SIGTERM) while it starts: until the start-up
+// has read the settings, the program holds only their defaults, which must
+// not replace the user's. Once started, the same end writes them.
+TEST_F(SettingsFile, ASessionEndDuringTheStartUpLeavesTheSettingsAsTheyWere)
+{
+    const QByteArray users = "[RS232 Settings]\nNodeAdr=7\nCommPort=3\n[Window Settings]\nfrmMain_Width=6000\n";
+    for (const bool starting : {true, false}) {
+        SCOPED_TRACE(starting ? "starting" : "started");
+        resetProgramState();
+        gIniFile = QStringLiteral("Corvane.ini");
+        writeSettings(users);
+        gStarting = starting;
+        modMain::SessionEnd();
+        EXPECT_TRUE(gTerminating);
+        EXPECT_EQ(readSettings() == users, starting) << readSettings().toStdString();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST(clsWindowPlacement, AppliesAndReadsThePlacement)

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -42,6 +43,7 @@ const QString CrLf = QStringLiteral("\r\n");
 
 using DriveLink::Request;
 using DriveLink::requests;
+using DriveLink::requestsWithoutResends;
 
 QStringList p997Writes(const QList<Request> &list)
 {
@@ -233,7 +235,7 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
 
     // Between opening and closing the internal values every parameter is
     // read once, in file order, and nothing else is asked.
-    const QList<Request> log = requests(drive.logText());
+    const QList<Request> log = requestsWithoutResends(drive.logText());
     EXPECT_EQ(p997Writes(log), (QStringList{"56 49", "00 00"}));
     QList<int> uploaded;
     bool open = false;
@@ -310,7 +312,7 @@ TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMainten
     EXPECT_TRUE(gOnline);
     EXPECT_EQ(gParamSet->iParSetNo(), 3);
     EXPECT_EQ(programValues(), driveValues(other));
-    EXPECT_EQ(p997Writes(requests(other.logText())), (QStringList{"56 49", "00 00"}));
+    EXPECT_EQ(p997Writes(requestsWithoutResends(other.logText())), (QStringList{"56 49", "00 00"}));
 
     // The same set again: no description loaded, no value read, only the
     // maintenance state written, whichever it is.
@@ -321,14 +323,14 @@ TEST_F(StartupDrive, ADriveOfAnotherSetIsReloadedAndTheSameSetOnlyGetsItsMainten
     for (const auto &row : table) {
         gMaintMode = row.maintMode;
         const std::shared_ptr<clsParamTag> before = gParamSet->colParams().at(0);
-        const qsizetype logged = requests(other.logText()).size();
+        const qsizetype logged = requestsWithoutResends(other.logText()).size();
         progress.clear();
         EXPECT_TRUE(modMain::ConnectToNode(1, false));
         EXPECT_TRUE(gOnline);
         EXPECT_EQ(gMaintMode, row.maintMode);
         EXPECT_EQ(gParamSet->colParams().at(0), before);
         EXPECT_TRUE(progress.isEmpty());
-        const QList<Request> since = requests(other.logText()).mid(logged);
+        const QList<Request> since = requestsWithoutResends(other.logText()).mid(logged);
         EXPECT_EQ(p997Writes(since), QStringList{QString::fromLatin1(row.written)});
         for (const Request &r : since)
             EXPECT_TRUE(r.object == DriveObject::MaintenanceRegister || r.data.isEmpty()) << std::hex << r.object;
@@ -364,15 +366,18 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
                     .startsWith(QStringLiteral("ok")));
     ASSERT_TRUE(drive.command(QStringLiteral("fault add duplicate obj=0x%1 count=1").arg(fifth, 4, 16, QLatin1Char('0')))
                     .startsWith(QStringLiteral("ok")));
-    const qsizetype logged = requests(drive.logText()).size();
+    const qsizetype logged = drive.mark();
 
     EXPECT_TRUE(gParamSet->UpLoad());
 
     EXPECT_EQ(programValues(), driveValues(drive));
-    int firstReads = 0;
-    for (const Request &r : requests(drive.logText()).mid(logged))
-        firstReads += r.object == first ? 1 : 0;
-    EXPECT_EQ(firstReads, 3);
+    // The first value is asked for once; the engine sent it again after each
+    // dropped answer (and once more whenever an answer came too late).
+    const auto reads = [first](const QList<Request> &list) {
+        return std::count_if(list.begin(), list.end(), [first](const Request &r) { return r.object == first; });
+    };
+    EXPECT_EQ(reads(requestsWithoutResends(drive.logText(), logged)), 1);
+    EXPECT_GE(reads(requests(drive.logText().mid(logged))), 3);
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_FALSE(gSuspendUpdates);
     EXPECT_TRUE(pollingOn());
@@ -420,7 +425,7 @@ TEST_F(StartupDrive, ARunTimeErrorInsideTheUploadStillRestoresUpdatesPollingAndT
     const int third = gParamSet->colParams().at(2)->iObjIdx();
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x%1").arg(third, 4, 16, QLatin1Char('0')))
                     .startsWith(QStringLiteral("ok")));
-    const qsizetype logged = requests(drive.logText()).size();
+    const qsizetype logged = requestsWithoutResends(drive.logText()).size();
     PromptService::install(std::make_unique<FailingPrompt>());
 
     EXPECT_THROW(gParamSet->UpLoad(), RuntimeError);
@@ -429,7 +434,7 @@ TEST_F(StartupDrive, ARunTimeErrorInsideTheUploadStillRestoresUpdatesPollingAndT
     EXPECT_FALSE(gSuspendUpdates);
     EXPECT_TRUE(pollingOn());
     EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
-    EXPECT_EQ(p997Writes(requests(drive.logText()).mid(logged)), (QStringList{"56 49", "00 00"}));
+    EXPECT_EQ(p997Writes(requestsWithoutResends(drive.logText()).mid(logged)), (QStringList{"56 49", "00 00"}));
 }
 
 TEST_F(StartupDrive, ExitWhileATransferIsPendingIsRefusedOtherwiseSettingsAreSavedAndTheProgramEnds)

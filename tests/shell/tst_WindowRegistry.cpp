@@ -7,6 +7,7 @@
 #include "comm/clsRS232.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
@@ -16,6 +17,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
@@ -97,6 +100,61 @@ TEST_F(WindowRegistryTest, OnlineWindowsLoadHiddenAtTheirSavedPlaces)
     EXPECT_GE(list->Width(), 5025);
     EXPECT_EQ(list->Height(), 4920);
     EXPECT_EQ(gOnlineWindows.Item(QStringLiteral("frmRw"))->Left(), 2310);
+}
+
+// A first start at the main window's first size: the parameter list, widened
+// to the columns of a loaded set, must leave every other window of the
+// default set its title bar and some of its contents, in either language;
+// the display, terminal and control scheme keep their default places.
+TEST_F(WindowRegistryTest, TheDefaultSetLeavesEveryWindowItsTitleBarAtAFirstStart)
+{
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "English" : "German");
+        useLanguage(language);
+        QFile::remove(PrivateProfile::FilePath(gIniFile));
+        gParamSet = std::make_unique<clsParamSet>();
+        ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+        gParamSet->setLanguage(language == 2 ? 0 : 1);
+        // The values an upload brings.
+        gParamSet->InitializeValues();
+        gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &param) { param->setFValueRead(true); });
+        modMain::GetIniData(main);
+        main->show();
+        modMain::GatherOnlineWindows();
+        modMain::RestoreOnlineWindows();
+
+        const QList<QMdiSubWindow *> stack = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        QStringList shown;
+        for (const QMdiSubWindow *frame : stack) {
+            if (frame->isHidden())
+                continue;
+            shown.append(frame->widget()->objectName());
+            const QRect title(frame->x(), frame->y(), frame->width(), frame->widget()->geometry().top());
+            QRegion contents(frame->widget()->geometry().translated(frame->pos()));
+            for (const QMdiSubWindow *above : stack.mid(stack.indexOf(frame) + 1)) {
+                if (above->isHidden())
+                    continue;
+                EXPECT_FALSE(above->geometry().intersects(title))
+                    << above->widget()->objectName().toStdString() << " covers the title bar of "
+                    << frame->widget()->objectName().toStdString();
+                contents -= above->geometry();
+            }
+            EXPECT_FALSE(contents.isEmpty()) << frame->widget()->objectName().toStdString();
+        }
+        shown.sort();
+        EXPECT_EQ(shown, QStringList({"frmCtrlScheme", "frmDisplay", "frmParamList", "frmTerminal"}));
+        const struct {
+            const char *name;
+            int left;
+            int top;
+        } places[] = {{"frmDisplay", 0, 0}, {"frmTerminal", 4215, 0}, {"frmCtrlScheme", 0, 4950}};
+        for (const auto &place : places) {
+            const OnlineWindow *window = gOnlineWindows.Item(QLatin1String(place.name));
+            EXPECT_EQ(QPoint(window->Left(), window->Top()), QPoint(place.left, place.top)) << place.name;
+        }
+        gOnlineWindows.Clear();
+        runDeletions();
+    }
 }
 
 TEST_F(WindowRegistryTest, OnlineWindowOpensAndClosesWithItsPollObjectsAndBit)

@@ -31,6 +31,23 @@ QStringList parameterTraffic(const QString &log, bool withReads);
 // How many requests for object.sub-index the drive has received so far.
 int requestsFor(const QString &log, int object, int subIndex);
 
+// The requests the program made, each once however often it went out: an
+// attempt the engine sent again because an answer time-out expired is left
+// out, so a test judges what the program asked, not how often the link
+// needed to carry it (DriveLink.cpp tells the rule and what it may fold
+// wrongly). `from` is a position in log (a mark, VirtualDrive::mark or the
+// log's size): only requests logged from there on are listed, each judged
+// against the whole log. answerTimeoutMs is the engine's answer time-out
+// while the log was written (the shortest, if it changed); the program's
+// 100 ms is the shortest any drive test runs with. Polls are counted with
+// requestsFor(log, ...) and waitForPollCycles instead.
+QList<Request> requestsWithoutResends(const QString &log, qsizetype from = 0, int answerTimeoutMs = 100);
+
+// parameterTraffic and requestsFor over a list of requests, e.g. one of
+// requestsWithoutResends.
+QStringList parameterTraffic(const QList<Request> &requests, bool withReads);
+int requestsFor(const QList<Request> &requests, int object, int subIndex);
+
 // How many answers for object.sub-index the drive has sent so far.
 int answersFor(const QString &log, int object, int subIndex);
 

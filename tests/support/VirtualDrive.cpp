@@ -159,6 +159,12 @@ bool VirtualDrive::stop(int timeoutMs)
     return byItself;
 }
 
+qsizetype VirtualDrive::mark()
+{
+    EXPECT_TRUE(command(QStringLiteral("state")).startsWith(QStringLiteral("ok "))) << "no mark in the frame log";
+    return logText().size();
+}
+
 QString VirtualDrive::logText() const
 {
     QFile file(dir_.filePath("frames.log"));

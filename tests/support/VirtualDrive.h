@@ -61,6 +61,12 @@ public:
 
     // The drive's frame log so far: one line per frame with a time stamp.
     QString logText() const;
+    // Writes the moment into the frame log (a console command that changes
+    // nothing) and returns the log's size after it. A test's own code runs
+    // between the program's blocking calls, so at a mark one request has
+    // ended and the next is yet to come: DriveLink::requestsWithoutResends
+    // never takes the same request on both sides of it for a resend.
+    qsizetype mark();
     QString errorString() const { return error_; }
 
     static QString program();
