@@ -10,6 +10,10 @@ namespace CommAbortCode {
 inline constexpr int32_t General = 0x08000000;
 // A blocking call is refused: port closed or another transfer pending.
 inline constexpr int32_t NotReady = 0x08000020;
+// A request that never reached the drive because a user's command, a closed
+// start screen or the program's end took it back (or, for a step before a
+// start, ended it after its attempt): nobody is told of it.
+inline constexpr int32_t TakenBack = 0x08000021;
 inline constexpr int32_t NoTestBit = 0x05030000;
 // No valid answer within all retries.
 inline constexpr int32_t TimedOut = 0x05040000;

@@ -4,16 +4,18 @@
 
 // One start of the motor from a remote screen: the steps before the start
 // command and the start and enable controlwords themselves. A user command
-// (Stop, Shut Down, Quit Error, Set Mode) given after the sequence began
-// cancels it, and a step that fails ends it: no start or enable word goes
-// out after either. Each step returns False when the sequence must end; the
-// user has then been told what failed, unless he cancelled it himself.
+// (Stop, Shut Down, Quit Error, Set Mode), the start's screen closed or the
+// program's end, after the sequence began, cancel it; a step that fails ends
+// it: no start or enable word goes out after either, and the engine takes
+// back a step or word still queued. Each step returns False when the
+// sequence must end; the user has then been told what failed, unless the
+// start was cancelled.
 class StartSequence {
 public:
     StartSequence();
 
-    // The user commanded the drive since the sequence began, or the program
-    // is ending.
+    // The start was cancelled since the sequence began, or the program is
+    // ending.
     bool Cancelled() const;
     // A write before the start, told by the communication object when it
     // fails (an unanswered write is a failed one).
@@ -24,11 +26,13 @@ public:
     bool Wait(int32_t ms) const;
     // A start or enable controlword. A refusal is told. When the drive may
     // be running (it did not answer the word, so it may have carried it out,
-    // or an earlier word of the sequence started it) a Stop follows at once
-    // and the user is told that the drive may have started.
+    // or an earlier word of the sequence started it) it is stopped at once,
+    // by the user's own command when one cancelled the start, else by a Stop
+    // sent here, and the user is told that the drive may have started.
     bool Send(int32_t controlword);
 
 private:
     uint32_t m_begun;
+    uint32_t m_commands;
     bool m_started = false;
 };

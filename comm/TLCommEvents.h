@@ -29,6 +29,11 @@ public:
     // it) failed or vanished; the engine has stopped the link, link state 0
     // came before. A user that needs no word of it keeps this default.
     virtual void Event_DeviceLost(const QString & /*Device*/) {}
+    // The line was held for a user's command (clsTLComm::HoldLine) and the
+    // waiting call's attempt has ended without an answer: the engine takes
+    // new requests now, and the command may run. The waiting call goes on
+    // when this returns.
+    virtual void Event_LineFree() {}
     // Telegram interface (level 2): every accepted answer.
     virtual void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                         const QByteArray &bServData, int16_t iSDLength,

@@ -18,8 +18,9 @@
 #include <QColor>
 
 #include <algorithm>
+#include <utility>
 
-std::unique_ptr<clsRS232> gRS232;
+std::shared_ptr<clsRS232> gRS232;
 
 clsRS232 &CommObject()
 {
@@ -74,6 +75,22 @@ void Route(int16_t object, int16_t subIndex, int32_t &value, bool force)
     if (ValueRouter *router = ValueRouter::instance())
         router->UpdateObject(object, subIndex, value, force);
 }
+
+// Error codes on for one engine call: a failure then says why.
+class ErrorCodesOn {
+public:
+    explicit ErrorCodesOn(clsTLComm &engine) : m_engine(engine), m_before(engine.ErrorCodeEnabled())
+    {
+        engine.setErrorCodeEnabled(true);
+    }
+    ~ErrorCodesOn() { m_engine.setErrorCodeEnabled(m_before); }
+    ErrorCodesOn(const ErrorCodesOn &) = delete;
+    ErrorCodesOn &operator=(const ErrorCodesOn &) = delete;
+
+private:
+    clsTLComm &m_engine;
+    const bool m_before;
+};
 
 void CheckObjectIndex(int16_t object)
 {
@@ -192,20 +209,52 @@ void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const 
 {
 }
 
+void clsRS232::Event_LineFree()
+{
+    RunHeldCommands();
+}
+
+clsTLComm::Call clsRS232::TakeCallMark()
+{
+    const clsTLComm::Call kind = std::exchange(m_nextCall, clsTLComm::Call::Plain);
+    return kind == clsTLComm::Call::Plain && m_commandDepth > 0 ? clsTLComm::Call::UserCommand : kind;
+}
+
 bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet)
 {
-    const bool read = m_objTLComm->ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length);
-    RunHeldCommands();
+    // Released inside the wait (the program ends), the object stays until
+    // this call has returned.
+    const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
+    clsTLComm &engine = *m_objTLComm;
+    const clsTLComm::Call kind = TakeCallMark();
+    // A command held for a call whose value is still being passed on goes first.
+    if (kind != clsTLComm::Call::UserCommand)
+        RunHeldCommands();
+    engine.MarkNextCall(kind);
+    bool read = false;
+    {
+        const ErrorCodesOn codes(engine);
+        try {
+            read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length);
+        } catch (...) {
+            // A command held for this call must not wait for ever.
+            RunHeldCommands();
+            throw;
+        }
+    }
     if (read) {
         modMain::SignParamValue(Value, Object);
         Route(Object, SubIndex, Value, false);
+        RunHeldCommands();
         return true;
     }
+    const bool takenBack = Value == CommAbortCode::TakenBack;
     Value = 0;
     Length = 0;
+    RunHeldCommands();
     if (m_deviceLost)
         TellUnreachedCommand();
-    else if (!vQuiet) {
+    else if (!vQuiet && !takenBack) {
         const QString text = IsParameterText(Object)
             ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(Object - 0x2000)
             : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
@@ -218,12 +267,17 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
 bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
                           bool *unanswered)
 {
+    const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
+    const clsTLComm::Call kind = TakeCallMark();
     CheckObjectIndex(Object);
     if (unanswered != nullptr)
         *unanswered = false;
     bool ok = false;
     bool lineLost = false;
+    int32_t code = 0;
     try {
+        if (kind != clsTLComm::Call::UserCommand)
+            RunHeldCommands();
         if (FitsLength(Value, Length)) {
             if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
                 const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
@@ -231,7 +285,8 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
                     return false;
             }
-            ok = WriteToDrive(Object, SubIndex, Value, Length, lineLost);
+            m_objTLComm->MarkNextCall(kind);
+            ok = WriteToDrive(Object, SubIndex, Value, Length, lineLost, code);
         }
         if (ok) {
             modMain::SignParamValue(Value, Object);
@@ -244,11 +299,16 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         }
         if (Object == DriveObject::BaudCode)
             ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
+        // The value is passed on; a command held meanwhile goes next, before
+        // anything is told.
+        RunHeldCommands();
         if (!ok && m_deviceLost)
             TellUnreachedCommand();
-        else if (!ok && !vQuiet)
+        else if (!ok && !vQuiet && code != CommAbortCode::TakenBack)
             Prompt::MsgBox(WriteFailureText(Object, SubIndex, Value, Length), Mb::OKOnly);
     } catch (...) {
+        // A command held for this call must not wait for ever.
+        RunHeldCommands();
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
     if (unanswered != nullptr)
@@ -258,25 +318,21 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
 
 // lineLost: the drive never answered validly, so it may have taken the
 // value (a baud code it switches to before its answer could be read).
-// Refusals before sending, an abort-code answer from the drive and a
-// cancelled call do not count.
-bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost)
+// Refusals before sending, an abort-code answer from the drive (whatever
+// its code) and a cancelled call do not count.
+bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost,
+                            int32_t &code)
 {
     clsTLComm &engine = *m_objTLComm;
-    const bool codesBefore = engine.ErrorCodeEnabled();
-    engine.setErrorCodeEnabled(true);
     int32_t value = Value;
     int16_t length = Length;
     bool ok = false;
-    try {
+    {
+        const ErrorCodesOn codes(engine);
         ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length);
-    } catch (...) {
-        engine.setErrorCodeEnabled(codesBefore);
-        throw;
     }
-    engine.setErrorCodeEnabled(codesBefore);
-    RunHeldCommands();
-    lineLost = !ok
+    code = ok ? 0 : value;
+    lineLost = !ok && !engine.LastCallRefused()
         && (value == CommAbortCode::TimedOut || value == CommAbortCode::BadChecksum
             || value == CommAbortCode::NoTestBit || (value == CommAbortCode::General && !gAbort));
     return ok;
@@ -317,14 +373,23 @@ QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Val
 
 void clsRS232::RunCommand(const std::function<void()> &command)
 {
-    if (m_objTLComm->CommPending())
+    TakeBackStarts();
+    if (m_objTLComm->CommPending()) {
         m_heldCommands.push_back(command);
-    else
+        m_objTLComm->HoldLine(true);
+    } else {
         RunCommandNow(command);
+    }
+}
+
+void clsRS232::TakeBackStarts()
+{
+    m_objTLComm->TakeBackStarts();
 }
 
 void clsRS232::RunCommandNow(const std::function<void()> &command)
 {
+    const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
     ++m_commandDepth;
     if (m_commandDepth == 1)
         m_commandToldUnreached = false;
@@ -341,6 +406,8 @@ void clsRS232::RunHeldCommands()
     while (!m_heldCommands.empty() && !m_objTLComm->CommPending()) {
         const std::function<void()> command = std::move(m_heldCommands.front());
         m_heldCommands.pop_front();
+        // The line stays the user's while further commands wait.
+        m_objTLComm->HoldLine(!m_heldCommands.empty());
         RunCommandNow(command);
     }
 }

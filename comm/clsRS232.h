@@ -18,7 +18,7 @@
 // node address (P200) or baud code (P201), keeps the reference-counted
 // poll registry gPollObjs, and turns the engine's reports into the main
 // window's status display and values for modMain::UpdateObject.
-class clsRS232 : public TLCommEvents {
+class clsRS232 : public TLCommEvents, public std::enable_shared_from_this<clsRS232> {
 public:
     explicit clsRS232(clsTLComm::Controls controls = clsTLComm::StandardControls());
     ~clsRS232() override;
@@ -40,6 +40,9 @@ public:
     void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                 const QByteArray &bServData, int16_t iSDLength, const QByteArray &bProcData,
                                 int16_t iPDLength) override;
+    // The waiting call's attempt ended while a command was held for it:
+    // the held commands run now.
+    void Event_LineFree() override;
 
     // Reads one value (parameters in their signed reading) and hands it to
     // the value router. On failure Value and Length are 0 and, unless
@@ -58,12 +61,22 @@ public:
     // write tells it.
     static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
     // Runs a command the user gave the drive (Stop, Shut Down, Quit Error,
-    // Set Mode). The engine takes one call at a time; while another waits
-    // for its answer, the command is held and runs as soon as that answer is
-    // in, before the waiting caller goes on, so that a Stop is never refused
-    // for coming second. When the serial device has vanished, the user is
-    // told once per command that it did not reach the drive.
+    // Set Mode); its requests are the user's (clsTLComm::Call::UserCommand).
+    // A start under way is cancelled first (TakeBackStarts). The engine
+    // takes one call at a time; while another waits, the command is held and
+    // the line with it: once the attempt on the wire ends, the command runs
+    // and its request is the next telegram. An answered call first passes on
+    // its value (the router, a new node address or baud rate); an unanswered
+    // one goes on with its retries after the command; a start word goes out
+    // no more. When the serial device has vanished, the user is told once
+    // per command that it did not reach the drive.
     void RunCommand(const std::function<void()> &command);
+    // What the next ReadValue or WriteValue is to the engine; the call takes
+    // the mark. Calls made while a user's command runs are the user's.
+    void MarkNextCall(clsTLComm::Call kind) { m_nextCall = kind; }
+    // A start under way is cancelled (a user's command, its screen closed,
+    // the program ends): see clsTLComm::TakeBackStarts.
+    void TakeBackStarts();
     // The serial device vanished since the link was last opened.
     bool DeviceLost() const { return m_deviceLost; }
     // Opens (true) or closes (false) the link at gCommPort, gBaudrate.
@@ -82,7 +95,11 @@ public:
     bool CommOn() const;
 
 private:
-    bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost);
+    // code: the engine's code of a failure.
+    bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost, int32_t &code);
+    // The kind of the call that begins: its mark, or the user's while a
+    // command runs.
+    clsTLComm::Call TakeCallMark();
     bool FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost);
     void RunCommandNow(const std::function<void()> &command);
     // The commands held while a call was in flight, once the engine is free.
@@ -98,11 +115,14 @@ private:
     QString m_lostDevice;
     std::deque<std::function<void()>> m_heldCommands;
     int m_commandDepth = 0;
+    clsTLComm::Call m_nextCall = clsTLComm::Call::Plain;
     bool m_commandToldUnreached = false;
 };
 
-// The one communication object, made at start-up and kept until exit.
-extern std::unique_ptr<clsRS232> gRS232;
+// The one communication object, made at start-up and kept until exit. Each
+// of its waiting calls holds it too: released inside a wait, it goes when
+// that call has returned.
+extern std::shared_ptr<clsRS232> gRS232;
 
 // gRS232 for a routine that cannot do without it; throws error 424 ("Object
 // required") when there is none.

@@ -12,9 +12,11 @@
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -69,7 +71,7 @@ clsTLComm::Controls clsTLComm::StandardControls()
 }
 
 clsTLComm::clsTLComm(TLCommEvents &events, Controls controls)
-    : m_events(events), m_c(std::move(controls)), m_queued(std::make_shared<clsTelegrDataV2>()),
+    : m_events(events), m_c(std::move(controls)), m_queued{std::make_shared<clsTelegrDataV2>()},
       m_inFlight(std::make_shared<clsTelegrDataV2>()), m_answer(std::make_shared<clsTelegrDataV2>()),
       m_alive(std::make_shared<bool>(true))
 {
@@ -114,6 +116,7 @@ bool clsTLComm::StartComm()
         port.setPortOpen(true);
         SetRateTimer(true);
         m_flags = 0;
+        m_suspended.reset();
         SetPollTimer(true);
         SetCommState(2);
         m_transferState = Running;
@@ -130,6 +133,7 @@ bool clsTLComm::StartComm()
 void clsTLComm::StopComm()
 {
     m_transferState = m_transferState == Ending ? Ending : Stopped;
+    m_suspended.reset();
     ignoringErrors([this] { SetPollTimer(false); });
     ignoringErrors([this] { m_c.timeOut->setEnabled(false); });
     ignoringErrors([this] {
@@ -188,13 +192,71 @@ void clsTLComm::Cancel()
     WakeWaiter();
 }
 
+void clsTLComm::TakeBackStarts()
+{
+    ++m_startEpoch;
+    if ((m_flags & FlagQueued) && IsStart(m_queued.kind)) {
+        m_flags = (m_flags & ~FlagQueued) | FlagTakenBack;
+        WakeWaiter();
+    }
+}
+
+void clsTLComm::HoldLine(bool on)
+{
+    m_lineHeld = on;
+    if (on) {
+        // A call still queued would go out before the command: it waits.
+        if ((m_flags & FlagQueued) && m_queued.kind != Call::UserCommand) {
+            m_parked = m_queued;
+            m_flags = (m_flags & ~FlagQueued) | FlagInterrupted;
+            WakeWaiter();
+        }
+        return;
+    }
+    // The command is about to send its first request; what the line owes
+    // (a suspended poll, the next cycle) follows it from the event loop.
+    if (!QCoreApplication::instance())
+        return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, alive = std::weak_ptr<bool>(m_alive)] {
+            const std::shared_ptr<bool> engine = alive.lock();
+            if (!engine || !*engine)
+                return;
+            try {
+                Transmit();
+            } catch (...) {
+                ShowReport(Report::PollTick, modDUtil::CurrentError().text(),
+                           [] { return modDUtil::ShowError(QStringLiteral("Transmit")); });
+            }
+            WakeWaiter();
+        },
+        Qt::QueuedConnection);
+}
+
 // ---------------------------------------------------------------- sending
 
 QByteArray clsTLComm::NextTelegram()
 {
-    if (m_flags & FlagQueued) {
-        m_inFlight = m_queued;
+    m_retry = 0;
+    if ((m_flags & FlagQueued) && (!m_lineHeld || m_queued.kind == Call::UserCommand)) {
+        m_inFlight = m_queued.record;
+        m_inFlightKind = m_queued.kind;
+        m_inFlightEpoch = m_queued.epoch;
         m_flags = (m_flags & ~FlagQueued) | FlagInFlight;
+        if (!m_queued.frame.isEmpty()) {
+            // An interrupted request goes on as the retry it had come to.
+            m_retry = m_queued.retry;
+            return m_queued.frame;
+        }
+    } else if (m_lineHeld) {
+        return {};
+    } else if (m_suspended) {
+        const Suspended suspended = *std::exchange(m_suspended, std::nullopt);
+        m_inFlight = suspended.record;
+        m_flags |= suspended.flag;
+        m_retry = suspended.retry;
+        return suspended.frame;
     } else if (m_flags & FlagResetRequested) {
         m_inFlight = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
         m_inFlight->SdoData = LongToStr(0xFFFF, 2);
@@ -219,6 +281,13 @@ void clsTLComm::Transmit(bool retry)
     SerialControl &port = *m_c.port;
     if (m_transferState != Running)
         return;
+    // Nothing new goes to the drive once the program ends; a call still
+    // queued ends without having been sent.
+    if (gTerminating) {
+        if (m_flags & FlagQueued)
+            m_flags = (m_flags & ~FlagQueued) | FlagTakenBack;
+        return;
+    }
     // The port closes by itself when its device vanishes while the link is
     // open. Until its device-lost event stops the link, telegrams go on as
     // if lost on the line, so no call waits for ever.
@@ -230,7 +299,6 @@ void clsTLComm::Transmit(bool retry)
     } else {
         if (m_flags & FlagsSending)
             return;
-        m_retry = 0;
         const QByteArray frame = NextTelegram();
         if (frame.isEmpty())
             return;
@@ -362,8 +430,7 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
 
 void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
 {
-    m_answer = std::make_shared<clsTelegrDataV2>(decoded.answer);
-    const std::shared_ptr<clsTelegrDataV2> answer = m_answer;
+    const auto answer = std::make_shared<clsTelegrDataV2>(decoded.answer);
 
     if (m_flags & FlagResetInFlight) {
         m_flags &= ~FlagResetInFlight;
@@ -393,9 +460,12 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
     }
 
     if (m_level == 1) {
-        if ((m_flags & FlagInFlight) && decoded.matches)
+        if ((m_flags & FlagInFlight) && decoded.matches) {
+            m_answer = answer;
             m_flags = (m_flags & ~FlagInFlight) | FlagAnswered;
+        }
     } else if (m_level == 2) {
+        m_answer = answer;
         m_flags &= ~FlagsRequest;
         m_events.Event_TelegramReceived(answer->Slave, answer->BlkId, answer->ObjIdx, answer->SubIndex,
                                         answer->SdoData, static_cast<int16_t>(answer->SdoData.size()),
@@ -416,7 +486,13 @@ void clsTLComm::objTimerTimeOut_Timer()
         if (m_level != 2 && !(m_flags & FlagsSending))
             return;
         SetCommState(1);
-        if (m_retry < m_maxRetry) {
+        // A program that ends resends nothing, nor does a start cancelled
+        // meanwhile.
+        const bool lastAttempt = m_retry >= m_maxRetry || gTerminating || StartCancelled();
+        if (m_level == 1
+            && ((m_flags & FlagInFlight) ? TimeOutOfRequest(lastAttempt) : TimeOutOfPollOrReset(lastAttempt))) {
+            Transmit();
+        } else if (!lastAttempt) {
             RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
             Transmit(true);
         } else {
@@ -437,6 +513,36 @@ void clsTLComm::objTimerTimeOut_Timer()
                    [] { return modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer")); });
     }
     WakeWaiter();
+}
+
+bool clsTLComm::StartCancelled() const
+{
+    return (m_flags & FlagInFlight) && IsStart(m_inFlightKind) && m_inFlightEpoch != m_startEpoch;
+}
+
+bool clsTLComm::TimeOutOfRequest(bool lastAttempt)
+{
+    // A start word may have been taken: it fails as unanswered, so that its
+    // caller says so; a step before it simply ends.
+    if (StartCancelled() && m_inFlightKind == Call::StartStep) {
+        m_flags = (m_flags & ~FlagInFlight) | FlagTakenBack;
+        return true;
+    }
+    if (lastAttempt || !m_lineHeld)
+        return false;
+    m_parked = {m_inFlight, m_inFlightKind, m_inFlightEpoch, m_retry + 1, m_lastFrame};
+    m_flags = (m_flags & ~FlagInFlight) | FlagInterrupted;
+    return true;
+}
+
+bool clsTLComm::TimeOutOfPollOrReset(bool lastAttempt)
+{
+    if (lastAttempt || !(m_lineHeld || UserRequestQueued()))
+        return false;
+    const int flag = m_flags & (FlagPoll | FlagResetInFlight);
+    m_suspended = Suspended{m_inFlight, flag, m_retry + 1, m_lastFrame};
+    m_flags &= ~flag;
+    return true;
 }
 
 void clsTLComm::objTimerPoll_Timer()
@@ -582,6 +688,20 @@ bool clsTLComm::RemovePollItem(int32_t ID, int16_t Slave)
 
 bool clsTLComm::CheckReady(Ready kind, int32_t &code)
 {
+    const bool ready = IsReady(kind, code);
+    // The mark belongs to this call alone, refused or not.
+    if (!ready)
+        m_nextCall = Call::Plain;
+    return ready;
+}
+
+bool clsTLComm::IsReady(Ready kind, int32_t &code)
+{
+    // The program ends: nothing new goes to the drive, and nobody is told.
+    if (gTerminating) {
+        code = CommAbortCode::TakenBack;
+        return false;
+    }
     if (m_level != 1) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::WrongLevel));
         code = CommAbortCode::WrongLevel;
@@ -604,16 +724,17 @@ void clsTLComm::WakeWaiter()
 {
     if (!m_waitLoop)
         return;
-    const bool over = (m_flags & FlagAnswered) || !(m_flags & FlagsRequest) || m_transferState != Running;
+    const bool over = (m_flags & (FlagAnswered | FlagInterrupted | FlagTakenBack)) || !(m_flags & FlagsRequest)
+        || m_transferState != Running;
     if (over)
         m_waitLoop->exit(WakeCode);
 }
 
-void clsTLComm::Queue(const std::shared_ptr<clsTelegrDataV2> &request)
+void clsTLComm::Queue(const Request &request)
 {
     // A request that cannot be framed is refused before anything changes,
     // so it never leaves the engine pending.
-    TelegramFrame::CheckEncodable(*request);
+    TelegramFrame::CheckEncodable(*request.record);
     m_queued = request;
     m_flags |= FlagQueued;
     m_transferState = Running;
@@ -628,37 +749,64 @@ void clsTLComm::Queue(const std::shared_ptr<clsTelegrDataV2> &request)
 clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &request)
 {
     m_lastRejectCode = 0;
-    Queue(request);
+    m_lastCallRefused = false;
+    Queue({request, std::exchange(m_nextCall, Call::Plain), m_startEpoch, 0, {}});
 
     Outcome o;
     const std::shared_ptr<bool> alive = m_alive;
-    bool quitting = false;
-    while (!(m_flags & FlagAnswered) && (m_flags & FlagsRequest) && m_transferState == Running) {
-        QEventLoop loop;
-        m_waitLoop = &loop;
-        // A nested event loop leaves events that were posted before it began
-        // (in the batch its caller runs from) waiting until something new is
-        // posted; an answer's receive event may be among them.
-        QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
-        const int rc = loop.exec();
+    for (;;) {
+        bool quitting = false;
+        while (!(m_flags & (FlagAnswered | FlagInterrupted | FlagTakenBack)) && (m_flags & FlagsRequest)
+               && m_transferState == Running) {
+            QEventLoop loop;
+            m_waitLoop = &loop;
+            // A nested event loop leaves events that were posted before it
+            // began (in the batch its caller runs from) waiting until
+            // something new is posted; an answer's receive event may be
+            // among them.
+            QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
+            const int rc = loop.exec();
+            if (!*alive) {
+                o.engineGone = true;
+                o.code = CommAbortCode::General;
+                return o;
+            }
+            m_waitLoop = nullptr;
+            if (rc != WakeCode) {
+                quitting = true;
+                break;
+            }
+        }
+        if (quitting) {
+            m_transferState = Ending;
+            break;
+        }
+        if (m_flags & FlagTakenBack) {
+            m_flags &= ~FlagTakenBack;
+            o.code = CommAbortCode::TakenBack;
+            return o;
+        }
+        if (!(m_flags & FlagInterrupted))
+            break;
+        // The user's command goes first, from here; then this call's
+        // request goes on where it was.
+        const Request parked = m_parked;
+        m_flags &= ~FlagInterrupted;
+        m_events.Event_LineFree();
         if (!*alive) {
             o.engineGone = true;
             o.code = CommAbortCode::General;
             return o;
         }
-        m_waitLoop = nullptr;
-        if (rc != WakeCode) {
-            quitting = true;
-            break;
-        }
+        if (!Resume(parked, o.code))
+            return o;
     }
-    if (quitting)
-        m_transferState = Ending;
 
     if ((m_flags & FlagAnswered) && m_transferState == Running) {
         o.answer = m_answer;
         m_flags &= ~FlagAnswered;
-        if (BlkIdBits::IsErrorAnswer(o.answer->BlkId))
+        m_lastCallRefused = BlkIdBits::IsErrorAnswer(o.answer->BlkId);
+        if (m_lastCallRefused)
             o.code = StrToLong(o.answer->SdoData, 4);
         else
             o.ok = true;
@@ -669,6 +817,27 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
              : m_transferState == Failed ? CommAbortCode::TimedOut
                                          : CommAbortCode::General;
     return o;
+}
+
+bool clsTLComm::Resume(const Request &parked, int32_t &code)
+{
+    if (IsStart(parked.kind) && parked.epoch != m_startEpoch) {
+        code = CommAbortCode::TakenBack;
+        return false;
+    }
+    if (gTerminating) {
+        code = CommAbortCode::TakenBack;
+        return false;
+    }
+    // The command may have stopped the link or found the engine busy with
+    // a call of its own that it left behind.
+    if (m_level != 1 || !m_c.port->PortOpen() || (m_flags & FlagsRequest)
+        || m_transferState == Stopped || m_transferState == Ending || m_transferState == Cancelled) {
+        code = CommAbortCode::General;
+        return false;
+    }
+    Queue(parked);
+    return true;
 }
 
 bool clsTLComm::FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length)
@@ -787,7 +956,7 @@ bool clsTLComm::SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length)
     auto request = makeRequest(BlkId, 0);
     request->PdoData = BytesToStr(Data, Length);
     m_lastRejectCode = 0;
-    Queue(request);
+    Queue({request});
     m_c.timeOut->setEnabled(false);
     m_flags &= ~FlagsRequest;
     return true;
@@ -819,7 +988,7 @@ bool clsTLComm::SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16
     auto request = makeRequest(BlkId, Slave, Object, SubIndex);
     request->SdoData = BytesToStr(ServData, SDLength);
     request->PdoData = BytesToStr(ProcData, PDLength);
-    Queue(request);
+    Queue({request});
     if (!EnableRetry)
         m_c.timeOut->setEnabled(false);
     m_flags &= ~FlagsRequest;

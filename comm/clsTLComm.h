@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QEventLoop;
 class TLCommEvents;
@@ -22,6 +23,13 @@ class TLCommEvents;
 // two-stage receive (header, then the announced body); the telegram rate;
 // and blocking reads and writes that keep the user interface alive while
 // they wait. Reports go to a TLCommEvents (the communication object).
+//
+// The user's commands to the drive (Stop, Shut Down, Quit Error, Set Mode)
+// own the line: the engine holds it for a command that waits for the call
+// in flight (HoldLine), so that once the attempt on the wire ends the
+// command's request is the next telegram, before any retry, poll, P999
+// reset or queued call; what it interrupted goes on afterwards. A start of
+// the motor never goes out behind a command (TakeBackStarts).
 //
 // The engine owns its serial port and its three timers (poll, telegram
 // rate, answer time-out) and wires their events to its four event entries.
@@ -112,9 +120,42 @@ public:
     // 0: forget every learnt process-data length; 1-127: that node's.
     void ClearProcessData(int16_t iSlave = 0);
 
-    // A request of the value or data interface is queued, in flight or
-    // answered and not yet collected.
-    bool CommPending() const { return (m_flags & (FlagQueued | FlagInFlight | FlagAnswered)) != 0; }
+    // A request of the value or data interface is queued, in flight,
+    // answered and not yet collected, or interrupted by a user's command.
+    bool CommPending() const { return (m_flags & FlagsRequest) != 0; }
+    // The last blocking call failed on the drive's error answer: the drive
+    // got the request and refused it, whatever its abort code.
+    bool LastCallRefused() const { return m_lastCallRefused; }
+
+    // What the next blocking call is; the call takes the mark.
+    enum class Call {
+        Plain,
+        // A request of a user's command: it goes before poll retries and
+        // passes a held line.
+        UserCommand,
+        // A step before a start of the motor, and a start or enable
+        // controlword: taken back while queued, and never sent again, once
+        // a start was cancelled.
+        StartStep,
+        StartWord,
+    };
+    void MarkNextCall(Call kind) { m_nextCall = kind; }
+    // A user's command was given, a start screen closed or the program
+    // ends: a start step or start word queued and not yet sent is taken back
+    // (its call fails with CommAbortCode::TakenBack), a start step on the
+    // wire ends with its attempt (taken back too), and a start word on the
+    // wire ends with its attempt (unanswered, it fails as timed out: the
+    // drive may have taken it).
+    void TakeBackStarts();
+    // On: a user's command waits for the call in flight. The attempt on the
+    // wire ends as it will; then nothing goes out but the command's own
+    // requests: a poll or P999 reset whose attempt went unanswered is resent
+    // later, and a waiting call whose attempt went unanswered, or that was
+    // still queued, is interrupted: the engine raises Event_LineFree from
+    // the call's wait (the command runs there) and then goes on with the
+    // call's retries. Off: the line is free again; what waited for it goes
+    // out from the event loop, after the command's first request.
+    void HoldLine(bool on);
 
     // The byte routines of the protocol.
     static uint8_t GetChecksum(const QByteArray &bytes);
@@ -140,8 +181,13 @@ private:
         FlagPoll = 8,
         FlagResetRequested = 16,
         FlagResetInFlight = 32,
+        // The waiting call must let a user's command go first: its request
+        // is parked and resent afterwards.
+        FlagInterrupted = 64,
+        // The waiting call's request was taken back before it was sent.
+        FlagTakenBack = 128,
         FlagsSending = FlagInFlight | FlagPoll | FlagResetInFlight,
-        FlagsRequest = FlagQueued | FlagInFlight | FlagAnswered,
+        FlagsRequest = FlagQueued | FlagInFlight | FlagAnswered | FlagInterrupted | FlagTakenBack,
     };
     enum TransferState : int { Running = 0, Cancelled = 1, Ending = 2, Stopped = 4, Failed = 8 };
     enum class Ready { Value, Data };
@@ -152,9 +198,41 @@ private:
         bool engineGone = false;  // the engine was destroyed during the wait
     };
 
+    // A request of a blocking call with what the engine knows of it: its
+    // kind, the start epoch it was made in, and for one resent after an
+    // interruption the retry it is at and the frame it went out with.
+    struct Request {
+        std::shared_ptr<clsTelegrDataV2> record;
+        Call kind = Call::Plain;
+        uint32_t epoch = 0;
+        int retry = 0;
+        QByteArray frame;
+    };
+    // A poll or P999 reset whose attempt went unanswered while the line was
+    // the user's: resent (as the retry it is at) once the line is free.
+    struct Suspended {
+        std::shared_ptr<clsTelegrDataV2> record;
+        int flag = 0;
+        int retry = 0;
+        QByteArray frame;
+    };
+    static bool IsStart(Call kind) { return kind == Call::StartStep || kind == Call::StartWord; }
+
     bool CheckReady(Ready kind, int32_t &code);
-    void Queue(const std::shared_ptr<clsTelegrDataV2> &request);
+    bool IsReady(Ready kind, int32_t &code);
+    void Queue(const Request &request);
     Outcome Exchange(const std::shared_ptr<clsTelegrDataV2> &request);
+    // The interrupted call's request, after the user's command has run;
+    // false when it can no more be sent (the link stopped, the program ends,
+    // a start was cancelled meanwhile), with the code it fails with.
+    bool Resume(const Request &parked, int32_t &code);
+    // The time-out of an attempt of a request (flag 2) or of a poll or
+    // P999 reset; true when it was dealt with (interrupted, suspended or
+    // ended), false when the attempt is retried as usual.
+    bool TimeOutOfRequest(bool lastAttempt);
+    // The request on the wire is of a start that was cancelled since.
+    bool StartCancelled() const;
+    bool TimeOutOfPollOrReset(bool lastAttempt);
     // The outputs of a failed data call: the code's bytes and 4 with
     // ErrorCodeEnabled, else (for a read) one zero byte and 0. Always false.
     static bool FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length);
@@ -164,8 +242,11 @@ private:
                   QByteArray &Data, int16_t &Length);
     void WakeWaiter();
 
+    // The frame of the next telegram, and its retry count in m_retry.
     QByteArray NextTelegram();
     void Transmit(bool retry = false);
+    // A request of a user's command is queued.
+    bool UserRequestQueued() const { return (m_flags & FlagQueued) && m_queued.kind == Call::UserCommand; }
     void FlushInput();
     void StartTimeOut();
     void OnCommReceive();
@@ -206,9 +287,22 @@ private:
     int32_t m_lastRate = 0;
     int16_t m_lastCommState = 0;
 
-    std::shared_ptr<clsTelegrDataV2> m_queued;
+    Request m_queued;
+    // The telegram in flight; for a request also its kind and epoch.
     std::shared_ptr<clsTelegrDataV2> m_inFlight;
+    Call m_inFlightKind = Call::Plain;
+    uint32_t m_inFlightEpoch = 0;
+    // The answer to the request in flight, kept for its call: a poll answer
+    // that comes before the call collects it does not replace it.
     std::shared_ptr<clsTelegrDataV2> m_answer;
+    Call m_nextCall = Call::Plain;
+    bool m_lastCallRefused = false;
+    // Counts the cancellations of starts (TakeBackStarts).
+    uint32_t m_startEpoch = 0;
+    bool m_lineHeld = false;
+    // The interrupted call's request while its call lets the command run.
+    Request m_parked;
+    std::optional<Suspended> m_suspended;
     TelegramFrame::LearntLengths m_pdoLength;
 
     QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;

@@ -5,6 +5,7 @@
 #include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/ParamLookup.h"
+#include "comm/StartSequence.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -17,9 +18,11 @@ namespace modCANobjects {
 
 namespace {
 
-// The user's commands to the drive so far; a sequence that compares the
-// count before and after a step sees whether one came in between.
+// The user's commands to the drive so far, and the cancellations of
+// starts (a user's command among them); a sequence that compares a count
+// before and after a step sees whether one came in between.
 uint32_t userCommands = 0;
+uint32_t startEpoch = 0;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -62,6 +65,39 @@ bool DriveStopped()
         return false;
     return modMain::IsOff();
 }
+
+// The drive calls of a mode change: the steps of a start when it is part of
+// one, else plain calls that a user's command given meanwhile ends.
+class ModeSteps {
+public:
+    explicit ModeSteps(const StartSequence *start) : m_start(start) {}
+    bool Interrupted() const { return userCommands != m_begun || (m_start != nullptr && m_start->Cancelled()); }
+    bool Write(int16_t object, int32_t value, int16_t length) const
+    {
+        return m_start != nullptr ? m_start->Write(object, 0, value, length)
+                                  : gRS232->WriteValue(object, 0, value, length);
+    }
+    bool Read(int16_t object, int32_t &value) const
+    {
+        if (m_start != nullptr)
+            return m_start->Read(object, 0, value);
+        int16_t length = 0;
+        return gRS232->ReadValue(object, 0, value, length);
+    }
+    // A shutdown whose run-time error counts as a failed write.
+    bool Shutdown() const
+    {
+        try {
+            return Write(DriveObject::Controlword, Controlword::Shutdown, 2);
+        } catch (...) {
+            return false;
+        }
+    }
+
+private:
+    const StartSequence *m_start;
+    const uint32_t m_begun = userCommands;
+};
 
 } // namespace
 
@@ -135,6 +171,7 @@ bool InRemoteMode()
 void UserCommand(const std::function<void()> &command)
 {
     ++userCommands;
+    ++startEpoch;
     if (gRS232)
         gRS232->RunCommand(command);
     else
@@ -146,59 +183,77 @@ uint32_t UserCommands()
     return userCommands;
 }
 
-bool SetRemoteMode(bool silent)
+void CancelStarts()
+{
+    ++startEpoch;
+    if (gRS232)
+        gRS232->TakeBackStarts();
+}
+
+uint32_t StartEpoch()
+{
+    return startEpoch;
+}
+
+bool SetRemoteMode(bool silent, const StartSequence *start)
 {
     if (InRemoteMode())
         return true;
-    const uint32_t begun = userCommands;
+    const ModeSteps steps(start);
     if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::OKToSetRemoteMode), Mb::OKCancel) != Mb::OK)
         return false;
-    if (!DriveStopped() || userCommands != begun)
+    if (!DriveStopped() || steps.Interrupted())
         return false;
-    if (!gRS232->WriteValue(DriveObject::ControlLocation, 0, RemoteMode, 2)) {
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetRemoteMode), Mb::OKOnly);
+    if (!steps.Write(DriveObject::ControlLocation, RemoteMode, 2)) {
+        if (!steps.Interrupted())
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetRemoteMode), Mb::OKOnly);
         return false;
     }
     // A drive that did not take the shutdown is in no known state to go on
     // from; the communication object has told the user.
-    return userCommands == begun && CmdShutdown() && userCommands == begun;
+    return !steps.Interrupted() && steps.Shutdown() && !steps.Interrupted();
 }
 
-bool SetModeOfOp(int32_t mode, bool silent)
+bool SetModeOfOp(int32_t mode, bool silent, const StartSequence *start)
 {
     try {
-        const uint32_t begun = userCommands;
-        const auto commanded = [begun] { return userCommands != begun; };
-        if (!SetRemoteMode(silent) || commanded())
+        const ModeSteps steps(start);
+        if (!SetRemoteMode(silent, start) || steps.Interrupted())
             return false;
-        if (!modMain::IsOff() && (commanded() || !CmdShutdown()))
+        if (!modMain::IsOff() && (steps.Interrupted() || !steps.Shutdown()))
             return false;
         modDUtil::Wait(200);
-        if (commanded() || !DriveStopped() || commanded())
+        if (steps.Interrupted() || !DriveStopped() || steps.Interrupted())
             return false;
-        // A refused or unanswered write is a failed step, told by the
-        // communication object: the mode is not taken for set, even when
-        // the drive reports it (it may have been in it before).
-        if (!gRS232->WriteValue(DriveObject::ModesOfOperation, 0, mode, 1))
+        // A refused or unanswered write has been told by the communication
+        // object; the read-back decides whether the drive is in the mode.
+        const bool written = steps.Write(DriveObject::ModesOfOperation, mode, 1);
+        if (steps.Interrupted())
+            return false;
+        // Before a start of the motor a refused or unanswered step ends it,
+        // whatever the drive reports afterwards.
+        if (!written && start != nullptr)
             return false;
         modDUtil::Wait(50);
-        if (commanded())
+        if (steps.Interrupted())
             return false;
         int32_t actual = 0;
-        int16_t length = 0;
-        if (!gRS232->ReadValue(DriveObject::ModesOfOperationDisplay, 0, actual, length)) {
+        if (!steps.Read(DriveObject::ModesOfOperationDisplay, actual)) {
             // Whatever the write's answer said, a mode that cannot be
             // verified is not set: nothing may start on it.
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::VerifyingOfSettingModeOfOperation), Mb::OKOnly);
+            if (!steps.Interrupted())
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::VerifyingOfSettingModeOfOperation), Mb::OKOnly);
             return false;
         }
-        if (commanded())
+        if (steps.Interrupted())
             return false;
         if (actual == mode)
             return true;
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetModeOfOperation) + ModeOfOpName(mode) + CrLf + modVBLM_RTR::GetText(TextId::CurrentMode)
-                           + ModeOfOpName(actual),
-                       Mb::OKOnly);
+        // A failed write was told already: one message is enough.
+        if (written)
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetModeOfOperation) + ModeOfOpName(mode) + CrLf
+                               + modVBLM_RTR::GetText(TextId::CurrentMode) + ModeOfOpName(actual),
+                           Mb::OKOnly);
         return false;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetModeOfOp"));
@@ -206,10 +261,9 @@ bool SetModeOfOp(int32_t mode, bool silent)
     }
 }
 
-bool CheckOpMode(int32_t mode)
+bool CheckOpMode(int32_t mode, const StartSequence &start)
 {
     try {
-        const uint32_t begun = userCommands;
         const bool notRemote = !InRemoteMode();
         const int32_t cachedMode = CachedModeOfOp();
         const bool wrongMode = cachedMode != mode;
@@ -225,14 +279,14 @@ bool CheckOpMode(int32_t mode)
                 + ModeOfOpName(mode) + QLatin1Char('?');
         }
         // Yes leads to a start of the motor: a key press alone must not give it.
-        if (Prompt::MsgBox(question, Mb::YesNo | Mb::DefaultButton2) != Mb::Yes || userCommands != begun)
+        if (Prompt::MsgBox(question, Mb::YesNo | Mb::DefaultButton2) != Mb::Yes || start.Cancelled())
             return false;
-        if (notRemote && !SetRemoteMode(true))
+        if (notRemote && !SetRemoteMode(true, &start))
             return false;
         // Remote mode was all that was missing: the drive now runs in mode.
         if (!wrongMode)
-            return userCommands == begun;
-        return SetModeOfOp(mode, true) && userCommands == begun;
+            return !start.Cancelled();
+        return SetModeOfOp(mode, true, &start) && !start.Cancelled();
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("CheckOpMode"));
         return false;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class StartSequence;
+
 // The program's copy of the drive-profile objects that describe the
 // drive's state, keyed by modCANobjects::ObjKey; made once at start-up by
 // InitCANObjects and kept current by the value router.
@@ -60,28 +62,37 @@ bool CmdDisableVoltage();
 bool CmdQuickStop();
 
 // A command the user gives the drive: Stop, Shut Down, Quit Error or Set
-// Mode. It is counted at once, so that a start sequence under way gives up
-// before its next step, and it runs through clsRS232::RunCommand: never
-// refused for coming while another call waits for its answer.
+// Mode. It is counted at once and cancels a start under way (CancelStarts),
+// and it runs through clsRS232::RunCommand: never refused for coming while
+// another call waits, and the next telegram on the wire.
 void UserCommand(const std::function<void()> &command);
 // How many user commands were given so far.
 uint32_t UserCommands();
+// A start under way ends before its next step, and none of its requests
+// still queued goes out: a user's command, the screen of the start closed,
+// the program ends.
+void CancelStarts();
+// How many times starts were cancelled so far.
+uint32_t StartEpoch();
 
 // P22 of the parameter set is the remote mode. A run-time error when no
 // parameter set with P22 is loaded.
 bool InRemoteMode();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is
-// in remote mode and took the shutdown.
-bool SetRemoteMode(bool silent = false);
+// in remote mode and took the shutdown. With start, its writes are steps of
+// that start, and its cancellation ends it.
+bool SetRemoteMode(bool silent = false, const StartSequence *start = nullptr);
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
-// through 0x6061. True only when every step succeeded and the drive reports
-// mode; a user command given meanwhile ends it with False.
-bool SetModeOfOp(int32_t mode, bool silent = false);
+// through 0x6061. True when the drive then reports mode, also after a
+// refused write (not as a step of a start: a failed step ends a start);
+// False when a step before failed or the mode cannot be verified. A user command given meanwhile (or start's cancellation) ends
+// it with False.
+bool SetModeOfOp(int32_t mode, bool silent = false, const StartSequence *start = nullptr);
 // Asks the user to put the drive into remote mode and mode when the cache
-// says otherwise (No is the question's default); True when the drive is
-// (now) in both and the user gave no command meanwhile.
-bool CheckOpMode(int32_t mode);
+// says otherwise (No is the question's default), as steps of start; True
+// when the drive is (now) in both and start was not cancelled meanwhile.
+bool CheckOpMode(int32_t mode, const StartSequence &start);
 QString ModeOfOpName(int32_t mode);
 // The control mode (numbering of P23) that a mode of operation runs.
 int32_t OpModeToCtrlMode(int32_t mode);

@@ -402,6 +402,9 @@ void SessionEnd()
         exitStep([] { PutIniData(frmMain::instance(), onlineWindowSettings(), false); });
     gTerminating = true;
     gAbort = true;
+    // A start under way sends nothing more; a drive started earlier stays
+    // as it is.
+    exitStep([] { modCANobjects::CancelStarts(); });
     // Every event loop ends, the waits of drive calls and dialogs included;
     // the main loop's caller then ends the program.
     QCoreApplication::exit(0);
@@ -411,6 +414,7 @@ void EndProgram()
 {
     gTerminating = true;
     gAbort = true;
+    exitStep([] { modCANobjects::CancelStarts(); });
     exitStep([] { modDUtil::DoEvents(); });
     exitStep([] {
         if (gRS232)
@@ -418,6 +422,7 @@ void EndProgram()
     });
     exitStep([] { gOnlineWindows.UnloadAll(); });
     exitStep([] { gConfigWindows.UnloadAll(); });
+    // A call that waits keeps the object until it returns.
     exitStep([] { gRS232.reset(); });
 }
 

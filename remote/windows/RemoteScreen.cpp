@@ -27,8 +27,9 @@
 
 namespace {
 
-// A start sequence of any remote screen is under way.
-bool startUnderWay = false;
+// The screen whose start sequence is under way; only compared, since the
+// screen may go while its start waits.
+const RemoteScreen *startScreen = nullptr;
 
 constexpr int FieldWidth = 90;
 
@@ -409,19 +410,43 @@ void RemoteScreen::WriteTarget()
 
 void RemoteScreen::RunStart(const std::function<void(StartSequence &)> &sequence)
 {
-    if (startUnderWay)
+    if (startScreen != nullptr)
         return;
-    startUnderWay = true;
+    startScreen = this;
     try {
         StartSequence start;
         const QPointer<RemoteScreen> self(this);
-        if (modCANobjects::CheckOpMode(m_screen.modeOfOp) && self && !start.Cancelled())
+        if (modCANobjects::CheckOpMode(m_screen.modeOfOp, start) && self && !start.Cancelled())
             sequence(start);
     } catch (...) {
-        startUnderWay = false;
+        startScreen = nullptr;
         throw;
     }
-    startUnderWay = false;
+    startScreen = nullptr;
+}
+
+void RemoteScreen::CancelOwnStart() const
+{
+    // Nobody could stop a start whose screen is gone.
+    if (startScreen == this)
+        modCANobjects::CancelStarts();
+}
+
+void RemoteScreen::HideForm()
+{
+    CancelOwnStart();
+    OnlineWindow::HideForm();
+}
+
+void RemoteScreen::Unload()
+{
+    CancelOwnStart();
+    OnlineWindow::Unload();
+}
+
+RemoteScreen::~RemoteScreen()
+{
+    CancelOwnStart();
 }
 
 void RemoteScreen::StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence)
@@ -435,5 +460,5 @@ void RemoteScreen::StartButton(const char *procedure, const std::function<void(S
 
 bool RemoteScreen::StartUnderWay()
 {
-    return startUnderWay;
+    return startScreen != nullptr;
 }

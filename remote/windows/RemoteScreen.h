@@ -91,6 +91,12 @@ public:
     // True while the option "decimal" is selected.
     bool Decimal() const { return fDecimal; }
 
+    // Closing (hiding) or unloading the screen whose start is under way
+    // cancels that start.
+    void HideForm() override;
+    void Unload() override;
+    ~RemoteScreen() override;
+
     QGroupBox *fraInfo = nullptr;
     QLabel *lblInfo = nullptr;
     QLabel *Image1 = nullptr;
@@ -165,7 +171,8 @@ protected:
     // given meanwhile starts nothing; the sequence takes its steps through
     // the StartSequence, which ends it at the first failed or cancelled one.
     // One start sequence runs at a time: a start command pressed meanwhile,
-    // on any remote screen, is ignored.
+    // on any remote screen, is ignored. The screen closed meanwhile cancels
+    // it.
     void RunStart(const std::function<void(StartSequence &)> &sequence);
     // RunStart from a button: a failure is reported under procedure.
     void StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence);
@@ -176,6 +183,7 @@ protected:
 
 private:
     void RelayoutFrames();
+    void CancelOwnStart() const;
 
     Screen m_screen;
     QVector<SettingField> m_settings;

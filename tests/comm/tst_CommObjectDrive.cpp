@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "comm/StartSequence.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/ParamWindows.h"
@@ -28,7 +29,8 @@ DriveSession::Options sessionOptions()
     DriveSession::Options options;
     options.drive.baud = 38400;
     options.drive.lineTime = true;
-    options.drive.extraArgs = {"--reset-ms", "600"};
+    // Silent long enough that a read fails in it even on a busy machine.
+    options.drive.extraArgs = {"--reset-ms", "2000"};
     options.fillParamSet = [] {
         addParam(1, 1, 0);
         addParam(22, 1, 0);
@@ -132,8 +134,8 @@ TEST_F(CommObjectDrive, SoftwareResetSilencesTheDriveForAWhile)
     int32_t value = 0;
     int16_t length = 0;
     EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length, true));
-    modDUtil::Wait(700);
-    EXPECT_TRUE(gRS232->ReadValue(0x23E5, 0, value, length, true));
+    // The drive answers again once its reset is over.
+    EXPECT_TRUE(DriveLink::waitFor([&] { return gRS232->ReadValue(0x23E5, 0, value, length, true); }, 10000));
     EXPECT_EQ(value, 0);
 }
 
@@ -177,7 +179,7 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_TRUE(modCANobjects::SetModeOfOp(3));
     EXPECT_EQ(driveValue("0x6061"), "ok 3");
     EXPECT_EQ(driveValue("P22"), "ok 3");
-    EXPECT_TRUE(modCANobjects::CheckOpMode(3));
+    EXPECT_TRUE(modCANobjects::CheckOpMode(3, StartSequence()));
 
     // A refused mode ends there, with the refusal as the one message.
     prompt->answerMsgBox(Mb::OK);

@@ -1,6 +1,7 @@
 #include "CommObjRig.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "comm/StartSequence.h"
 #include "comm/modMain.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
@@ -195,6 +196,19 @@ TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
     EXPECT_EQ(prompt->calls()[0].text,
               "Failed to set Mode_Of_Operation to Homing Mode" + CrLf + "Current Mode: Profile Position Mode");
 
+    // A refused write of a mode the drive is in: the refusal is told, and
+    // the read-back shows the mode set.
+    rig.refusals[0x6060] = 0x08000022;
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_TRUE(modCANobjects::SetModeOfOp(1));
+    EXPECT_EQ(prompt->calls().last().text, "Failed to write Object 6060h to 01h");
+    // Refused, and in another mode: that one message is all.
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype told = prompt->calls().size();
+    EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
+    EXPECT_EQ(prompt->calls().size(), told + 1);
+    rig.refusals.erase(0x6060);
+
     // A mode that cannot be verified is not set, whatever the write's answer said.
     rig.silent.insert(0x6061);
     prompt->answerMsgBox(Mb::OK);
@@ -222,13 +236,13 @@ TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)
 {
     rig.setParam(22, 3);
     rig.setCached(0x6061, 2);
-    EXPECT_TRUE(modCANobjects::CheckOpMode(2));
+    EXPECT_TRUE(modCANobjects::CheckOpMode(2, StartSequence()));
     EXPECT_TRUE(prompt->calls().isEmpty());
 
     // Remote mode was all that was missing: setting it is a success.
     rig.setParam(22, 0);
     prompt->answerMsgBox(Mb::Yes);
-    EXPECT_TRUE(modCANobjects::CheckOpMode(2));
+    EXPECT_TRUE(modCANobjects::CheckOpMode(2, StartSequence()));
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, "Drive is not in Remote Mode." + CrLf + "OK to set Remote Mode?");
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
@@ -238,7 +252,7 @@ TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)
     rig.setParam(22, 0);
     rig.requests.clear();
     prompt->answerMsgBox(Mb::No);
-    EXPECT_FALSE(modCANobjects::CheckOpMode(6));
+    EXPECT_FALSE(modCANobjects::CheckOpMode(6, StartSequence()));
     EXPECT_EQ(prompt->calls().last().text,
               "Drive is not in Remote Mode." + CrLf + "OK to set Remote Mode?" + CrLf
                   + "Current Mode_Of_Operation is indicated to be Velocity Mode" + CrLf

@@ -367,7 +367,7 @@ TEST_F(CommObject, ANewNodeAddressReopensTheLinkThere)
 
 TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
 {
-    enum class Drive { Takes, Silent, Refuses };
+    enum class Drive { Takes, Silent, Refuses, RefusesWithGeneralError };
     const struct {
         int32_t code;
         Drive drive;
@@ -379,6 +379,8 @@ TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
         {2, Drive::Takes, true, 9600, false},
         {1, Drive::Silent, true, 4800, false},    // switched before its answer
         {2, Drive::Refuses, false, 38400, true},
+        // The drive's own "general error" is a refusal like any other.
+        {2, Drive::RefusesWithGeneralError, false, 38400, true},
         {5, Drive::Takes, true, 38400, false},    // no rate the drive knows
         {4, Drive::Silent, false, 38400, true},
     };
@@ -390,13 +392,15 @@ TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
             rig.silent.insert(0x20C9);
         if (row.drive == Drive::Refuses)
             rig.refusals[0x20C9] = 0x06090030;
+        if (row.drive == Drive::RefusesWithGeneralError)
+            rig.refusals[0x20C9] = 0x08000000;
         if (row.message)
             prompt->answerMsgBox(Mb::OK);
         EXPECT_EQ(gRS232->WriteValue(0x20C9, 0, row.code, 2), row.result) << row.code;
         EXPECT_EQ(gBaudrate, row.baud) << row.code;
         EXPECT_EQ(rig.port->Baud(), row.baud) << row.code;
         EXPECT_TRUE(gRS232->CommOn());
-        EXPECT_EQ(prompt->calls().size(), row.message ? 1 : 0) << row.code;
+        ASSERT_EQ(prompt->calls().size(), row.message ? 1 : 0) << row.code;
         if (row.message) {
             EXPECT_EQ(prompt->calls()[0].text, "Failed to write P201 to " + QString::number(row.code));
         }

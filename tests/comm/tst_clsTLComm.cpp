@@ -5,6 +5,7 @@
 #include "services/globals.h"
 #include "support/ScriptedPrompt.h"
 
+#include <QEventLoop>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -445,6 +446,45 @@ TEST_F(EngineTest, ARequestGoesOutRightAfterThePollInFlight)
     rig.poll->fire();
     EngineRig::pump();
     EXPECT_EQ(order, QList<int>({0x6041, P998, 0x6061})) << "the request before the rest of the cycle";
+}
+
+// A call whose answer is in while a dialog's event loop, opened during its
+// wait, keeps it from returning; the poll cycle goes on in that loop: the
+// poll answers do not change what the call returns.
+TEST_F(EngineTest, AnAnswerWaitingToBeCollectedKeepsItsValueWhilePollsGoOn)
+{
+    rig.open();
+    ScriptedDrive drive(rig);
+    drive.values[0x6061] = hex("02");
+    drive.values[0x6064] = hex("40 42 0F 00");
+    QByteArray firstPoll;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        if (firstPoll.isEmpty())
+            firstPoll = frame;  // answered from the dialog's loop
+        else
+            drive.answer(frame);
+    };
+    engine().setPollInterval(200);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().AddPollItem(1, 1, 0x6064, 0);
+    rig.poll->fire();
+    int32_t mode = 0;
+    int16_t length = 0;
+    bool read = false;
+    EngineRig::later([&] { read = engine().ReadValue(1, 0x6061, 0, mode, length); });
+    EngineRig::later([&] {
+        // The dialog: the poll's answer lets the read go out; its answer and
+        // the rest of the cycle come while the dialog is open.
+        QEventLoop dialog;
+        EngineRig::later([&] { drive.answer(firstPoll); });
+        EngineRig::later([&] { dialog.quit(); }, 10);
+        dialog.exec();
+    });
+    EngineRig::pump();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(length, 1);
+    EXPECT_EQ(rig.events.polls.size(), 2) << "the cycle ran while the call waited";
 }
 
 TEST_F(EngineTest, QueuedRequestGoesBeforeTheReset)

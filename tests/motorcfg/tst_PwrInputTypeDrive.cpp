@@ -194,7 +194,7 @@ TEST_F(PwrInputTypeDrive, ARunTimeErrorSkipsItsFieldOnOkAndEndsOnCancel)
 
     // Without the communication object the first read fails; Cancel ends
     // there, the window stays hidden and the next DoConfig may run.
-    std::unique_ptr<clsRS232> comm = std::move(gRS232);
+    std::shared_ptr<clsRS232> comm = std::move(gRS232);
     {
         ScriptedPromptInstaller prompt;
         prompt->answerMsgBox(Mb::Cancel);

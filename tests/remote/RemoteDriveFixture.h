@@ -31,6 +31,8 @@ protected:
         options.pollStatusWord = true;
         options.readStatusWord = false;
         options.drive.extraArgs = driveArgs;
+        options.drive.lineTime = lineTime;
+        options.pollInterval = pollIntervalMs;
         options.answerTimeoutMs = answerTimeoutMs;
         session = std::make_unique<DriveSession>(options);
         ASSERT_TRUE(session->start()) << session->errorString().toStdString();
@@ -72,11 +74,12 @@ protected:
     {
         return QStringLiteral("%1.%2=%3").arg(r.object, 4, 16, QLatin1Char('0')).arg(r.subIndex).arg(r.data);
     }
-    // The writes the drive received since at.
+    // The writes the program made since at, each once however often the
+    // link needed to carry it.
     QStringList writesSince(qsizetype at) const
     {
         QStringList writes;
-        for (const DriveLink::Request &r : DriveLink::requests(drive->logText().mid(at))) {
+        for (const DriveLink::Request &r : DriveLink::requestsWithoutResends(drive->logText(), at, answerTimeoutMs)) {
             if (!r.data.isEmpty())
                 writes << written(r);
         }
@@ -96,4 +99,6 @@ protected:
     std::unique_ptr<DriveSession> session;
     VirtualDrive *drive = nullptr;
     int answerTimeoutMs = 100;
+    int pollIntervalMs = 50;
+    bool lineTime = false;
 };
