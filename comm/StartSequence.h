@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/modCANobjects.h"
+
 #include <cstdint>
 
 // One start of the motor from a remote screen: the steps before the start
@@ -10,18 +12,18 @@
 // back a step or word still queued. Each step returns False when the
 // sequence must end; the user has then been told what failed, unless the
 // start was cancelled.
-class StartSequence {
+class StartSequence : public modCANobjects::StartSteps {
 public:
     StartSequence();
 
     // The start was cancelled since the sequence began, or the program is
     // ending.
-    bool Cancelled() const;
+    bool Cancelled() const override;
     // A write before the start, told by the communication object when it
     // fails (an unanswered write is a failed one).
-    bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const;
+    bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const override;
     // A read before the start, told by the communication object when it fails.
-    bool Read(int16_t object, int16_t subIndex, int32_t &value) const;
+    bool Read(int16_t object, int16_t subIndex, int32_t &value) const override;
     // A pause in which events keep running.
     bool Wait(int32_t ms) const;
     // A start or enable controlword. A refusal is told. When the drive may

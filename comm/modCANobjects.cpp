@@ -5,7 +5,6 @@
 #include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/ParamLookup.h"
-#include "comm/StartSequence.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -70,7 +69,7 @@ bool DriveStopped()
 // one, else plain calls that a user's command given meanwhile ends.
 class ModeSteps {
 public:
-    explicit ModeSteps(const StartSequence *start) : m_start(start) {}
+    explicit ModeSteps(const StartSteps *start) : m_start(start) {}
     bool Interrupted() const { return userCommands != m_begun || (m_start != nullptr && m_start->Cancelled()); }
     bool Write(int16_t object, int32_t value, int16_t length) const
     {
@@ -95,7 +94,7 @@ public:
     }
 
 private:
-    const StartSequence *m_start;
+    const StartSteps *m_start;
     const uint32_t m_begun = userCommands;
 };
 
@@ -195,7 +194,7 @@ uint32_t StartEpoch()
     return startEpoch;
 }
 
-bool SetRemoteMode(bool silent, const StartSequence *start)
+bool SetRemoteMode(bool silent, const StartSteps *start)
 {
     if (InRemoteMode())
         return true;
@@ -214,7 +213,7 @@ bool SetRemoteMode(bool silent, const StartSequence *start)
     return !steps.Interrupted() && steps.Shutdown() && !steps.Interrupted();
 }
 
-bool SetModeOfOp(int32_t mode, bool silent, const StartSequence *start)
+bool SetModeOfOp(int32_t mode, bool silent, const StartSteps *start)
 {
     try {
         const ModeSteps steps(start);
@@ -261,7 +260,7 @@ bool SetModeOfOp(int32_t mode, bool silent, const StartSequence *start)
     }
 }
 
-bool CheckOpMode(int32_t mode, const StartSequence &start)
+bool CheckOpMode(int32_t mode, const StartSteps &start)
 {
     try {
         const bool notRemote = !InRemoteMode();

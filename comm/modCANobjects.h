@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <functional>
 
-class StartSequence;
-
 // The program's copy of the drive-profile objects that describe the
 // drive's state, keyed by modCANobjects::ObjKey; made once at start-up by
 // InitCANObjects and kept current by the value router.
@@ -75,6 +73,16 @@ void CancelStarts();
 // How many times starts were cancelled so far.
 uint32_t StartEpoch();
 
+// The drive calls of a start of the motor (StartSequence): ended by a
+// cancellation of the start, and never sent after one.
+class StartSteps {
+public:
+    virtual ~StartSteps() = default;
+    virtual bool Cancelled() const = 0;
+    virtual bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const = 0;
+    virtual bool Read(int16_t object, int16_t subIndex, int32_t &value) const = 0;
+};
+
 // P22 of the parameter set is the remote mode. A run-time error when no
 // parameter set with P22 is loaded.
 bool InRemoteMode();
@@ -82,17 +90,17 @@ bool InRemoteMode();
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of
 // that start, and its cancellation ends it.
-bool SetRemoteMode(bool silent = false, const StartSequence *start = nullptr);
+bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr);
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
 // through 0x6061. True when the drive then reports mode, also after a
 // refused write (not as a step of a start: a failed step ends a start);
 // False when a step before failed or the mode cannot be verified. A user command given meanwhile (or start's cancellation) ends
 // it with False.
-bool SetModeOfOp(int32_t mode, bool silent = false, const StartSequence *start = nullptr);
+bool SetModeOfOp(int32_t mode, bool silent = false, const StartSteps *start = nullptr);
 // Asks the user to put the drive into remote mode and mode when the cache
 // says otherwise (No is the question's default), as steps of start; True
 // when the drive is (now) in both and start was not cancelled meanwhile.
-bool CheckOpMode(int32_t mode, const StartSequence &start);
+bool CheckOpMode(int32_t mode, const StartSteps &start);
 QString ModeOfOpName(int32_t mode);
 // The control mode (numbering of P23) that a mode of operation runs.
 int32_t OpModeToCtrlMode(int32_t mode);

@@ -53,6 +53,8 @@ QList<Request> requests(const QString &log)
 // - Nothing goes between. Another frame of the program's ends the request,
 //   and so does a console line: the test's own code, and with it its
 //   commands to the drive, runs only between the program's blocking calls.
+//   (A user's command can go between an attempt and its retry; the retry
+//   then counts as a request of its own.)
 // - The engine sends a telegram at most MaxRetry + 1 = 4 times.
 // - Time. The k-th attempt leaves (k - 1) answer time-outs after the first
 //   (the engine times them precisely, never early), and the first not
