@@ -113,13 +113,15 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     drive->setMonitor(5, 0xBF);
     drive->setMonitor(10, 88);
     ASSERT_EQ(drive->command(QStringLiteral("trip")), QStringLiteral("ok"));
+    // These values change in the middle of a poll cycle: the temperature and
+    // status can come in new while the LED byte shown is still the one read
+    // before the change, so wait for every one of them.
     ASSERT_TRUE(DriveLink::waitFor([&] {
-        return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C";
+        return panel() == DisplayModel::LitElements(err) && text("lblStatus") == "7001" && text("lblTemp") == "88 \u00B0C"
+            && lamp("ledOperate") == QColor(0, 128, 0) && lamp("ledError") == QColor(255, 0, 0);
     }, 5000));
     EXPECT_EQ(back("lblStatus"), Red);
     EXPECT_EQ(back("lblTemp"), Red);
-    EXPECT_EQ(lamp("ledOperate"), QColor(0, 128, 0));
-    EXPECT_EQ(lamp("ledError"), QColor(255, 0, 0));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
