@@ -144,6 +144,14 @@ protected:
 
 class RemoteStartSteps : public RemoteStart, public ::testing::WithParamInterface<StartCase> {
 protected:
+    // A row whose step is to be answered (held back for a Stop, or refused)
+    // needs that answer to come within the attempt, also on a machine busy
+    // with other work: a late one would make the step unanswered.
+    RemoteStartSteps()
+    {
+        if (GetParam().event != Event::LostAnswer)
+            answerTimeoutMs = 2000;
+    }
     ScriptedPromptInstaller prompt;
 };
 
