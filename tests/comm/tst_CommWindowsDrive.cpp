@@ -52,7 +52,12 @@ protected:
         rw->ShowForm();
     }
 
-    void TearDown() override { if (HasFailure()) std::cerr << drive.logText().toStdString(); session.stop(); }
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << drive.logText().toStdString();
+        session.stop();
+    }
 
     bool readsP1()
     {
