@@ -71,7 +71,7 @@ clsTLComm::Controls clsTLComm::StandardControls()
 }
 
 clsTLComm::clsTLComm(TLCommEvents &events, Controls controls)
-    : m_events(events), m_c(std::move(controls)), m_queued{std::make_shared<clsTelegrDataV2>()},
+    : m_events(events), m_c(std::move(controls)), m_queued{std::make_shared<clsTelegrDataV2>(), Call::Plain, 0, 0, {}},
       m_inFlight(std::make_shared<clsTelegrDataV2>()), m_answer(std::make_shared<clsTelegrDataV2>()),
       m_alive(std::make_shared<bool>(true))
 {
@@ -956,7 +956,7 @@ bool clsTLComm::SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length)
     auto request = makeRequest(BlkId, 0);
     request->PdoData = BytesToStr(Data, Length);
     m_lastRejectCode = 0;
-    Queue({request});
+    Queue({request, Call::Plain, 0, 0, {}});
     m_c.timeOut->setEnabled(false);
     m_flags &= ~FlagsRequest;
     return true;
@@ -988,7 +988,7 @@ bool clsTLComm::SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16
     auto request = makeRequest(BlkId, Slave, Object, SubIndex);
     request->SdoData = BytesToStr(ServData, SDLength);
     request->PdoData = BytesToStr(ProcData, PDLength);
-    Queue({request});
+    Queue({request, Call::Plain, 0, 0, {}});
     if (!EnableRetry)
         m_c.timeOut->setEnabled(false);
     m_flags &= ~FlagsRequest;

@@ -225,8 +225,9 @@ TEST_F(CommandOrder, InterruptedCallsGoOnAfterTheStop)
         EXPECT_EQ(wire().join(' '), row.wire.join(' '));
         const qsizetype stop = wire().indexOf(Stop);
         ASSERT_GE(stop, 0);
-        if (!wire().mid(stop).contains("6061?"))
+        if (!wire().mid(stop).contains("6061?")) {
             EXPECT_EQ(cachedModeAtFrame[stop], 6) << "the read's value was passed on before the Stop";
+        }
         EXPECT_TRUE(prompt->calls().isEmpty());
         forgetRules();
         gRS232->RemovePollObj(-1, -1);

@@ -306,8 +306,9 @@ TEST_F(ParamListDrive, AValueTheUploadCouldNotReadIsNeitherShownNorSaved)
     EXPECT_EQ(valueCell(74), gParamSet->FormatedParamValue(0x2000 + 74));
     EXPECT_TRUE(valueCell(74).startsWith(QStringLiteral("120.0"))) << valueCell(74).toStdString();
     for (const QString &number : shownNumbers()) {
-        if (number != QStringLiteral("62"))
+        if (number != QStringLiteral("62")) {
             EXPECT_NE(valueCell(number.toInt()), QStringLiteral("not read")) << number.toStdString();
+        }
     }
 
     const QStringList lines = save(1);
@@ -389,8 +390,9 @@ TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
 
         const QMap<int, int> saved = savedValues(save(c.saved ? 0 : 1));
         EXPECT_EQ(saved.contains(1), c.saved);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(saved.value(1), 700);
+        }
     }
     ParamWindows::install(nullptr);
     CommWindows::install(nullptr);

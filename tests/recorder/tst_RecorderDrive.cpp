@@ -416,8 +416,9 @@ TEST_F(RecorderDrive, AVanishedDeviceIsToldOnce)
         EXPECT_FALSE(gRS232->CommOn());
         EXPECT_EQ(lamp(), QStringLiteral("Idle"));
         EXPECT_FALSE(p400Polled());
-        if (duringReadOut)
+        if (duringReadOut) {
             EXPECT_EQ(progress.percents.last(), -1);
+        }
 
         prompt->answerMsgBox(Mb::OK);
         start();

@@ -219,8 +219,9 @@ TEST_P(StopOnABusyLine, TheStopIsTheNextTelegramAndNothingStartsAfterIt)
     }
     const bool behindAPoll = row.moment == Moment::StartWordQueuedBehindALostPoll
         || row.moment == Moment::StepQueuedBehindALostPoll;
-    if (behindAPoll)
+    if (behindAPoll) {
         ASSERT_NO_FATAL_FAILURE(losePolls(s.polled));
+    }
 
     prompt->answerMsgBox(Mb::Yes);
     prompt->answerFurtherMsgBoxes(Mb::OK);
