@@ -754,6 +754,15 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
 
     Outcome o;
     const std::shared_ptr<bool> alive = m_alive;
+    // The engine was destroyed while its caller waited: nothing of it may be
+    // touched any more.
+    const auto gone = [&] {
+        if (*alive)
+            return false;
+        o.engineGone = true;
+        o.code = CommAbortCode::General;
+        return true;
+    };
     for (;;) {
         bool quitting = false;
         while (!(m_flags & (FlagAnswered | FlagInterrupted | FlagTakenBack)) && (m_flags & FlagsRequest)
@@ -766,11 +775,8 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
             // among them.
             QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
             const int rc = loop.exec();
-            if (!*alive) {
-                o.engineGone = true;
-                o.code = CommAbortCode::General;
+            if (gone())
                 return o;
-            }
             m_waitLoop = nullptr;
             if (rc != WakeCode) {
                 quitting = true;
@@ -793,11 +799,8 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
         const Request parked = m_parked;
         m_flags &= ~FlagInterrupted;
         m_events.Event_LineFree();
-        if (!*alive) {
-            o.engineGone = true;
-            o.code = CommAbortCode::General;
+        if (gone())
             return o;
-        }
         if (!Resume(parked, o.code))
             return o;
     }
@@ -821,11 +824,7 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
 
 bool clsTLComm::Resume(const Request &parked, int32_t &code)
 {
-    if (IsStart(parked.kind) && parked.epoch != m_startEpoch) {
-        code = CommAbortCode::TakenBack;
-        return false;
-    }
-    if (gTerminating) {
+    if ((IsStart(parked.kind) && parked.epoch != m_startEpoch) || gTerminating) {
         code = CommAbortCode::TakenBack;
         return false;
     }

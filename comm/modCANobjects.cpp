@@ -35,10 +35,13 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
     {DriveObject::ModesOfOperationDisplay, 1},
 }};
 
-bool WriteControlword(int32_t value)
+// A run-time error counts as a failed write. With start, the write is a
+// step of that start.
+bool WriteControlword(int32_t value, const StartSteps *start = nullptr)
 {
     try {
-        return gRS232->WriteValue(DriveObject::Controlword, 0, value, 2);
+        return start != nullptr ? start->Write(DriveObject::Controlword, 0, value, 2)
+                                : gRS232->WriteValue(DriveObject::Controlword, 0, value, 2);
     } catch (...) {
         return false;
     }
@@ -83,15 +86,7 @@ public:
         int16_t length = 0;
         return gRS232->ReadValue(object, 0, value, length);
     }
-    // A shutdown whose run-time error counts as a failed write.
-    bool Shutdown() const
-    {
-        try {
-            return Write(DriveObject::Controlword, Controlword::Shutdown, 2);
-        } catch (...) {
-            return false;
-        }
-    }
+    bool Shutdown() const { return WriteControlword(Controlword::Shutdown, m_start); }
 
 private:
     const StartSteps *m_start;

@@ -94,8 +94,8 @@ bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr);
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
 // through 0x6061. True when the drive then reports mode, also after a
 // refused write (not as a step of a start: a failed step ends a start);
-// False when a step before failed or the mode cannot be verified. A user command given meanwhile (or start's cancellation) ends
-// it with False.
+// False when a step before failed or the mode cannot be verified. A user
+// command given meanwhile (or start's cancellation) ends it with False.
 bool SetModeOfOp(int32_t mode, bool silent = false, const StartSteps *start = nullptr);
 // Asks the user to put the drive into remote mode and mode when the cache
 // says otherwise (No is the question's default), as steps of start; True

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/DriveObject.h"
 #include "comm/clsRS232.h"
 #include "online/OnlineWindow.h"
 #include "remote/windows/frmHoming.h"
@@ -69,6 +70,21 @@ protected:
         return reply.mid(3).toLongLong();
     }
     qsizetype mark() const { return drive->logText().size(); }
+    void addFault(const QString &rule)
+    {
+        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
+        ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+    }
+    // Once every request sent so far is in the drive's log.
+    void settle() { ASSERT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 2)); }
+    // The drive's state machine stands in operation enabled.
+    bool driveEnabled() const { return (driveValue(QStringLiteral("0x6041")) & 0x6F) == 0x27; }
+    // A controlword write with enable operation in it: a start or an enable
+    // word (data as the log gives the bytes).
+    static bool EnablesOperation(int object, const QString &data)
+    {
+        return object == DriveObject::Controlword && !data.isEmpty() && (data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
+    }
     // A write as "<object>.<sub>=<bytes>".
     static QString written(const DriveLink::Request &r)
     {

@@ -109,24 +109,10 @@ std::string CaseName(const ::testing::TestParamInfo<StartCase> &info)
     return text;
 }
 
-// A controlword with enable operation in it: a start or an enable word.
-bool EnablesOperation(const DriveLink::Request &r)
-{
-    return r.object == DriveObject::Controlword && !r.data.isEmpty() && (r.data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
-}
-
 class RemoteStart : public RemoteDriveFixture {
 protected:
     // Long enough that an answer held back for a Stop (150 ms) still counts.
     RemoteStart() { answerTimeoutMs = 300; }
-    void addFault(const QString &rule)
-    {
-        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
-        ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-    }
-    // Once every request sent so far is in the drive's log.
-    void settle() { ASSERT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 2)); }
-    bool driveEnabled() const { return (driveValue(QStringLiteral("0x6041")) & 0x6F) == 0x27; }
     // The requests of the start sequences since at: every write, and the
     // reads of the mode read back and of the controlword. The polls of the
     // status word and of the screens' live values come between them as the
@@ -226,7 +212,7 @@ TEST_P(RemoteStartSteps, NoStartOrEnableWordFollowsAStopAFailedOrAnUnansweredSte
     ASSERT_GE(event, 0) << "the step was never reached";
     const QList<DriveLink::Request> after = requests.mid(event + 1);
     for (const DriveLink::Request &r : after)
-        EXPECT_FALSE(EnablesOperation(r)) << written(r).toStdString() << " after the event";
+        EXPECT_FALSE(EnablesOperation(r.object, r.data)) << written(r).toStdString() << " after the event";
     EXPECT_FALSE(driveEnabled());
 
     QStringList told;

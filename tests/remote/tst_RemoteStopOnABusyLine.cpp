@@ -80,11 +80,6 @@ qsizetype after(const QList<Frame> &frames, bool request, int object, int nth)
     return -1;
 }
 
-bool enablesOperation(const Frame &f)
-{
-    return f.request && f.object == Controlword && !f.data.isEmpty() && (f.data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
-}
-
 struct Screen {
     const char *window;
     const char *start;
@@ -141,11 +136,6 @@ protected:
         pollIntervalMs = 0;
         answerTimeoutMs = 100;
     }
-    void addFault(const QString &rule)
-    {
-        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
-        ASSERT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
-    }
     // Every answer to a polled object lost: each poll keeps the line for
     // all its attempts, and every request queued behind one waits.
     void losePolls(const QList<int> &polled)
@@ -153,8 +143,6 @@ protected:
         for (int object : QList<int>{DriveObject::Statusword} + polled)
             addFault(QStringLiteral("drop obj=0x%1.0").arg(object, 4, 16, QLatin1Char('0')));
     }
-    void settle() { ASSERT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 2)); }
-    bool driveEnabled() const { return (driveValue(QStringLiteral("0x6041")) & 0x6F) == 0x27; }
     QList<Frame> framesSince(qsizetype at) const { return framesOf(drive->logText().mid(at)); }
     static QStringList requestTexts(const QList<Frame> &frames)
     {
@@ -255,7 +243,7 @@ TEST_P(StopOnABusyLine, TheStopIsTheNextTelegramAndNothingStartsAfterIt)
     ASSERT_FALSE(afterStop.isEmpty());
     EXPECT_EQ(afterStop.first(), StopWord) << "the Stop as the next telegram";
     for (const Frame &f : framesSince(*stoppedAt))
-        EXPECT_FALSE(enablesOperation(f)) << f.text().toStdString() << " after the Stop";
+        EXPECT_FALSE(f.request && EnablesOperation(f.object, f.data)) << f.text().toStdString() << " after the Stop";
     EXPECT_FALSE(driveEnabled());
 
     QStringList told;
