@@ -85,6 +85,40 @@ TEST(Faults, RulesSelectByObjectControlByteOccurrenceAndCount)
     EXPECT_TRUE(rules.match(p998).empty());
 }
 
+TEST(Faults, DataSelectsOneValueWrittenAndCountsOnlyItsRequests)
+{
+    const Telegram requests[] = {
+        {0x81, 0x02, 0x6040, 0, {0x06, 0x00}},
+        {0x81, 0x02, 0x6040, 0, {0x0F, 0x00}},
+        {0x81, 0x02, 0x6040, 0, {0x06, 0x00}}, // an earlier step resent
+        {0x81, 0x02, 0x6040, 0, {0x0F, 0x00}},
+        {0x81, 0x02, 0x607A, 0, {0x0F, 0x00, 0x00, 0x00}},
+        {0x81, 0x02, 0x6071, 0, {0x0F, 0x00}},
+        {0x81, 0x01, 0x6040, 0, {0x0F, 0x00}}, // a read, however its data look
+        {0x81, 0x08, 0x0000, 0, {0x0F, 0x00}}, // process data
+    };
+    struct Row {
+        const char *rule;
+        const char *hits; // one mark per request: x matched
+    };
+    const Row rows[] = {
+        {"drop obj=0x6040.0 data=0F00 count=1", ".x......"},
+        {"drop obj=0x6040 data=0f00 nth=2", "...x...."},
+        {"drop data=0F00", ".x.x.x.."},
+        {"drop data=0F000000", "....x..."},
+        {"drop data=0F", "........"},
+        {"drop data=0600 blk=0x02", "x.x....."},
+    };
+    for (const Row &row : rows) {
+        FaultRules rules;
+        rules.add(row.rule);
+        std::string hits;
+        for (const Telegram &request : requests)
+            hits += rules.match(request).empty() ? '.' : 'x';
+        EXPECT_EQ(hits, row.hits) << row.rule;
+    }
+}
+
 TEST(Faults, SeededProbabilityRepeats)
 {
     const auto pattern = [] {
@@ -104,6 +138,7 @@ TEST(Faults, SeededProbabilityRepeats)
 TEST(Faults, RefuseBadRules)
 {
     FaultRules rules;
-    for (const char *bad : {"", "explode", "drop nth=0", "drop prob=2", "delay ms", "drop colour=red", "abort code=x"})
+    for (const char *bad : {"", "explode", "drop nth=0", "drop prob=2", "delay ms", "drop colour=red", "abort code=x",
+                            "drop data=", "drop data=0F0", "drop data=0G00", "drop data=0x0F"})
         EXPECT_THROW(rules.add(bad), std::invalid_argument) << bad;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <sstream>
@@ -32,6 +33,22 @@ int64_t number(const std::string &key, const std::string &text, int64_t low, int
     if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high)
         throw std::invalid_argument("bad value for " + key + ": '" + text + "'");
     return value;
+}
+
+// "0F00": bytes in the order they go on the wire, two hex digits each.
+Bytes hexData(const std::string &text)
+{
+    const auto bad = [&] { return std::invalid_argument("bad value for data: '" + text + "'"); };
+    if (text.empty() || text.size() % 2 != 0)
+        throw bad();
+    Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const std::string pair = text.substr(i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            throw bad();
+        bytes.push_back(static_cast<uint8_t>(std::stoul(pair, nullptr, 16)));
+    }
+    return bytes;
 }
 
 void recheck(Bytes &frame)
@@ -66,6 +83,8 @@ int FaultRules::add(const std::string &text)
                 rule.sub = static_cast<uint8_t>(number(key, value.substr(dot + 1), 0, 255));
         } else if (key == "blk") {
             rule.blk = static_cast<uint8_t>(number(key, value, 0, 255));
+        } else if (key == "data") {
+            rule.data = hexData(value);
         } else if (key == "nth") {
             rule.nth = static_cast<int>(number(key, value, 1, 1000000));
         } else if (key == "count") {
@@ -120,6 +139,8 @@ std::vector<const FaultRule *> FaultRules::match(const Telegram &request)
         if (rule.object && (!request.hasIndex() || *rule.object != request.index))
             continue;
         if (rule.sub && *rule.sub != request.sub)
+            continue;
+        if (rule.data && ((request.blk & 3) != BlkSdoWrite || request.data != *rule.data))
             continue;
         ++rule.seen;
         if (rule.seen < rule.nth || (rule.count > 0 && rule.applied >= rule.count))

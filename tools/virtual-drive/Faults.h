@@ -14,13 +14,16 @@ enum class FaultKind { Drop, Delay, Truncate, Duplicate, BadCheck, BadStart, Bad
 
 // One way of misbehaving and the requests it applies to. A rule sees every
 // request for this node that passes its filters; from the nth of them on it
-// applies `count` times (0 = always), each time with its probability.
+// applies `count` times (0 = always), each time with its probability. `data`
+// singles out one value written: a test that withholds the answer to one
+// write must not depend on how often an earlier step was resent.
 struct FaultRule {
     int id = 0;
     FaultKind kind = FaultKind::Drop;
     std::optional<uint16_t> object;
     std::optional<uint8_t> sub;
     std::optional<uint8_t> blk;
+    std::optional<Bytes> data; // an SDO write's data, as on the wire
     int nth = 1;
     int count = 0;
     double probability = 1.0;
