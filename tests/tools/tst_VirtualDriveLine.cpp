@@ -355,6 +355,115 @@ TEST_F(VirtualDriveLine, NodeAddressChangesAfterItsAcknowledgement)
     EXPECT_TRUE(drive_->command("state").endsWith("node 5 baud 9600"));
 }
 
+// A drive carries out a write it received, then answers; what becomes of the
+// answer on the line changes nothing. Only an abort stands in for the write.
+TEST_F(VirtualDriveLine, ANodeAddressHoldsWhateverBecomesOfItsAcknowledgement)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    const Bytes writeP200 = frame({0x81, 0x02, 0xC8, 0x20, 0x00, 0x05, 0x00});
+    const Bytes ack = frame({0x81, 0x12, 0xC8, 0x20, 0x00});
+    const Bytes readAtNode5 = frame({0x85, 0x01, 0xE6, 0x23, 0x00});
+    const Bytes answerAtNode5 = frame({0x85, 0x11, 0xE6, 0x23, 0x00, 0x12, 0x00});
+    struct Row {
+        const char *rule;
+        Bytes expected;
+        bool switches;
+    };
+    const Row rows[] = {
+        {"drop", {}, true},
+        {"silence ms=100", {}, true},
+        {"delay ms=200", ack, true},
+        {"truncate bytes=4", Bytes(ack.begin(), ack.begin() + 4), true},
+        {"abort code=0x08000022", frame({0x81, 0x13, 0xC8, 0x20, 0x00, 0x22, 0x00, 0x00, 0x08}), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.rule);
+        ASSERT_EQ(drive_->command(QStringLiteral("fault add %1 obj=0x20C8").arg(row.rule)).left(3), "ok ");
+        Bytes got = row.expected.empty() ? client.exchange(writeP200, 1, 200)
+                                         : client.exchange(writeP200, row.expected.size());
+        const Bytes more = client.receive(1, 50);
+        got.insert(got.end(), more.begin(), more.end());
+        EXPECT_EQ(got, row.expected);
+        client.receive(1, 100); // past any silence
+        if (row.switches) {
+            EXPECT_EQ(client.exchange(readAtNode5, answerAtNode5.size()), answerAtNode5);
+            EXPECT_TRUE(client.exchange(ReadP998, 1, 150).empty());
+        } else {
+            EXPECT_EQ(client.exchange(ReadP998, AnswerP998.size()), AnswerP998);
+        }
+        EXPECT_TRUE(drive_->command("state").endsWith(row.switches ? "node 5 baud 9600" : "node 1 baud 9600"));
+        EXPECT_EQ(drive_->command("fault clear all"), "ok");
+        EXPECT_EQ(drive_->command("set P200 1"), "ok");
+    }
+
+    // A late acknowledgement leaves at the old node, and until it has, the
+    // drive is still that node: a request behind it is answered first.
+    drive_->command("fault add delay ms=300 obj=0x20C8");
+    Bytes burst = writeP200;
+    burst.insert(burst.end(), ReadP998.begin(), ReadP998.end());
+    Bytes expected = AnswerP998;
+    expected.insert(expected.end(), ack.begin(), ack.end());
+    EXPECT_EQ(client.exchange(burst, expected.size()), expected);
+    EXPECT_EQ(client.exchange(readAtNode5, answerAtNode5.size()), answerAtNode5);
+
+    // A broadcast has no acknowledgement to wait for.
+    EXPECT_TRUE(client.exchange(frame({0x80, 0x02, 0xC8, 0x20, 0x00, 0x07, 0x00}), 1, 150).empty());
+    EXPECT_EQ(client.exchange(frame({0x87, 0x01, 0xE6, 0x23, 0x00}), 10), frame({0x87, 0x11, 0xE6, 0x23, 0x00, 0x12, 0x00}));
+    EXPECT_TRUE(client.exchange(readAtNode5, 1, 150).empty());
+}
+
+// The lost acknowledgement of a new baud code takes its 8 bytes at the old
+// rate before the drive switches, as one that arrives does: a client at the
+// new rate is heard only from then on.
+TEST_F(VirtualDriveLine, ABaudCodeWhoseAcknowledgementIsLostSwitchesWhenItWouldHaveLeft)
+{
+    VirtualDrive::Options options;
+    options.baud = 2400;
+    options.lineTime = true;
+    options.faults = QStringList{"drop obj=0x20C9"};
+    startDrive(options);
+    RawClient client(drive_->devicePath(), 2400);
+    QElapsedTimer clock;
+    clock.start();
+    client.send(frame({0x81, 0x02, 0xC9, 0x20, 0x00, 0x04, 0x00}));
+    // The client's UART keeps its rate until the drive has taken in the write.
+    while (!drive_->logText().contains("rx 02 08 81 02 C9") && clock.elapsed() < 2000)
+        client.receive(1, 2);
+    client.setBaud(38400);
+    Bytes answer;
+    while (answer.empty() && clock.elapsed() < 2000)
+        answer = client.exchange(ReadP998, AnswerP998.size(), 10);
+    const qint64 answeredMs = clock.elapsed();
+    EXPECT_EQ(answer, AnswerP998);
+    // 10 request bytes and 8 lost answer bytes at 11 bits each: 18 * 11 / 2400 s.
+    EXPECT_GE(answeredMs, 82);
+    EXPECT_TRUE(drive_->command("state").endsWith("node 1 baud 38400"));
+    client.setBaud(2400);
+    EXPECT_TRUE(client.exchange(ReadP998, 1, 200).empty());
+}
+
+// The answer to one controlword value is lost, whatever steps were resent
+// before it; the drive takes the word all the same. An abort refuses it.
+TEST_F(VirtualDriveLine, ALostStartWordIsTakenAndAnAbortedOneIsNot)
+{
+    startDrive();
+    RawClient client(drive_->devicePath());
+    ASSERT_TRUE(client.write(0x2000 + 22, 0, 3, 2)); // remote
+    ASSERT_EQ(drive_->command("fault add drop obj=0x6040.0 data=0F00 count=1").left(3), "ok ");
+    for (uint16_t word : {0x06, 0x07, 0x06, 0x07}) // steps resent
+        ASSERT_TRUE(client.write(0x6040, 0, word, 2)) << word;
+    EXPECT_TRUE(client.exchange(writeRequest(0x6040, 0, 0x0F, 2), 1, 200).empty());
+    EXPECT_TRUE(drive_->command("state").contains(" operation enabled "));
+    EXPECT_TRUE(client.write(0x6040, 0, 0x0F, 2)); // only the first is lost
+
+    ASSERT_TRUE(client.write(0x6040, 0, 0x07, 2));
+    ASSERT_EQ(drive_->command("fault add abort obj=0x6040.0 data=0f00 code=0x08000022").left(3), "ok ");
+    EXPECT_EQ(client.transact(writeRequest(0x6040, 0, 0x0F, 2)),
+              frame({0x81, 0x13, 0x40, 0x60, 0x00, 0x22, 0x00, 0x00, 0x08}));
+    EXPECT_TRUE(drive_->command("state").contains(" switched on "));
+}
+
 TEST_F(VirtualDriveLine, LineTimePacesAndAnotherBaudIsNoise)
 {
     VirtualDrive::Options options;

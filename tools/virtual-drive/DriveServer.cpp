@@ -296,10 +296,16 @@ void DriveServer::handleRequest(const Telegram &request)
         log("   address without bit 7: not a request for a drive");
         return;
     }
+    // Only the request that asked for a new node or rate waits for its
+    // acknowledgement; one asked for earlier keeps waiting for its own.
+    const bool linkWasPending = drive_.hasPendingLink();
     if (request.node() == 0) {
         ++stats_.broadcast;
         drive_.handle(request, now);
         log("   broadcast: executed, no answer");
+        // No acknowledgement to wait for.
+        if (drive_.hasPendingLink() && !linkWasPending)
+            switchLink();
         return;
     }
     if (request.node() != drive_.node()) {
@@ -308,9 +314,11 @@ void DriveServer::handleRequest(const Telegram &request)
         return;
     }
     const std::vector<const FaultRule *> rules = faults_.match(request);
+    const auto ruleOf = [&](FaultKind kind) {
+        return std::find_if(rules.begin(), rules.end(), [kind](const FaultRule *r) { return r->kind == kind; });
+    };
     Telegram answer;
-    const auto abortRule = std::find_if(rules.begin(), rules.end(),
-                                        [](const FaultRule *r) { return r->kind == FaultKind::Abort; });
+    const auto abortRule = ruleOf(FaultKind::Abort);
     if (abortRule != rules.end()) {
         answer.adr = static_cast<uint8_t>(0x80 | drive_.node());
         answer.blk = BlkTestBit | BlkError;
@@ -320,6 +328,8 @@ void DriveServer::handleRequest(const Telegram &request)
         answer.data = {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code >> 16),
                        static_cast<uint8_t>(code >> 24)};
     } else {
+        // The drive carries out what it received whatever becomes of its
+        // answer on the line.
         answer = drive_.handle(request, now);
     }
     int64_t silence = 0;
@@ -329,27 +339,42 @@ void DriveServer::handleRequest(const Telegram &request)
         applied += " [fault " + std::to_string(rule->id) + ": " + rule->text + "]";
     if (silence > 0)
         silentUntilMs_ = now + silence;
+    std::vector<Pending> output;
     if (chunks.empty()) {
-        log("   answer withheld: " + describe(answer) + applied);
+        const bool silenced = ruleOf(FaultKind::Silence) != rules.end();
+        log((silenced ? "   answer withheld: " : "   answer lost on the line: ") + describe(answer) + applied);
+        if (!silenced)
+            output.push_back(Pending{arrivalNs_, encode(answer), true});
     } else {
         ++stats_.answers;
-        const int64_t base = arrivalNs_;
         for (const Chunk &chunk : chunks) {
             log("tx " + hex(chunk.bytes) + " | " + describe(answer) + (chunk.offsetMs ? " +" + std::to_string(chunk.offsetMs) + " ms" : "") + applied);
-            queueOutput(base + chunk.offsetMs * 1000000, chunk.bytes);
+            output.push_back(Pending{arrivalNs_ + chunk.offsetMs * 1000000, chunk.bytes});
         }
     }
-    if (drive_.hasPendingLink())
-        linkChangePending_ = true;
+    if (drive_.hasPendingLink() && !linkWasPending) {
+        if (output.empty())
+            switchLink();
+        else
+            output.back().switchesLink = true;
+    }
+    for (Pending &pending : output)
+        queueOutput(std::move(pending));
     scheduleOutput();
 }
 
-void DriveServer::queueOutput(int64_t dueNs, Bytes bytes)
+void DriveServer::queueOutput(Pending pending)
 {
     auto it = output_.begin();
-    while (it != output_.end() && it->dueNs <= dueNs)
+    while (it != output_.end() && it->dueNs <= pending.dueNs)
         ++it;
-    output_.insert(it, Pending{dueNs, std::move(bytes)});
+    output_.insert(it, std::move(pending));
+}
+
+void DriveServer::switchLink()
+{
+    drive_.applyPendingLink();
+    log("   now node " + std::to_string(drive_.node()) + " at " + std::to_string(BaudRates[drive_.baudCode()]) + " baud");
 }
 
 void DriveServer::scheduleOutput()
@@ -366,34 +391,35 @@ void DriveServer::onOutputDue()
         if (!options_.lineTime) {
             if (front.dueNs > now)
                 break;
-            writeMaster(front.bytes);
-            output_.pop_front();
-            continue;
+            if (!front.lost)
+                writeMaster(front.bytes);
+            front.bytes.clear();
+        } else if (!front.bytes.empty()) {
+            // Each byte reaches the other side when its last bit has crossed
+            // the line; the next starts where it ended, so late wake-ups never
+            // add up.
+            const int64_t end = std::max(front.dueNs, outputLineFreeNs_) + byteNs();
+            if (end > now)
+                break;
+            if (!front.lost)
+                writeMaster(Bytes{front.bytes.front()});
+            outputLineFreeNs_ = end;
+            front.bytes.erase(front.bytes.begin());
         }
-        // Each byte reaches the other side when its last bit has crossed the
-        // line; the next starts where it ended, so late wake-ups never add up.
-        const int64_t end = std::max(front.dueNs, outputLineFreeNs_) + byteNs();
-        if (end > now)
-            break;
-        writeMaster(Bytes{front.bytes.front()});
-        outputLineFreeNs_ = end;
-        front.bytes.erase(front.bytes.begin());
-        if (front.bytes.empty())
+        if (front.bytes.empty()) {
+            const bool switches = front.switchesLink;
             output_.pop_front();
+            if (switches)
+                switchLink();
+        }
     }
-    if (!output_.empty()) {
-        const Pending &front = output_.front();
-        const int64_t due = options_.lineTime ? std::max(front.dueNs, outputLineFreeNs_) + byteNs() : front.dueNs;
-        outputTimer_.start(due - now);
+    if (output_.empty()) {
+        outputTimer_.stop();
         return;
     }
-    outputTimer_.stop();
-    if (linkChangePending_) {
-        linkChangePending_ = false;
-        drive_.applyPendingLink();
-        log("   now node " + std::to_string(drive_.node()) + " at " + std::to_string(BaudRates[drive_.baudCode()])
-            + " baud");
-    }
+    const Pending &front = output_.front();
+    const int64_t due = options_.lineTime ? std::max(front.dueNs, outputLineFreeNs_) + byteNs() : front.dueNs;
+    outputTimer_.start(due - now);
 }
 
 void DriveServer::writeMaster(const Bytes &bytes)

@@ -52,6 +52,12 @@ private:
     struct Pending {
         int64_t dueNs;
         Bytes bytes;
+        // Sent but lost on the line: it keeps the drive's line busy for its
+        // bytes, and none of them arrives.
+        bool lost = false;
+        // The acknowledgement of a new node or rate: the drive takes them up
+        // once its last byte has left.
+        bool switchesLink = false;
     };
 
     void onMasterReadable();
@@ -68,7 +74,8 @@ private:
     void receive(const Bytes &bytes);
     void processFrames();
     void handleRequest(const Telegram &request);
-    void queueOutput(int64_t dueNs, Bytes bytes);
+    void queueOutput(Pending pending);
+    void switchLink();
     void scheduleOutput();
     void writeMaster(const Bytes &bytes);
     void log(const std::string &text);
@@ -100,7 +107,6 @@ private:
     int64_t arrivalNs_ = 0;
     int64_t outputLineFreeNs_ = 0;
     int64_t silentUntilMs_ = 0;
-    bool linkChangePending_ = false;
 
     struct Stats {
         long frames = 0;
