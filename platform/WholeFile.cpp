@@ -75,12 +75,13 @@ public:
         return 0;
     }
 
-    // Some file systems (NFS) report a failed write only here.
-    int Close()
+    // The descriptor is gone after the call whatever it gives, so a failed
+    // close leaves nothing for the destructor but the file's removal.
+    int Close(const FileSystemCalls &calls)
     {
         const int fd = m_fd;
         m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
+        return calls.Close(fd);
     }
 
     void Keep() { m_kept = true; }
@@ -97,6 +98,11 @@ private:
 int FileSystemCalls::Sync(int fd) const
 {
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int FileSystemCalls::Close(int fd) const
+{
+    return ::close(fd) == 0 ? 0 : errno;
 }
 
 int FileSystemCalls::Rename(const QString &from, const QString &to) const
@@ -128,7 +134,8 @@ std::optional<RuntimeError> Write(const QString &path, const QByteArray &content
     // Some file systems report a full disk only when the data reach it.
     if (const int error = calls.Sync(temp.Handle()))
         return failure(ErrNo::DeviceIO, path, qt_error_string(error));
-    if (const int error = temp.Close())
+    // Some file systems (NFS) report a failed write only here.
+    if (const int error = temp.Close(calls))
         return failure(ErrNo::DeviceIO, path, qt_error_string(error));
     if (const int error = calls.Rename(temp.Name(), target))
         return failure(ErrNo::DeviceIO, path, qt_error_string(error));

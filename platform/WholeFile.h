@@ -14,15 +14,19 @@
 // empty or cut settings, parameter or list file behind.
 namespace WholeFile {
 
-// The two calls that decide whether the written bytes take the old file's
-// place, and that fail only on a sick disk or file system: the flush of the
-// temporary file to the disk and its rename over the target. Each gives 0 or
-// the errno it failed with. These are the system's; a test hands the writer
-// its own to make one of them fail.
+// The calls that decide whether the written bytes take the old file's place,
+// and that fail only on a sick disk or file system: the flush of the
+// temporary file to the disk, its close (where NFS, or a full disk that
+// allocates late, reports a write that did not land) and its rename over the
+// target. Each gives 0 or the errno it failed with. Close releases the
+// descriptor whatever it gives, as close(2) does on Linux, so a failed close
+// is never repeated. These are the system's; a test hands the writer its own
+// to make one of them fail.
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
     virtual int Sync(int fd) const;
+    virtual int Close(int fd) const;
     virtual int Rename(const QString &from, const QString &to) const;
 };
 

@@ -33,6 +33,7 @@
 #include "services/windows/WindowHelpers.h"
 #include "shell/clsWindowPlacement.h"
 #include "shell/ConfigWindowTable.h"
+#include "shell/DefaultSetLayout.h"
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
 #include "shell/frmPassword.h"
@@ -47,6 +48,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
@@ -622,38 +624,34 @@ QMdiSubWindow *shownFrame(const QString &name)
     return frame != nullptr && !frame->isHidden() && frame->widget() != nullptr ? frame : nullptr;
 }
 
-// The default set: the parameter list, shown last and so on top, widens to
-// its columns and then moves left to stay inside the main window, where at
-// the main window's first size it lies over the terminal and the display
-// beside it. It moves down until their title bars and a title bar's height
-// of their contents show, and keeps its bottom edge, so that the window
-// below it keeps its title bar too. A list that would fall below its
-// smallest size stays where it is.
-void UncoverTheDefaultSet(const QStringList &names)
+// The default set, placed from the sizes its windows took once shown: the
+// list has widened to its columns by then, and every text is set in the
+// language in use.
+void ArrangeTheDefaultSet(const QStringList &names)
 {
-    QMdiSubWindow *list = shownFrame(names.last());
-    if (list == nullptr)
+    QMdiSubWindow *display = shownFrame(names.at(0));
+    QMdiSubWindow *terminal = shownFrame(names.at(1));
+    QMdiSubWindow *scheme = shownFrame(names.at(2));
+    QMdiSubWindow *list = shownFrame(names.at(3));
+    if (display == nullptr || terminal == nullptr || scheme == nullptr || list == nullptr)
         return;
-    const QRect placed = list->geometry();
-    int top = placed.top();
-    int bottom = placed.bottom();
-    for (const QString &name : names.mid(0, names.size() - 1)) {
-        const QMdiSubWindow *other = shownFrame(name);
-        if (other == nullptr)
-            continue;
-        const QRect frame = other->geometry();
-        if (frame.right() < placed.left() || frame.left() > placed.right())
-            continue;
-        const int titleBar = other->widget()->geometry().top();
-        if (frame.top() <= placed.top())
-            top = qMax(top, frame.top() + 2 * titleBar);
-        else
-            bottom = qMin(bottom, frame.top() - 1);
-    }
-    const int height = bottom - top + 1;
-    if (height < list->minimumSizeHint().height())
-        return;
-    list->setGeometry(placed.left(), top, placed.width(), height);
+    const QWidget *contents = list->widget();
+    const QSize decoration = list->size() - contents->size();
+    DefaultSetLayout::Sizes sizes;
+    sizes.display = display->size();
+    sizes.terminal = terminal->size();
+    sizes.scheme = scheme->size();
+    sizes.list = list->size();
+    sizes.listLeast = (contents->minimumSizeHint().expandedTo(contents->minimumSize()) + decoration)
+                          .expandedTo(list->minimumSizeHint());
+    const DefaultSetLayout::Placement placed = DefaultSetLayout::Arrange(list->mdiArea()->contentsRect().size(), sizes);
+    display->setGeometry(placed.display);
+    terminal->setGeometry(placed.terminal);
+    scheme->setGeometry(placed.scheme);
+    list->setGeometry(placed.list);
+    // Where the area is too low for it below the terminal, the scheme rises
+    // under it: the terminal's rows and the list stay above it.
+    scheme->lower();
 }
 
 } // namespace
@@ -674,7 +672,7 @@ void RestoreOnlineWindows()
                                  QStringLiteral("frmCtrlScheme"), QStringLiteral("frmParamList")};
     for (const QString &name : defaultSet)
         gOnlineWindows.Item(name)->ShowForm();
-    UncoverTheDefaultSet(defaultSet);
+    ArrangeTheDefaultSet(defaultSet);
 }
 
 void LanguageChanged()

@@ -100,8 +100,8 @@ bool IdentifyDrive(bool force);
 
 // Shows the online windows that were open at the last exit ("_Visible"
 // keys), or the display, terminal, control-scheme and parameter-list windows
-// when none was; the list, widened to its columns, then leaves the others'
-// title bars in view.
+// when none was, arranged from their sizes so that the display and the
+// terminal show whole beside each other.
 void RestoreOnlineWindows();
 
 // Lets the user choose the language again and brings the parameter texts,

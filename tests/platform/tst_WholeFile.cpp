@@ -19,6 +19,13 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A failed save that leaves its temporary file open, once per save, runs the
+// program out of descriptors after a long session.
+qsizetype openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
 class WholeFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,13 +43,20 @@ protected:
     const QByteArray old = "1\t500\tAcceleration Time\r\n29\t-120\tActual Speed\r\n";
 };
 
-// The system's calls, but for the one a sick disk fails.
+// The system's calls, but for the one a sick disk fails. A failed close
+// still releases the descriptor, as close(2) does.
 class FailingCalls : public WholeFile::FileSystemCalls {
 public:
     int syncError = 0;
+    int closeError = 0;
     int renameError = 0;
 
     int Sync(int fd) const override { return syncError != 0 ? syncError : FileSystemCalls::Sync(fd); }
+    int Close(int fd) const override
+    {
+        const int error = FileSystemCalls::Close(fd);
+        return closeError != 0 ? closeError : error;
+    }
     int Rename(const QString &from, const QString &to) const override
     {
         return renameError != 0 ? renameError : FileSystemCalls::Rename(from, to);
@@ -66,14 +80,18 @@ TEST_F(WholeFileTest, AWriteBeyondAFullDiskKeepsTheOldFileByteForByte)
 {
     for (const qsizetype size : {qsizetype(200), qsizetype(1) << 20}) {
         const int result = runWithFileSizeLimit(64, [&] {
+            const qsizetype descriptors = openDescriptors();
             const std::optional<RuntimeError> error = WholeFile::Write(path, QByteArray(size, 'x'));
             if (!error)
                 return 1;
             if (error->number() != ErrNo::DeviceIO || !error->text().startsWith(path + QStringLiteral(": ")))
                 return 2;
+            if (openDescriptors() != descriptors)
+                return 3;
             return 0;
         });
-        EXPECT_EQ(result, 0) << size << " bytes: 1 reported written, 2 another error, -1 the child died";
+        EXPECT_EQ(result, 0) << size
+                             << " bytes: 1 reported written, 2 another error, 3 a descriptor left open, -1 the child died";
         EXPECT_TRUE(readAll(path) == old) << size << " bytes: the old file was replaced";
         EXPECT_EQ(files(), QStringList{QStringLiteral("set.txt")}) << "the temporary file is removed";
     }
@@ -81,27 +99,29 @@ TEST_F(WholeFileTest, AWriteBeyondAFullDiskKeepsTheOldFileByteForByte)
 
 // Every byte written, and still the file must not count as saved: the disk
 // did not take the data, or the new file could not take the old one's place.
-TEST_F(WholeFileTest, AFailedFlushToTheDiskOrRenameIsReportedAndKeepsTheOldFile)
+TEST_F(WholeFileTest, AFailedFlushCloseOrRenameIsReportedAndKeepsTheOldFile)
 {
     const struct {
         const char *what;
-        int syncError;
-        int renameError;
+        int FailingCalls::*call;
+        int error;
     } cases[] = {
-        {"the flush to the disk", EIO, 0},
-        {"the rename", 0, EXDEV},
+        {"the flush to the disk", &FailingCalls::syncError, EIO},
+        {"the close, where a full disk that allocates late reports the lost write", &FailingCalls::closeError, ENOSPC},
+        {"the rename", &FailingCalls::renameError, EXDEV},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         FailingCalls calls;
-        calls.syncError = c.syncError;
-        calls.renameError = c.renameError;
+        calls.*c.call = c.error;
+        const qsizetype descriptors = openDescriptors();
         const std::optional<RuntimeError> error = WholeFile::Write(path, "new", calls);
         ASSERT_TRUE(error.has_value()) << "taken as written";
         EXPECT_EQ(error->number(), ErrNo::DeviceIO);
-        EXPECT_EQ(error->text(), path + QStringLiteral(": ") + qt_error_string(c.syncError + c.renameError));
+        EXPECT_EQ(error->text(), path + QStringLiteral(": ") + qt_error_string(c.error));
         EXPECT_TRUE(readAll(path) == old);
         EXPECT_EQ(files(), QStringList{QStringLiteral("set.txt")}) << "the temporary file is removed";
+        EXPECT_EQ(openDescriptors(), descriptors) << "the temporary file is left open";
 
         const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
         EXPECT_TRUE(WholeFile::Write(fresh, "new", calls).has_value());

@@ -1,5 +1,6 @@
 // The start procedure, the connection to a drive, the upload of every
 // parameter value and the exit, against the virtual drive.
+#include "DefaultSetView.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
@@ -263,6 +265,34 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
     EXPECT_EQ(percents.last(), 100);
     EXPECT_TRUE(main->findChild<frmProgress *>()->isHidden());
 }
+
+// A new user's first start at the main window's first size, in either
+// language: the default windows show every button, the display whole with
+// its keys and the terminal with all its rows, over a list filled by the
+// upload.
+class FirstStartDrive : public StartupDrive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstStartDrive, TheDefaultWindowsCoverNoButtonTheDisplayOrTheTerminalRows)
+{
+    useLanguage(GetParam());
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+
+    modMain::Main();
+    // The area shows or drops its scroll bars once control is back in the event loop.
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(gOnline);
+    EXPECT_EQ(DriveLink::shownOnlineWindows(), (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
+    const QStringList hidden = DefaultSetView::hiddenParts(main->mdiArea());
+    EXPECT_TRUE(hidden.isEmpty()) << "covered or cut off: " << hidden.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstStartDrive, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == 2 ? "German" : "English");
+                         });
 
 TEST_F(StartupDrive, StartUpListsTheSampleMotorFilesInBothMotorFileMenus)
 {

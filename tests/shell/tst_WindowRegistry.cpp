@@ -1,3 +1,4 @@
+#include "DefaultSetView.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -102,11 +103,12 @@ TEST_F(WindowRegistryTest, OnlineWindowsLoadHiddenAtTheirSavedPlaces)
     EXPECT_EQ(gOnlineWindows.Item(QStringLiteral("frmRw"))->Left(), 2310);
 }
 
-// A first start at the main window's first size: the parameter list, widened
-// to the columns of a loaded set, must leave every other window of the
-// default set its title bar and some of its contents, in either language;
-// the display, terminal and control scheme keep their default places.
-TEST_F(WindowRegistryTest, TheDefaultSetLeavesEveryWindowItsTitleBarAtAFirstStart)
+// A first start at the main window's first size, in either language: the
+// parameter list, widened to the columns of a loaded set, covers no button
+// of any window of the default set and leaves none of them outside the
+// area's view; the display shows whole, keys and all, and the terminal
+// shows all its rows.
+TEST_F(WindowRegistryTest, TheDefaultSetShowsEveryButtonTheDisplayAndTheTerminalRowsAtAFirstStart)
 {
     for (int language : {1, 2}) {
         SCOPED_TRACE(language == 1 ? "English" : "German");
@@ -122,36 +124,20 @@ TEST_F(WindowRegistryTest, TheDefaultSetLeavesEveryWindowItsTitleBarAtAFirstStar
         main->show();
         modMain::GatherOnlineWindows();
         modMain::RestoreOnlineWindows();
+        // The area shows or drops its scroll bars once control is back in the event loop.
+        QCoreApplication::processEvents();
 
-        const QList<QMdiSubWindow *> stack = main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
         QStringList shown;
-        for (const QMdiSubWindow *frame : stack) {
-            if (frame->isHidden())
-                continue;
-            shown.append(frame->widget()->objectName());
-            const QRect title(frame->x(), frame->y(), frame->width(), frame->widget()->geometry().top());
-            QRegion contents(frame->widget()->geometry().translated(frame->pos()));
-            for (const QMdiSubWindow *above : stack.mid(stack.indexOf(frame) + 1)) {
-                if (above->isHidden())
-                    continue;
-                EXPECT_FALSE(above->geometry().intersects(title))
-                    << above->widget()->objectName().toStdString() << " covers the title bar of "
-                    << frame->widget()->objectName().toStdString();
-                contents -= above->geometry();
-            }
-            EXPECT_FALSE(contents.isEmpty()) << frame->widget()->objectName().toStdString();
+        for (const QMdiSubWindow *frame : main->mdiArea()->subWindowList()) {
+            if (!frame->isHidden())
+                shown.append(frame->widget()->objectName());
         }
         shown.sort();
         EXPECT_EQ(shown, QStringList({"frmCtrlScheme", "frmDisplay", "frmParamList", "frmTerminal"}));
-        const struct {
-            const char *name;
-            int left;
-            int top;
-        } places[] = {{"frmDisplay", 0, 0}, {"frmTerminal", 4215, 0}, {"frmCtrlScheme", 0, 4950}};
-        for (const auto &place : places) {
-            const OnlineWindow *window = gOnlineWindows.Item(QLatin1String(place.name));
-            EXPECT_EQ(QPoint(window->Left(), window->Top()), QPoint(place.left, place.top)) << place.name;
-        }
+        const QStringList hidden = DefaultSetView::hiddenParts(main->mdiArea());
+        EXPECT_TRUE(hidden.isEmpty()) << "covered or cut off: " << hidden.join(QStringLiteral(", ")).toStdString();
+        const QWidget *terminal = gOnlineWindows.Item(QStringLiteral("frmTerminal"));
+        EXPECT_GE(terminal->height(), terminal->findChild<QWidget *>(QStringLiteral("imgClampOrvel"))->height());
         gOnlineWindows.Clear();
         runDeletions();
     }
