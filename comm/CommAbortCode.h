@@ -10,10 +10,15 @@ namespace CommAbortCode {
 inline constexpr int32_t General = 0x08000000;
 // A blocking call is refused: port closed or another transfer pending.
 inline constexpr int32_t NotReady = 0x08000020;
-// A request that never reached the drive because a user's command, a closed
-// start screen or the program's end took it back (or, for a step before a
-// start, ended it after its attempt): nobody is told of it.
-inline constexpr int32_t TakenBack = 0x08000021;
+// The engine's own codes for a request a user's command or a cancelled
+// start ended; they lie apart from the drive's abort codes (CiA 301 has
+// 0x08000021 and 0x08000022), so a drive's refusal is never taken for one.
+// TakenBack: a step or word of a cancelled start, or a call the program's end
+// stopped; nobody is told of it.
+inline constexpr int32_t TakenBack = static_cast<int32_t>(0xF6010021u);
+// NotSent: a write asked before a user's command, still queued when the
+// command was given: it never went out, so the drive holds what it held.
+inline constexpr int32_t NotSent = static_cast<int32_t>(0xF6010022u);
 inline constexpr int32_t NoTestBit = 0x05030000;
 // No valid answer within all retries.
 inline constexpr int32_t TimedOut = 0x05040000;

@@ -8,22 +8,30 @@
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
-StartSequence::StartSequence()
-    : m_begun(modCANobjects::StartEpoch()), m_commands(modCANobjects::UserCommands())
+StartSequence::StartSequence() : m_comm(gRS232), m_commands(modCANobjects::UserCommands())
 {
+    if (gRS232)
+        m_begun = gRS232->objTLComm().BeginStart();
+}
+
+StartSequence::~StartSequence()
+{
+    if (const std::shared_ptr<clsRS232> comm = m_comm.lock())
+        comm->objTLComm().EndStart(m_begun);
 }
 
 bool StartSequence::Cancelled() const
 {
-    return modCANobjects::StartEpoch() != m_begun || gTerminating || !gRS232;
+    const std::shared_ptr<clsRS232> comm = m_comm.lock();
+    return !comm || comm != gRS232 || comm->objTLComm().StartEpoch() != m_begun || gTerminating;
 }
 
 bool StartSequence::Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const
 {
     if (Cancelled())
         return false;
-    gRS232->MarkNextCall(clsTLComm::Call::StartStep);
-    return gRS232->WriteValue(object, subIndex, value, length) && !Cancelled();
+    return gRS232->WriteValue(object, subIndex, value, length, false, nullptr, Caller::StartStep(m_begun))
+        && !Cancelled();
 }
 
 bool StartSequence::Read(int16_t object, int16_t subIndex, int32_t &value) const
@@ -31,8 +39,7 @@ bool StartSequence::Read(int16_t object, int16_t subIndex, int32_t &value) const
     if (Cancelled())
         return false;
     int16_t length = 0;
-    gRS232->MarkNextCall(clsTLComm::Call::StartStep);
-    return gRS232->ReadValue(object, subIndex, value, length) && !Cancelled();
+    return gRS232->ReadValue(object, subIndex, value, length, false, Caller::StartStep(m_begun)) && !Cancelled();
 }
 
 bool StartSequence::Wait(int32_t ms) const
@@ -50,14 +57,13 @@ bool StartSequence::Send(int32_t controlword)
     // Held by the call for as long as it runs: the program may end meanwhile.
     const std::shared_ptr<clsRS232> comm = gRS232;
     bool unanswered = false;
-    comm->MarkNextCall(clsTLComm::Call::StartWord);
     // A Stop pressed while the word waited for its answer went out right
     // after it; the sequence then ends here.
-    if (comm->WriteValue(DriveObject::Controlword, 0, controlword, 2, true, &unanswered)) {
+    if (comm->WriteValue(DriveObject::Controlword, 0, controlword, 2, true, &unanswered, Caller::StartWord(m_begun))) {
         m_started = true;
         return !Cancelled();
     }
-    if (!unanswered && (comm->DeviceLost() || Cancelled()))
+    if (gTerminating || (!unanswered && (comm->DeviceLost() || Cancelled())))
         return false;
     QString text = clsRS232::WriteFailureText(DriveObject::Controlword, 0, controlword, 2);
     int icon = 0;
@@ -65,12 +71,15 @@ bool StartSequence::Send(int32_t controlword)
         text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     if (unanswered || m_started) {
         icon = Mb::Exclamation;
-        if (modCANobjects::UserCommands() != m_commands) {
+        const std::optional<bool> ownStop = modCANobjects::OwnStopOfStart(m_begun);
+        if (!ownStop && modCANobjects::UserCommands() != m_commands) {
             // The user's own command went out right after the word.
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedYourCommandFollowed);
         } else {
-            const bool stopped = gRS232 && !gTerminating
-                && gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::SwitchOn, 2, true);
+            // The program's own Stop: sent when the start was ended by
+            // something that stops nothing (its screen closed, Set Mode), or
+            // now.
+            const bool stopped = ownStop ? *ownStop : modCANobjects::StopStartedDrive(true);
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
         }
     }

@@ -3,6 +3,9 @@
 #include "comm/modCANobjects.h"
 
 #include <cstdint>
+#include <memory>
+
+class clsRS232;
 
 // One start of the motor from a remote screen: the steps before the start
 // command and the start and enable controlwords themselves. A user command
@@ -11,10 +14,14 @@
 // it: no start or enable word goes out after either, and the engine takes
 // back a step or word still queued. Each step returns False when the
 // sequence must end; the user has then been told what failed, unless the
-// start was cancelled.
+// start was cancelled. The engine counts the starts (its start epoch) and
+// knows whether this one has sent a word.
 class StartSequence : public modCANobjects::StartSteps {
 public:
     StartSequence();
+    ~StartSequence() override;
+    StartSequence(const StartSequence &) = delete;
+    StartSequence &operator=(const StartSequence &) = delete;
 
     // The start was cancelled since the sequence began, or the program is
     // ending.
@@ -30,11 +37,13 @@ public:
     // be running (it did not answer the word, so it may have carried it out,
     // or an earlier word of the sequence started it) it is stopped at once,
     // by the user's own command when one cancelled the start, else by a Stop
-    // sent here, and the user is told that the drive may have started.
+    // of the program's own, and the user is told that the drive may have
+    // started.
     bool Send(int32_t controlword);
 
 private:
-    uint32_t m_begun;
-    uint32_t m_commands;
+    std::weak_ptr<clsRS232> m_comm;
+    uint32_t m_begun = 0;
+    uint32_t m_commands = 0;
     bool m_started = false;
 };

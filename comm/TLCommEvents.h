@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/clsTelegrDataV2.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -29,11 +31,12 @@ public:
     // it) failed or vanished; the engine has stopped the link, link state 0
     // came before. A user that needs no word of it keeps this default.
     virtual void Event_DeviceLost(const QString & /*Device*/) {}
-    // The line was held for a user's command (clsTLComm::HoldLine) and the
-    // waiting call's attempt has ended without an answer: the engine takes
-    // new requests now, and the command may run. The waiting call goes on
-    // when this returns.
-    virtual void Event_LineFree() {}
+    // A write ended, answered (acknowledged) or unanswered (it went out and
+    // no valid answer came: the drive may have carried it out). Called
+    // before anything else goes out, so that a write that changes the line
+    // (a new node address or baud rate) is followed before the next
+    // telegram. A refused or cancelled write is not reported.
+    virtual void Event_WriteEnded(const clsTelegrDataV2 & /*request*/, bool /*answered*/) {}
     // Telegram interface (level 2): every accepted answer.
     virtual void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                         const QByteArray &bServData, int16_t iSDLength,

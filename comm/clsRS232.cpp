@@ -209,52 +209,95 @@ void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const 
 {
 }
 
-void clsRS232::Event_LineFree()
+void clsRS232::Event_WriteEnded(const clsTelegrDataV2 &request, bool answered)
 {
-    RunHeldCommands();
+    if (request.SubIndex != 0)
+        return;
+    const int32_t value =
+        clsTLComm::StrToLong(request.SdoData, static_cast<int16_t>(std::min<qsizetype>(request.SdoData.size(), 4)));
+    if (request.ObjIdx == uint16_t(DriveObject::NodeAddress)) {
+        // The drive answers only at 1 to 127; another address was refused.
+        if (value < 1 || value > 127 || value == gNodeAdr)
+            return;
+        gNodeAdr = value;
+    } else if (request.ObjIdx == uint16_t(DriveObject::BaudCode)) {
+        // The drive keeps its line rate in P201; a code it does not know
+        // (beyond 0 to 4) it refuses.
+        if (value < 0 || value > 4 || value == modParamSet::BaudToCode(gBaudrate))
+            return;
+        gBaudrate = modParamSet::CodeToBaud(static_cast<int16_t>(value));
+        m_objTLComm->setBaudRate(gBaudrate);
+    } else {
+        return;
+    }
+    // The link opens again where the drive listens now; everything that
+    // waits for it stays, and the next telegram goes there.
+    m_followed = Followed{static_cast<int16_t>(request.ObjIdx), answered, std::nullopt};
+    try {
+        m_objTLComm->Retune();
+    } catch (const RuntimeError &error) {
+        // The link stopped; the caller reports it once it has returned.
+        m_followed->error = error;
+    }
 }
 
-clsTLComm::Call clsRS232::TakeCallMark()
+bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value)
 {
-    const clsTLComm::Call kind = std::exchange(m_nextCall, clsTLComm::Call::Plain);
-    return kind == clsTLComm::Call::Plain && m_commandDepth > 0 ? clsTLComm::Call::UserCommand : kind;
+    if (!m_followed || m_followed->object != Object)
+        return false;
+    const Followed followed = *std::exchange(m_followed, std::nullopt);
+    if (followed.error) {
+        gOnline = false;
+        modDUtil::ShowError(QStringLiteral("RunComm"), followed.error->number(), followed.error->text());
+        return true;
+    }
+    gOnline = CommOn();
+    if (CommIndicator *indicator = CommIndicator::instance())
+        indicator->SetCaption();
+    if (!followed.answered) {
+        // The drive's own value may be the written one now: shown as such.
+        int32_t value = Value;
+        Route(Object, SubIndex, value, false);
+        const QString text = Object == DriveObject::BaudCode
+            ? modVBLM_RTR::GetText(TextId::DriveDidNotAnswerBaudCode) + QString::number(gBaudrate)
+                + modVBLM_RTR::GetText(TextId::BaudSuffix)
+            : modVBLM_RTR::GetText(TextId::DriveDidNotAnswerNodeAddress) + QString::number(gNodeAdr) + QLatin1Char('.');
+        Prompt::MsgBox(text, Mb::OKOnly | Mb::Exclamation);
+    }
+    return true;
 }
 
-bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet)
+bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet,
+                         const Caller &by)
 {
     // Released inside the wait (the program ends), the object stays until
     // this call has returned.
     const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
     clsTLComm &engine = *m_objTLComm;
-    const clsTLComm::Call kind = TakeCallMark();
-    // A command held for a call whose value is still being passed on goes first.
-    if (kind != clsTLComm::Call::UserCommand)
-        RunHeldCommands();
-    engine.MarkNextCall(kind);
+    // The value goes to the router when the drive gives it: a user's command
+    // given while this call waited may change it before the call returns.
+    const auto route = [Object, SubIndex](const clsTelegrDataV2 &answer) {
+        if (answer.SdoData.size() > 4)
+            return;
+        int32_t value = clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size()));
+        modMain::SignParamValue(value, Object);
+        Route(Object, SubIndex, value, false);
+    };
     bool read = false;
     {
         const ErrorCodesOn codes(engine);
-        try {
-            read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length);
-        } catch (...) {
-            // A command held for this call must not wait for ever.
-            RunHeldCommands();
-            throw;
-        }
+        read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length, by, route);
     }
     if (read) {
         modMain::SignParamValue(Value, Object);
-        Route(Object, SubIndex, Value, false);
-        RunHeldCommands();
         return true;
     }
-    const bool takenBack = Value == CommAbortCode::TakenBack;
+    const bool takenBack = Value == CommAbortCode::TakenBack && !engine.LastCallRefused();
     Value = 0;
     Length = 0;
-    RunHeldCommands();
-    if (m_deviceLost)
-        TellUnreachedCommand();
-    else if (!vQuiet && !takenBack) {
+    if (m_deviceLost) {
+        TellUnreachedCommand(by);
+    } else if (!vQuiet && !takenBack) {
         const QString text = IsParameterText(Object)
             ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(Object - 0x2000)
             : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
@@ -265,10 +308,9 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
 }
 
 bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
-                          bool *unanswered)
+                          bool *unanswered, const Caller &by)
 {
     const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
-    const clsTLComm::Call kind = TakeCallMark();
     CheckObjectIndex(Object);
     if (unanswered != nullptr)
         *unanswered = false;
@@ -276,8 +318,6 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     bool lineLost = false;
     int32_t code = 0;
     try {
-        if (kind != clsTLComm::Call::UserCommand)
-            RunHeldCommands();
         if (FitsLength(Value, Length)) {
             if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
                 const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
@@ -285,30 +325,22 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
                     return false;
             }
-            m_objTLComm->MarkNextCall(kind);
-            ok = WriteToDrive(Object, SubIndex, Value, Length, lineLost, code);
+            m_followed.reset();
+            ok = WriteToDrive(Object, SubIndex, Value, Length, by, lineLost, code);
         }
-        if (ok) {
+        if (ok)
             modMain::SignParamValue(Value, Object);
-            Route(Object, SubIndex, Value, false);
-            if (Object == DriveObject::NodeAddress && Value != gNodeAdr) {
-                RunComm(false);
-                gNodeAdr = Value;
-                gOnline = RunComm(true);
-            }
+        // A new node address or baud rate the drive may have taken has been
+        // followed already: the program talks to the drive there now.
+        if (LineFollowed(Object, SubIndex, Value)) {
+            ok = true;
+            lineLost = false;
         }
-        if (Object == DriveObject::BaudCode)
-            ok = FollowBaudCode(SubIndex, Value, ok, lineLost);
-        // The value is passed on; a command held meanwhile goes next, before
-        // anything is told.
-        RunHeldCommands();
         if (!ok && m_deviceLost)
-            TellUnreachedCommand();
+            TellUnreachedCommand(by);
         else if (!ok && !vQuiet && code != CommAbortCode::TakenBack)
             Prompt::MsgBox(WriteFailureText(Object, SubIndex, Value, Length), Mb::OKOnly);
     } catch (...) {
-        // A command held for this call must not wait for ever.
-        RunHeldCommands();
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
     if (unanswered != nullptr)
@@ -316,45 +348,32 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     return ok;
 }
 
-// lineLost: the drive never answered validly, so it may have taken the
-// value (a baud code it switches to before its answer could be read).
-// Refusals before sending, an abort-code answer from the drive (whatever
-// its code) and a cancelled call do not count.
-bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost,
-                            int32_t &code)
+// lineLost: the write went out and the drive never answered validly, so it
+// may have taken the value. Refusals before sending, an abort-code answer
+// from the drive (whatever its code), a write a user's command kept from
+// going out and a stopped link do not count.
+bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
+                            bool &lineLost, int32_t &code)
 {
     clsTLComm &engine = *m_objTLComm;
     int32_t value = Value;
     int16_t length = Length;
     bool ok = false;
+    // The value goes to the router when the drive takes it: a user's
+    // command given while this call waited may change it before the call
+    // returns.
+    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) {
+        int32_t written = Value;
+        modMain::SignParamValue(written, Object);
+        Route(Object, SubIndex, written, false);
+    };
     {
         const ErrorCodesOn codes(engine);
-        ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length);
+        ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route);
     }
     code = ok ? 0 : value;
-    lineLost = !ok && !engine.LastCallRefused()
-        && (value == CommAbortCode::TimedOut || value == CommAbortCode::BadChecksum
-            || value == CommAbortCode::NoTestBit || (value == CommAbortCode::General && !gAbort));
+    lineLost = !ok && engine.LastCallUnanswered();
     return ok;
-}
-
-// The drive keeps its line rate in P201. The program follows a code it
-// knows (0 to 4) once the drive took it, or when the drive could no longer
-// answer at the old rate; never after the drive refused it.
-bool clsRS232::FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost)
-{
-    if (code == modParamSet::BaudToCode(gBaudrate))
-        return written;
-    if (code < 0 || code > 4 || !(written || lineLost))
-        return written;
-    RunComm(false);
-    gBaudrate = modParamSet::CodeToBaud(static_cast<int16_t>(code));
-    gOnline = RunComm(true);
-    if (!written) {
-        int32_t value = code;
-        Route(DriveObject::BaudCode, SubIndex, value, false);
-    }
-    return true;
 }
 
 QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length)
@@ -371,54 +390,18 @@ QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Val
         + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
 }
 
-void clsRS232::RunCommand(const std::function<void()> &command)
+clsTLComm::CommandBegun clsRS232::BeginCommand()
 {
-    TakeBackStarts();
-    if (m_objTLComm->CommPending()) {
-        m_heldCommands.push_back(command);
-        m_objTLComm->HoldLine(true);
-    } else {
-        RunCommandNow(command);
-    }
+    return m_objTLComm->BeginCommand();
 }
 
-void clsRS232::TakeBackStarts()
-{
-    m_objTLComm->TakeBackStarts();
-}
-
-void clsRS232::RunCommandNow(const std::function<void()> &command)
-{
-    const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
-    ++m_commandDepth;
-    if (m_commandDepth == 1)
-        m_commandToldUnreached = false;
-    try {
-        command();
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("RunCommand"));
-    }
-    --m_commandDepth;
-}
-
-void clsRS232::RunHeldCommands()
-{
-    while (!m_heldCommands.empty() && !m_objTLComm->CommPending()) {
-        const std::function<void()> command = std::move(m_heldCommands.front());
-        m_heldCommands.pop_front();
-        // The line stays the user's while further commands wait.
-        m_objTLComm->HoldLine(!m_heldCommands.empty());
-        RunCommandNow(command);
-    }
-}
-
-void clsRS232::TellUnreachedCommand()
+void clsRS232::TellUnreachedCommand(const Caller &by)
 {
     // The user asked the drive for something that did not happen: that is
     // told even while the lost device keeps everything else quiet.
-    if (m_commandDepth == 0 || m_commandToldUnreached)
+    if (by.kind != Caller::Kind::Command || m_commandToldUnreached == by.stamp)
         return;
-    m_commandToldUnreached = true;
+    m_commandToldUnreached = by.stamp;
     Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheCommandDidNotReachThe) + CrLf + modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + m_lostDevice + CrLf
                        + modVBLM_RTR::GetText(TextId::CommunicationStoppedStartItAgainWhen),
                    Mb::OKOnly | Mb::Exclamation);

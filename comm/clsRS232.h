@@ -1,14 +1,15 @@
 #pragma once
 
+#include "comm/Caller.h"
 #include "comm/clsTLComm.h"
 #include "comm/TLCommEvents.h"
+#include "platform/RuntimeError.h"
 #include "platform/SerialControl.h"
 #include "platform/TimerControl.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
+#include <optional>
 
 // The program's one road to the drive: every window and module reads,
 // writes and polls drive values through gRS232, by object index and
@@ -40,43 +41,36 @@ public:
     void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                 const QByteArray &bServData, int16_t iSDLength, const QByteArray &bProcData,
                                 int16_t iPDLength) override;
-    // The waiting call's attempt ended while a command was held for it:
-    // the held commands run now.
-    void Event_LineFree() override;
+    // A write ended answered or unanswered: a new node address (P200) or
+    // baud code (P201) the drive may have taken is followed at once, before
+    // the next telegram goes out.
+    void Event_WriteEnded(const clsTelegrDataV2 &request, bool answered) override;
 
     // Reads one value (parameters in their signed reading) and hands it to
     // the value router. On failure Value and Length are 0 and, unless
     // vQuiet, the user is told.
-    bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false);
+    // by says who asks (Caller): a user's command, a start's step, ...
+    bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,
+                   const Caller &by = {});
     // Writes Value in Length bytes (0 to 4). A value that does not fit
     // (-2^(8n-1) to 2^(8n)-1) is not sent and the write fails. An object
     // below 0x1000 raises error 10000 "obj < 1000hex". Unless vQuiet: asks
     // before writing an OFF-state parameter to a running drive, and tells
     // the user about a failure. unanswered, when given, tells a failure
     // whose request went out without a valid answer: the drive may have
-    // carried it out.
+    // carried it out. A written node address or baud code the drive may have
+    // taken is followed (and, when the drive did not answer, said once).
     bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false,
-                    bool *unanswered = nullptr);
+                    bool *unanswered = nullptr, const Caller &by = {});
     // "Failed to write P<n> to <value>", or the object form, as a failed
     // write tells it.
     static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
-    // Runs a command the user gave the drive (Stop, Shut Down, Quit Error,
-    // Set Mode); its requests are the user's (clsTLComm::Call::UserCommand).
-    // A start under way is cancelled first (TakeBackStarts). The engine
-    // takes one call at a time; while another waits, the command is held and
-    // the line with it: once the attempt on the wire ends, the command runs
-    // and its request is the next telegram. An answered call first passes on
-    // its value (the router, a new node address or baud rate); an unanswered
-    // one goes on with its retries after the command; a start word goes out
-    // no more. When the serial device has vanished, the user is told once
-    // per command that it did not reach the drive.
-    void RunCommand(const std::function<void()> &command);
-    // What the next ReadValue or WriteValue is to the engine; the call takes
-    // the mark. Calls made while a user's command runs are the user's.
-    void MarkNextCall(clsTLComm::Call kind) { m_nextCall = kind; }
-    // A start under way is cancelled (a user's command, its screen closed,
-    // the program ends): see clsTLComm::TakeBackStarts.
-    void TakeBackStarts();
+    // A command the user gives the drive (Stop, Shut Down, Quit Error, Set
+    // Mode) begins: see clsTLComm::BeginCommand. Its calls take
+    // Caller::Command with the number returned; they are never refused for
+    // coming while another call waits, and the newest command's request is
+    // the next telegram.
+    clsTLComm::CommandBegun BeginCommand();
     // The serial device vanished since the link was last opened.
     bool DeviceLost() const { return m_deviceLost; }
     // Opens (true) or closes (false) the link at gCommPort, gBaudrate.
@@ -96,27 +90,32 @@ public:
 
 private:
     // code: the engine's code of a failure.
-    bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool &lineLost, int32_t &code);
-    // The kind of the call that begins: its mark, or the user's while a
-    // command runs.
-    clsTLComm::Call TakeCallMark();
-    bool FollowBaudCode(int16_t SubIndex, int32_t code, bool written, bool lineLost);
-    void RunCommandNow(const std::function<void()> &command);
-    // The commands held while a call was in flight, once the engine is free.
-    void RunHeldCommands();
+    bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
+                      bool &lineLost, int32_t &code);
+    // After a write whose line change was followed: the caption, the link
+    // state and, for a write the drive did not answer, one message. True
+    // when one was followed.
+    bool LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value);
     // A read or write failed: a failure for a vanished device is told only
-    // inside a user's command, once.
-    void TellUnreachedCommand();
+    // to a user's command, once.
+    void TellUnreachedCommand(const Caller &by);
 
     std::unique_ptr<clsTLComm> m_objTLComm;
     // The serial device vanished since the link was last opened. The user
     // was told; the reads and writes that fail for it say nothing more.
     bool m_deviceLost = false;
     QString m_lostDevice;
-    std::deque<std::function<void()>> m_heldCommands;
-    int m_commandDepth = 0;
-    clsTLComm::Call m_nextCall = clsTLComm::Call::Plain;
-    bool m_commandToldUnreached = false;
+    // The last command told that it did not reach the drive.
+    uint32_t m_commandToldUnreached = 0;
+    // The line change the engine's last write made the program follow: the
+    // object written, whether the drive answered, and a port that could not
+    // be opened again at the new rate.
+    struct Followed {
+        int16_t object = 0;
+        bool answered = false;
+        std::optional<RuntimeError> error;
+    };
+    std::optional<Followed> m_followed;
 };
 
 // The one communication object, made at start-up and kept until exit. Each

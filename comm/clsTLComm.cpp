@@ -71,8 +71,7 @@ clsTLComm::Controls clsTLComm::StandardControls()
 }
 
 clsTLComm::clsTLComm(TLCommEvents &events, Controls controls)
-    : m_events(events), m_c(std::move(controls)), m_queued{std::make_shared<clsTelegrDataV2>(), Call::Plain, 0, 0, {}},
-      m_inFlight(std::make_shared<clsTelegrDataV2>()), m_answer(std::make_shared<clsTelegrDataV2>()),
+    : m_events(events), m_c(std::move(controls)), m_inFlight(std::make_shared<clsTelegrDataV2>()),
       m_alive(std::make_shared<bool>(true))
 {
     m_pdoLength.fill(-1);
@@ -97,7 +96,7 @@ clsTLComm::~clsTLComm()
 
 void clsTLComm::Reset999()
 {
-    m_flags |= FlagResetRequested;
+    m_resetRequested = true;
 }
 
 bool clsTLComm::StartComm()
@@ -115,7 +114,10 @@ bool clsTLComm::StartComm()
         port.setSettings(QString::number(baud) + QStringLiteral(",e,8,1"));
         port.setPortOpen(true);
         SetRateTimer(true);
-        m_flags = 0;
+        // A restarted link owes nothing of the one before.
+        EndAll(CommAbortCode::General);
+        m_wire = Wire::None;
+        m_resetRequested = false;
         m_suspended.reset();
         SetPollTimer(true);
         SetCommState(2);
@@ -126,7 +128,6 @@ bool clsTLComm::StartComm()
         StopComm();
         throw error;
     }
-    WakeWaiter();
     return true;
 }
 
@@ -134,6 +135,7 @@ void clsTLComm::StopComm()
 {
     m_transferState = m_transferState == Ending ? Ending : Stopped;
     m_suspended.reset();
+    m_wire = Wire::None;
     ignoringErrors([this] { SetPollTimer(false); });
     ignoringErrors([this] { m_c.timeOut->setEnabled(false); });
     ignoringErrors([this] {
@@ -143,7 +145,25 @@ void clsTLComm::StopComm()
     ignoringErrors([this] { SetRateTimer(false); });
     ignoringErrors([this] { SetCommState(0); });
     m_level = 0;
-    WakeWaiter();
+    EndAll(CommAbortCode::General);
+}
+
+void clsTLComm::Retune()
+{
+    SerialControl &port = *m_c.port;
+    try {
+        const QString settings = port.Settings();
+        if (port.PortOpen())
+            port.setPortOpen(false);
+        port.setSettings(settings);
+        port.setPortOpen(true);
+        // Whatever arrived at the old rate is noise now.
+        FlushInput();
+    } catch (const RuntimeError &e) {
+        const RuntimeError error = e;
+        StopComm();
+        throw error;
+    }
 }
 
 int32_t clsTLComm::BaudRate() const
@@ -189,122 +209,195 @@ void clsTLComm::setPollInterval(int32_t ms)
 void clsTLComm::Cancel()
 {
     m_transferState = Cancelled;
-    WakeWaiter();
+    EndAll(CommAbortCode::General);
 }
 
-void clsTLComm::TakeBackStarts()
+// ---------------------------------------------------------------- commands and starts
+
+clsTLComm::CommandBegun clsTLComm::BeginCommand()
 {
+    ++m_commands;
+    const bool startWordOut = CancelStarts();
+    // The P999 reset is a write too: asked before the command, it goes out
+    // no more. The register keeps its report, so the reset is asked again
+    // at its next poll.
+    m_resetRequested = false;
+    if (m_suspended && m_suspended->wire == Wire::Reset)
+        m_suspended.reset();
+    EndOverruled();
+    return {m_commands, startWordOut};
+}
+
+uint32_t clsTLComm::BeginStart()
+{
+    m_startUnderWay = true;
+    m_startWordOut = false;
+    return m_startEpoch;
+}
+
+void clsTLComm::EndStart(uint32_t epoch)
+{
+    if (epoch == m_startEpoch)
+        m_startUnderWay = false;
+}
+
+bool clsTLComm::CancelStarts()
+{
+    const bool wordOut = m_startUnderWay && m_startWordOut;
     ++m_startEpoch;
-    if ((m_flags & FlagQueued) && IsStart(m_queued.kind)) {
-        m_flags = (m_flags & ~FlagQueued) | FlagTakenBack;
-        WakeWaiter();
-    }
+    m_startUnderWay = false;
+    m_startWordOut = false;
+    EndOverruled();
+    return wordOut;
 }
 
-void clsTLComm::HoldLine(bool on)
+bool clsTLComm::Superseded(const Request &request) const
 {
-    m_lineHeld = on;
-    if (on) {
-        // A call still queued would go out before the command: it waits.
-        if ((m_flags & FlagQueued) && m_queued.kind != Call::UserCommand) {
-            m_parked = m_queued;
-            m_flags = (m_flags & ~FlagQueued) | FlagInterrupted;
-            WakeWaiter();
+    // The upload's closing write leaves the drive's internal values as they
+    // were before: it is no motion, and a command must not keep it open.
+    if (!request.IsWrite() || request.by.kind == Caller::Kind::Closing)
+        return false;
+    return request.askedAt < m_commands || (request.by.kind == Caller::Kind::Command && request.by.stamp < m_commands);
+}
+
+bool clsTLComm::StartCancelled(const Request &request) const
+{
+    return request.by.IsStart() && request.by.stamp != m_startEpoch;
+}
+
+void clsTLComm::EndOverruled()
+{
+    // A copy: a request's caller may collect it (and leave the list) as
+    // soon as it is finished.
+    const std::vector<RequestPtr> requests = m_requests;
+    for (const RequestPtr &r : requests) {
+        if (r->state != Request::State::Queued)
+            continue;
+        const bool ending = gTerminating && r->by.kind != Caller::Kind::Closing;
+        if (!ending && !StartCancelled(*r) && !Superseded(*r))
+            continue;
+        if (r->retry == 0 && !r->unanswered) {
+            // Never sent: the drive has not seen it.
+            Finish(r, Request::State::Ended,
+                   Superseded(*r) && !StartCancelled(*r) && !ending ? CommAbortCode::NotSent : CommAbortCode::TakenBack);
+        } else if (r->by.kind == Caller::Kind::StartStep) {
+            Finish(r, Request::State::Ended, CommAbortCode::TakenBack);
+        } else {
+            // It went out and got no answer: the drive may have taken it.
+            r->unanswered = true;
+            Finish(r, Request::State::Ended, r->code != 0 ? r->code : CommAbortCode::TimedOut);
         }
-        return;
     }
-    // The command is about to send its first request; what the line owes
-    // (a suspended poll, the next cycle) follows it from the event loop.
-    if (!QCoreApplication::instance())
-        return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [this, alive = std::weak_ptr<bool>(m_alive)] {
-            const std::shared_ptr<bool> engine = alive.lock();
-            if (!engine || !*engine)
-                return;
-            try {
-                Transmit();
-            } catch (...) {
-                ShowReport(Report::PollTick, modDUtil::CurrentError().text(),
-                           [] { return modDUtil::ShowError(QStringLiteral("Transmit")); });
-            }
-            WakeWaiter();
-        },
-        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- sending
 
-QByteArray clsTLComm::NextTelegram()
+clsTLComm::RequestPtr clsTLComm::NextRequest() const
 {
-    m_retry = 0;
-    if ((m_flags & FlagQueued) && (!m_lineHeld || m_queued.kind == Call::UserCommand)) {
-        m_inFlight = m_queued.record;
-        m_inFlightKind = m_queued.kind;
-        m_inFlightEpoch = m_queued.epoch;
-        m_flags = (m_flags & ~FlagQueued) | FlagInFlight;
-        if (!m_queued.frame.isEmpty()) {
-            // An interrupted request goes on as the retry it had come to.
-            m_retry = m_queued.retry;
-            return m_queued.frame;
-        }
-    } else if (m_lineHeld) {
-        return {};
-    } else if (m_suspended) {
+    // The newest user's command goes first; everything else in the order it
+    // was asked.
+    RequestPtr next;
+    for (const RequestPtr &r : m_requests) {
+        if (r->state != Request::State::Queued)
+            continue;
+        if (!next)
+            next = r;
+        else if (r->by.kind == Caller::Kind::Command
+                 && (next->by.kind != Caller::Kind::Command || r->by.stamp > next->by.stamp))
+            next = r;
+    }
+    return next;
+}
+
+bool clsTLComm::CommandWaits() const
+{
+    return std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
+        return r->state == Request::State::Queued && r->by.kind == Caller::Kind::Command;
+    });
+}
+
+void clsTLComm::Transmit()
+{
+    if (m_transferState != Running)
+        return;
+    EndOverruled();
+    if (m_wire != Wire::None) {
+        // The program ends and nothing can wait any more: the upload's
+        // closing write goes out now, whatever attempt still waits for its
+        // answer (whose call has returned).
+        const RequestPtr next = NextRequest();
+        if (!gTerminating || !next || next->by.kind != Caller::Kind::Closing)
+            return;
+        m_c.timeOut->setEnabled(false);
+        if (m_wireRequest)
+            Finish(m_wireRequest, Request::State::Ended, CommAbortCode::TakenBack);
+        m_wire = Wire::None;
+    }
+    // The port closes by itself when its device vanishes while the link is
+    // open. Until its device-lost event stops the link, telegrams go on as
+    // if lost on the line, so no call waits for ever.
+    if (!m_c.port->PortOpen() && m_level == 0)
+        return;
+    RequestPtr next = NextRequest();
+    // A poll or reset the command interrupted goes on as it would have
+    // without the command: before the calls queued behind it.
+    if (m_suspended && next && next->by.kind != Caller::Kind::Command && !gTerminating)
+        next = nullptr;
+    if (next) {
+        next->state = Request::State::OnWire;
+        m_wireRequest = next;
+        if (next->by.kind == Caller::Kind::StartWord && !StartCancelled(*next))
+            m_startWordOut = true;
+        // An interrupted request goes on as the retry it had come to.
+        Send(Wire::Request, next->record, next->retry);
+        return;
+    }
+    // Nothing new goes to the drive once the program ends.
+    if (gTerminating)
+        return;
+    if (m_suspended) {
         const Suspended suspended = *std::exchange(m_suspended, std::nullopt);
-        m_inFlight = suspended.record;
-        m_flags |= suspended.flag;
-        m_retry = suspended.retry;
-        return suspended.frame;
-    } else if (m_flags & FlagResetRequested) {
-        m_inFlight = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
-        m_inFlight->SdoData = LongToStr(0xFFFF, 2);
-        m_flags = (m_flags & ~FlagResetRequested) | FlagResetInFlight;
-    } else if (!m_pollList.isEmpty() && m_pollInterval >= 0) {
+        m_wireAskedAt = suspended.askedAt;
+        Send(suspended.wire, suspended.record, suspended.retry);
+        return;
+    }
+    if (m_resetRequested) {
+        m_resetRequested = false;
+        auto reset = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
+        reset->SdoData = LongToStr(0xFFFF, 2);
+        m_wireAskedAt = m_commands;
+        Send(Wire::Reset, reset, 0);
+        return;
+    }
+    if (!m_pollList.isEmpty() && m_pollInterval >= 0) {
         ++m_pollPos;
         if (m_pollInterval == 0 && m_pollPos > m_pollList.size())
             m_pollPos = 1;
         // Past the end the cycle is over until the poll timer starts the next.
         if (m_pollPos > m_pollList.size())
-            return {};
-        m_inFlight = m_pollList.at(m_pollPos - 1);
-        m_flags |= FlagPoll;
-    } else {
-        return {};
+            return;
+        m_wireAskedAt = m_commands;
+        Send(Wire::Poll, m_pollList.at(m_pollPos - 1), 0);
     }
-    return TelegramFrame::Encode(*m_inFlight, gNodeAdr);
 }
 
-void clsTLComm::Transmit(bool retry)
+void clsTLComm::Resend()
+{
+    Send(m_wire, m_inFlight, m_retry + 1);
+}
+
+void clsTLComm::Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, int retry)
 {
     SerialControl &port = *m_c.port;
-    if (m_transferState != Running)
-        return;
-    // Nothing new goes to the drive once the program ends; a call still
-    // queued ends without having been sent.
-    if (gTerminating) {
-        if (m_flags & FlagQueued)
-            m_flags = (m_flags & ~FlagQueued) | FlagTakenBack;
-        return;
-    }
-    // The port closes by itself when its device vanishes while the link is
-    // open. Until its device-lost event stops the link, telegrams go on as
-    // if lost on the line, so no call waits for ever.
-    const bool vanished = !port.PortOpen();
-    if (vanished && m_level == 0)
-        return;
-    if (retry) {
-        ++m_retry;
-    } else {
-        if (m_flags & FlagsSending)
-            return;
-        const QByteArray frame = NextTelegram();
-        if (frame.isEmpty())
-            return;
-        m_lastFrame = frame;
-    }
-    if (vanished) {
+    // Encoded at every attempt: a node address followed meanwhile is where
+    // the drive listens now.
+    const QByteArray frame = TelegramFrame::Encode(*record, gNodeAdr);
+    m_wire = wire;
+    m_inFlight = record;
+    m_retry = retry;
+    if (wire == Wire::Request)
+        m_wireRequest->retry = retry;
+    if (!port.PortOpen()) {
         StartTimeOut();
         return;
     }
@@ -312,8 +405,8 @@ void clsTLComm::Transmit(bool retry)
     m_headerAwaited = true;
     port.setInputLen(2);
     port.setRThreshold(2);
-    port.Output(m_lastFrame);
-    RaiseTelegramDump(m_lastFrame, modVBLM_RTR::GetText(TextId::Out), 0x0002);
+    port.Output(frame);
+    RaiseTelegramDump(frame, modVBLM_RTR::GetText(TextId::Out), 0x0002);
     StartTimeOut();
 }
 
@@ -347,7 +440,6 @@ void clsTLComm::objSerComm_OnComm()
         ShowReport(Report::PortEvent, modDUtil::CurrentError().text(),
                    [] { return modDUtil::ShowError(QStringLiteral("objSerComm_OnComm")); });
     }
-    WakeWaiter();
 }
 
 void clsTLComm::OnCommReceive()
@@ -362,7 +454,7 @@ void clsTLComm::OnCommReceive()
         }
         const QByteArray bytes = port.Input();
         RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::InputLower), 0x2000);
-        if ((m_flags & FlagsSending) || m_level == 2)
+        if (m_wire != Wire::None || m_level == 2)
             ReceiveTelegram(bytes);
     } catch (...) {
         ignoringErrors([this] { SetCommState(1); });
@@ -370,10 +462,29 @@ void clsTLComm::OnCommReceive()
                                       [] { return modDUtil::ShowError(QStringLiteral("OnCommReceive")); });
         // A waiting call must keep its time limit whatever the user answers;
         // the telegram interface keeps the choice to stop resending.
-        const bool restart = m_level == 2 ? answer != Mb::Cancel : (m_flags & FlagsSending) != 0;
+        const bool restart = m_level == 2 ? answer != Mb::Cancel : m_wire != Wire::None;
         if (restart)
             StartTimeOut();
     }
+}
+
+bool clsTLComm::TakeWaitingInput()
+{
+    SerialControl &port = *m_c.port;
+    const std::shared_ptr<clsTelegrDataV2> attempt = m_inFlight;
+    const int retry = m_retry;
+    const auto answered = [&] { return m_wire == Wire::None || m_inFlight != attempt || m_retry != retry; };
+    // The receive events of bytes that came in time may still wait behind
+    // this time-out in the event queue: what is whole is taken first.
+    while (m_transferState == Running && port.PortOpen() && !answered()) {
+        const int need = m_headerAwaited ? 2 : port.InputLen();
+        if (need <= 0 || port.InBufferCount() < need)
+            break;
+        const QByteArray bytes = port.Input();
+        RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::InputLower), 0x2000);
+        ReceiveTelegram(bytes);
+    }
+    return answered();
 }
 
 void clsTLComm::OnDeviceLost()
@@ -394,8 +505,7 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
     if (m_headerAwaited) {
         const TelegramFrame::Verdict header = TelegramFrame::CheckHeader(bytes);
         if (!header.accepted) {
-            m_lastRejectCode = header.code;
-            RaiseMessage(header.text);
+            Rejected(header);
             return;
         }
         m_header = bytes;
@@ -406,7 +516,11 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
         return;
     }
 
+    // The next frame starts with a header again: a stray answer leaves the
+    // attempt waiting for its own.
     m_headerAwaited = true;
+    m_c.port->setInputLen(2);
+    m_c.port->setRThreshold(2);
     const QByteArray frame = m_header + bytes;
     RaiseTelegramDump(frame, modVBLM_RTR::GetText(TextId::In), 0x0002);
     ++m_telegramCount;
@@ -414,40 +528,78 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
         return;  // a short body is no frame: the answer time-out decides
     const TelegramFrame::Verdict verdict = TelegramFrame::Accept(frame, gNodeAdr, m_level != 2);
     if (!verdict.accepted) {
-        m_lastRejectCode = verdict.code;
-        RaiseMessage(verdict.text);
+        Rejected(verdict);
         return;
     }
     SetCommState(-1);
     const TelegramFrame::Decoded decoded = TelegramFrame::Parse(frame, m_inFlight.get(), m_pdoLength);
     if (!decoded.message.isEmpty())
         RaiseMessage(decoded.message);
-    if (decoded.matches)
-        m_c.timeOut->setEnabled(false);
     DispatchAnswer(decoded);
-    Transmit();
+}
+
+void clsTLComm::Rejected(const TelegramFrame::Verdict &verdict)
+{
+    m_lastRejectCode = verdict.code;
+    // The request on the wire fails with it unless a valid answer comes.
+    if (m_wire == Wire::Request && m_wireRequest)
+        m_wireRequest->code = verdict.code;
+    RaiseMessage(verdict.text);
+}
+
+bool clsTLComm::Answers(const TelegramFrame::Decoded &decoded) const
+{
+    if (m_wire == Wire::None || m_wire == Wire::Telegram || !decoded.matches)
+        return false;
+    const clsTelegrDataV2 &request = *m_inFlight;
+    const clsTelegrDataV2 &answer = decoded.answer;
+    if (BlkIdBits::IsErrorAnswer(answer.BlkId))
+        return true;
+    // A late answer to an earlier request of the same object must not be
+    // taken for this one: a read takes data, a write an acknowledgement.
+    switch (request.BlkId & 3) {
+    case BlkIdBits::SdoRead:
+        return (answer.BlkId & 3) == BlkIdBits::SdoRead && !answer.SdoData.isEmpty();
+    case BlkIdBits::SdoWrite:
+        return (answer.BlkId & 3) == BlkIdBits::SdoWrite && answer.SdoData.isEmpty() && answer.PdoData.isEmpty();
+    default:
+        // Process data carry no index: a process-data read takes process
+        // data; a process-data write any answer without an index.
+        return !BlkIdBits::HasIndex(answer.BlkId) && (!(request.BlkId & BlkIdBits::PdoRead) || (answer.BlkId & BlkIdBits::PdoRead));
+    }
 }
 
 void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
 {
     const auto answer = std::make_shared<clsTelegrDataV2>(decoded.answer);
 
-    if (m_flags & FlagResetInFlight) {
-        m_flags &= ~FlagResetInFlight;
-        if (BlkIdBits::IsErrorAnswer(answer->BlkId))
-            ShowReport(Report::Reset999, modVBLM_RTR::GetText(TextId::FailedToResetP999),
-                       [] { return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToResetP999), Mb::OKOnly); });
+    if (m_level == 2) {
+        // The telegram interface hands every accepted answer on.
+        if (decoded.matches)
+            m_c.timeOut->setEnabled(false);
+        m_wire = Wire::None;
+        m_events.Event_TelegramReceived(answer->Slave, answer->BlkId, answer->ObjIdx, answer->SubIndex,
+                                        answer->SdoData, static_cast<int16_t>(answer->SdoData.size()),
+                                        answer->PdoData, static_cast<int16_t>(answer->PdoData.size()));
         return;
     }
-
-    if (m_flags & FlagPoll) {
+    if (!Answers(decoded)) {
+        // A stray answer (late, of another kind, object or sub-index): the
+        // attempt on the wire goes on waiting for its own.
+        RaiseMessage(modVBLM_RTR::GetText(TextId::StrayAnswerDiscarded));
+        return;
+    }
+    m_c.timeOut->setEnabled(false);
+    const Wire wire = std::exchange(m_wire, Wire::None);
+    bool resetRefused = false;
+    switch (wire) {
+    case Wire::Reset:
+        resetRefused = BlkIdBits::IsErrorAnswer(answer->BlkId);
+        break;
+    case Wire::Poll: {
         // The entry itself, kept alive even when it leaves the list meanwhile.
         const std::shared_ptr<clsTelegrDataV2> entry = m_inFlight;
-        struct ClearPoll {
-            int &flags;
-            ~ClearPoll() { flags &= ~FlagPoll; }
-        } clearPoll{m_flags};
-        if ((entry->BlkId & 5) && decoded.matches) {
+        if (entry->BlkId & 5) {
             QByteArray data;
             if (!BlkIdBits::IsErrorAnswer(answer->BlkId)) {
                 if (entry->BlkId & BlkIdBits::SdoRead)
@@ -457,20 +609,37 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
             }
             m_events.Event_PollDataReceived(answer->Slave & 127, data, static_cast<int16_t>(data.size()), entry->ID);
         }
+        break;
     }
-
-    if (m_level == 1) {
-        if ((m_flags & FlagInFlight) && decoded.matches) {
-            m_answer = answer;
-            m_flags = (m_flags & ~FlagInFlight) | FlagAnswered;
+    case Wire::Request: {
+        const RequestPtr request = std::exchange(m_wireRequest, nullptr);
+        // A call that gave up waiting takes no answer any more.
+        if (!request || request->state != Request::State::OnWire)
+            break;
+        request->answer = answer;
+        Finish(request, Request::State::Answered);
+        if (!BlkIdBits::IsErrorAnswer(answer->BlkId)) {
+            if (request->answered)
+                request->answered(*answer);
+            if (request->IsWrite())
+                WriteEnded(*request, true);
         }
-    } else if (m_level == 2) {
-        m_answer = answer;
-        m_flags &= ~FlagsRequest;
-        m_events.Event_TelegramReceived(answer->Slave, answer->BlkId, answer->ObjIdx, answer->SubIndex,
-                                        answer->SdoData, static_cast<int16_t>(answer->SdoData.size()),
-                                        answer->PdoData, static_cast<int16_t>(answer->PdoData.size()));
+        break;
     }
+    default:
+        break;
+    }
+    Transmit();
+    // Told once the line goes on: a box open here must not hold up the next
+    // telegram.
+    if (resetRefused)
+        ShowReport(Report::Reset999, modVBLM_RTR::GetText(TextId::FailedToResetP999),
+                   [] { return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToResetP999), Mb::OKOnly); });
+}
+
+void clsTLComm::WriteEnded(const Request &request, bool answered)
+{
+    m_events.Event_WriteEnded(*request.record, answered);
 }
 
 // ---------------------------------------------------------------- timers
@@ -483,66 +652,123 @@ void clsTLComm::objTimerTimeOut_Timer()
         // flight: a stale resend would only produce a false link failure.
         // The telegram interface resends on the time-out its SendTelegram
         // left armed.
-        if (m_level != 2 && !(m_flags & FlagsSending))
+        if (m_level != 2 && m_wire == Wire::None)
+            return;
+        // A stopped or cancelled link resends nothing; its calls have ended.
+        if (m_transferState != Running) {
+            m_wire = Wire::None;
+            m_wireRequest = nullptr;
+            return;
+        }
+        if (m_level != 2 && TakeWaitingInput())
             return;
         SetCommState(1);
-        // A program that ends resends nothing, nor does a start cancelled
-        // meanwhile.
-        const bool lastAttempt = m_retry >= m_maxRetry || gTerminating || StartCancelled();
-        if (m_level == 1
-            && ((m_flags & FlagInFlight) ? TimeOutOfRequest(lastAttempt) : TimeOutOfPollOrReset(lastAttempt))) {
-            Transmit();
-        } else if (!lastAttempt) {
-            RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
-            Transmit(true);
-        } else {
-            RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
-            if (m_flags & FlagPoll) {
-                const std::shared_ptr<clsTelegrDataV2> entry = m_inFlight;
-                RaiseMessage(modVBLM_RTR::GetText(TextId::PollingFailedOnSlave) + QString::number(entry->Slave));
-                m_flags &= ~FlagPoll;
-                m_events.Event_PollingFailed(entry->Slave & 127, entry->ID);
+        if (m_level == 2) {
+            if (m_retry < m_maxRetry) {
+                RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
+                Resend();
             } else {
-                m_transferState = Failed;
-                m_flags &= ~FlagsSending;
+                RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
+                m_wire = Wire::None;
             }
-            Transmit();
+        } else if (m_wire == Wire::Request) {
+            TimeOutOfRequest();
+        } else {
+            TimeOutOfPollOrReset();
         }
     } catch (...) {
         ShowReport(Report::TimeOut, modDUtil::CurrentError().text(),
                    [] { return modDUtil::ShowError(QStringLiteral("objTimerTimeOut_Timer")); });
     }
-    WakeWaiter();
 }
 
-bool clsTLComm::StartCancelled() const
+void clsTLComm::TimeOutOfRequest()
 {
-    return (m_flags & FlagInFlight) && IsStart(m_inFlightKind) && m_inFlightEpoch != m_startEpoch;
-}
-
-bool clsTLComm::TimeOutOfRequest(bool lastAttempt)
-{
-    // A start word may have been taken: it fails as unanswered, so that its
-    // caller says so; a step before it simply ends.
-    if (StartCancelled() && m_inFlightKind == Call::StartStep) {
-        m_flags = (m_flags & ~FlagInFlight) | FlagTakenBack;
-        return true;
+    const RequestPtr request = m_wireRequest;
+    // The call gave up waiting (the application quits): the attempt ends.
+    if (!request || request->state != Request::State::OnWire) {
+        m_wire = Wire::None;
+        m_wireRequest = nullptr;
+        Transmit();
+        return;
     }
-    if (lastAttempt || !m_lineHeld)
-        return false;
-    m_parked = {m_inFlight, m_inFlightKind, m_inFlightEpoch, m_retry + 1, m_lastFrame};
-    m_flags = (m_flags & ~FlagInFlight) | FlagInterrupted;
-    return true;
+    // A user's command, a cancelled start or the program's end leave no
+    // place for this request's retries.
+    const bool overruled = StartCancelled(*request) || Superseded(*request)
+        || (gTerminating && request->by.kind != Caller::Kind::Closing);
+    const bool lastAttempt = overruled || m_retry >= m_maxRetry;
+    if (!lastAttempt) {
+        RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
+        // A newer user's command waits: it goes first, this request's retry
+        // after it.
+        const bool newerCommandWaits = std::any_of(m_requests.begin(), m_requests.end(), [&](const RequestPtr &r) {
+            return r->state == Request::State::Queued && r->by.kind == Caller::Kind::Command
+                && (request->by.kind != Caller::Kind::Command || r->by.stamp > request->by.stamp);
+        });
+        // The attempt went out and got no valid answer: whatever the next
+        // one gets, the drive may have carried this out.
+        request->unanswered = true;
+        if (!newerCommandWaits) {
+            Resend();
+            return;
+        }
+        m_wire = Wire::None;
+        m_wireRequest = nullptr;
+        request->state = Request::State::Queued;
+        request->retry = m_retry + 1;
+        request->unanswered = true;
+        Transmit();
+        return;
+    }
+    RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
+    m_wire = Wire::None;
+    m_wireRequest = nullptr;
+    if (request->by.kind == Caller::Kind::StartStep && StartCancelled(*request)) {
+        // A step of a cancelled start simply ends; its start was stopped.
+        Finish(request, Request::State::Ended, CommAbortCode::TakenBack);
+    } else {
+        request->unanswered = true;
+        Finish(request, Request::State::Ended, request->code != 0 ? request->code : CommAbortCode::TimedOut);
+        if (request->IsWrite())
+            WriteEnded(*request, false);
+        // A request that failed on its own stops the engine's polling until
+        // the next call, unless other calls still wait for the line.
+        const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
+            return r->state == Request::State::Queued;
+        });
+        if (!overruled && !othersWait)
+            m_transferState = Failed;
+    }
+    Transmit();
 }
 
-bool clsTLComm::TimeOutOfPollOrReset(bool lastAttempt)
+void clsTLComm::TimeOutOfPollOrReset()
 {
-    if (lastAttempt || !(m_lineHeld || UserRequestQueued()))
-        return false;
-    const int flag = m_flags & (FlagPoll | FlagResetInFlight);
-    m_suspended = Suspended{m_inFlight, flag, m_retry + 1, m_lastFrame};
-    m_flags &= ~flag;
-    return true;
+    const Wire wire = m_wire;
+    // A reset asked before the newest user's command goes out no more, nor
+    // does anything at the program's end.
+    const bool overruled = gTerminating || (wire == Wire::Reset && m_wireAskedAt < m_commands);
+    if (!overruled && m_retry < m_maxRetry) {
+        RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
+        if (!CommandWaits()) {
+            Resend();
+            return;
+        }
+        m_suspended = Suspended{wire, m_inFlight, m_retry + 1, m_wireAskedAt};
+        m_wire = Wire::None;
+        Transmit();
+        return;
+    }
+    RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
+    m_wire = Wire::None;
+    if (wire == Wire::Poll && !overruled) {
+        const std::shared_ptr<clsTelegrDataV2> entry = m_inFlight;
+        RaiseMessage(modVBLM_RTR::GetText(TextId::PollingFailedOnSlave) + QString::number(entry->Slave));
+        m_events.Event_PollingFailed(entry->Slave & 127, entry->ID);
+    } else if (wire == Wire::Reset && !overruled && m_requests.empty()) {
+        m_transferState = Failed;
+    }
+    Transmit();
 }
 
 void clsTLComm::objTimerPoll_Timer()
@@ -552,7 +778,7 @@ void clsTLComm::objTimerPoll_Timer()
             m_pollPos = 0;
         // A requested P999 reset waits for the next free transmission; on its
         // own it must not hold up the cycle that would send it.
-        if (!m_pollList.isEmpty() && (m_flags & ~FlagResetRequested) == 0) {
+        if (!m_pollList.isEmpty() && m_wire == Wire::None && m_requests.empty() && !m_suspended) {
             m_transferState = Running;
             Transmit();
         }
@@ -560,7 +786,6 @@ void clsTLComm::objTimerPoll_Timer()
         ShowReport(Report::PollTick, modDUtil::CurrentError().text(),
                    [] { return modDUtil::ShowError(QStringLiteral("objTimerPoll_Timer")); });
     }
-    WakeWaiter();
 }
 
 void clsTLComm::objTimerStat_Timer()
@@ -686,19 +911,10 @@ bool clsTLComm::RemovePollItem(int32_t ID, int16_t Slave)
 
 // ---------------------------------------------------------------- blocking calls
 
-bool clsTLComm::CheckReady(Ready kind, int32_t &code)
-{
-    const bool ready = IsReady(kind, code);
-    // The mark belongs to this call alone, refused or not.
-    if (!ready)
-        m_nextCall = Call::Plain;
-    return ready;
-}
-
-bool clsTLComm::IsReady(Ready kind, int32_t &code)
+bool clsTLComm::IsReady(Ready kind, const Caller &by, int32_t &code)
 {
     // The program ends: nothing new goes to the drive, and nobody is told.
-    if (gTerminating) {
+    if (gTerminating && by.kind != Caller::Kind::Closing) {
         code = CommAbortCode::TakenBack;
         return false;
     }
@@ -707,7 +923,10 @@ bool clsTLComm::IsReady(Ready kind, int32_t &code)
         code = CommAbortCode::WrongLevel;
         return false;
     }
-    if (m_flags & FlagsRequest) {
+    // The user's command is never refused for coming while another call
+    // waits: it is given from inside that call's wait.
+    const bool mayPass = by.kind == Caller::Kind::Command || (by.kind == Caller::Kind::Closing && gTerminating);
+    if (CommPending() && !mayPass) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         code = CommAbortCode::NotReady;
         return false;
@@ -720,94 +939,91 @@ bool clsTLComm::IsReady(Ready kind, int32_t &code)
     return true;
 }
 
-void clsTLComm::WakeWaiter()
+void clsTLComm::Finish(const RequestPtr &request, Request::State state, int32_t code)
 {
-    if (!m_waitLoop)
-        return;
-    const bool over = (m_flags & (FlagAnswered | FlagInterrupted | FlagTakenBack)) || !(m_flags & FlagsRequest)
-        || m_transferState != Running;
-    if (over)
-        m_waitLoop->exit(WakeCode);
+    request->state = state;
+    request->code = code;
+    if (request->loop != nullptr)
+        request->loop->exit(WakeCode);
 }
 
-void clsTLComm::Queue(const Request &request)
+void clsTLComm::EndAll(int32_t code)
+{
+    const std::vector<RequestPtr> requests = m_requests;
+    for (const RequestPtr &r : requests) {
+        if (r->state == Request::State::Queued || r->state == Request::State::OnWire)
+            Finish(r, Request::State::Ended, code);
+    }
+    m_wireRequest = nullptr;
+}
+
+clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &record, const Caller &by,
+                                       const AnswerHook &answered)
 {
     // A request that cannot be framed is refused before anything changes,
     // so it never leaves the engine pending.
-    TelegramFrame::CheckEncodable(*request.record);
-    m_queued = request;
-    m_flags |= FlagQueued;
+    TelegramFrame::CheckEncodable(*record);
+    m_lastRejectCode = 0;
+    const auto request = std::make_shared<Request>();
+    request->record = record;
+    request->by = by;
+    request->askedAt = m_commands;
+    request->answered = answered;
+    m_requests.push_back(request);
+    const auto leave = [this, request] {
+        m_requests.erase(std::remove(m_requests.begin(), m_requests.end(), request), m_requests.end());
+        if (m_wireRequest == request && request->state != Request::State::OnWire)
+            m_wireRequest = nullptr;
+    };
     m_transferState = Running;
     try {
         Transmit();
     } catch (...) {
-        m_flags &= ~FlagsRequest;
+        if (m_wireRequest == request) {
+            m_wire = Wire::None;
+            m_wireRequest = nullptr;
+        }
+        leave();
         throw;
     }
-}
-
-clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &request)
-{
-    m_lastRejectCode = 0;
-    m_lastCallRefused = false;
-    Queue({request, std::exchange(m_nextCall, Call::Plain), m_startEpoch, 0, {}});
 
     Outcome o;
     const std::shared_ptr<bool> alive = m_alive;
-    // The engine was destroyed while its caller waited: nothing of it may be
-    // touched any more.
-    const auto gone = [&] {
-        if (*alive)
-            return false;
-        o.engineGone = true;
-        o.code = CommAbortCode::General;
-        return true;
-    };
-    for (;;) {
-        bool quitting = false;
-        while (!(m_flags & (FlagAnswered | FlagInterrupted | FlagTakenBack)) && (m_flags & FlagsRequest)
-               && m_transferState == Running) {
-            QEventLoop loop;
-            m_waitLoop = &loop;
-            // A nested event loop leaves events that were posted before it
-            // began (in the batch its caller runs from) waiting until
-            // something new is posted; an answer's receive event may be
-            // among them.
-            QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
-            const int rc = loop.exec();
-            if (gone())
-                return o;
-            m_waitLoop = nullptr;
-            if (rc != WakeCode) {
-                quitting = true;
-                break;
-            }
-        }
-        if (quitting) {
-            m_transferState = Ending;
-            break;
-        }
-        if (m_flags & FlagTakenBack) {
-            m_flags &= ~FlagTakenBack;
-            o.code = CommAbortCode::TakenBack;
+    // The call waits here, and everything else of the program runs inside
+    // the wait: answers, time-outs, polls, other windows, the user. A Stop
+    // pressed now runs on top of this call, so at the Stop the stack reads
+    // (innermost last):
+    //   the window's call (a read, a write, a step of a start or of a command)
+    //     clsRS232::ReadValue/WriteValue -> clsTLComm::Exchange (this wait)
+    //       QPushButton click -> modCANobjects::UserCommand -> BeginCommand
+    //         CmdSwitchOn -> clsRS232::WriteValue -> clsTLComm::Exchange
+    // The Stop's request goes out as soon as the attempt on the wire ends;
+    // this call can only return once the Stop's has (the stack unwinds in
+    // order), however early its own request was answered or ended.
+    while (request->state == Request::State::Queued || request->state == Request::State::OnWire) {
+        QEventLoop loop;
+        request->loop = &loop;
+        // A nested event loop leaves events that were posted before it
+        // began (in the batch its caller runs from) waiting until something
+        // new is posted; an answer's receive event may be among them.
+        QMetaObject::invokeMethod(&loop, [] {}, Qt::QueuedConnection);
+        const int rc = loop.exec();
+        // The engine was destroyed while its caller waited: nothing of it
+        // may be touched any more.
+        if (!*alive) {
+            o.code = CommAbortCode::General;
             return o;
         }
-        if (!(m_flags & FlagInterrupted))
-            break;
-        // The user's command goes first, from here; then this call's
-        // request goes on where it was.
-        const Request parked = m_parked;
-        m_flags &= ~FlagInterrupted;
-        m_events.Event_LineFree();
-        if (gone())
-            return o;
-        if (!Resume(parked, o.code))
-            return o;
+        request->loop = nullptr;
+        // The application quits: a wait that ends so is a failure.
+        if (rc != WakeCode && (request->state == Request::State::Queued || request->state == Request::State::OnWire))
+            Finish(request, Request::State::Ended, CommAbortCode::General);
     }
-
-    if ((m_flags & FlagAnswered) && m_transferState == Running) {
-        o.answer = m_answer;
-        m_flags &= ~FlagAnswered;
+    leave();
+    m_lastCallUnanswered = request->unanswered;
+    m_lastCallRefused = false;
+    if (request->state == Request::State::Answered) {
+        o.answer = request->answer;
         m_lastCallRefused = BlkIdBits::IsErrorAnswer(o.answer->BlkId);
         if (m_lastCallRefused)
             o.code = StrToLong(o.answer->SdoData, 4);
@@ -815,28 +1031,8 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
             o.ok = true;
         return o;
     }
-    m_flags = 0;
-    o.code = m_lastRejectCode != 0           ? m_lastRejectCode
-             : m_transferState == Failed ? CommAbortCode::TimedOut
-                                         : CommAbortCode::General;
+    o.code = request->code;
     return o;
-}
-
-bool clsTLComm::Resume(const Request &parked, int32_t &code)
-{
-    if ((IsStart(parked.kind) && parked.epoch != m_startEpoch) || gTerminating) {
-        code = CommAbortCode::TakenBack;
-        return false;
-    }
-    // The command may have stopped the link or found the engine busy with
-    // a call of its own that it left behind.
-    if (m_level != 1 || !m_c.port->PortOpen() || (m_flags & FlagsRequest)
-        || m_transferState == Stopped || m_transferState == Ending || m_transferState == Cancelled) {
-        code = CommAbortCode::General;
-        return false;
-    }
-    Queue(parked);
-    return true;
 }
 
 bool clsTLComm::FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length)
@@ -851,7 +1047,8 @@ bool clsTLComm::FailData(bool codes, bool read, int32_t code, QByteArray &Data, 
     return false;
 }
 
-bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength)
+bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
+                          const Caller &by, const AnswerHook &answered)
 {
     const bool codes = m_errorCodeEnabled;
     const auto fail = [&](int32_t code) {
@@ -859,10 +1056,11 @@ bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, in
         iLength = codes ? 4 : 0;
         return false;
     };
+    m_lastCallRefused = m_lastCallUnanswered = false;
     int32_t code = 0;
-    if (!CheckReady(Ready::Value, code))
+    if (!IsReady(Ready::Value, by, code))
         return fail(code);
-    const Outcome o = Exchange(makeRequest(BlkIdBits::SdoRead, iSlave, iObject, iSubIndex));
+    const Outcome o = Exchange(makeRequest(BlkIdBits::SdoRead, iSlave, iObject, iSubIndex), by, answered);
     if (!o.ok)
         return fail(o.code);
     const int16_t n = static_cast<int16_t>(o.answer->SdoData.size());
@@ -875,7 +1073,8 @@ bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, in
     return true;
 }
 
-bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength)
+bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
+                           const Caller &by, const AnswerHook &answered)
 {
     const bool codes = m_errorCodeEnabled;
     const auto fail = [&](int32_t code) {
@@ -885,12 +1084,13 @@ bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, i
         }
         return false;
     };
+    m_lastCallRefused = m_lastCallUnanswered = false;
     int32_t code = 0;
-    if (!CheckReady(Ready::Value, code))
+    if (!IsReady(Ready::Value, by, code))
         return fail(code);
     auto request = makeRequest(BlkIdBits::SdoWrite, iSlave, iObject, iSubIndex);
     request->SdoData = LongToStr(iValue, iLength);
-    const Outcome o = Exchange(request);
+    const Outcome o = Exchange(request, by, answered);
     return o.ok || fail(o.code);
 }
 
@@ -898,10 +1098,11 @@ bool clsTLComm::DataCall(bool read, bool pdo, const std::function<std::shared_pt
                          QByteArray &Data, int16_t &Length)
 {
     const bool codes = m_errorCodeEnabled;
+    m_lastCallRefused = m_lastCallUnanswered = false;
     int32_t code = 0;
-    if (!CheckReady(Ready::Data, code))
+    if (!IsReady(Ready::Data, {}, code))
         return FailData(codes, read, code, Data, Length);
-    const Outcome o = Exchange(makeRequest());
+    const Outcome o = Exchange(makeRequest(), {});
     if (!o.ok)
         return FailData(codes, read, o.code, Data, Length);
     if (read) {
@@ -940,24 +1141,35 @@ bool clsTLComm::WriteProcessData(int16_t Slave, QByteArray &Data, int16_t &Lengt
     }, Data, Length);
 }
 
+void clsTLComm::SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bool keepTimeOut)
+{
+    TelegramFrame::CheckEncodable(*record);
+    m_lastRejectCode = 0;
+    m_transferState = Running;
+    m_wireRequest = nullptr;
+    Send(Wire::Telegram, record, 0);
+    // Without its time-out nothing is resent, and no answer is waited for.
+    if (!keepTimeOut) {
+        m_c.timeOut->setEnabled(false);
+        m_wire = Wire::None;
+    }
+}
+
 bool clsTLComm::SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length)
 {
     const auto fail = [&, codes = m_errorCodeEnabled](int32_t code) { return FailData(codes, false, code, Data, Length); };
     int32_t code = 0;
-    if (!CheckReady(Ready::Data, code))
+    if (!IsReady(Ready::Data, {}, code))
         return fail(code);
     // With a telegram in flight the broadcast could not go out now, and
     // nothing would send it later: refused instead of reported as sent.
-    if (m_flags & FlagsSending) {
+    if (m_wire != Wire::None) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         return fail(CommAbortCode::NotReady);
     }
     auto request = makeRequest(BlkId, 0);
     request->PdoData = BytesToStr(Data, Length);
-    m_lastRejectCode = 0;
-    Queue({request, Call::Plain, 0, 0, {}});
-    m_c.timeOut->setEnabled(false);
-    m_flags &= ~FlagsRequest;
+    SendUnawaited(request, false);
     return true;
 }
 
@@ -980,17 +1192,14 @@ bool clsTLComm::SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16
         return fail(CommAbortCode::NotReady);
     }
     // A telegram that cannot go out now would never be sent: refused.
-    if (m_flags & FlagsSending) {
+    if (m_wire != Wire::None) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         return fail(CommAbortCode::NotReady);
     }
     auto request = makeRequest(BlkId, Slave, Object, SubIndex);
     request->SdoData = BytesToStr(ServData, SDLength);
     request->PdoData = BytesToStr(ProcData, PDLength);
-    Queue({request, Call::Plain, 0, 0, {}});
-    if (!EnableRetry)
-        m_c.timeOut->setEnabled(false);
-    m_flags &= ~FlagsRequest;
+    SendUnawaited(request, EnableRetry);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/Caller.h"
 #include "comm/clsTelegrDataV2.h"
 #include "comm/TelegramFrame.h"
 #include "platform/SerialControl.h"
@@ -13,23 +14,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QEventLoop;
 class TLCommEvents;
 
 // The master side of the drive protocol: one telegram in flight, chosen
-// from a single request slot, a pending reset of the changed-parameter
-// register P999 and a cyclic poll list; answer time-out and resends;
-// two-stage receive (header, then the announced body); the telegram rate;
-// and blocking reads and writes that keep the user interface alive while
-// they wait. Reports go to a TLCommEvents (the communication object).
+// from the requests of the blocking calls, a pending reset of the
+// changed-parameter register P999 and a cyclic poll list; answer time-out
+// and resends; two-stage receive (header, then the announced body); the
+// telegram rate; and blocking reads and writes that keep the user interface
+// alive while they wait. Reports go to a TLCommEvents (the communication
+// object).
 //
-// The user's commands to the drive (Stop, Shut Down, Quit Error, Set Mode)
-// own the line: the engine holds it for a command that waits for the call
-// in flight (HoldLine), so that once the attempt on the wire ends the
-// command's request is the next telegram, before any retry, poll, P999
-// reset or queued call; what it interrupted goes on afterwards. A start of
-// the motor never goes out behind a command (TakeBackStarts).
+// The user's command (Stop, Shut Down, Quit Error, Set Mode) divides what the
+// program asks of the drive into before and after (BeginCommand): once the
+// attempt now on the wire ends, the newest command's request is the next
+// telegram, before any retry, poll, P999 reset and anything queued; no write
+// asked before the command goes out after it (a queued one is not sent, one
+// on the wire is not sent again); interrupted reads and polls go on
+// afterwards. A command is given while other calls wait, so its calls are
+// taken although another one is pending; each waiting call has a request of
+// its own.
 //
 // The engine owns its serial port and its three timers (poll, telegram
 // rate, answer time-out) and wires their events to its four event entries.
@@ -55,6 +61,11 @@ public:
     // Opens (or reopens) the link; raises the port's error after stopping.
     bool StartComm();
     void StopComm();
+    // Reopens the port at the baud rate now set, keeping every request, the
+    // poll list and the telegram in flight: the drive took a new rate and
+    // the next telegram must reach it there. Raises the port's error after
+    // stopping the link.
+    void Retune();
 
     // The event entries: the port's event and the three timer ticks.
     void objSerComm_OnComm();
@@ -87,7 +98,7 @@ public:
     int16_t TimeOutInterval() const { return m_timeOutInterval; }
     void setTimeOutInterval(int16_t ms) { m_timeOutInterval = ms; }
 
-    // A waiting call ends as failed.
+    // Every waiting call ends as failed.
     void Cancel();
 
     // Telegram interface (level 2): sends without waiting; every accepted
@@ -107,8 +118,17 @@ public:
     // The blocking calls (value interface, level 1). They wait for the
     // answer while the message loop runs; False on refusal or failure, with
     // the CommAbortCode in Value/Data and Length 4 when ErrorCodeEnabled.
-    bool ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength);
-    bool WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength);
+    // by says who asks (Caller); a call made while another waits is refused,
+    // unless it is the request of a user's command.
+    // answered, when given, runs the moment the drive's valid (no error)
+    // answer arrives, before anything else goes out: what the answer tells
+    // is passed on in the order the drive gave it, even when the call returns
+    // only after a user's command given meanwhile.
+    using AnswerHook = std::function<void(const clsTelegrDataV2 &answer)>;
+    bool ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
+                   const Caller &by = {}, const AnswerHook &answered = {});
+    bool WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
+                    const Caller &by = {}, const AnswerHook &answered = {});
     bool ReadData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
     bool WriteData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
     bool ReadProcessData(int16_t Slave, QByteArray &Data, int16_t &Length);
@@ -120,42 +140,50 @@ public:
     // 0: forget every learnt process-data length; 1-127: that node's.
     void ClearProcessData(int16_t iSlave = 0);
 
-    // A request of the value or data interface is queued, in flight,
-    // answered and not yet collected, or interrupted by a user's command.
-    bool CommPending() const { return (m_flags & FlagsRequest) != 0; }
-    // The last blocking call failed on the drive's error answer: the drive
-    // got the request and refused it, whatever its abort code.
+    // A request of the value or data interface is queued, in flight or
+    // answered and not yet collected.
+    bool CommPending() const { return !m_requests.empty(); }
+    // How the last blocking call that returned ended: the drive refused it
+    // (an error answer, whatever its abort code), or it went out and got no
+    // valid answer (the drive may have carried it out).
     bool LastCallRefused() const { return m_lastCallRefused; }
+    bool LastCallUnanswered() const { return m_lastCallUnanswered; }
 
-    // What the next blocking call is; the call takes the mark.
-    enum class Call {
-        Plain,
-        // A request of a user's command: it goes before poll retries and
-        // passes a held line.
-        UserCommand,
-        // A step before a start of the motor, and a start or enable
-        // controlword: taken back while queued, and never sent again, once
-        // a start was cancelled.
-        StartStep,
-        StartWord,
+    // A user's command is given: it is counted (its number is the stamp of
+    // its calls), a start under way is cancelled (CancelStarts), and every
+    // write asked before it ends: a queued one is not sent and fails with
+    // CommAbortCode::NotSent; one on the wire ends with its attempt (an
+    // unanswered one fails as timed out and is not sent again), as does a
+    // P999 reset. startWordOut tells whether the cancelled start had sent a
+    // start or enable word.
+    struct CommandBegun {
+        uint32_t number = 0;
+        bool startWordOut = false;
     };
-    void MarkNextCall(Call kind) { m_nextCall = kind; }
-    // A user's command was given, a start screen closed or the program
-    // ends: a start step or start word queued and not yet sent is taken back
-    // (its call fails with CommAbortCode::TakenBack), a start step on the
-    // wire ends with its attempt (taken back too), and a start word on the
-    // wire ends with its attempt (unanswered, it fails as timed out: the
-    // drive may have taken it).
-    void TakeBackStarts();
-    // On: a user's command waits for the call in flight. The attempt on the
-    // wire ends as it will; then nothing goes out but the command's own
-    // requests: a poll or P999 reset whose attempt went unanswered is resent
-    // later, and a waiting call whose attempt went unanswered, or that was
-    // still queued, is interrupted: the engine raises Event_LineFree from
-    // the call's wait (the command runs there) and then goes on with the
-    // call's retries. Off: the line is free again; what waited for it goes
-    // out from the event loop, after the command's first request.
-    void HoldLine(bool on);
+    CommandBegun BeginCommand();
+    // The user's commands so far.
+    uint32_t Commands() const { return m_commands; }
+
+    // A start of the motor begins; its calls take the epoch returned
+    // (Caller::StartStep, Caller::StartWord). EndStart when it is over.
+    uint32_t BeginStart();
+    void EndStart(uint32_t epoch);
+    // The start under way is cancelled (a user's command, its screen closed,
+    // the program ends): a step or word of it still queued is taken back
+    // (its call fails with CommAbortCode::TakenBack), one on the wire ends
+    // with its attempt (a step taken back, an unanswered word timed out: the
+    // drive may have taken it). True when the start had sent a start or
+    // enable word.
+    bool CancelStarts();
+    // Counts the cancellations of starts.
+    uint32_t StartEpoch() const { return m_startEpoch; }
+    // The program's own Stop sent for the start of epoch once it was
+    // cancelled, and whether the drive took it.
+    void NoteOwnStop(uint32_t epoch, bool taken) { m_ownStop = {epoch, taken}; }
+    std::optional<bool> OwnStopOf(uint32_t epoch) const
+    {
+        return m_ownStop && m_ownStop->first == epoch ? std::optional<bool>(m_ownStop->second) : std::nullopt;
+    }
 
     // The byte routines of the protocol.
     static uint8_t GetChecksum(const QByteArray &bytes);
@@ -174,65 +202,58 @@ public:
     static QString CommEventText(int16_t event);
 
 private:
-    enum Flag : int {
-        FlagQueued = 1,
-        FlagInFlight = 2,
-        FlagAnswered = 4,
-        FlagPoll = 8,
-        FlagResetRequested = 16,
-        FlagResetInFlight = 32,
-        // The waiting call must let a user's command go first: its request
-        // is parked and resent afterwards.
-        FlagInterrupted = 64,
-        // The waiting call's request was taken back before it was sent.
-        FlagTakenBack = 128,
-        FlagsSending = FlagInFlight | FlagPoll | FlagResetInFlight,
-        FlagsRequest = FlagQueued | FlagInFlight | FlagAnswered | FlagInterrupted | FlagTakenBack,
-    };
     enum TransferState : int { Running = 0, Cancelled = 1, Ending = 2, Stopped = 4, Failed = 8 };
     enum class Ready { Value, Data };
+
+    // A blocking call's request, from the call to its return.
+    struct Request {
+        enum class State { Queued, OnWire, Answered, Ended };
+        std::shared_ptr<clsTelegrDataV2> record;
+        Caller by;
+        uint32_t askedAt = 0;   // user commands given before it was asked
+        State state = State::Queued;
+        int retry = 0;          // resends so far
+        int32_t code = 0;       // why it ended without an answer
+        bool unanswered = false;
+        std::shared_ptr<clsTelegrDataV2> answer;
+        AnswerHook answered;
+        QEventLoop *loop = nullptr;
+        bool IsWrite() const { return (record->BlkId & (BlkIdBits::SdoWrite | BlkIdBits::PdoWrite)) != 0; }
+    };
+    using RequestPtr = std::shared_ptr<Request>;
     struct Outcome {
         bool ok = false;
         int32_t code = 0;
         std::shared_ptr<clsTelegrDataV2> answer;
-        bool engineGone = false;  // the engine was destroyed during the wait
     };
-
-    // A request of a blocking call with what the engine knows of it: its
-    // kind, the start epoch it was made in, and for one resent after an
-    // interruption the retry it is at and the frame it went out with.
-    struct Request {
-        std::shared_ptr<clsTelegrDataV2> record;
-        Call kind = Call::Plain;
-        uint32_t epoch = 0;
-        int retry = 0;
-        QByteArray frame;
-    };
-    // A poll or P999 reset whose attempt went unanswered while the line was
-    // the user's: resent (as the retry it is at) once the line is free.
+    // What is on the wire.
+    enum class Wire { None, Request, Poll, Reset, Telegram };
+    // A poll or P999 reset whose attempt went unanswered while a user's
+    // command waited: resent (as the retry it is at) once the line is free.
     struct Suspended {
+        Wire wire = Wire::None;
         std::shared_ptr<clsTelegrDataV2> record;
-        int flag = 0;
         int retry = 0;
-        QByteArray frame;
+        uint32_t askedAt = 0;
     };
-    static bool IsStart(Call kind) { return kind == Call::StartStep || kind == Call::StartWord; }
 
-    bool CheckReady(Ready kind, int32_t &code);
-    bool IsReady(Ready kind, int32_t &code);
-    void Queue(const Request &request);
-    Outcome Exchange(const std::shared_ptr<clsTelegrDataV2> &request);
-    // The interrupted call's request, after the user's command has run;
-    // false when it can no more be sent (the link stopped, the program ends,
-    // a start was cancelled meanwhile), with the code it fails with.
-    bool Resume(const Request &parked, int32_t &code);
-    // The time-out of an attempt of a request (flag 2) or of a poll or
-    // P999 reset; true when it was dealt with (interrupted, suspended or
-    // ended), false when the attempt is retried as usual.
-    bool TimeOutOfRequest(bool lastAttempt);
-    // The request on the wire is of a start that was cancelled since.
-    bool StartCancelled() const;
-    bool TimeOutOfPollOrReset(bool lastAttempt);
+    bool IsReady(Ready kind, const Caller &by, int32_t &code);
+    // The call's request, sent when its turn comes; returns once it was
+    // answered or ended.
+    Outcome Exchange(const std::shared_ptr<clsTelegrDataV2> &record, const Caller &by,
+                     const AnswerHook &answered = {});
+    void Finish(const RequestPtr &request, Request::State state, int32_t code = 0);
+    // Every waiting call ends as failed (link stopped, cancelled, ending).
+    void EndAll(int32_t code);
+    // A write asked before the newest user's command, or one of a command
+    // a newer one superseded: it goes out no more.
+    bool Superseded(const Request &request) const;
+    bool StartCancelled(const Request &request) const;
+    // Ends what a user's command or a cancelled start leaves no place for.
+    void EndOverruled();
+    // The queued request whose turn is next; null when none.
+    RequestPtr NextRequest() const;
+    bool CommandWaits() const;
     // The outputs of a failed data call: the code's bytes and 4 with
     // ErrorCodeEnabled, else (for a read) one zero byte and 0. Always false.
     static bool FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length);
@@ -240,19 +261,35 @@ private:
     // ready; a read takes the answer's SDO data (process data with pdo).
     bool DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &makeRequest,
                   QByteArray &Data, int16_t &Length);
-    void WakeWaiter();
+    // Sends a frame with no answer awaited through the request machinery
+    // (broadcasts, telegram interface).
+    void SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bool keepTimeOut);
 
-    // The frame of the next telegram, and its retry count in m_retry.
-    QByteArray NextTelegram();
-    void Transmit(bool retry = false);
-    // A request of a user's command is queued.
-    bool UserRequestQueued() const { return (m_flags & FlagQueued) && m_queued.kind == Call::UserCommand; }
+    // Sends what is due when the line is free.
+    void Transmit();
+    void Resend();
+    // Puts record on the wire as attempt retry + 1 and starts its time-out.
+    void Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, int retry);
     void FlushInput();
     void StartTimeOut();
     void OnCommReceive();
+    // Takes the bytes already in the port's buffer as the receive events
+    // would; true when they held the answer to the attempt on the wire.
+    bool TakeWaitingInput();
     void OnDeviceLost();
     void ReceiveTelegram(const QByteArray &bytes);
+    // Whether an answer answers the attempt on the wire: its object and
+    // sub-index, and its kind (a read takes data, a write an
+    // acknowledgement; an error answer answers either).
+    bool Answers(const TelegramFrame::Decoded &decoded) const;
+    // An answer failed the frame's tests: dropped, its code kept.
+    void Rejected(const TelegramFrame::Verdict &verdict);
     void DispatchAnswer(const TelegramFrame::Decoded &decoded);
+    // A write ended answered or unanswered: the communication object may
+    // follow it (a new node or baud rate) before anything else goes out.
+    void WriteEnded(const Request &request, bool answered);
+    void TimeOutOfRequest();
+    void TimeOutOfPollOrReset();
     void SetPollTimer(bool on);
     void SetRateTimer(bool on);
     void UpdateRate();
@@ -279,30 +316,33 @@ private:
     int16_t m_timeOutInterval = 200;
 
     int m_transferState = Running;
-    int m_flags = 0;
-    int m_retry = 0;
-    QByteArray m_lastFrame;
     int32_t m_lastRejectCode = 0;
     int32_t m_telegramCount = 0;
     int32_t m_lastRate = 0;
     int16_t m_lastCommState = 0;
 
-    Request m_queued;
-    // The telegram in flight; for a request also its kind and epoch.
+    // The waiting calls' requests, in the order they were asked.
+    std::vector<RequestPtr> m_requests;
+    // On the wire: its kind, its record (kept for the answer's match), the
+    // request when it is one, the frame and how often it was resent.
+    Wire m_wire = Wire::None;
     std::shared_ptr<clsTelegrDataV2> m_inFlight;
-    Call m_inFlightKind = Call::Plain;
-    uint32_t m_inFlightEpoch = 0;
-    // The answer to the request in flight, kept for its call: a poll answer
-    // that comes before the call collects it does not replace it.
-    std::shared_ptr<clsTelegrDataV2> m_answer;
-    Call m_nextCall = Call::Plain;
-    bool m_lastCallRefused = false;
-    // Counts the cancellations of starts (TakeBackStarts).
-    uint32_t m_startEpoch = 0;
-    bool m_lineHeld = false;
-    // The interrupted call's request while its call lets the command run.
-    Request m_parked;
+    RequestPtr m_wireRequest;
+    int m_retry = 0;
+    // Commands given when the poll or reset on the wire went out.
+    uint32_t m_wireAskedAt = 0;
+    bool m_resetRequested = false;
     std::optional<Suspended> m_suspended;
+    bool m_lastCallRefused = false;
+    bool m_lastCallUnanswered = false;
+
+    uint32_t m_commands = 0;
+    uint32_t m_startEpoch = 0;
+    // The start under way (its epoch is m_startEpoch) and whether it sent a
+    // start or enable word.
+    bool m_startUnderWay = false;
+    bool m_startWordOut = false;
+    std::optional<std::pair<uint32_t, bool>> m_ownStop;
     TelegramFrame::LearntLengths m_pdoLength;
 
     QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;
@@ -314,6 +354,5 @@ private:
 
     std::array<bool, static_cast<size_t>(Report::Kinds)> m_reportOpen{};
 
-    QEventLoop *m_waitLoop = nullptr;
     std::shared_ptr<bool> m_alive;
 };

@@ -3,8 +3,8 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
-#include "comm/modMain.h"
 #include "comm/ParamLookup.h"
+#include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -17,11 +17,6 @@ namespace modCANobjects {
 
 namespace {
 
-// The user's commands to the drive so far, and the cancellations of
-// starts (a user's command among them); a sequence that compares a count
-// before and after a step sees whether one came in between.
-uint32_t userCommands = 0;
-uint32_t startEpoch = 0;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -37,11 +32,11 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
 
 // A run-time error counts as a failed write. With start, the write is a
 // step of that start.
-bool WriteControlword(int32_t value, const StartSteps *start = nullptr)
+bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Caller &by = {}, bool quiet = false)
 {
     try {
         return start != nullptr ? start->Write(DriveObject::Controlword, 0, value, 2)
-                                : gRS232->WriteValue(DriveObject::Controlword, 0, value, 2);
+                                : gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, quiet, nullptr, by);
     } catch (...) {
         return false;
     }
@@ -58,39 +53,48 @@ int32_t CachedModeOfOp()
     return gCANObjects.item(ObjKey(DriveObject::ModesOfOperationDisplay)).iValue;
 }
 
-// The drive is OFF, or the user stopped it when asked; false otherwise.
-bool DriveStopped()
-{
-    if (modMain::IsOff())
-        return true;
-    if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
-        return false;
-    return modMain::IsOff();
-}
-
 // The drive calls of a mode change: the steps of a start when it is part of
-// one, else plain calls that a user's command given meanwhile ends.
+// one, else calls of the user's command by (or plain calls) that a newer
+// command ends.
 class ModeSteps {
 public:
-    explicit ModeSteps(const StartSteps *start) : m_start(start) {}
-    bool Interrupted() const { return userCommands != m_begun || (m_start != nullptr && m_start->Cancelled()); }
+    ModeSteps(const StartSteps *start, const Caller &by) : m_start(start), m_by(by) {}
+    bool Interrupted() const { return UserCommands() != m_begun || (m_start != nullptr && m_start->Cancelled()); }
     bool Write(int16_t object, int32_t value, int16_t length) const
     {
         return m_start != nullptr ? m_start->Write(object, 0, value, length)
-                                  : gRS232->WriteValue(object, 0, value, length);
+                                  : gRS232->WriteValue(object, 0, value, length, false, nullptr, m_by);
     }
     bool Read(int16_t object, int32_t &value) const
     {
         if (m_start != nullptr)
             return m_start->Read(object, 0, value);
         int16_t length = 0;
-        return gRS232->ReadValue(object, 0, value, length);
+        return gRS232->ReadValue(object, 0, value, length, false, m_by);
     }
-    bool Shutdown() const { return WriteControlword(Controlword::Shutdown, m_start); }
+    bool Shutdown() const { return WriteControlword(Controlword::Shutdown, m_start, m_by); }
+    // Whether the drive is OFF, read from it now: the polled copy may be from
+    // before a start word that was just sent. A status word that cannot be
+    // read counts as a running drive.
+    bool DriveOff() const
+    {
+        int32_t status = 0;
+        return Read(DriveObject::Statusword, status) && (status & StatusInOperationMask) != StatusInOperationMask;
+    }
+    // The drive is OFF, or the user stopped it when asked; false otherwise.
+    bool DriveStopped() const
+    {
+        if (DriveOff())
+            return true;
+        if (Interrupted() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
+            return false;
+        return !Interrupted() && DriveOff();
+    }
 
 private:
     const StartSteps *m_start;
-    const uint32_t m_begun = userCommands;
+    const Caller m_by;
+    const uint32_t m_begun = UserCommands();
 };
 
 } // namespace
@@ -151,52 +155,81 @@ bool ErrReadObjects()
     }
 }
 
-bool CmdEnableOperation() { return WriteControlword(Controlword::EnableOperation); }
-bool CmdSwitchOn() { return WriteControlword(Controlword::SwitchOn); }
-bool CmdShutdown() { return WriteControlword(Controlword::Shutdown); }
-bool CmdDisableVoltage() { return WriteControlword(Controlword::DisableVoltage); }
-bool CmdQuickStop() { return WriteControlword(Controlword::QuickStop); }
+bool CmdEnableOperation(const Caller &by) { return WriteControlword(Controlword::EnableOperation, nullptr, by); }
+bool CmdSwitchOn(const Caller &by) { return WriteControlword(Controlword::SwitchOn, nullptr, by); }
+bool CmdShutdown(const Caller &by) { return WriteControlword(Controlword::Shutdown, nullptr, by); }
+bool CmdDisableVoltage(const Caller &by) { return WriteControlword(Controlword::DisableVoltage, nullptr, by); }
+bool CmdQuickStop(const Caller &by) { return WriteControlword(Controlword::QuickStop, nullptr, by); }
 
 bool InRemoteMode()
 {
     return ParamLookup::instance().CachedValue(DriveObject::ControlLocation) == RemoteMode;
 }
 
-void UserCommand(const std::function<void()> &command)
+void UserCommand(Command kind, const std::function<void(const Caller &)> &command)
 {
-    ++userCommands;
-    ++startEpoch;
-    if (gRS232)
-        gRS232->RunCommand(command);
-    else
-        command();
+    // Held for as long as the command runs: the program may end meanwhile.
+    const std::shared_ptr<clsRS232> comm = gRS232;
+    if (!comm)
+        return;
+    try {
+        const uint32_t start = comm->objTLComm().StartEpoch();
+        const clsTLComm::CommandBegun begun = comm->BeginCommand();
+        const Caller by = Caller::Command(begun.number);
+        // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
+        // first stops a drive the start it ended may have started.
+        if (begun.startWordOut && kind == Command::SetMode)
+            comm->objTLComm().NoteOwnStop(start, WriteControlword(Controlword::SwitchOn, nullptr, by));
+        command(by);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("RunCommand"));
+    }
 }
 
 uint32_t UserCommands()
 {
-    return userCommands;
+    return gRS232 ? gRS232->objTLComm().Commands() : 0;
 }
 
-void CancelStarts()
+void CancelStarts(bool stopStartedDrive)
 {
-    ++startEpoch;
-    if (gRS232)
-        gRS232->TakeBackStarts();
+    const std::shared_ptr<clsRS232> comm = gRS232;
+    if (!comm)
+        return;
+    const uint32_t start = comm->objTLComm().StartEpoch();
+    // Nobody could stop a drive whose start's screen is gone; at the
+    // program's end nothing more goes out.
+    if (comm->objTLComm().CancelStarts() && stopStartedDrive && !gTerminating)
+        comm->objTLComm().NoteOwnStop(start, StopStartedDrive(false));
 }
 
 uint32_t StartEpoch()
 {
-    return startEpoch;
+    return gRS232 ? gRS232->objTLComm().StartEpoch() : 0;
 }
 
-bool SetRemoteMode(bool silent, const StartSteps *start)
+bool StopStartedDrive(bool quiet)
+{
+    const std::shared_ptr<clsRS232> comm = gRS232;
+    if (!comm || gTerminating)
+        return false;
+    const Caller by = Caller::Command(comm->BeginCommand().number);
+    return WriteControlword(Controlword::SwitchOn, nullptr, by, quiet);
+}
+
+std::optional<bool> OwnStopOfStart(uint32_t epoch)
+{
+    return gRS232 ? gRS232->objTLComm().OwnStopOf(epoch) : std::nullopt;
+}
+
+bool SetRemoteMode(bool silent, const StartSteps *start, const Caller &by)
 {
     if (InRemoteMode())
         return true;
-    const ModeSteps steps(start);
+    const ModeSteps steps(start, by);
     if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::OKToSetRemoteMode), Mb::OKCancel) != Mb::OK)
         return false;
-    if (!DriveStopped() || steps.Interrupted())
+    if (steps.Interrupted() || !steps.DriveStopped() || steps.Interrupted())
         return false;
     if (!steps.Write(DriveObject::ControlLocation, RemoteMode, 2)) {
         if (!steps.Interrupted())
@@ -208,16 +241,16 @@ bool SetRemoteMode(bool silent, const StartSteps *start)
     return !steps.Interrupted() && steps.Shutdown() && !steps.Interrupted();
 }
 
-bool SetModeOfOp(int32_t mode, bool silent, const StartSteps *start)
+bool SetModeOfOp(int32_t mode, bool silent, const StartSteps *start, const Caller &by)
 {
     try {
-        const ModeSteps steps(start);
-        if (!SetRemoteMode(silent, start) || steps.Interrupted())
+        const ModeSteps steps(start, by);
+        if (!SetRemoteMode(silent, start, by) || steps.Interrupted())
             return false;
-        if (!modMain::IsOff() && (steps.Interrupted() || !steps.Shutdown()))
+        if (!steps.DriveOff() && (steps.Interrupted() || !steps.Shutdown()))
             return false;
         modDUtil::Wait(200);
-        if (steps.Interrupted() || !DriveStopped() || steps.Interrupted())
+        if (steps.Interrupted() || !steps.DriveStopped() || steps.Interrupted())
             return false;
         // A refused or unanswered write has been told by the communication
         // object; the read-back decides whether the drive is in the mode.
@@ -243,11 +276,10 @@ bool SetModeOfOp(int32_t mode, bool silent, const StartSteps *start)
             return false;
         if (actual == mode)
             return true;
-        // A failed write was told already: one message is enough.
-        if (written)
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetModeOfOperation) + ModeOfOpName(mode) + CrLf
-                               + modVBLM_RTR::GetText(TextId::CurrentMode) + ModeOfOpName(actual),
-                           Mb::OKOnly);
+        // Also after a refused write: the user learns the mode the drive is in.
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetModeOfOperation) + ModeOfOpName(mode) + CrLf
+                           + modVBLM_RTR::GetText(TextId::CurrentMode) + ModeOfOpName(actual),
+                       Mb::OKOnly);
         return false;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetModeOfOp"));

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "comm/Caller.h"
 #include "comm/clsObjTag.h"
 #include "platform/KeyedCollection.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The program's copy of the drive-profile objects that describe the
 // drive's state, keyed by modCANobjects::ObjKey; made once at start-up by
@@ -52,26 +54,38 @@ QString ObjKey(int16_t index, int16_t subIndex = 0);
 bool ErrReadObjects();
 
 // Controlword commands; True when the drive took the write (a failure has
-// been shown by the communication object).
-bool CmdEnableOperation();
-bool CmdSwitchOn();
-bool CmdShutdown();
-bool CmdDisableVoltage();
-bool CmdQuickStop();
+// been shown by the communication object). by: who asks, a user's command
+// most of all.
+bool CmdEnableOperation(const Caller &by = {});
+bool CmdSwitchOn(const Caller &by = {});
+bool CmdShutdown(const Caller &by = {});
+bool CmdDisableVoltage(const Caller &by = {});
+bool CmdQuickStop(const Caller &by = {});
 
-// A command the user gives the drive: Stop, Shut Down, Quit Error or Set
-// Mode. It is counted at once and cancels a start under way (CancelStarts),
-// and it runs through clsRS232::RunCommand: never refused for coming while
-// another call waits, and the next telegram on the wire.
-void UserCommand(const std::function<void()> &command);
+// The commands the user gives the drive on the remote screens.
+enum class Command { Stop, ShutDown, QuitError, SetMode };
+// A command the user gives the drive. It begins at once
+// (clsRS232::BeginCommand: it cancels a start under way, ends every write
+// asked before it and goes before everything that waits for the line), and
+// command runs with the Caller its calls take. Set Mode stops nothing by
+// itself: a start it ends after the start's word went out is stopped first,
+// by the program's own Stop.
+void UserCommand(Command kind, const std::function<void(const Caller &)> &command);
 // How many user commands were given so far.
 uint32_t UserCommands();
 // A start under way ends before its next step, and none of its requests
-// still queued goes out: a user's command, the screen of the start closed,
-// the program ends.
-void CancelStarts();
+// still queued goes out: its screen closed (stopStartedDrive: a start that
+// had sent its start or enable word then ends with the program's own Stop)
+// or the program ends (nothing more goes out).
+void CancelStarts(bool stopStartedDrive);
 // How many times starts were cancelled so far.
 uint32_t StartEpoch();
+// The program's own Stop of a drive a start may have started, as a command
+// of its own (it goes before everything else). True when the drive took it.
+bool StopStartedDrive(bool quiet);
+// Whether an own Stop was sent for the start of epoch once it was cancelled,
+// and whether the drive took it.
+std::optional<bool> OwnStopOfStart(uint32_t epoch);
 
 // The drive calls of a start of the motor (StartSequence): ended by a
 // cancellation of the start, and never sent after one.
@@ -89,14 +103,17 @@ bool InRemoteMode();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of
-// that start, and its cancellation ends it.
-bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr);
+// that start, and its cancellation ends it. Whether the drive runs is read
+// from the drive then.
+bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr, const Caller &by = {});
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
-// through 0x6061. True when the drive then reports mode, also after a
-// refused write (not as a step of a start: a failed step ends a start);
-// False when a step before failed or the mode cannot be verified. A user
-// command given meanwhile (or start's cancellation) ends it with False.
-bool SetModeOfOp(int32_t mode, bool silent = false, const StartSteps *start = nullptr);
+// through 0x6061. Whether the drive runs is judged from the status word read
+// then, not from the polled copy. True when the drive then reports mode, also
+// after a refused write (not as a step of a start: a failed step ends a
+// start); False when a step before failed or the mode cannot be verified. A
+// newer user command (or start's cancellation) ends it with False. by: the
+// command it runs for.
+bool SetModeOfOp(int32_t mode, bool silent = false, const StartSteps *start = nullptr, const Caller &by = {});
 // Asks the user to put the drive into remote mode and mode when the cache
 // says otherwise (No is the question's default), as steps of start; True
 // when the drive is (now) in both and start was not cancelled meanwhile.

@@ -70,21 +70,21 @@ void SoftwareReset()
     }
 }
 
-void QuitError()
+void QuitError(const Caller &by)
 {
     try {
         if (!modCANobjects::InRemoteMode()) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::QuittingErrorByRemoteOnlyPossible), Mb::OKOnly);
             return;
         }
-        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::FaultReset, 2)) {
+        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::FaultReset, 2, false, nullptr, by)) {
             Prompt::Beep();
             return;
         }
         // The drive needs the fault-reset bit held for a while; this pause
         // deliberately lets no other event in between the two writes.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::Shutdown, 2))
+        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::Shutdown, 2, false, nullptr, by))
             Prompt::Beep();
     } catch (...) {
         Prompt::Beep();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/Caller.h"
+
 #include <cstdint>
 
 // The drive-communication routines of modMain: the commands that test or
@@ -17,8 +19,8 @@ bool SetMaintMode(bool flag);
 // Restarts the drive's software through P997 after asking the user.
 void SoftwareReset();
 // Acknowledges a drive fault by a fault-reset pulse on the controlword
-// (remote mode only).
-void QuitError();
+// (remote mode only); by: the user's command it runs for.
+void QuitError(const Caller &by = {});
 
 // The 16-bit sign rule: 32768 and up reads as value - 65536; a result
 // outside 16 bits gives -32768.

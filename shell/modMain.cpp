@@ -406,7 +406,7 @@ void SessionEnd()
     gAbort = true;
     // A start under way sends nothing more; a drive started earlier stays
     // as it is.
-    exitStep([] { modCANobjects::CancelStarts(); });
+    exitStep([] { modCANobjects::CancelStarts(false); });
     // Every event loop ends, the waits of drive calls and dialogs included;
     // the main loop's caller then ends the program.
     QCoreApplication::exit(0);
@@ -416,7 +416,7 @@ void EndProgram()
 {
     gTerminating = true;
     gAbort = true;
-    exitStep([] { modCANobjects::CancelStarts(); });
+    exitStep([] { modCANobjects::CancelStarts(false); });
     exitStep([] { modDUtil::DoEvents(); });
     exitStep([] {
         if (gRS232)

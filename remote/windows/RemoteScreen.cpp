@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,6 +33,27 @@ namespace {
 const RemoteScreen *startScreen = nullptr;
 
 constexpr int FieldWidth = 90;
+
+// Enter and Return press a focused command button as Space does: a user who
+// moved the focus to Stop expects either key to stop the drive. (Outside a
+// dialog a push button takes only Space.)
+class PressOnEnter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (button == nullptr || (key != Qt::Key_Return && key != Qt::Key_Enter) || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
 
 QPushButton *Button(QWidget *parent, const char *name)
 {
@@ -71,6 +93,9 @@ RemoteScreen::RemoteScreen(const QString &name, uint32_t mask, const QVector<Pol
     cmdStop = Button(this, "cmdStop");
     cmdQuitTrip = Button(this, "cmdQuitTrip");
     cmdSetMode = Button(this, "cmdSetMode");
+    auto *pressOnEnter = new PressOnEnter(this);
+    for (QPushButton *command : {cmdShutDown, cmdStop, cmdQuitTrip, cmdSetMode})
+        command->installEventFilter(pressOnEnter);
 
     fraSettings = new QGroupBox(this);
     fraSettings->setObjectName(QStringLiteral("fraSettings"));
@@ -323,23 +348,25 @@ void RemoteScreen::optHexDec_Click(int index)
 
 void RemoteScreen::cmdShutDown_Click()
 {
-    modCANobjects::UserCommand([] { modCANobjects::CmdShutdown(); });
+    modCANobjects::UserCommand(modCANobjects::Command::ShutDown,
+                               [](const Caller &by) { modCANobjects::CmdShutdown(by); });
 }
 
 void RemoteScreen::cmdStop_Click()
 {
-    modCANobjects::UserCommand([] { modCANobjects::CmdSwitchOn(); });
+    modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
 }
 
 void RemoteScreen::cmdQuitTrip_Click()
 {
-    modCANobjects::UserCommand([] { modMain::QuitError(); });
+    modCANobjects::UserCommand(modCANobjects::Command::QuitError, [](const Caller &by) { modMain::QuitError(by); });
 }
 
 void RemoteScreen::cmdSetMode_Click()
 {
     const int16_t mode = m_screen.modeOfOp;
-    modCANobjects::UserCommand([mode] { modCANobjects::SetModeOfOp(mode); });
+    modCANobjects::UserCommand(modCANobjects::Command::SetMode,
+                               [mode](const Caller &by) { modCANobjects::SetModeOfOp(mode, false, nullptr, by); });
 }
 
 void RemoteScreen::cmdReadValues_Click()
@@ -425,28 +452,30 @@ void RemoteScreen::RunStart(const std::function<void(StartSequence &)> &sequence
     startScreen = nullptr;
 }
 
-void RemoteScreen::CancelOwnStart() const
+void RemoteScreen::CancelOwnStart(bool stopStartedDrive) const
 {
     // Nobody could stop a start whose screen is gone.
     if (startScreen == this)
-        modCANobjects::CancelStarts();
+        modCANobjects::CancelStarts(stopStartedDrive);
 }
 
 void RemoteScreen::HideForm()
 {
-    CancelOwnStart();
+    CancelOwnStart(true);
     OnlineWindow::HideForm();
 }
 
 void RemoteScreen::Unload()
 {
-    CancelOwnStart();
+    CancelOwnStart(true);
     OnlineWindow::Unload();
 }
 
 RemoteScreen::~RemoteScreen()
 {
-    CancelOwnStart();
+    // Destroyed without being unloaded only at the program's end, when
+    // nothing more goes to the drive.
+    CancelOwnStart(false);
 }
 
 void RemoteScreen::StartButton(const char *procedure, const std::function<void(StartSequence &)> &sequence)

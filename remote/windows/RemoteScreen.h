@@ -183,7 +183,9 @@ protected:
 
 private:
     void RelayoutFrames();
-    void CancelOwnStart() const;
+    // Cancels the start of this screen, if one is under way; with
+    // stopStartedDrive a start that sent its word ends with a Stop.
+    void CancelOwnStart(bool stopStartedDrive) const;
 
     Screen m_screen;
     QVector<SettingField> m_settings;

@@ -67,6 +67,8 @@ CommObjRig::CommObjRig()
     c.stat = std::make_unique<ManualTimer>();
     c.timeOut = std::move(t);
     port->onWrite = [this](const QByteArray &frame) { answer(frame); };
+    // The drive stands ready to switch on, not in operation.
+    values[{0x6041, 0}] = le(0x0231, 2);
     gRS232 = std::make_unique<clsRS232>(std::move(c));
     gRS232->objTLComm().setMaxRetry(0);
     CommIndicator::install(&indicator);

@@ -181,11 +181,13 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_EQ(driveValue("P22"), "ok 3");
     EXPECT_TRUE(modCANobjects::CheckOpMode(3, StartSequence()));
 
-    // A refused mode ends there, with the refusal as the one message.
+    // A refused mode: the refusal, then the mode the drive is in.
+    prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
     EXPECT_FALSE(modCANobjects::SetModeOfOp(5));
-    ASSERT_EQ(prompt->calls().size(), 2);
+    ASSERT_EQ(prompt->calls().size(), 3);
     EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 05h");
+    EXPECT_EQ(prompt->calls()[2].text, "Failed to set Mode_Of_Operation to <reserved>\r\nCurrent Mode: Profile Velocity Mode");
     EXPECT_EQ(driveValue("0x6061"), "ok 3");
 }
 

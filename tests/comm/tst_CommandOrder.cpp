@@ -1,10 +1,12 @@
 // A user's command on a busy line, read on the wire of an in-memory port
-// whose answers the test gives, loses or holds back. Whatever the line does
-// at the moment of the Stop (a poll or a call on the wire, its answer lost
-// or late, a start word queued or sent), the Stop is the next telegram
-// after the attempt then on the wire; no start word goes out after it; what
-// the Stop interrupted goes on afterwards, and a call that was answered has
-// passed on its value before the Stop goes out.
+// whose answers the test gives, loses, holds back or leaves waiting in the
+// port's buffer. Whatever the line does at the moment of the command (a poll
+// or a call on the wire, its answer lost or late, a call queued behind it),
+// the command's request is the next telegram after the attempt then on the
+// wire; no write asked before the command goes out after it; a start ended
+// by anything but the user's own stop ends with the program's Stop; what the
+// command interrupted of reads goes on afterwards; a new node or baud rate is
+// followed before the command goes out.
 #include "CommObjRig.h"
 #include "EngineRig.h"
 #include "comm/clsPollObj.h"
@@ -21,18 +23,26 @@
 
 namespace {
 
+using modCANobjects::Command;
+
 const QString Stop = QStringLiteral("6040=07 00");
+const QString ShutDown = QStringLiteral("6040=06 00");
+const QString StartWord = QStringLiteral("6040=0F 00");
 
 // One frame the program wrote, as "object=data" ("6041?" for a read), with
-// the node it went to.
+// the node and the baud rate it went out at.
 struct Sent {
     QString text;
     int node;
+    int32_t baud;
 };
 
 class CommandOrder : public ::testing::Test {
-protected:
-    enum class Answer { Now, Lose, HoldBack };
+public:
+    // What the drive does with a request: answer it at once, lose its
+    // answer (the time-out follows), hold it back until the test releases
+    // it, or put it into the port's buffer just as the time-out fires.
+    enum class Answer { Now, Lose, HoldBack, AtTheTimeOut };
 
     void SetUp() override
     {
@@ -42,16 +52,27 @@ protected:
         rig.port->onWrite = [this](const QByteArray &bytes) { onFrame(bytes); };
     }
 
-    // What the drive does with the nth frame of object (1-based); each
-    // other frame is answered at once.
+    // What the drive does with the nth frame of object (1-based), and what
+    // happens then; each other frame is answered at once.
     void when(const QString &object, int nth, Answer answer, std::function<void()> then = {})
     {
         rules.append({object, nth, answer, std::move(then)});
     }
-    // The user's Stop, from the event loop once the current call waits.
-    static void pressStop()
+    // The user's command, from the event loop once the current call waits.
+    static void press(Command kind)
     {
-        EngineRig::later([] { modCANobjects::UserCommand([] { modCANobjects::CmdSwitchOn(); }); });
+        EngineRig::later([kind] { give(kind); });
+    }
+    static void give(Command kind)
+    {
+        modCANobjects::UserCommand(kind, [kind](const Caller &by) {
+            if (kind == Command::Stop)
+                modCANobjects::CmdSwitchOn(by);
+            else if (kind == Command::ShutDown)
+                modCANobjects::CmdShutdown(by);
+            else if (kind == Command::SetMode)
+                modCANobjects::SetModeOfOp(2, false, nullptr, by);
+        });
     }
     void releaseHeldAnswer()
     {
@@ -60,39 +81,31 @@ protected:
                 std::exchange(heldAnswer, nullptr)();
         });
     }
-    QStringList wire() const
+    std::string wire() const
     {
         QStringList texts;
-        for (const Sent &sent : sent)
-            texts << sent.text;
-        return texts;
-    }
-    void forgetRules() { rules.clear(); }
-    // A poll on the wire whose answer is lost, a start word queued behind
-    // it (started: what its Send returned), then whileQueued.
-    void startWordBehindALostPoll(bool &started, const std::function<void()> &whileQueued)
-    {
-        when("6041", 1, Answer::Lose, [&started, whileQueued] {
-            EngineRig::later([&started] {
-                StartSequence start;
-                started = start.Send(modCANobjects::Controlword::EnableOperation);
-            });
-            EngineRig::later(whileQueued);
-        });
-        startPolling(DriveObject::Statusword);
+        for (const Sent &s : sent)
+            texts << s.text;
+        return texts.join(' ').toStdString();
     }
     void startPolling(int16_t object)
     {
         gRS232->AddPollObj(object, 0);
         rig.pollTimer->fire();
     }
+    void forget()
+    {
+        rules.clear();
+        sent.clear();
+        prompt->forgetCalls();
+        gRS232->RemovePollObj(-1, -1);
+        CommObjRig::pump();
+    }
 
     CommObjRig rig;
     ScriptedPromptInstaller prompt;
     QList<Sent> sent;
     std::function<void()> heldAnswer;
-    // The cached mode of operation when each frame was written.
-    QList<int32_t> cachedModeAtFrame;
 
 private:
     struct Rule {
@@ -110,24 +123,36 @@ private:
         const int sub = uint8_t(bytes[6]);
         const QByteArray data = bytes.mid(7, bytes.size() - 8);
         const QString name = QString::number(object, 16).toUpper();
-        sent.append({blk == 1 ? name + QLatin1Char('?') : name + QLatin1Char('=') + QString::fromLatin1(data.toHex(' ')).toUpper(), node});
-        cachedModeAtFrame << rig.cached(DriveObject::ModesOfOperationDisplay);
-        const int seen = static_cast<int>(std::count_if(sent.begin(), sent.end(), [&](const Sent &s) {
-            return s.text.startsWith(name);
-        }));
-        const QByteArray answer = blk == 1 ? readAnswer(object, sub, rig.values.count({object, sub}) ? rig.values[{object, sub}] : le(0, 2), node)
-                                           : writeAck(object, sub, node);
+        sent.append({blk == 1 ? name + QLatin1Char('?') : name + QLatin1Char('=') + QString::fromLatin1(data.toHex(' ')).toUpper(),
+                     node, rig.port->Baud()});
+        const int seen = static_cast<int>(
+            std::count_if(sent.begin(), sent.end(), [&](const Sent &s) { return s.text.startsWith(name); }));
+        if ((blk & 3) == 2)
+            rig.values[{object, sub}] = data;
+        const QByteArray answer = blk == 1
+            ? readAnswer(object, sub, rig.values.count({object, sub}) ? rig.values[{object, sub}] : le(0, 2), node)
+            : writeAck(object, sub, node);
         for (const Rule &rule : rules) {
             if (rule.object != name || rule.nth != seen)
                 continue;
             if (rule.then)
                 rule.then();
-            if (rule.answer == Answer::Lose) {
+            switch (rule.answer) {
+            case Answer::Now:
+                break;
+            case Answer::Lose:
                 EngineRig::later([this] { rig.timeOut->fire(); });
                 return;
-            }
-            if (rule.answer == Answer::HoldBack) {
+            case Answer::HoldBack:
                 heldAnswer = [this, answer] { rig.port->feed(answer); };
+                return;
+            case Answer::AtTheTimeOut:
+                // The bytes are in; their receive event still waits in the
+                // event queue behind the time-out.
+                EngineRig::later([this, answer] {
+                    rig.port->feed(answer);
+                    rig.timeOut->fire();
+                });
                 return;
             }
         }
@@ -139,130 +164,330 @@ private:
 
 // A start word queued behind a poll whose answer is lost: the Stop takes it
 // back and goes right after the poll's attempt; the poll's retry follows.
-TEST_F(CommandOrder, AStartWordQueuedBehindAPollIsTakenBack)
-{
-    bool started = true;
-    startWordBehindALostPoll(started, [] { modCANobjects::UserCommand([] { modCANobjects::CmdSwitchOn(); }); });
-    CommObjRig::pump();
-    EXPECT_EQ(wire().join(' '), QStringList({"6041?", Stop, "6041?"}).join(' '));
-    EXPECT_FALSE(started);
-    EXPECT_TRUE(prompt->calls().isEmpty()) << "the user stopped it himself";
-}
-
-// The start's screen closed while its start word waits behind a poll: the
-// word is taken back; the poll goes on.
-TEST_F(CommandOrder, AClosedStartScreenTakesBackAQueuedStartWord)
-{
-    bool started = true;
-    startWordBehindALostPoll(started, [] { modCANobjects::CancelStarts(); });
-    CommObjRig::pump();
-    EXPECT_EQ(wire().join(' '), "6041? 6041?");
-    EXPECT_FALSE(started);
-    EXPECT_TRUE(prompt->calls().isEmpty());
-}
-
-// The start word on the wire, its answer lost: it is not sent again, the
-// Stop follows it at once, and the user learns the drive may have started.
-TEST_F(CommandOrder, AnUnansweredStartWordIsNotSentAgainAfterAStop)
-{
-    prompt->answerMsgBox(Mb::OK);
-    when("6040", 1, Answer::Lose, [] { pressStop(); });
-    StartSequence start;
-    EXPECT_FALSE(start.Send(modCANobjects::Controlword::EnableOperation));
-    CommObjRig::pump();
-    EXPECT_EQ(wire().join(' '), QStringList({"6040=0F 00", Stop}).join(' '));
-    ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, "Failed to write Object 6040h to 000Fh\r\nThe drive did not answer.\r\n"
-                                       "The drive may have started: your command was sent right after it.");
-}
-
-// Calls that are no start: the Stop goes between an unanswered attempt and
-// its retry; a queued call waits for it; an answered call passes its value
-// on first.
-TEST_F(CommandOrder, InterruptedCallsGoOnAfterTheStop)
+// The start's screen closed instead: the word is taken back, and no Stop
+// follows, since nothing went out.
+TEST_F(CommandOrder, AQueuedStartWordIsTakenBack)
 {
     const struct {
         const char *name;
-        std::function<void()> arrange;
-        QStringList wire;
+        std::function<void()> cancel;
+        QString wire;
     } rows[] = {
-        {"read on the wire, answer lost",
-         [this] { when("6061", 1, Answer::Lose, [] { pressStop(); }); },
-         {"6061?", Stop, "6061?"}},
-        {"read on the wire, answer late",
-         [this] {
-             when("6061", 1, Answer::HoldBack, [this] {
-                 pressStop();
-                 releaseHeldAnswer();
-             });
-         },
-         {"6061?", Stop}},
-        {"read queued behind a poll whose answer is lost",
-         [this] {
-             when("6041", 1, Answer::Lose, [] { pressStop(); });
-             startPolling(DriveObject::Statusword);
-         },
-         {"6041?", Stop, "6041?", "6061?"}},
-        {"read whose first retry is lost too",
-         [this] {
-             when("6061", 1, Answer::Lose);
-             when("6061", 2, Answer::Lose, [] { pressStop(); });
-         },
-         {"6061?", "6061?", Stop, "6061?"}},
+        {"Stop", [] { give(Command::Stop); }, "6041? " + Stop + " 6041?"},
+        {"screen closed", [] { modCANobjects::CancelStarts(true); }, "6041? 6041?"},
+        {"program ends", [] {
+             gTerminating = true;
+             modCANobjects::CancelStarts(false);
+         }, "6041?"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        sent.clear();
-        cachedModeAtFrame.clear();
+        bool started = true;
+        when("6041", 1, Answer::Lose, [&started, &row] {
+            EngineRig::later([&started] {
+                StartSequence start;
+                started = start.Send(modCANobjects::Controlword::EnableOperation);
+            });
+            EngineRig::later(row.cancel);
+        });
+        startPolling(DriveObject::Statusword);
+        CommObjRig::pump();
+        EXPECT_EQ(wire(), row.wire.toStdString());
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(prompt->calls().isEmpty()) << "the user stopped it himself, or it never went out";
+        gTerminating = false;
+        forget();
+    }
+}
+
+// The start word on the wire when the start ends, its answer lost or late:
+// it is not sent again, and a Stop follows it at once: the user's own, or
+// the program's when the start ended otherwise (its screen closed, Set Mode
+// on another screen, which then runs from the status word it reads).
+TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
+{
+    const QString mayHaveStarted = QStringLiteral("Failed to write Object 6040h to 000Fh\r\nThe drive did not answer.\r\n");
+    const struct {
+        const char *name;
+        Answer answer;
+        std::function<void()> end;
+        QString wire;
+        QString told;
+    } rows[] = {
+        {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop,
+         mayHaveStarted + "The drive may have started: your command was sent right after it."},
+        {"screen closed, answer lost", Answer::Lose, [] { modCANobjects::CancelStarts(true); }, StartWord + " " + Stop,
+         mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
+        {"screen closed, answer late", Answer::HoldBack, [] { modCANobjects::CancelStarts(true); },
+         StartWord + " " + Stop, {}},
+        {"Set Mode, answer lost", Answer::Lose, [] { give(Command::SetMode); },
+         StartWord + " " + Stop + " 6041? 6041? 6060=02 6061?",
+         mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // The drive runs once it took the start word, and stops at a Stop.
+        rig.values[{DriveObject::Statusword, 0}] = le(0x0231, 2);
+        rig.values[{DriveObject::ModesOfOperationDisplay, 0}] = le(2, 1);
+        rig.onDriveWrite = [this](const CommObjRig::Frame &frame) {
+            if (frame.object == DriveObject::Controlword)
+                rig.values[{DriveObject::Statusword, 0}] = le(frame.data == le(0x0F, 2) ? 0x0237 : 0x0233, 2);
+        };
+        if (!row.told.isEmpty())
+            prompt->answerMsgBox(Mb::OK);
+        when("6040", 1, row.answer, [&] {
+            EngineRig::later(row.end);
+            if (row.answer == Answer::HoldBack)
+                releaseHeldAnswer();
+        });
+        StartSequence start;
+        start.Send(modCANobjects::Controlword::EnableOperation);
+        CommObjRig::pump();
+        EXPECT_EQ(wire(), row.wire.toStdString());
+        if (row.told.isEmpty()) {
+            EXPECT_TRUE(prompt->calls().isEmpty());
+        } else {
+            ASSERT_FALSE(prompt->calls().isEmpty());
+            EXPECT_EQ(prompt->calls().last().text.toStdString(), row.told.toStdString());
+        }
+        rig.onDriveWrite = nullptr;
+        forget();
+    }
+}
+
+// Reads the command interrupted go on after its request: between an
+// unanswered attempt and its retry, or after a poll they were queued
+// behind. An answered read is not asked again.
+TEST_F(CommandOrder, InterruptedReadsGoOnAfterTheStop)
+{
+    const struct {
+        const char *name;
+        std::function<void(CommandOrder &)> arrange;
+        QString wire;
+    } rows[] = {
+        {"read on the wire, answer lost",
+         [](CommandOrder &t) { t.when("6061", 1, Answer::Lose, [] { press(Command::Stop); }); },
+         "6061? " + Stop + " 6061?"},
+        {"read on the wire, answer late",
+         [](CommandOrder &t) {
+             t.when("6061", 1, Answer::HoldBack, [&t] {
+                 press(Command::Stop);
+                 t.releaseHeldAnswer();
+             });
+         },
+         "6061? " + Stop},
+        {"read queued behind a poll whose answer is lost",
+         [](CommandOrder &t) {
+             t.when("6041", 1, Answer::Lose, [] { press(Command::Stop); });
+             t.startPolling(DriveObject::Statusword);
+         },
+         "6041? " + Stop + " 6041? 6061?"},
+        {"read whose first retry is lost too",
+         [](CommandOrder &t) {
+             t.when("6061", 1, Answer::Lose);
+             t.when("6061", 2, Answer::Lose, [] { press(Command::Stop); });
+         },
+         "6061? 6061? " + Stop + " 6061?"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
         rig.values[{DriveObject::ModesOfOperationDisplay, 0}] = le(6, 1);
-        rig.setCached(DriveObject::ModesOfOperationDisplay, 1);
-        row.arrange();
+        row.arrange(*this);
         int32_t value = 0;
         int16_t length = 0;
         EXPECT_TRUE(gRS232->ReadValue(DriveObject::ModesOfOperationDisplay, 0, value, length));
         EXPECT_EQ(value, 6);
         CommObjRig::pump();
-        EXPECT_EQ(wire().join(' '), row.wire.join(' '));
-        const qsizetype stop = wire().indexOf(Stop);
-        ASSERT_GE(stop, 0);
-        if (!wire().mid(stop).contains("6061?")) {
-            EXPECT_EQ(cachedModeAtFrame[stop], 6) << "the read's value was passed on before the Stop";
-        }
+        EXPECT_EQ(wire(), row.wire.toStdString());
+        EXPECT_EQ(rig.cached(DriveObject::ModesOfOperationDisplay), 6);
         EXPECT_TRUE(prompt->calls().isEmpty());
-        forgetRules();
-        gRS232->RemovePollObj(-1, -1);
-        CommObjRig::pump();
+        forget();
     }
 }
 
-// A new node address written while the Stop waits: the Stop goes to the
-// node the drive answers at now.
-TEST_F(CommandOrder, AHeldStopGoesToTheNewNodeAddress)
+// Nothing written before the command is written after it: a write on the
+// wire ends with its attempt (an unanswered one fails as unanswered, so its
+// caller reads back), one still queued is not sent at all (the drive holds
+// what it held), a P999 reset likewise; and an earlier command's write ends
+// when a newer command comes.
+TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
 {
-    when("20C8", 1, Answer::HoldBack, [this] {
-        pressStop();
-        releaseHeldAnswer();
-    });
-    EXPECT_TRUE(gRS232->WriteValue(DriveObject::NodeAddress, 0, 5, 2));
+    const QString failed = QStringLiteral("Failed to write Object 6040h to 000Fh");
+    const struct {
+        const char *name;
+        std::function<void(CommandOrder &)> arrange;
+        QString wire;
+        bool written;
+        bool unanswered;
+    } rows[] = {
+        {"on the wire, answer lost",
+         [](CommandOrder &t) { t.when("6040", 1, Answer::Lose, [] { press(Command::Stop); }); },
+         StartWord + " " + Stop, false, true},
+        {"on the wire, answer late",
+         [](CommandOrder &t) {
+             t.when("6040", 1, Answer::HoldBack, [&t] {
+                 press(Command::Stop);
+                 t.releaseHeldAnswer();
+             });
+         },
+         StartWord + " " + Stop, true, false},
+        {"queued behind a poll whose answer is lost",
+         [](CommandOrder &t) {
+             t.when("6041", 1, Answer::Lose, [] { press(Command::Stop); });
+             t.startPolling(DriveObject::Statusword);
+         },
+         "6041? " + Stop + " 6041?", false, false},
+        {"its first retry lost too, then Shut Down",
+         [](CommandOrder &t) {
+             t.when("6040", 1, Answer::Lose);
+             t.when("6040", 2, Answer::Lose, [] { press(Command::ShutDown); });
+         },
+         StartWord + " " + StartWord + " " + ShutDown, false, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.written)
+            prompt->answerMsgBox(Mb::OK);
+        row.arrange(*this);
+        bool unanswered = false;
+        EXPECT_EQ(gRS232->WriteValue(DriveObject::Controlword, 0, 0x0F, 2, false, &unanswered), row.written);
+        EXPECT_EQ(unanswered, row.unanswered);
+        CommObjRig::pump();
+        EXPECT_EQ(wire(), row.wire.toStdString());
+        if (!row.written) {
+            ASSERT_EQ(prompt->calls().size(), 1);
+            EXPECT_EQ(prompt->calls()[0].text.toStdString(), failed.toStdString());
+        }
+        forget();
+    }
+
+    // A Stop whose answer is lost, then Shut Down while it waits: the Stop
+    // is not sent again after the newer command.
+    when("6040", 1, Answer::Lose, [] { press(Command::ShutDown); });
+    prompt->answerMsgBox(Mb::OK);
+    give(Command::Stop);
     CommObjRig::pump();
-    ASSERT_EQ(wire().join(' '), QStringList({"20C8=05 00", Stop}).join(' '));
-    EXPECT_EQ(sent[0].node, 1);
-    EXPECT_EQ(sent[1].node, 5);
+    EXPECT_EQ(wire(), (Stop + " " + ShutDown).toStdString());
+    EXPECT_EQ((rig.values[{DriveObject::Controlword, 0}]), le(0x06, 2));
+    prompt->forgetCalls();
+    forget();
+
+    // A P999 reset on the wire, its answer lost: not sent again.
+    when("23E7", 1, Answer::Lose, [] { press(Command::Stop); });
+    gRS232->Reset999();
+    startPolling(DriveObject::Statusword);
+    CommObjRig::pump();
+    EXPECT_EQ(wire(), ("23E7=FF FF " + Stop + " 6041?").toStdString());
 }
 
-// The program ends while a start word waits behind a poll: nothing more goes
-// out, neither the word nor the poll's retry.
-TEST_F(CommandOrder, TheProgramsEndSendsNothingMore)
+// Set Mode runs as one command: a step of it still queued when a newer
+// command comes is not sent, and an interrupted Set Mode does not carry on
+// to write its mode after the newer command.
+TEST_F(CommandOrder, ANewerCommandEndsSetMode)
 {
-    bool started = true;
-    startWordBehindALostPoll(started, [] {
-        gTerminating = true;
-        modCANobjects::CancelStarts();
-    });
+    const struct {
+        const char *name;
+        std::function<void(CommandOrder &)> arrange;
+    } rows[] = {
+        {"Stop during the pause after the status read", [](CommandOrder &t) {
+             t.when("6041", 2, Answer::Now, [] { press(Command::Stop); });
+         }},
+        {"Stop while the mode write's answer is lost", [](CommandOrder &t) {
+             t.when("6060", 1, Answer::Lose, [] { press(Command::Stop); });
+         }},
+        {"Set Mode again while the status read waits", [](CommandOrder &t) {
+             t.when("6041", 1, Answer::HoldBack, [&t] {
+                 EngineRig::later([] {
+                     modCANobjects::UserCommand(Command::SetMode, [](const Caller &by) {
+                         modCANobjects::SetModeOfOp(4, false, nullptr, by);
+                     });
+                 });
+                 t.releaseHeldAnswer();
+             });
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        rig.onDriveWrite = [this](const CommObjRig::Frame &frame) {
+            if (frame.object == DriveObject::ModesOfOperation)
+                rig.values[{DriveObject::ModesOfOperationDisplay, 0}] = frame.data;
+        };
+        row.arrange(*this);
+        give(Command::SetMode);
+        CommObjRig::pump();
+        const QString onWire = QString::fromStdString(wire());
+        SCOPED_TRACE(wire());
+        const qsizetype newer = std::max(onWire.indexOf(Stop), onWire.lastIndexOf("6041?"));
+        EXPECT_FALSE(onWire.mid(newer).contains("6060=02")) << "the earlier Set Mode's mode after the newer command";
+        rig.onDriveWrite = nullptr;
+        forget();
+    }
+}
+
+// A new node address or baud rate on the wire when the Stop comes: the
+// write ends with its attempt and the program follows it before the Stop
+// goes out, so the Stop reaches the drive where it listens now; a write the
+// drive did not answer is followed and said once.
+TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
+{
+    const struct {
+        const char *name;
+        int16_t object;
+        int32_t value;
+        Answer answer;
+        int node;
+        int32_t baud;
+        QString told;
+    } rows[] = {
+        {"node, answer late", DriveObject::NodeAddress, 5, Answer::HoldBack, 5, 38400, {}},
+        {"node, answer lost", DriveObject::NodeAddress, 5, Answer::Lose, 5, 38400,
+         "The drive did not answer the write of its node address (P200). It may have taken it, so the program now "
+         "talks to it at node 5."},
+        {"baud rate, answer late", DriveObject::BaudCode, 2, Answer::HoldBack, 1, 9600, {}},
+        {"baud rate, answer lost", DriveObject::BaudCode, 2, Answer::Lose, 1, 9600,
+         "The drive did not answer the write of its baud rate (P201). It may have taken it, so the program now "
+         "talks to it at 9600 baud."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        gNodeAdr = 1;
+        gBaudrate = 38400;
+        rig.open();
+        if (!row.told.isEmpty())
+            prompt->answerMsgBox(Mb::OK);
+        when(QString::number(row.object, 16).toUpper(), 1, row.answer, [this, &row] {
+            press(Command::Stop);
+            if (row.answer == Answer::HoldBack)
+                releaseHeldAnswer();
+        });
+        EXPECT_TRUE(gRS232->WriteValue(row.object, 0, row.value, 2));
+        CommObjRig::pump();
+        ASSERT_EQ(sent.size(), 2) << wire();
+        EXPECT_EQ(sent[0].node, 1);
+        EXPECT_EQ(sent[0].baud, 38400);
+        EXPECT_EQ(sent[1].text.toStdString(), Stop.toStdString());
+        EXPECT_EQ(sent[1].node, row.node);
+        EXPECT_EQ(sent[1].baud, row.baud);
+        if (row.told.isEmpty()) {
+            EXPECT_TRUE(prompt->calls().isEmpty());
+        } else {
+            ASSERT_EQ(prompt->calls().size(), 1);
+            EXPECT_EQ(prompt->calls()[0].text.toStdString(), row.told.toStdString());
+        }
+        forget();
+    }
+}
+
+// An answer already in the port's buffer when its time-out fires is taken:
+// the request is not sent again and the call succeeds.
+TEST_F(CommandOrder, AnAnswerWaitingAtTheTimeOutIsTaken)
+{
+    when("6040", 1, Answer::AtTheTimeOut);
+    EXPECT_TRUE(gRS232->WriteValue(DriveObject::Controlword, 0, 0x07, 2));
     CommObjRig::pump();
-    EXPECT_EQ(wire().join(' '), "6041?");
-    EXPECT_FALSE(started);
-    gTerminating = false;
+    EXPECT_EQ(wire(), Stop.toStdString());
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 } // namespace

@@ -138,11 +138,14 @@ TEST_F(DriveCommands, RemoteModeIsSetAfterConsentWithAShutdown)
 
     prompt->answerMsgBox(Mb::OK);
     EXPECT_TRUE(modCANobjects::SetRemoteMode());
-    ASSERT_EQ(rig.requests.size(), 2);
-    EXPECT_EQ(rig.requests[0].object, 0x2016);
-    EXPECT_EQ(rig.requests[0].data, le(3, 2));
-    EXPECT_EQ(rig.requests[1].object, 0x6040);
-    EXPECT_EQ(rig.requests[1].data, le(0x06, 2));
+    // Whether the drive runs is read from it, then remote mode and the
+    // shutdown are written.
+    ASSERT_EQ(rig.requests.size(), 3);
+    EXPECT_EQ(rig.requests[0].object, 0x6041);
+    EXPECT_EQ(rig.requests[1].object, 0x2016);
+    EXPECT_EQ(rig.requests[1].data, le(3, 2));
+    EXPECT_EQ(rig.requests[2].object, 0x6040);
+    EXPECT_EQ(rig.requests[2].data, le(0x06, 2));
     EXPECT_EQ(rig.param(22), 3);
 }
 
@@ -159,16 +162,19 @@ TEST_F(DriveCommands, RemoteModeRefusedByTheDriveIsTold)
 
 TEST_F(DriveCommands, SilentRemoteModeStillAsksToStopARunningDrive)
 {
-    rig.setCached(0x6041, 0x0237);
+    // The drive runs, whatever the polled copy says.
+    rig.values[{0x6041, 0}] = le(0x0237, 2);
+    rig.setCached(0x6041, 0x0231);
     prompt->answerMsgBox(Mb::Cancel);
     EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, "Please STOP the drive!");
-    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_TRUE(rig.writesTo(0x2016).isEmpty());
 
     prompt->answerMsgBox(Mb::OK);
     EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
-    EXPECT_TRUE(rig.requests.isEmpty());
+    EXPECT_TRUE(rig.writesTo(0x2016).isEmpty());
+    EXPECT_TRUE(rig.writesTo(0x6040).isEmpty());
 }
 
 TEST_F(DriveCommands, ModeOfOperationIsWrittenAndVerified)
@@ -202,11 +208,16 @@ TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
     prompt->answerMsgBox(Mb::OK);
     EXPECT_TRUE(modCANobjects::SetModeOfOp(1));
     EXPECT_EQ(prompt->calls().last().text, "Failed to write Object 6060h to 01h");
-    // Refused, and in another mode: that one message is all.
+    // Refused, and in another mode: the refusal, then the mode the drive
+    // is in.
+    prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
     const qsizetype told = prompt->calls().size();
     EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
-    EXPECT_EQ(prompt->calls().size(), told + 1);
+    ASSERT_EQ(prompt->calls().size(), told + 2);
+    EXPECT_EQ(prompt->calls()[told].text, "Failed to write Object 6060h to 06h");
+    EXPECT_EQ(prompt->calls()[told + 1].text,
+              "Failed to set Mode_Of_Operation to Homing Mode" + CrLf + "Current Mode: Profile Position Mode");
     rig.refusals.erase(0x6060);
 
     // A mode that cannot be verified is not set, whatever the write's answer said.
@@ -219,17 +230,21 @@ TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
 
 TEST_F(DriveCommands, ModeChangeStopsARunningDriveFirst)
 {
+    // The drive runs although the polled copy says it is off: the status
+    // word read then decides.
     rig.setParam(22, 3);
-    rig.setCached(0x6041, 0x0237);
+    rig.setCached(0x6041, 0x0231);
+    rig.values[{0x6041, 0}] = le(0x0237, 2);
     rig.values[{0x6061, 0}] = le(2, 1);
     rig.onDriveWrite = [this](const CommObjRig::Frame &frame) {
         if (frame.object == 0x6040 && frame.data == le(0x06, 2))
-            rig.setCached(0x6041, 0x0231);
+            rig.values[{0x6041, 0}] = le(0x0231, 2);
     };
     EXPECT_TRUE(modCANobjects::SetModeOfOp(2));
-    ASSERT_GE(rig.requests.size(), 2);
-    EXPECT_EQ(rig.requests[0].object, 0x6040);
-    EXPECT_EQ(rig.requests[1].object, 0x6060);
+    QStringList wire;
+    for (const CommObjRig::Frame &frame : rig.requests)
+        wire << QString::number(frame.object, 16) + ((frame.blkId & 3) == 1 ? "?" : "=" + frame.data.toHex());
+    EXPECT_EQ(wire.join(' '), "6041? 6040=0600 6041? 6060=02 6061?");
 }
 
 TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)

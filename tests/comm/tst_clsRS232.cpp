@@ -368,21 +368,25 @@ TEST_F(CommObject, ANewNodeAddressReopensTheLinkThere)
 TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
 {
     enum class Drive { Takes, Silent, Refuses, RefusesWithGeneralError };
+    const QString refused = QStringLiteral("Failed to write P201 to 2");
+    const QString unanswered = QStringLiteral(
+        "The drive did not answer the write of its baud rate (P201). It may have taken it, so the program now talks "
+        "to it at 4800 baud.");
     const struct {
         int32_t code;
         Drive drive;
         bool result;
         int32_t baud;
-        bool message;
+        QString message;
     } table[] = {
-        {4, Drive::Takes, true, 38400, false},    // the current rate
-        {2, Drive::Takes, true, 9600, false},
-        {1, Drive::Silent, true, 4800, false},    // switched before its answer
-        {2, Drive::Refuses, false, 38400, true},
+        {4, Drive::Takes, true, 38400, {}},    // the current rate
+        {2, Drive::Takes, true, 9600, {}},
+        {1, Drive::Silent, true, 4800, unanswered},    // switched before its answer
+        {2, Drive::Refuses, false, 38400, refused},
         // The drive's own "general error" is a refusal like any other.
-        {2, Drive::RefusesWithGeneralError, false, 38400, true},
-        {5, Drive::Takes, true, 38400, false},    // no rate the drive knows
-        {4, Drive::Silent, false, 38400, true},
+        {2, Drive::RefusesWithGeneralError, false, 38400, refused},
+        {5, Drive::Takes, true, 38400, {}},    // no rate the drive knows
+        {4, Drive::Silent, false, 38400, QStringLiteral("Failed to write P201 to 4")},
     };
     for (const auto &row : table) {
         CommObjRig rig;
@@ -394,15 +398,15 @@ TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
             rig.refusals[0x20C9] = 0x06090030;
         if (row.drive == Drive::RefusesWithGeneralError)
             rig.refusals[0x20C9] = 0x08000000;
-        if (row.message)
+        if (!row.message.isEmpty())
             prompt->answerMsgBox(Mb::OK);
         EXPECT_EQ(gRS232->WriteValue(0x20C9, 0, row.code, 2), row.result) << row.code;
         EXPECT_EQ(gBaudrate, row.baud) << row.code;
         EXPECT_EQ(rig.port->Baud(), row.baud) << row.code;
         EXPECT_TRUE(gRS232->CommOn());
-        ASSERT_EQ(prompt->calls().size(), row.message ? 1 : 0) << row.code;
-        if (row.message) {
-            EXPECT_EQ(prompt->calls()[0].text, "Failed to write P201 to " + QString::number(row.code));
+        ASSERT_EQ(prompt->calls().size(), row.message.isEmpty() ? 0 : 1) << row.code;
+        if (!row.message.isEmpty()) {
+            EXPECT_EQ(prompt->calls()[0].text, row.message);
         }
         if (row.result) {
             EXPECT_EQ(rig.param(201), row.code);

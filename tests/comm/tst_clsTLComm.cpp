@@ -528,24 +528,74 @@ TEST_F(EngineTest, AFailedPollIsReportedAndTheCycleGoesOn)
     EXPECT_TRUE(engine().ReadValue(1, P998, 0, v, l)) << "a failed poll leaves the engine running";
 }
 
-TEST_F(EngineTest, StaleAnswersChangeNothingAndAnIdleTimeOutOnlyStops)
+// An answer counts only for the request it answers: one of another kind,
+// object or sub-index (a late answer to an earlier request, say) is
+// discarded, the request goes on waiting with its time-out running, and its
+// own answer then decides the call.
+TEST_F(EngineTest, StrayAnswersAreDiscardedAndTheRequestWaitsForItsOwn)
+{
+    constexpr int P1 = 0x2001;
+    const struct {
+        const char *name;
+        bool write;
+        QByteArray stray;
+    } rows[] = {
+        {"write acknowledgement for a read", false, writeAck(P1, 0)},
+        {"read answer without data for a read", false, frameOf({0x02, 0x06, 0x81, 0x11, 0x01, 0x20, 0x00})},
+        {"read answer of another sub-index", false, readAnswer(P1, 1, hex("07 00"))},
+        {"read answer of another object", false, readAnswer(P998, 0, hex("07 00"))},
+        {"read answer for a write", true, readAnswer(P1, 0, hex("07 00"))},
+        {"write acknowledgement of another object", true, writeAck(P999, 0)},
+    };
+    rig.open();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        int frames = 0;
+        rig.port->onWrite = [&](const QByteArray &) {
+            ++frames;
+            if (frames == 1) {
+                // The stray first; the request's own answer only after it
+                // was discarded.
+                rig.port->feed(row.stray);
+                EngineRig::later([&] {
+                    EXPECT_TRUE(rig.timeOut->Running()) << "the stray answer left the time-out running";
+                    rig.port->feed(row.write ? writeAck(P1, 0) : readAnswer(P1, 0, hex("34 12")));
+                }, 3);
+            }
+        };
+        int32_t value = 700;
+        int16_t length = 2;
+        const bool ok = row.write ? engine().WriteValue(1, P1, 0, value, length) : engine().ReadValue(1, P1, 0, value, length);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(frames, 1) << "answered by its own answer, not resent";
+        if (!row.write) {
+            EXPECT_EQ(value, 0x1234);
+            EXPECT_EQ(length, 2);
+        }
+        EngineRig::pump();
+    }
+}
+
+// A poll's answer that arrives after its time-out, while the next entry is
+// on the wire, is no answer to that entry: nothing is reported for it.
+TEST_F(EngineTest, ALatePollAnswerIsNotTakenForTheNextEntry)
 {
     rig.open();
     engine().setPollInterval(200);
-    int32_t id = 0;
-    engine().AddPollItem(1, 1, 0x6041, 0, &id);
-    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(readAnswer(0x6061, 0, hex("01 00"))); };
+    engine().setMaxRetry(0);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    engine().AddPollItem(1, 1, 0x6061, 0);
+    int frames = 0;
+    rig.port->onWrite = [&](const QByteArray &) {
+        if (++frames == 1)
+            EngineRig::later([&] { rig.timeOut->fire(); });
+        else
+            rig.port->feed(readAnswer(0x6041, 0, hex("37 00")));  // the first entry's, late
+    };
     rig.poll->fire();
     EngineRig::pump();
     EXPECT_TRUE(rig.events.polls.isEmpty());
-    EXPECT_TRUE(rig.timeOut->Running()) << "only a matching answer stops the time-out";
-    const int written = static_cast<int>(rig.port->written.size());
-    const QList<int16_t> states = rig.events.states;
-    rig.timeOut->fire();
-    EngineRig::pump();
-    EXPECT_FALSE(rig.timeOut->Running());
-    EXPECT_EQ(rig.port->written.size(), written) << "nothing in flight, nothing resent";
-    EXPECT_EQ(rig.events.states, states) << "no link failure";
+    EXPECT_TRUE(rig.timeOut->Running()) << "the second entry still waits for its own answer";
 }
 
 TEST_F(EngineTest, PollIdsAreNeverUsedTwice)

@@ -2,8 +2,9 @@
 // value changed on the drive's keypad reaches its row, the list opens the
 // generic edit dialog and the configuration windows, All To Default writes
 // the defaults, asking whether to go on after a refused write, and the list
-// and a saved file hold only what the drive gave after a failed read or a
-// lost write answer, and keep it after a write the drive never took.
+// and a saved file hold only what the drive gave after a failed read, a
+// lost write answer or one that came late, and keep it after a write the
+// drive never took.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -45,8 +46,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -147,6 +152,89 @@ protected:
                 values.insert(number, drive->signedParameter(number));
         });
         return values;
+    }
+
+    // The ways the program writes a value to the drive, each P1: the apply
+    // of a configuration window, the generic edit dialog, All To Default of
+    // the list and the download of a parameter file. The apply and the
+    // download repeat a failed write in passes; attempts is the number of
+    // telegrams a write of one pass may take, the engine's resends included.
+    // write writes, answering what the writer asks and what a failed write
+    // tells; the latter not when mayBeAnswered: a late answer may then still
+    // come in time for the write, and the test answers whatever it is told.
+    struct Writer {
+        const char *name;
+        int16_t written;
+        int attempts;
+        std::function<void()> prepare;   // before the drive's value changes
+        std::function<void(bool mayBeAnswered)> write;
+    };
+    std::vector<Writer> writers()
+    {
+        const auto edit = [] { return static_cast<frmEditParameter *>(gConfigWindows.Item(QStringLiteral("frmEditParameter"))); };
+        const QString file = dir.filePath(QStringLiteral("p1.txt"));
+        {
+            QFile out(file);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("1\t700\tAcceleration\r\n");
+        }
+        const auto toldOfFailure = [this](bool mayBeAnswered, std::initializer_list<int> answers) {
+            if (mayBeAnswered)
+                return;
+            for (const int answer : answers)
+                prompt->answerMsgBox(answer);
+        };
+        const int resent = gRS232->objTLComm().MaxRetry() + 1;
+        return {
+            {"apply", 700, resent, [] {},
+             [toldOfFailure](bool mayBeAnswered) {
+                 toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to set P1 to 700
+                 ApplyList apply;
+                 modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
+                 const bool applied = modMain::DoApply(apply);
+                 EXPECT_TRUE(mayBeAnswered || !applied);
+             }},
+            {"edit dialog", 700, resent,
+             [edit] {
+                 int32_t p1 = 0x2001;
+                 ASSERT_TRUE(edit()->DoConfig(p1));
+             },
+             [edit, toldOfFailure](bool mayBeAnswered) {
+                 toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
+                 edit()->txtValue->setText(QStringLiteral("7.00"));
+                 edit()->cmdApply->click();
+                 edit()->cmdCancel->click();
+                 runDeletions();
+             }},
+            {"All To Default", 500, resent, [this] { showGroup(1); },
+             [this, toldOfFailure](bool mayBeAnswered) {
+                 prompt->answerMsgBox(Mb::Yes);
+                 // Failed to write P1 to 500; no further defaults.
+                 toldOfFailure(mayBeAnswered, {Mb::OK, Mb::No});
+                 list->cmdDefault->click();
+             }},
+            // Each pass of a download sends a write once.
+            {"download", 700, 1, [] {},
+             [this, file, toldOfFailure](bool mayBeAnswered) {
+                 prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+                 toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to set P1
+                 modFile::LoadFromTextFile(file);
+             }},
+        };
+    }
+    static void addFault(const QString &rule)
+    {
+        const QString reply = drive->command(QStringLiteral("fault add ") + rule);
+        EXPECT_TRUE(reply.startsWith(QStringLiteral("ok "))) << reply.toStdString();
+    }
+    Writer writerNamed(const char *name)
+    {
+        for (const Writer &writer : writers()) {
+            if (qstrcmp(writer.name, name) == 0)
+                return writer;
+        }
+        ADD_FAILURE() << "no writer " << name;
+        return {};
     }
 
     std::unique_ptr<DriveSession> session;
@@ -403,76 +491,52 @@ TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
 // The program last read 777 from the drive, which has meanwhile come to hold
 // 600 without telling it. A write the drive refused, or one that never left
 // the program, says nothing about the drive: 777 stays, read, so that a file
-// saved afterwards still holds it. Each path that writes a value is a row.
+// saved afterwards still holds it. A write whose answers were all lost in
+// one pass may have been taken although the next pass is refused: the drive
+// holds the first pass's value, and the program reads it back; so does a
+// write whose first telegram's answer was lost and whose resend was
+// refused. Each path that writes a value is a row.
 TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
 {
-    const auto edit = [] { return static_cast<frmEditParameter *>(gConfigWindows.Item(QStringLiteral("frmEditParameter"))); };
-    const QString file = dir.filePath(QStringLiteral("p1.txt"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("1\t700\tAcceleration\r\n");
-    }
-    const struct {
-        const char *path;
-        int16_t written;
-        std::function<void()> prepare;   // before the drive's value changes
-        std::function<void()> write;
-    } writers[] = {
-        {"apply", 700, [] {},
-         [&] {
-             prompt->answerMsgBox(Mb::OK);   // Failed to set P1 to 700
-             ApplyList apply;
-             modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
-             EXPECT_FALSE(modMain::DoApply(apply));
-         }},
-        {"edit dialog", 700,
-         [&] {
-             int32_t p1 = 0x2001;
-             ASSERT_TRUE(edit()->DoConfig(p1));
-         },
-         [&] {
-             prompt->answerMsgBox(Mb::OK);   // Failed to write P1 to 700
-             edit()->txtValue->setText(QStringLiteral("7.00"));
-             edit()->cmdApply->click();
-             edit()->cmdCancel->click();
-             runDeletions();
-         }},
-        {"All To Default", 500, [&] { showGroup(1); },
-         [&] {
-             prompt->answerMsgBox(Mb::Yes);
-             prompt->answerMsgBox(Mb::OK);   // Failed to write P1 to 500
-             prompt->answerMsgBox(Mb::No);   // no further defaults
-             list->cmdDefault->click();
-         }},
-        {"download", 700, [] {},
-         [&] {
-             prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
-             prompt->answerMsgBox(Mb::OK);   // Failed to set P1
-             modFile::LoadFromTextFile(file);
-         }},
-    };
     const struct {
         const char *failure;
-        const char *fault;   // none: communication stopped
+        // The fault rules for a writer whose pass takes `attempts`
+        // telegrams; none: communication stopped.
+        std::function<QStringList(int attempts)> faults;
         bool readBack;
     } failures[] = {
-        {"answer lost", "drop obj=0x2001 blk=0x02", true},
-        {"refused by the drive", "abort obj=0x2001 blk=0x02 code=0x06090030", false},
+        {"answer lost", [](int) { return QStringList{QStringLiteral("drop obj=0x2001 blk=0x02")}; }, true},
+        {"refused by the drive",
+         [](int) { return QStringList{QStringLiteral("abort obj=0x2001 blk=0x02 code=0x06090030")}; }, false},
+        {"answer lost, then refused",
+         [](int attempts) {
+             return QStringList{QStringLiteral("drop obj=0x2001 blk=0x02 count=%1").arg(attempts),
+                                QStringLiteral("abort obj=0x2001 blk=0x02 nth=%1 code=0x06090030").arg(attempts + 1)};
+         },
+         true},
+        // Within one write: its first telegram's answer lost, the engine's
+        // resend refused.
+        {"answer lost, then its resend refused",
+         [](int) {
+             return QStringList{QStringLiteral("drop obj=0x2001 blk=0x02 count=1"),
+                                QStringLiteral("abort obj=0x2001 blk=0x02 nth=2 code=0x06090030")};
+         },
+         true},
         {"communication stopped", nullptr, false},
     };
-    for (const auto &writer : writers) {
+    for (const Writer &writer : writers()) {
         for (const auto &failure : failures) {
-            SCOPED_TRACE(std::string(writer.path) + ", " + failure.failure);
+            SCOPED_TRACE(std::string(writer.name) + ", " + failure.failure);
             session->given(1, 777);
             writer.prepare();
             drive->setParameter(1, 600);
-            if (failure.fault != nullptr)
-                ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QString::fromLatin1(failure.fault))
-                                .startsWith(QStringLiteral("ok ")));
-            else
+            if (failure.faults) {
+                for (const QString &rule : failure.faults(writer.attempts))
+                    addFault(rule);
+            } else {
                 gRS232->RunComm(false);
-            writer.write();
+            }
+            writer.write(false);
             EXPECT_EQ(prompt->pendingAnswers(), 0);
             drive->commandOk(QStringLiteral("fault clear all"));
             ASSERT_TRUE(gRS232->CommOn() || gRS232->RunComm(true));
@@ -484,6 +548,81 @@ TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
         }
     }
 }
+
+namespace {
+
+// A drive whose answers all come late, after the program's answer time-out:
+// every telegram of a write goes unanswered, and the acknowledgement of the
+// first one arrives while the read-back after the write's last pass waits
+// for its own answer. The time-out makes one pass's write last 500 ms (its
+// telegrams times the time-out), and the delay brings that acknowledgement
+// into the middle of the read-back's 500 ms, 250 ms from either end. On a
+// machine late by more than that the acknowledgement only lands elsewhere:
+// in a pass's write, which it answers, or where nothing waits.
+struct LateAnswerRow {
+    const char *writer;
+    int timeOutMs;
+    int delayMs;
+};
+
+const LateAnswerRow LateAnswerRows[] = {
+    {"apply", 125, 1250},           // two passes of four telegrams, then the read-back
+    {"edit dialog", 125, 750},      // one write of four telegrams
+    {"All To Default", 125, 750},
+    {"download", 500, 1250},        // two passes of one telegram, read-back of one
+};
+
+std::string lateAnswerRowName(const testing::TestParamInfo<LateAnswerRow> &info)
+{
+    std::string name;
+    for (const char *c = info.param.writer; *c != '\0'; ++c) {
+        if (std::isalpha(static_cast<unsigned char>(*c)))
+            name += *c;
+    }
+    return name;
+}
+
+void PrintTo(const LateAnswerRow &row, std::ostream *out)
+{
+    *out << row.writer << ", time-out " << row.timeOutMs << " ms, answers " << row.delayMs << " ms late";
+}
+
+class ParamListLateAnswers : public ParamListDrive, public testing::WithParamInterface<LateAnswerRow> {};
+
+} // namespace
+
+// The read-back takes no acknowledgement of the write for the value 0: the
+// set, a saved file and the drive agree, or the set marks P1 not read when
+// the read-back's own answer came too late as well, and the file leaves it
+// out.
+TEST_P(ParamListLateAnswers, NoAcknowledgementIsTakenForAValue)
+{
+    const LateAnswerRow &row = GetParam();
+    const Writer writer = writerNamed(row.writer);
+    ASSERT_NE(writer.name, nullptr);
+    session->given(1, 777);
+    writer.prepare();
+    gRS232->objTLComm().setTimeOutInterval(static_cast<int16_t>(row.timeOutMs));
+    addFault(QStringLiteral("delay ms=%1 obj=0x2001.0").arg(row.delayMs));
+    // No to whatever a failed write tells: no further defaults.
+    prompt->answerFurtherMsgBoxes(Mb::No);
+    writer.write(true);
+    EXPECT_EQ(prompt->pendingAnswers(), 0);
+
+    const clsParamTag &p1 = *gParamSet->Param(0x2001);
+    const int16_t held = drive->signedParameter(1);
+    EXPECT_EQ(held, writer.written);
+    if (p1.fValueRead()) {
+        EXPECT_EQ(p1.iValue(), held);
+    }
+    const QMap<int, int> saved = savedValues(save(p1.fValueRead() ? 0 : 1));
+    EXPECT_EQ(saved.contains(1), p1.fValueRead());
+    if (saved.contains(1)) {
+        EXPECT_EQ(saved.value(1), held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ParamListLateAnswers, testing::ValuesIn(LateAnswerRows), lateAnswerRowName);
 
 // The upload could not read P2, which the drive holds at 888 while the
 // program still holds its default: All To Default cannot take the value held

@@ -1,14 +1,19 @@
-// The user's Stop during a start of the motor while the line is busy,
-// against the virtual drive at its line time, polling without pause and the
-// remote screen's own live values on the poll list. Judged by the order of
-// telegrams in the drive's log, not by times: whatever the line does at the
-// moment of the Stop (the start word queued behind a poll whose answer is
-// lost, the start word on the wire with its answer lost, a step queued behind
-// a lost poll, the mode read-back waiting for a late answer), the Stop is
-// the next request the drive receives, no start or enable word follows it,
-// and the drive is not left enabled. Besides the table: two Set Mode on two
-// screens while the first one's read-back waits, a start whose screen is
-// closed, and a start during which the program ends.
+// The user's command on a busy line, against the virtual drive at its line
+// time, polling without pause and the remote screen's own live values on the
+// poll list. Judged by the order of telegrams in the drive's log, counted
+// from the command's own first frame, and by the drive's state; the frames
+// a test waits for are found by their content, and the drive's faults pick
+// the request they hit by its data, so a step resent before does not shift
+// them. Whatever the line does at the moment of the Stop (a start word
+// queued behind a poll whose answer is lost, the start word on the wire with
+// its answer lost, a step queued behind a lost poll, the mode read-back
+// waiting for a late answer), the Stop is the next request the drive
+// receives, no start or enable word follows it, and the drive is not left
+// enabled. Besides the table: a plain write of an enable word, a new baud
+// rate or node whose answer is lost, a start screen closed or Set Mode given
+// while the start word is on the wire, two commands one after the other,
+// Enter on the focused Stop, two Set Mode on two screens, and the program's
+// end during a start.
 #include "RemoteDriveFixture.h"
 
 #include "comm/DriveObject.h"
@@ -19,7 +24,9 @@
 #include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -33,17 +40,18 @@ namespace {
 constexpr int Controlword = DriveObject::Controlword;
 constexpr int ModeRead = DriveObject::ModesOfOperationDisplay;
 constexpr int RemoteModeParam = 0x2016;
-const QString StopWord = QStringLiteral("6040.0=07 00");
-// A late answer (of the object given) still comes within the answer time-out
-// the tests with one use; the margin is for a test that watches the log late
-// on a busy machine.
-constexpr int LateAnswerTimeoutMs = 500;
-const QString LateAnswer = QStringLiteral("delay ms=300 count=1 obj=%1.0");
+const QString StopData = QStringLiteral("07 00");
+const QString ShutDownData = QStringLiteral("06 00");
+// A late answer comes well within the answer time-out the tests with one
+// use, whatever the machine's load: 300 ms against 2000 ms.
+constexpr int LongAnswerTimeoutMs = 2000;
+constexpr int LateMs = 300;
 
 // One line of the drive's frame log: a request it received or an answer it
 // sent.
 struct Frame {
     bool request;
+    int node;
     int object;
     int subIndex;
     QString data;
@@ -52,48 +60,65 @@ struct Frame {
         return QStringLiteral("%1.%2").arg(object, 4, 16, QLatin1Char('0')).arg(subIndex).toUpper()
             + (data.isEmpty() ? QStringLiteral("?") : QLatin1Char('=') + data);
     }
+    bool Is(int o, const QString &d) const { return request && object == o && data == d; }
 };
 
 QList<Frame> framesOf(const QString &log)
 {
     static const QRegularExpression line(QStringLiteral(
-        R"( (rx|tx) .*\| node \d+ blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.(\d+)(?: data ([0-9A-F ]+))?)"));
+        R"( (rx|tx) .*\| node (\d+) blk 0x[0-9A-F]+ obj 0x([0-9A-F]{4})\.(\d+)(?: data ([0-9A-F ]+))?)"));
     QList<Frame> frames;
     for (const QString &text : log.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = line.match(text);
         if (m.hasMatch())
-            frames.append({m.captured(1) == QLatin1String("rx"), m.captured(2).toInt(nullptr, 16), m.captured(3).toInt(),
-                           m.captured(4).trimmed()});
+            frames.append({m.captured(1) == QLatin1String("rx"), m.captured(2).toInt(), m.captured(3).toInt(nullptr, 16),
+                           m.captured(4).toInt(), m.captured(5).trimmed()});
     }
     return frames;
 }
 
-// The position after the nth frame of object (requests or answers) in
-// frames, or -1 while there is none.
-qsizetype after(const QList<Frame> &frames, bool request, int object, int nth)
+// The first frame at or after from that fits, or -1.
+qsizetype find(const QList<Frame> &frames, qsizetype from, const std::function<bool(const Frame &)> &fits)
 {
-    int seen = 0;
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        if (frames[i].request == request && frames[i].object == object && ++seen == nth)
-            return i + 1;
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < frames.size(); ++i) {
+        if (fits(frames[i]))
+            return i;
     }
     return -1;
+}
+
+// The request before frame at, or -1.
+qsizetype requestBefore(const QList<Frame> &frames, qsizetype at)
+{
+    for (qsizetype i = at - 1; i >= 0; --i) {
+        if (frames[i].request)
+            return i;
+    }
+    return -1;
+}
+
+// A controlword write with enable operation in it: a start or an enable
+// word.
+bool EnableWord(const Frame &f)
+{
+    return f.request && f.object == Controlword && !f.data.isEmpty() && (f.data.left(2).toInt(nullptr, 16) & 0x0F) == 0x0F;
 }
 
 struct Screen {
     const char *window;
     const char *start;
     QList<int> polled;     // what the screen polls besides the status word
-    int lastStep;          // the request before the start word: its object,
-    int lastStepNth;       // counted since the start was pressed
-    int startWordNth;      // the start word: the nth controlword request
+    QString startWord;     // the start word's bytes as the log gives them
+    QString lastStepFault; // the request before the start word, as a fault rule's filter
+    int lastStep;          // and its object
+    bool lastStepWrites;
 };
 
 const Screen Screens[] = {
-    {"frmPosing", "cmdGotoPos1", {0x6064}, 0x607A, 1, 2},
-    {"frmVelocity", "cmdRun", {0x606C, 0x6044, 0x6043}, ModeRead, 1, 2},
-    {"frmTorque", "cmdRun", {0x6077}, ModeRead, 1, 2},
-    {"frmHoming", "cmdStartHoming", {0x6064}, Controlword, 2, 3},
+    {"frmPosing", "cmdGotoPos1", {0x6064}, "1F 00", "obj=0x607A.0 blk=0x02", 0x607A, true},
+    {"frmVelocity", "cmdRun", {0x606C, 0x6044, 0x6043}, "0F 00", "obj=0x6061.0", ModeRead, false},
+    {"frmTorque", "cmdRun", {0x6077}, "0F 00", "obj=0x6061.0", ModeRead, false},
+    {"frmHoming", "cmdStartHoming", {0x6064}, "1F 00", "obj=0x6040.0 blk=0x01", Controlword, false},
 };
 
 enum class Moment { StartWordQueuedBehindALostPoll, StartWordAnswerLost, StepQueuedBehindALostPoll, ReadBackLate };
@@ -128,6 +153,12 @@ std::vector<Row> AllRows()
     return rows;
 }
 
+// The data bytes of a 2-byte value as a fault rule's data= filter takes them.
+QString DataFilter(const QString &logBytes)
+{
+    return QString(logBytes).remove(QLatin1Char(' '));
+}
+
 class BusyLine : public RemoteDriveFixture {
 protected:
     BusyLine()
@@ -136,25 +167,17 @@ protected:
         pollIntervalMs = 0;
         answerTimeoutMs = 100;
     }
-    // Every answer to a polled object lost: each poll keeps the line for
-    // all its attempts, and every request queued behind one waits.
+    // From now on every answer to a poll is lost: the poll on the wire keeps
+    // the line for all its attempts, and a request asked meanwhile waits.
     void losePolls(const QList<int> &polled)
     {
         for (int object : QList<int>{DriveObject::Statusword} + polled)
             addFault(QStringLiteral("drop obj=0x%1.0").arg(object, 4, 16, QLatin1Char('0')));
     }
     QList<Frame> framesSince(qsizetype at) const { return framesOf(drive->logText().mid(at)); }
-    static QStringList requestTexts(const QList<Frame> &frames)
-    {
-        QStringList texts;
-        for (const Frame &f : frames) {
-            if (f.request)
-                texts << f.text();
-        }
-        return texts;
-    }
-    // Runs watch every millisecond while the start runs, until it returns true.
-    void whileStarting(QPushButton *start, const std::function<bool()> &watch)
+    // Runs watch every millisecond while action runs, until watch returns
+    // true.
+    void whileRunning(const std::function<void()> &action, const std::function<bool()> &watch)
     {
         QTimer timer;
         timer.setInterval(1);
@@ -163,8 +186,50 @@ protected:
                 timer.stop();
         });
         timer.start();
-        start->click();
+        action();
         timer.stop();
+    }
+    void whileStarting(QPushButton *start, const std::function<bool()> &watch)
+    {
+        whileRunning([start] { start->click(); }, watch);
+    }
+    // Runs action, and then once a request that fits is in the log since at;
+    // true when then ran.
+    bool whenSeen(const std::function<void()> &action, qsizetype at, const std::function<bool(const Frame &)> &fits,
+                  const std::function<void()> &then)
+    {
+        bool ran = false;
+        whileRunning(action, [&] {
+            if (find(framesSince(at), 0, fits) < 0)
+                return false;
+            then();
+            ran = true;
+            return true;
+        });
+        return ran;
+    }
+    // The drive enabled in velocity mode, turning at rpm, by the velocity
+    // screen's own Run.
+    void runVelocity(RemoteScreen *velocity, int rpm)
+    {
+        // The mode question, unless the drive is in remote and velocity mode
+        // already.
+        if (!modCANobjects::InRemoteMode() || gCANObjects.item(modCANobjects::ObjKey(ModeRead)).iValue != 2)
+            prompt->answerMsgBox(Mb::Yes);
+        velocity->findChild<QLineEdit *>(QStringLiteral("txtTargetVelo"))->setText(QString::number(rpm));
+        button(velocity, "cmdWriteTargetVelo")->click();
+        button(velocity, "cmdRun")->click();
+        ASSERT_TRUE(DriveLink::waitFor([this] { return driveEnabled(); }, 3000));
+    }
+    // Everything requested from the Stop's first frame on, as text.
+    static QStringList requestTexts(const QList<Frame> &frames, qsizetype from)
+    {
+        QStringList texts;
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < frames.size(); ++i) {
+            if (frames[i].request)
+                texts << frames[i].text();
+        }
+        return texts;
     }
 
     ScriptedPromptInstaller prompt;
@@ -176,74 +241,99 @@ TEST_P(StopOnABusyLine, TheStopIsTheNextTelegramAndNothingStartsAfterIt)
 {
     const Row &row = GetParam();
     const Screen &s = *row.screen;
-    if (row.moment == Moment::ReadBackLate)
-        answerTimeoutMs = LateAnswerTimeoutMs;
+    const bool behindAPoll = row.moment == Moment::StartWordQueuedBehindALostPoll
+        || row.moment == Moment::StepQueuedBehindALostPoll;
+    if (row.moment != Moment::StartWordAnswerLost)
+        answerTimeoutMs = LongAnswerTimeoutMs;
     ASSERT_NO_FATAL_FAILURE(startDrive());
     auto *screen = shown<RemoteScreen>(s.window);
     ASSERT_NE(screen, nullptr);
     ASSERT_NO_FATAL_FAILURE(settle());
 
-    // The request after whose answer the Stop comes behind a lost poll, or
-    // the one on the wire when the Stop comes.
-    int object = 0;
-    int nth = 1;
+    // The request the moment is judged by: its answer is late (or lost), and
+    // the Stop comes while it waits, or while the next one is queued behind
+    // the poll that follows its answer.
+    std::function<bool(const Frame &)> step;
     switch (row.moment) {
     case Moment::StartWordQueuedBehindALostPoll:
-        object = s.lastStep;
-        nth = s.lastStepNth;
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 ").arg(LateMs) + s.lastStepFault));
+        step = [&s](const Frame &f) { return f.request && f.object == s.lastStep && f.data.isEmpty() != s.lastStepWrites; };
         break;
     case Moment::StepQueuedBehindALostPoll:
-        object = RemoteModeParam;
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 obj=0x2016.0").arg(LateMs)));
+        step = [](const Frame &f) { return f.request && f.object == RemoteModeParam; };
         break;
     case Moment::StartWordAnswerLost:
-        object = Controlword;
-        nth = s.startWordNth;
-        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 nth=%1").arg(nth)));
+        // Every attempt of the start word: only its first goes out, since
+        // the Stop comes while it waits.
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=") + DataFilter(s.startWord)));
+        step = [&s](const Frame &f) { return f.Is(Controlword, s.startWord); };
         break;
     case Moment::ReadBackLate:
-        object = ModeRead;
-        ASSERT_NO_FATAL_FAILURE(addFault(LateAnswer.arg(QStringLiteral("0x6061"))));
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 obj=0x6061.0").arg(LateMs)));
+        step = [](const Frame &f) { return f.request && f.object == ModeRead; };
         break;
-    }
-    const bool behindAPoll = row.moment == Moment::StartWordQueuedBehindALostPoll
-        || row.moment == Moment::StepQueuedBehindALostPoll;
-    if (behindAPoll) {
-        ASSERT_NO_FATAL_FAILURE(losePolls(s.polled));
     }
 
     prompt->answerMsgBox(Mb::Yes);
     prompt->answerFurtherMsgBoxes(Mb::OK);
     const qsizetype at = mark();
-    std::optional<qsizetype> stoppedAt;
+    bool pollsLost = false;
+    bool stopped = false;
     whileStarting(button(screen, s.start), [&] {
         const QList<Frame> frames = framesSince(at);
-        if (after(frames, true, object, nth) < 0)
+        const qsizetype asked = find(frames, 0, step);
+        if (asked < 0)
             return false;
         if (behindAPoll) {
-            // The poll that went out when the answer came is on the wire
-            // with all its attempts; the next request waits behind it.
-            const qsizetype answered = after(frames, false, object, nth);
-            if (answered < 0)
-                return false;
-            const auto poll = std::find_if(frames.begin() + answered, frames.end(), [&](const Frame &f) {
-                return f.request && (f.object == DriveObject::Statusword || s.polled.contains(f.object));
+            // While the step's answer is late, every poll answer from now on
+            // is made to get lost; once the answer is in, the next request
+            // waits behind the poll then on the wire.
+            if (!pollsLost) {
+                losePolls(s.polled);
+                pollsLost = true;
+            }
+            const qsizetype answered = find(frames, asked, [&](const Frame &f) {
+                return !f.request && f.object == frames[asked].object;
             });
-            if (poll == frames.end())
+            if (answered < 0 || find(frames, answered, [](const Frame &f) { return f.request; }) < 0)
                 return false;
         }
-        stoppedAt = mark();
         screen->cmdStop->click();
+        stopped = true;
         return true;
     });
-    ASSERT_TRUE(stoppedAt) << "the moment never came";
+    ASSERT_TRUE(stopped) << "the moment never came";
+    if (pollsLost) {
+        ASSERT_TRUE(drive->command(QStringLiteral("fault clear all")).startsWith(QStringLiteral("ok")));
+    }
     ASSERT_NO_FATAL_FAILURE(settle());
 
-    const QStringList afterStop = requestTexts(framesSince(*stoppedAt));
-    SCOPED_TRACE(("on the wire since the start: " + requestTexts(framesSince(at)).join(' ')).toStdString());
-    ASSERT_FALSE(afterStop.isEmpty());
-    EXPECT_EQ(afterStop.first(), StopWord) << "the Stop as the next telegram";
-    for (const Frame &f : framesSince(*stoppedAt))
-        EXPECT_FALSE(f.request && EnablesOperation(f.object, f.data)) << f.text().toStdString() << " after the Stop";
+    const QList<Frame> frames = framesSince(at);
+    SCOPED_TRACE(("on the wire since the start: " + requestTexts(frames, 0).join(' ')).toStdString());
+    const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
+    ASSERT_GE(stop, 0) << "the Stop never reached the drive";
+    const qsizetype before = requestBefore(frames, stop);
+    ASSERT_GE(before, 0);
+    // The Stop is the request right after the attempt that was on the wire.
+    switch (row.moment) {
+    case Moment::StartWordAnswerLost:
+        EXPECT_TRUE(frames[before].Is(Controlword, s.startWord)) << frames[before].text().toStdString();
+        break;
+    case Moment::ReadBackLate:
+        EXPECT_EQ(frames[before].object, ModeRead) << frames[before].text().toStdString();
+        break;
+    default:
+        EXPECT_TRUE(frames[before].data.isEmpty() && (frames[before].object == DriveObject::Statusword || s.polled.contains(frames[before].object)))
+            << "a lost poll before the Stop, not " << frames[before].text().toStdString();
+        break;
+    }
+    for (qsizetype i = stop + 1; i < frames.size(); ++i) {
+        EXPECT_FALSE(frames[i].request && !frames[i].data.isEmpty()) << frames[i].text().toStdString() << " after the Stop";
+    }
+    if (row.moment == Moment::StartWordQueuedBehindALostPoll) {
+        EXPECT_LT(find(frames, 0, EnableWord), 0) << "the queued start word went out";
+    }
     EXPECT_FALSE(driveEnabled());
 
     QStringList told;
@@ -251,7 +341,8 @@ TEST_P(StopOnABusyLine, TheStopIsTheNextTelegramAndNothingStartsAfterIt)
         told << call.text;
     if (row.moment == Moment::StartWordAnswerLost) {
         ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-        EXPECT_TRUE(told[0].contains("may have started")) << told[0].toStdString();
+        EXPECT_TRUE(told[0].endsWith("The drive may have started: your command was sent right after it."))
+            << told[0].toStdString();
     } else {
         EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
     }
@@ -259,24 +350,241 @@ TEST_P(StopOnABusyLine, TheStopIsTheNextTelegramAndNothingStartsAfterIt)
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, StopOnABusyLine, ::testing::ValuesIn(AllRows()), RowName);
 
+// A write of an enable word that is no start (the read/write window's), its
+// answer lost, or queued behind a poll whose answer is lost: the Stop goes
+// out next, the write is not sent again (or at all), and the drive is not
+// left enabled.
+TEST_F(BusyLine, AnEnableWordAskedBeforeTheStopIsNotWrittenAfterIt)
+{
+    answerTimeoutMs = LongAnswerTimeoutMs;
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queued behind a lost poll" : "on the wire, answer lost");
+        ASSERT_NO_FATAL_FAILURE(startDrive());
+        auto *velocity = shown<RemoteScreen>("frmVelocity");
+        ASSERT_NE(velocity, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        // Remote mode, velocity mode and switched on: an enable word runs it.
+        gRS232->WriteValue(RemoteModeParam, 0, 3, 2);
+        gRS232->WriteValue(Controlword, 0, 0x06, 2);
+        gRS232->WriteValue(DriveObject::ModesOfOperation, 0, 2, 1);
+        gRS232->WriteValue(Controlword, 0, 0x07, 2);
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0F00")));
+        if (queued)
+            ASSERT_NO_FATAL_FAILURE(losePolls({0x606C, 0x6044, 0x6043}));
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype at = mark();
+        // The Stop once a poll is on the wire (queued) or the write itself.
+        ASSERT_TRUE(whenSeen([] { gRS232->WriteValue(Controlword, 0, 0x0F, 2); }, at,
+                             [&](const Frame &f) { return queued ? f.request : f.Is(Controlword, "0F 00"); },
+                             [velocity] { velocity->cmdStop->click(); }));
+        ASSERT_TRUE(drive->command(QStringLiteral("fault clear all")).startsWith(QStringLiteral("ok")));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        const QList<Frame> frames = framesSince(at);
+        SCOPED_TRACE(requestTexts(frames, 0).join(' ').toStdString());
+        const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
+        ASSERT_GE(stop, 0);
+        const qsizetype before = requestBefore(frames, stop);
+        ASSERT_GE(before, 0);
+        if (queued) {
+            EXPECT_TRUE(frames[before].data.isEmpty()) << frames[before].text().toStdString();
+            EXPECT_LT(find(frames, 0, EnableWord), 0) << "the queued write went out";
+        } else {
+            EXPECT_TRUE(frames[before].Is(Controlword, "0F 00")) << frames[before].text().toStdString();
+            EXPECT_LT(find(frames, stop, EnableWord), 0) << "the write was sent again after the Stop";
+        }
+        EXPECT_FALSE(driveEnabled());
+        ASSERT_FALSE(prompt->calls().isEmpty());
+        EXPECT_EQ(prompt->calls().last().text, "Failed to write Object 6040h to 000Fh");
+        TearDown();
+    }
+}
+
+// A new baud rate or node address written to a running drive, its answer
+// lost: the drive took it; the Stop pressed while the write waits reaches
+// the drive there, once, and stops it.
+TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
+{
+    const struct {
+        const char *name;
+        int object;
+        int value;
+        QString data;
+        int node;
+        QString told;
+    } rows[] = {
+        {"baud rate 19200", DriveObject::BaudCode, 3, "03 00", 1,
+         "The drive did not answer the write of its baud rate (P201). It may have taken it, so the program now talks "
+         "to it at 19200 baud."},
+        {"node 2", DriveObject::NodeAddress, 2, "02 00", 2,
+         "The drive did not answer the write of its node address (P200). It may have taken it, so the program now "
+         "talks to it at node 2."},
+    };
+    answerTimeoutMs = 300;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(startDrive());
+        auto *velocity = shown<RemoteScreen>("frmVelocity");
+        ASSERT_NE(velocity, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x%1.0 data=%2").arg(row.object, 4, 16, QLatin1Char('0')).arg(DataFilter(row.data))));
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK);
+        const qsizetype at = mark();
+        ASSERT_TRUE(whenSeen([&row] { gRS232->WriteValue(static_cast<int16_t>(row.object), 0, row.value, 2); }, at,
+                             [&](const Frame &f) { return f.Is(row.object, row.data); },
+                             [velocity] { velocity->cmdStop->click(); }));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        const QList<Frame> frames = framesSince(at);
+        SCOPED_TRACE(requestTexts(frames, 0).join(' ').toStdString());
+        const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
+        ASSERT_GE(stop, 0) << "the Stop never reached the drive";
+        EXPECT_EQ(frames[stop].node, row.node);
+        EXPECT_EQ(requestBefore(frames, stop), find(frames, 0, [&](const Frame &f) { return f.Is(row.object, row.data); }))
+            << "the Stop right after the write";
+        EXPECT_LT(find(frames, stop + 1, [](const Frame &f) { return f.Is(Controlword, StopData); }), 0) << "the Stop once";
+        EXPECT_FALSE(driveEnabled());
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            told << call.text;
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        EXPECT_EQ(told[0], row.told);
+        TearDown();
+    }
+}
+
+// A start ended after its start word went out by anything but the user's
+// own Stop: its screen closed by the title-bar button while the word's late
+// answer comes, or Set Mode on another screen while the word's answer is
+// lost. A Stop of the program's own is the next request, then Set Mode runs
+// from the status word it reads; the drive is not left enabled.
+TEST_F(BusyLine, AStartEndedAfterItsWordWentOutEndsWithTheProgramsStop)
+{
+    const struct {
+        const char *name;
+        const char *window;
+        bool setMode;
+    } rows[] = {
+        {"velocity screen closed", "frmVelocity", false},
+        {"homing screen closed", "frmHoming", false},
+        {"positioning screen closed", "frmPosing", false},
+        {"Set Mode on the positioning screen", "frmVelocity", true},
+    };
+    answerTimeoutMs = LongAnswerTimeoutMs;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(startDrive());
+        auto *screen = shown<RemoteScreen>(row.window);
+        auto *posing = shown<RemoteScreen>("frmPosing");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(posing, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        const Screen &s = *std::find_if(std::begin(Screens), std::end(Screens),
+                                        [&](const Screen &x) { return QLatin1String(x.window) == QLatin1String(row.window); });
+        const QString filter = QStringLiteral("count=1 obj=0x6040.0 data=") + DataFilter(s.startWord);
+        ASSERT_NO_FATAL_FAILURE(addFault((row.setMode ? QStringLiteral("drop ") : QStringLiteral("delay ms=%1 ").arg(LateMs)) + filter));
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype at = mark();
+        QPushButton *start = button(screen, s.start);
+        ASSERT_TRUE(whenSeen([start] { start->click(); }, at, [&](const Frame &f) { return f.Is(Controlword, s.startWord); },
+                             [&] {
+                                 if (row.setMode)
+                                     posing->cmdSetMode->click();
+                                 else
+                                     screen->close();
+                             }));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        const QList<Frame> frames = framesSince(at);
+        SCOPED_TRACE(requestTexts(frames, 0).join(' ').toStdString());
+        const qsizetype word = find(frames, 0, [&](const Frame &f) { return f.Is(Controlword, s.startWord); });
+        const qsizetype stop = find(frames, word, [](const Frame &f) { return f.Is(Controlword, StopData); });
+        ASSERT_GE(stop, 0) << "no Stop of the program's own";
+        EXPECT_EQ(requestBefore(frames, stop), word) << "the Stop right after the start word";
+        EXPECT_LT(find(frames, stop, EnableWord), 0);
+        EXPECT_FALSE(driveEnabled());
+        if (row.setMode) {
+            // Set Mode read the status word itself, then set its mode.
+            EXPECT_GE(find(frames, stop, [](const Frame &f) { return f.request && f.object == DriveObject::Statusword; }), 0);
+            EXPECT_EQ(driveValue(QStringLiteral("0x6061")), 1);
+        }
+        TearDown();
+    }
+}
+
+// A Stop whose answer is lost, then Shut Down while it waits: the Stop is
+// not sent again after the Shut Down, and the drive ends shut down.
+TEST_F(BusyLine, ANewerCommandEndsTheRetriesOfAnOlderOne)
+{
+    answerTimeoutMs = 300;
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<RemoteScreen>("frmVelocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0700")));
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    ASSERT_TRUE(whenSeen([velocity] { velocity->cmdStop->click(); }, at,
+                         [](const Frame &f) { return f.Is(Controlword, StopData); },
+                         [velocity] { velocity->cmdShutDown->click(); }));
+    ASSERT_NO_FATAL_FAILURE(settle());
+    const QList<Frame> frames = framesSince(at);
+    QStringList controlwords;
+    for (const Frame &f : frames) {
+        if (f.request && f.object == Controlword)
+            controlwords << f.data;
+    }
+    EXPECT_EQ(controlwords, (QStringList{StopData, ShutDownData}));
+    // Ready to switch on: the state of the newer command.
+    EXPECT_EQ(driveValue(QStringLiteral("0x6041")) & 0x6F, 0x21);
+}
+
+// Enter and Return press the focused Stop and Shut Down, as Space does.
+TEST_F(BusyLine, EnterOnTheFocusedStopStopsTheDrive)
+{
+    answerTimeoutMs = 300;
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<RemoteScreen>("frmVelocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    const struct {
+        QPushButton *button;
+        Qt::Key key;
+        int state;  // the status word's state bits afterwards
+    } rows[] = {
+        {velocity->cmdStop, Qt::Key_Return, 0x23},      // switched on
+        {velocity->cmdStop, Qt::Key_Enter, 0x23},
+        {velocity->cmdShutDown, Qt::Key_Return, 0x21},  // ready to switch on
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.button->objectName().toStdString() + (row.key == Qt::Key_Enter ? " Enter" : " Return"));
+        ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
+        row.button->setFocus();
+        QTest::keyClick(row.button, row.key);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        EXPECT_EQ(driveValue(QStringLiteral("0x6041")) & 0x6F, row.state);
+    }
+}
+
 // Set Mode on the positioning screen, then on the velocity screen while the
-// first one's read-back waits: the second runs once the first has passed its
-// mode on, so the program knows the mode the drive ends in, and a move then
-// asks to change it.
+// first one's read-back waits: the second is the newer command, so the first
+// writes nothing more; the program knows the mode the drive ends in, and a
+// move then asks to change it.
 TEST_F(BusyLine, TwoSetModesThenAMoveAsksForItsMode)
 {
-    answerTimeoutMs = LateAnswerTimeoutMs;
+    answerTimeoutMs = LongAnswerTimeoutMs;
     ASSERT_NO_FATAL_FAILURE(startDrive());
     auto *posing = shown<RemoteScreen>("frmPosing");
     auto *velocity = shown<RemoteScreen>("frmVelocity");
     ASSERT_NE(posing, nullptr);
     ASSERT_NE(velocity, nullptr);
     ASSERT_NO_FATAL_FAILURE(settle());
-    ASSERT_NO_FATAL_FAILURE(addFault(LateAnswer.arg(QStringLiteral("0x6061"))));
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 obj=0x6061.0").arg(LateMs)));
     prompt->answerMsgBox(Mb::OK);  // remote mode for the first Set Mode
     const qsizetype at = mark();
     whileStarting(posing->cmdSetMode, [&] {
-        if (after(framesSince(at), true, ModeRead, 1) < 0)
+        if (find(framesSince(at), 0, [](const Frame &f) { return f.request && f.object == ModeRead; }) < 0)
             return false;
         velocity->cmdSetMode->click();
         return true;
@@ -292,58 +600,39 @@ TEST_F(BusyLine, TwoSetModesThenAMoveAsksForItsMode)
     ASSERT_FALSE(prompt->calls().isEmpty());
     EXPECT_TRUE(prompt->calls().last().text.endsWith("Set Mode_Of_Operation to Profile Position Mode?"))
         << prompt->calls().last().text.toStdString();
-    for (const Frame &f : framesSince(move))
+    for (const Frame &f : framesSince(move)) {
         EXPECT_TRUE(f.data.isEmpty() || !f.request) << f.text().toStdString() << " after No";
+    }
     EXPECT_FALSE(driveEnabled());
 }
 
-// The velocity screen closed while its start runs: nothing of the sequence
-// goes out after that; a start word whose answer was lost is followed by a
-// Stop of the program's own, since no screen is left to stop it.
-TEST_F(BusyLine, ClosingTheScreenCancelsItsStart)
+// The velocity screen closed while its start runs, before its start word:
+// nothing of the sequence goes out after that.
+TEST_F(BusyLine, ClosingTheScreenBeforeTheStartWordSendsNothingMore)
 {
-    const struct {
-        const char *name;
-        int object;
-        int nth;
-        const char *fault;
-    } rows[] = {
-        {"mode write", DriveObject::ModesOfOperation, 1, "delay ms=300 count=1 obj=0x6060.0"},
-        {"start word lost", Controlword, 2, "drop count=1 obj=0x6040.0 nth=2"},
-    };
-    answerTimeoutMs = LateAnswerTimeoutMs;
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(startDrive());
-        auto *velocity = shown<RemoteScreen>("frmVelocity");
-        ASSERT_NE(velocity, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        ASSERT_NO_FATAL_FAILURE(addFault(QString::fromLatin1(row.fault)));
-        prompt->answerMsgBox(Mb::Yes);
-        prompt->answerFurtherMsgBoxes(Mb::OK);
-        const qsizetype at = mark();
-        std::optional<qsizetype> closedAt;
-        whileStarting(button(velocity, "cmdRun"), [&] {
-            if (after(framesSince(at), true, row.object, row.nth) < 0)
-                return false;
-            closedAt = mark();
-            velocity->close();
-            return true;
-        });
-        ASSERT_TRUE(closedAt);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        QStringList sequence;
-        for (const Frame &f : framesSince(*closedAt)) {
-            if (f.request && f.object != DriveObject::Statusword)
-                sequence << f.text();
-        }
-        if (row.object == Controlword)
-            EXPECT_EQ(sequence, QStringList{StopWord});
-        else
-            EXPECT_TRUE(sequence.isEmpty()) << sequence.join(' ').toStdString();
-        EXPECT_FALSE(driveEnabled());
-        TearDown();
+    answerTimeoutMs = LongAnswerTimeoutMs;
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<RemoteScreen>("frmVelocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 obj=0x6060.0").arg(LateMs)));
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    const qsizetype at = mark();
+    std::optional<qsizetype> closedAt;
+    whileStarting(button(velocity, "cmdRun"), [&] {
+        if (find(framesSince(at), 0, [](const Frame &f) { return f.request && f.object == DriveObject::ModesOfOperation; }) < 0)
+            return false;
+        closedAt = mark();
+        velocity->close();
+        return true;
+    });
+    ASSERT_TRUE(closedAt);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    for (const Frame &f : framesSince(*closedAt)) {
+        EXPECT_FALSE(f.request && (!f.data.isEmpty() || f.object == ModeRead)) << f.text().toStdString();
     }
+    EXPECT_FALSE(driveEnabled());
 }
 
 // The program ends during the pause after the shutdown: at a SIGTERM, or
@@ -376,7 +665,9 @@ TEST_F(BusyLine, TheProgramsEndCancelsTheStart)
         whileStarting(button(velocity, "cmdRun"), [&] {
             // The shutdown is answered and taken: the pause before the mode
             // is written, with no call waiting.
-            if (after(framesSince(at), false, Controlword, 1) < 0 || gRS232->CommPending())
+            const QList<Frame> frames = framesSince(at);
+            if (find(frames, 0, [](const Frame &f) { return !f.request && f.object == Controlword; }) < 0
+                || gRS232->CommPending())
                 return false;
             endedAt = mark();
             row.end();
@@ -388,8 +679,9 @@ TEST_F(BusyLine, TheProgramsEndCancelsTheStart)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         QCoreApplication::exec();
         modDUtil::Wait(300);
-        for (const Frame &f : framesSince(*endedAt))
+        for (const Frame &f : framesSince(*endedAt)) {
             EXPECT_FALSE(f.request && (!f.data.isEmpty() || f.object == ModeRead)) << f.text().toStdString();
+        }
         EXPECT_FALSE(driveEnabled());
         TearDown();
     }

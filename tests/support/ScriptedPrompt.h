@@ -53,6 +53,13 @@ public:
     void answerDialog(DialogScript script);
 
     const QList<Call> &calls() const { return m_calls; }
+    // A new row of a table begins: the calls so far and the answer for
+    // further boxes are forgotten (answers still queued stay).
+    void forgetCalls()
+    {
+        m_calls.clear();
+        m_furtherMsgBoxes.reset();
+    }
     QList<Call> calls(Kind kind) const;
     int beeps() const;
     bool waitCursor() const { return m_waitCursor; }

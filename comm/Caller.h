@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// Who asks the drive for a read or write, which decides how a user's command
+// (Stop, Shut Down, Quit Error, Set Mode) treats the call:
+// - Plain: any window, a download, the upload. A write of it that is queued
+//   or on the wire when a command is given ends there (never sent, or never
+//   sent again); an interrupted read goes on after the command's request.
+// - Command: a request of the user's command number stamp. The newest
+//   command's requests go before everything else that waits for the line; a
+//   write of a command that a newer one superseded is not sent.
+// - StartStep, StartWord: a step before a start of the motor, and a start or
+//   enable controlword, of the start whose epoch is stamp. Once that start is
+//   cancelled they are taken back while queued and never sent again.
+// - Closing: the one write that still goes out when the program ends (the
+//   upload closing the drive's internal values again).
+struct Caller {
+    enum class Kind { Plain, Command, StartStep, StartWord, Closing };
+
+    Kind kind = Kind::Plain;
+    uint32_t stamp = 0;
+
+    static constexpr Caller Command(uint32_t number) { return {Kind::Command, number}; }
+    static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch}; }
+    static constexpr Caller StartWord(uint32_t epoch) { return {Kind::StartWord, epoch}; }
+    static constexpr Caller Closing() { return {Kind::Closing, 0}; }
+
+    bool IsStart() const { return kind == Kind::StartStep || kind == Kind::StartWord; }
+};
