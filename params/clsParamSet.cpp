@@ -324,8 +324,10 @@ bool clsParamSet::UpLoad()
     }
     gSuspendUpdates = suspendedBefore;
     try {
+        // The drive's internal values are closed again whatever ended the
+        // upload; this write goes out even when the program is ending.
         if (!gMaintMode)
-            CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Off, 2, true);
+            CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Off, 2, true, nullptr, Caller::Closing());
         if (result)
             ParamWindows::instance().UpdateAllWindows();
     } catch (...) {

@@ -314,6 +314,46 @@ TEST_F(EngineTest, CancelEndsAWaitingCall)
     EXPECT_FALSE(engine().CommPending());
 }
 
+// Once the program ends nothing new goes to the drive: a call is refused,
+// a write queued behind a poll is not sent, the poll is not resent. The one
+// exception, the upload's closing write, goes out even over an attempt still
+// on the wire.
+TEST_F(EngineTest, NothingNewGoesOutOnceTheProgramEndsButTheClosingWrite)
+{
+    constexpr int P997 = 0x23E5;
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    engine().setPollInterval(200);
+    engine().AddPollItem(1, 1, 0x6041, 0);
+    rig.poll->fire();
+    ASSERT_EQ(rig.port->written.size(), 1);  // the poll, its answer still out
+
+    int32_t value = 0x1234;
+    int16_t length = 2;
+    EngineRig::later([] { gTerminating = true; });
+    EngineRig::later([&] { rig.timeOut->fire(); }, 2);
+    EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length)) << "queued behind the poll when the program ended";
+    EXPECT_EQ(value, CommAbortCode::TakenBack);
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EngineRig::pump();
+    EXPECT_EQ(rig.port->written.size(), 1) << "nothing after the end";
+
+    // An attempt on the wire, whose call has returned: the closing write
+    // goes all the same.
+    gTerminating = false;
+    rig.poll->fire();  // the cycle the end cut short is over
+    rig.poll->fire();
+    ASSERT_EQ(rig.port->written.size(), 2);
+    gTerminating = true;
+    rig.port->onWrite = [&](const QByteArray &) { rig.port->feed(writeAck(P997, 0)); };
+    value = 0;
+    length = 2;
+    EXPECT_TRUE(engine().WriteValue(1, P997, 0, value, length, Caller::Closing()));
+    ASSERT_EQ(rig.port->written.size(), 3);
+    EXPECT_EQ(rig.port->written.last(), frameOf({0x02, 0x08, 0x81, 0x02, 0xE5, 0x23, 0x00, 0x00, 0x00}));
+    gTerminating = false;
+}
+
 TEST_F(EngineTest, DestroyingTheEngineEndsAWaitingCall)
 {
     rig.open();

@@ -4,6 +4,8 @@
 #include "support/DriveLink.h"
 #include "support/VirtualDrive.h"
 
+#include "services/modDUtil.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -97,6 +99,58 @@ TEST_F(SessionEndDrive, SigtermWritesTheSettingsAndEndsWithoutADialog)
             << written.toStdString();
         EXPECT_TRUE(written.contains(c.displayShown)) << written.toStdString();
         EXPECT_TRUE(written.contains("frmRw_Visible=0\n")) << "the last key: every key was written";
+        drive.reset();
+    }
+}
+
+// SIGTERM at moments of the start-up upload: the program ends, and the
+// drive's internal values are closed again. The upload's closing write of
+// P997 goes out although nothing else new does once the program ends: it is
+// the last request the drive receives, and no other write follows the
+// signal.
+TEST_F(SessionEndDrive, SigtermDuringTheUploadClosesTheDrivesInternalValues)
+{
+    constexpr int ObjP997 = 0x23E5;
+    const struct {
+        const char *moment;
+        int object;
+        const char *data;   // the request's bytes as the log gives them; "" for a read
+    } moments[] = {
+        {"opening the internal values", ObjP997, "56 49"},
+        {"reading the first parameter", 0x2001, ""},
+        {"reading P100", ObjP100, ""},
+        {"reading P746", 0x22EA, ""},
+        {"reading the last parameter", 0x231F, ""},
+    };
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.moment);
+        VirtualDrive::Options options;
+        options.descFile = QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini");
+        options.lineTime = true;
+        drive = std::make_unique<VirtualDrive>(options);
+        ASSERT_TRUE(drive->start()) << drive->errorString().toStdString();
+        startProgram();
+        const auto asked = [&] {
+            for (const DriveLink::Request &r : DriveLink::requests(drive->logText())) {
+                if (r.object == m.object && r.data == QLatin1String(m.data))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(DriveLink::waitFor(asked, 30000));
+        const qsizetype signalled = drive->logText().size();
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(10000)) << "the program did not end";
+        // The drive has taken whatever was on the line.
+        modDUtil::Wait(200);
+        EXPECT_EQ(drive->command(QStringLiteral("get P997")), QStringLiteral("ok 0"));
+        const QList<DriveLink::Request> after = DriveLink::requests(drive->logText().mid(signalled));
+        ASSERT_FALSE(after.isEmpty());
+        EXPECT_EQ(after.last().object, ObjP997);
+        EXPECT_EQ(after.last().data, QStringLiteral("00 00"));
+        for (qsizetype i = 0; i + 1 < after.size(); ++i) {
+            EXPECT_TRUE(after[i].data.isEmpty()) << "a write after the signal: " << after[i].object;
+        }
         drive.reset();
     }
 }
