@@ -30,6 +30,9 @@ cmake --build build-sanitize -j "$jobs" --target "${sanitized[@]/%//all}"
 # Leaks are not looked for: the windows still open when a test's program
 # ends are left to the process's end, as the program leaves them.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The random schedules of the link ran in full above; here a share of them
+# looks for what only the sanitizers see.
+export CORVANE_SCHEDULES=300
 for dir in "${sanitized[@]}"; do
   ctest --test-dir "build-sanitize/$dir" --output-on-failure -j "$jobs" --timeout 600
 done
