@@ -20,11 +20,15 @@ struct Caller {
 
     Kind kind = Kind::Plain;
     uint32_t stamp = 0;
+    // The program's own Stop of a drive a start may have started: once it
+    // is on the wire the drive is owed no Stop any more.
+    bool ownStop = false;
 
-    static constexpr Caller Command(uint32_t number) { return {Kind::Command, number}; }
-    static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch}; }
-    static constexpr Caller StartWord(uint32_t epoch) { return {Kind::StartWord, epoch}; }
-    static constexpr Caller Closing() { return {Kind::Closing, 0}; }
+    static constexpr Caller Command(uint32_t number) { return {Kind::Command, number, false}; }
+    static constexpr Caller OwnStop(uint32_t number) { return {Kind::Command, number, true}; }
+    static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch, false}; }
+    static constexpr Caller StartWord(uint32_t epoch) { return {Kind::StartWord, epoch, false}; }
+    static constexpr Caller Closing() { return {Kind::Closing, 0, false}; }
 
     bool IsStart() const { return kind == Kind::StartStep || kind == Kind::StartWord; }
 };

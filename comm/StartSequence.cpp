@@ -71,17 +71,18 @@ bool StartSequence::Send(int32_t controlword)
         text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     if (unanswered || m_started) {
         icon = Mb::Exclamation;
-        const std::optional<bool> ownStop = modCANobjects::OwnStopOfStart(m_begun);
-        if (!ownStop && modCANobjects::UserCommands() != m_commands) {
-            // The user's own command went out right after the word.
+        clsTLComm &engine = comm->objTLComm();
+        // The program's own Stop went out when the start was ended by
+        // something that stops nothing (its screen closed, Set Mode); the
+        // user's own command otherwise; or the Stop goes now.
+        if (!engine.OwnStop() && (engine.StopOwed() || !Cancelled()))
+            modCANobjects::StopStartedDrive(true);
+        if (const std::optional<bool> stopped = engine.OwnStop())
+            text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(*stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
+        else if (modCANobjects::UserCommands() != m_commands)
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedYourCommandFollowed);
-        } else {
-            // The program's own Stop: sent when the start was ended by
-            // something that stops nothing (its screen closed, Set Mode), or
-            // now.
-            const bool stopped = ownStop ? *ownStop : modCANobjects::StopStartedDrive(true);
-            text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
-        }
+        else
+            text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedStopUnconfirmed);
     }
     Prompt::MsgBox(text, Mb::OKOnly | icon);
     return false;

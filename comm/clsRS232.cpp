@@ -390,7 +390,7 @@ QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Val
         + Hex(shown, 2 * std::max<int>(Length, 0)) + QLatin1Char('h');
 }
 
-clsTLComm::CommandBegun clsRS232::BeginCommand()
+uint32_t clsRS232::BeginCommand()
 {
     return m_objTLComm->BeginCommand();
 }

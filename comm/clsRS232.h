@@ -70,7 +70,7 @@ public:
     // Caller::Command with the number returned; they are never refused for
     // coming while another call waits, and the newest command's request is
     // the next telegram.
-    clsTLComm::CommandBegun BeginCommand();
+    uint32_t BeginCommand();
     // The serial device vanished since the link was last opened.
     bool DeviceLost() const { return m_deviceLost; }
     // Opens (true) or closes (false) the link at gCommPort, gBaudrate.

@@ -214,10 +214,10 @@ void clsTLComm::Cancel()
 
 // ---------------------------------------------------------------- commands and starts
 
-clsTLComm::CommandBegun clsTLComm::BeginCommand()
+uint32_t clsTLComm::BeginCommand()
 {
     ++m_commands;
-    const bool startWordOut = CancelStarts();
+    CancelStarts();
     // The P999 reset is a write too: asked before the command, it goes out
     // no more. The register keeps its report, so the reset is asked again
     // at its next poll.
@@ -225,13 +225,15 @@ clsTLComm::CommandBegun clsTLComm::BeginCommand()
     if (m_suspended && m_suspended->wire == Wire::Reset)
         m_suspended.reset();
     EndOverruled();
-    return {m_commands, startWordOut};
+    return m_commands;
 }
 
 uint32_t clsTLComm::BeginStart()
 {
     m_startUnderWay = true;
     m_startWordOut = false;
+    m_stopOwed = false;
+    m_ownStop.reset();
     return m_startEpoch;
 }
 
@@ -241,14 +243,14 @@ void clsTLComm::EndStart(uint32_t epoch)
         m_startUnderWay = false;
 }
 
-bool clsTLComm::CancelStarts()
+void clsTLComm::CancelStarts()
 {
-    const bool wordOut = m_startUnderWay && m_startWordOut;
+    if (m_startUnderWay && m_startWordOut)
+        m_stopOwed = true;
     ++m_startEpoch;
     m_startUnderWay = false;
     m_startWordOut = false;
     EndOverruled();
-    return wordOut;
 }
 
 bool clsTLComm::Superseded(const Request &request) const
@@ -348,6 +350,8 @@ void clsTLComm::Transmit()
         m_wireRequest = next;
         if (next->by.kind == Caller::Kind::StartWord && !StartCancelled(*next))
             m_startWordOut = true;
+        if (next->by.ownStop)
+            m_stopOwed = false;
         // An interrupted request goes on as the retry it had come to.
         Send(Wire::Request, next->record, next->retry);
         return;

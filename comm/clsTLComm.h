@@ -149,18 +149,13 @@ public:
     bool LastCallRefused() const { return m_lastCallRefused; }
     bool LastCallUnanswered() const { return m_lastCallUnanswered; }
 
-    // A user's command is given: it is counted (its number is the stamp of
-    // its calls), a start under way is cancelled (CancelStarts), and every
-    // write asked before it ends: a queued one is not sent and fails with
-    // CommAbortCode::NotSent; one on the wire ends with its attempt (an
+    // A user's command is given: it is counted (its number, returned, is the
+    // stamp of its calls), a start under way is cancelled (CancelStarts), and
+    // every write asked before it ends: a queued one is not sent and fails
+    // with CommAbortCode::NotSent; one on the wire ends with its attempt (an
     // unanswered one fails as timed out and is not sent again), as does a
-    // P999 reset. startWordOut tells whether the cancelled start had sent a
-    // start or enable word.
-    struct CommandBegun {
-        uint32_t number = 0;
-        bool startWordOut = false;
-    };
-    CommandBegun BeginCommand();
+    // P999 reset.
+    uint32_t BeginCommand();
     // The user's commands so far.
     uint32_t Commands() const { return m_commands; }
 
@@ -172,18 +167,20 @@ public:
     // the program ends): a step or word of it still queued is taken back
     // (its call fails with CommAbortCode::TakenBack), one on the wire ends
     // with its attempt (a step taken back, an unanswered word timed out: the
-    // drive may have taken it). True when the start had sent a start or
-    // enable word.
-    bool CancelStarts();
+    // drive may have taken it). A start that had sent a start or enable word
+    // leaves a Stop owed (StopOwed).
+    void CancelStarts();
     // Counts the cancellations of starts.
     uint32_t StartEpoch() const { return m_startEpoch; }
-    // The program's own Stop sent for the start of epoch once it was
-    // cancelled, and whether the drive took it.
-    void NoteOwnStop(uint32_t epoch, bool taken) { m_ownStop = {epoch, taken}; }
-    std::optional<bool> OwnStopOf(uint32_t epoch) const
-    {
-        return m_ownStop && m_ownStop->first == epoch ? std::optional<bool>(m_ownStop->second) : std::nullopt;
-    }
+    // A drive a cancelled start may have started, to which no Stop has gone
+    // out since: the program owes it one. Cleared when the program's own Stop
+    // (Caller::OwnStop) goes on the wire, or by a user's stopping command.
+    bool StopOwed() const { return m_stopOwed; }
+    void SetStopOwed(bool owed) { m_stopOwed = owed; }
+    // The program's own Stop since the last start began: whether the drive
+    // took it; empty while none went out.
+    std::optional<bool> OwnStop() const { return m_ownStop; }
+    void NoteOwnStop(bool taken) { m_ownStop = taken; }
 
     // The byte routines of the protocol.
     static uint8_t GetChecksum(const QByteArray &bytes);
@@ -342,7 +339,8 @@ private:
     // start or enable word.
     bool m_startUnderWay = false;
     bool m_startWordOut = false;
-    std::optional<std::pair<uint32_t, bool>> m_ownStop;
+    bool m_stopOwed = false;
+    std::optional<bool> m_ownStop;
     TelegramFrame::LearntLengths m_pdoLength;
 
     QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;

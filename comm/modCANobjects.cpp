@@ -42,6 +42,17 @@ bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Ca
     }
 }
 
+// The program's own Stop of a drive a start may have started, a request
+// of the command by; what became of it is kept once it went out.
+bool SendOwnStop(const Caller &by, bool quiet)
+{
+    const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(by.stamp), quiet);
+    clsTLComm &engine = gRS232->objTLComm();
+    if (taken || engine.LastCallUnanswered())
+        engine.NoteOwnStop(taken);
+    return taken;
+}
+
 void ShowProgress(int32_t percent, const QString &caption = QString())
 {
     if (CommWindows *windows = CommWindows::instance())
@@ -173,13 +184,13 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
     if (!comm)
         return;
     try {
-        const uint32_t start = comm->objTLComm().StartEpoch();
-        const clsTLComm::CommandBegun begun = comm->BeginCommand();
-        const Caller by = Caller::Command(begun.number);
+        const Caller by = Caller::Command(comm->BeginCommand());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
-        // first stops a drive the start it ended may have started.
-        if (begun.startWordOut && kind == Command::SetMode)
-            comm->objTLComm().NoteOwnStop(start, WriteControlword(Controlword::SwitchOn, nullptr, by));
+        // first stops a drive a start it ended may have started.
+        if (kind != Command::SetMode)
+            comm->objTLComm().SetStopOwed(false);
+        else if (comm->objTLComm().StopOwed())
+            SendOwnStop(by, false);
         command(by);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("RunCommand"));
@@ -196,11 +207,11 @@ void CancelStarts(bool stopStartedDrive)
     const std::shared_ptr<clsRS232> comm = gRS232;
     if (!comm)
         return;
-    const uint32_t start = comm->objTLComm().StartEpoch();
+    comm->objTLComm().CancelStarts();
     // Nobody could stop a drive whose start's screen is gone; at the
     // program's end nothing more goes out.
-    if (comm->objTLComm().CancelStarts() && stopStartedDrive && !gTerminating)
-        comm->objTLComm().NoteOwnStop(start, StopStartedDrive(false));
+    if (stopStartedDrive && comm->objTLComm().StopOwed() && !gTerminating)
+        StopStartedDrive(false);
 }
 
 uint32_t StartEpoch()
@@ -213,13 +224,7 @@ bool StopStartedDrive(bool quiet)
     const std::shared_ptr<clsRS232> comm = gRS232;
     if (!comm || gTerminating)
         return false;
-    const Caller by = Caller::Command(comm->BeginCommand().number);
-    return WriteControlword(Controlword::SwitchOn, nullptr, by, quiet);
-}
-
-std::optional<bool> OwnStopOfStart(uint32_t epoch)
-{
-    return gRS232 ? gRS232->objTLComm().OwnStopOf(epoch) : std::nullopt;
+    return SendOwnStop(Caller::Command(comm->BeginCommand()), quiet);
 }
 
 bool SetRemoteMode(bool silent, const StartSteps *start, const Caller &by)

@@ -82,10 +82,9 @@ void CancelStarts(bool stopStartedDrive);
 uint32_t StartEpoch();
 // The program's own Stop of a drive a start may have started, as a command
 // of its own (it goes before everything else). True when the drive took it.
+// A start cancelled after its word went out owes the drive a Stop
+// (clsTLComm::StopOwed) until one has gone out.
 bool StopStartedDrive(bool quiet);
-// Whether an own Stop was sent for the start of epoch once it was cancelled,
-// and whether the drive took it.
-std::optional<bool> OwnStopOfStart(uint32_t epoch);
 
 // The drive calls of a start of the motor (StartSequence): ended by a
 // cancellation of the start, and never sent after one.

@@ -91,12 +91,12 @@ struct Call {
 struct GivenCommand {
     Command kind;
     int framesAtGive;       // frames written when it was given
-    bool startWordOut;      // a running start had sent its word
+    bool stopOwed;          // a start ended after its word went out, not stopped since
 };
 
 struct Close {
     int framesAtClose;
-    bool startWordOut;
+    bool stopOwed;
 };
 
 struct Start {
@@ -178,6 +178,8 @@ private:
     QList<Close> m_closes;
     QList<Start> m_starts;
     int m_runningStart = 0;
+    // A start ended after its word went out, and no Stop has gone out since.
+    bool m_stopOwed = false;
 
     std::map<std::pair<int, int>, QByteArray> m_driveValues;
     std::map<int, std::set<int32_t>> m_history;
@@ -270,6 +272,8 @@ void Schedule::Drive(const QByteArray &bytes)
     m_frames << frame;
     // A start's word went out; the program's own Stop (the start's own,
     // after its word got no answer) leaves no Stop due for it any more.
+    if (frame.object == Controlword && frame.data == le(0x07, 2))
+        m_stopOwed = false;
     if (frame.object == Controlword && m_runningStart > 0) {
         if ((ValueOf(frame.data) & 0x0F) == 0x0F)
             m_starts[m_runningStart - 1].wordSent = true;
@@ -385,6 +389,7 @@ void Schedule::RunStart()
         return;
     m_starts.append({int(m_commands.size()), int(m_closes.size())});
     m_runningStart = static_cast<int>(m_starts.size());
+    m_stopOwed = false;
     const int start = m_runningStart;
     StartSequence sequence;
     const int tag = ++m_tags;
@@ -415,8 +420,13 @@ void Schedule::GiveCommand(Command kind)
 {
     if (m_pendingCommands >= MostPendingCommands)
         return;
-    const bool wordOut = m_runningStart > 0 && m_starts[m_runningStart - 1].wordSent;
-    m_commands.append({kind, static_cast<int>(m_frames.size()), wordOut});
+    // A start the command ends after its word went out is owed a Stop; the
+    // user's Stop or Shut Down is one, Set Mode sends the program's own.
+    if (m_runningStart > 0 && m_starts[m_runningStart - 1].wordSent)
+        m_stopOwed = true;
+    if (kind != Command::SetMode)
+        m_stopOwed = false;
+    m_commands.append({kind, static_cast<int>(m_frames.size()), m_stopOwed});
     const int number = static_cast<int>(m_commands.size());
     if (m_runningStart > 0) {
         m_starts[m_runningStart - 1].running = false;
@@ -457,7 +467,9 @@ void Schedule::CloseStartScreen()
 {
     if (m_runningStart == 0)
         return;
-    m_closes.append({static_cast<int>(m_frames.size()), m_starts[m_runningStart - 1].wordSent});
+    if (m_starts[m_runningStart - 1].wordSent)
+        m_stopOwed = true;
+    m_closes.append({static_cast<int>(m_frames.size()), m_stopOwed});
     m_starts[m_runningStart - 1].running = false;
     m_runningStart = 0;
     modCANobjects::CancelStarts(true);
@@ -471,10 +483,10 @@ QString Schedule::Wire() const
     static const char *const kinds[] = {"Stop", "ShutDown", "QuitError", "SetMode"};
     for (qsizetype n = 0; n < m_commands.size(); ++n)
         texts << QStringLiteral("\n  command %1: %2 given after frame %3%4").arg(n + 1).arg(kinds[int(m_commands[n].kind)])
-                     .arg(m_commands[n].framesAtGive).arg(m_commands[n].startWordOut ? ", start word out" : "");
+                     .arg(m_commands[n].framesAtGive).arg(m_commands[n].stopOwed ? ", a Stop owed" : "");
     for (qsizetype k = 0; k < m_closes.size(); ++k)
         texts << QStringLiteral("\n  close %1 after frame %2%3").arg(k + 1).arg(m_closes[k].framesAtClose)
-                     .arg(m_closes[k].startWordOut ? ", start word out" : "");
+                     .arg(m_closes[k].stopOwed ? ", start word out" : "");
     return texts.join(' ');
 }
 
@@ -522,7 +534,7 @@ QStringList Schedule::Faults() const
     };
     const auto isFirstOf = [this, &ownStop](int number, const Frame &f) {
         const GivenCommand &c = m_commands[number - 1];
-        if (c.kind == Command::SetMode && c.startWordOut)
+        if (c.kind == Command::SetMode && c.stopOwed)
             return f.data == ownStop;
         return f.object == Controlword && f.data == le((c.kind == Command::Stop ? 0x07 : 0x06) | (number & 0x7F) << 8, 2);
     };
@@ -545,7 +557,7 @@ QStringList Schedule::Faults() const
     for (qsizetype n = 0; n < m_commands.size(); ++n)
         checkNext(m_commands[n].framesAtGive, false, QStringLiteral("command %1").arg(n + 1));
     for (qsizetype k = 0; k < m_closes.size(); ++k) {
-        if (m_closes[k].startWordOut)
+        if (m_closes[k].stopOwed)
             checkNext(m_closes[k].framesAtClose, true, QStringLiteral("close %1").arg(k + 1));
     }
     for (const auto &call : m_calls) {
