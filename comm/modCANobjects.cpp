@@ -193,7 +193,7 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
             SendOwnStop(by, false);
         command(by);
     } catch (...) {
-        modDUtil::ShowError(QStringLiteral("RunCommand"));
+        modDUtil::ShowError(QStringLiteral("UserCommand"));
     }
 }
 

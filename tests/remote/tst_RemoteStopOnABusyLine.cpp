@@ -369,13 +369,18 @@ TEST_F(BusyLine, AnEnableWordAskedBeforeTheStopIsNotWrittenAfterIt)
         gRS232->WriteValue(DriveObject::ModesOfOperation, 0, 2, 1);
         gRS232->WriteValue(Controlword, 0, 0x07, 2);
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0F00")));
-        if (queued)
-            ASSERT_NO_FATAL_FAILURE(losePolls({0x606C, 0x6044, 0x6043}));
-        prompt->answerFurtherMsgBoxes(Mb::OK);
         const qsizetype at = mark();
-        // The Stop once a poll is on the wire (queued) or the write itself.
+        if (queued) {
+            // A poll asked once its answer is sure to be lost holds the line;
+            // the write is asked behind it.
+            ASSERT_NO_FATAL_FAILURE(losePolls({0x606C, 0x6044, 0x6043}));
+            const qsizetype lost = mark();
+            ASSERT_TRUE(DriveLink::waitFor([&] { return find(framesSince(lost), 0, [](const Frame &f) { return f.request; }) >= 0; }, 3000));
+        }
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        // The Stop at once (queued), or once the write is on the wire.
         ASSERT_TRUE(whenSeen([] { gRS232->WriteValue(Controlword, 0, 0x0F, 2); }, at,
-                             [&](const Frame &f) { return queued ? f.request : f.Is(Controlword, "0F 00"); },
+                             [&](const Frame &f) { return queued || f.Is(Controlword, "0F 00"); },
                              [velocity] { velocity->cmdStop->click(); }));
         ASSERT_TRUE(drive->command(QStringLiteral("fault clear all")).startsWith(QStringLiteral("ok")));
         ASSERT_NO_FATAL_FAILURE(settle());
