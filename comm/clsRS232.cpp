@@ -76,6 +76,13 @@ void Route(int16_t object, int16_t subIndex, int32_t &value, bool force)
         router->UpdateObject(object, subIndex, value, force);
 }
 
+// A value of the drive, in the signed reading of a parameter, to the router.
+void RouteSigned(int16_t object, int16_t subIndex, int32_t value)
+{
+    modMain::SignParamValue(value, object);
+    Route(object, subIndex, value, false);
+}
+
 // Error codes on for one engine call: a failure then says why.
 class ErrorCodesOn {
 public:
@@ -256,8 +263,7 @@ bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value)
         indicator->SetCaption();
     if (!followed.answered) {
         // The drive's own value may be the written one now: shown as such.
-        int32_t value = Value;
-        Route(Object, SubIndex, value, false);
+        RouteSigned(Object, SubIndex, Value);
         const QString text = Object == DriveObject::BaudCode
             ? modVBLM_RTR::GetText(TextId::DriveDidNotAnswerBaudCode) + QString::number(gBaudrate)
                 + modVBLM_RTR::GetText(TextId::BaudSuffix)
@@ -277,11 +283,8 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     // The value goes to the router when the drive gives it: a user's command
     // given while this call waited may change it before the call returns.
     const auto route = [Object, SubIndex](const clsTelegrDataV2 &answer) {
-        if (answer.SdoData.size() > 4)
-            return;
-        int32_t value = clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size()));
-        modMain::SignParamValue(value, Object);
-        Route(Object, SubIndex, value, false);
+        if (answer.SdoData.size() <= 4)
+            RouteSigned(Object, SubIndex, clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size())));
     };
     bool read = false;
     {
@@ -362,11 +365,7 @@ bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int
     // The value goes to the router when the drive takes it: a user's
     // command given while this call waited may change it before the call
     // returns.
-    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) {
-        int32_t written = Value;
-        modMain::SignParamValue(written, Object);
-        Route(Object, SubIndex, written, false);
-    };
+    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) { RouteSigned(Object, SubIndex, Value); };
     {
         const ErrorCodesOn codes(engine);
         ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route);

@@ -311,10 +311,11 @@ clsTLComm::RequestPtr clsTLComm::NextRequest() const
     return next;
 }
 
-bool clsTLComm::CommandWaits() const
+bool clsTLComm::NewerCommandWaits(const Request *than) const
 {
-    return std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
-        return r->state == Request::State::Queued && r->by.kind == Caller::Kind::Command;
+    return std::any_of(m_requests.begin(), m_requests.end(), [than](const RequestPtr &r) {
+        return r->state == Request::State::Queued && r->by.kind == Caller::Kind::Command
+            && (than == nullptr || than->by.kind != Caller::Kind::Command || r->by.stamp > than->by.stamp);
     });
 }
 
@@ -544,7 +545,6 @@ void clsTLComm::ReceiveTelegram(const QByteArray &bytes)
 
 void clsTLComm::Rejected(const TelegramFrame::Verdict &verdict)
 {
-    m_lastRejectCode = verdict.code;
     // The request on the wire fails with it unless a valid answer comes.
     if (m_wire == Wire::Request && m_wireRequest)
         m_wireRequest->code = verdict.code;
@@ -626,7 +626,7 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
             if (request->answered)
                 request->answered(*answer);
             if (request->IsWrite())
-                WriteEnded(*request, true);
+                m_events.Event_WriteEnded(*request->record, true);
         }
         break;
     }
@@ -639,11 +639,6 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
     if (resetRefused)
         ShowReport(Report::Reset999, modVBLM_RTR::GetText(TextId::FailedToResetP999),
                    [] { return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToResetP999), Mb::OKOnly); });
-}
-
-void clsTLComm::WriteEnded(const Request &request, bool answered)
-{
-    m_events.Event_WriteEnded(*request.record, answered);
 }
 
 // ---------------------------------------------------------------- timers
@@ -703,16 +698,12 @@ void clsTLComm::TimeOutOfRequest()
     const bool lastAttempt = overruled || m_retry >= m_maxRetry;
     if (!lastAttempt) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
-        // A newer user's command waits: it goes first, this request's retry
-        // after it.
-        const bool newerCommandWaits = std::any_of(m_requests.begin(), m_requests.end(), [&](const RequestPtr &r) {
-            return r->state == Request::State::Queued && r->by.kind == Caller::Kind::Command
-                && (request->by.kind != Caller::Kind::Command || r->by.stamp > request->by.stamp);
-        });
         // The attempt went out and got no valid answer: whatever the next
         // one gets, the drive may have carried this out.
         request->unanswered = true;
-        if (!newerCommandWaits) {
+        // A newer user's command waits: it goes first, this request's retry
+        // after it.
+        if (!NewerCommandWaits(request.get())) {
             Resend();
             return;
         }
@@ -720,7 +711,6 @@ void clsTLComm::TimeOutOfRequest()
         m_wireRequest = nullptr;
         request->state = Request::State::Queued;
         request->retry = m_retry + 1;
-        request->unanswered = true;
         Transmit();
         return;
     }
@@ -734,7 +724,7 @@ void clsTLComm::TimeOutOfRequest()
         request->unanswered = true;
         Finish(request, Request::State::Ended, request->code != 0 ? request->code : CommAbortCode::TimedOut);
         if (request->IsWrite())
-            WriteEnded(*request, false);
+            m_events.Event_WriteEnded(*request->record, false);
         // A request that failed on its own stops the engine's polling until
         // the next call, unless other calls still wait for the line.
         const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
@@ -754,7 +744,7 @@ void clsTLComm::TimeOutOfPollOrReset()
     const bool overruled = gTerminating || (wire == Wire::Reset && m_wireAskedAt < m_commands);
     if (!overruled && m_retry < m_maxRetry) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
-        if (!CommandWaits()) {
+        if (!NewerCommandWaits(nullptr)) {
             Resend();
             return;
         }
@@ -967,7 +957,6 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
     // A request that cannot be framed is refused before anything changes,
     // so it never leaves the engine pending.
     TelegramFrame::CheckEncodable(*record);
-    m_lastRejectCode = 0;
     const auto request = std::make_shared<Request>();
     request->record = record;
     request->by = by;
@@ -1148,7 +1137,6 @@ bool clsTLComm::WriteProcessData(int16_t Slave, QByteArray &Data, int16_t &Lengt
 void clsTLComm::SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bool keepTimeOut)
 {
     TelegramFrame::CheckEncodable(*record);
-    m_lastRejectCode = 0;
     m_transferState = Running;
     m_wireRequest = nullptr;
     Send(Wire::Telegram, record, 0);

@@ -250,7 +250,9 @@ private:
     void EndOverruled();
     // The queued request whose turn is next; null when none.
     RequestPtr NextRequest() const;
-    bool CommandWaits() const;
+    // A user's command waits that goes before than's retry (any command for
+    // a poll or reset, with than null).
+    bool NewerCommandWaits(const Request *than) const;
     // The outputs of a failed data call: the code's bytes and 4 with
     // ErrorCodeEnabled, else (for a read) one zero byte and 0. Always false.
     static bool FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length);
@@ -282,9 +284,6 @@ private:
     // An answer failed the frame's tests: dropped, its code kept.
     void Rejected(const TelegramFrame::Verdict &verdict);
     void DispatchAnswer(const TelegramFrame::Decoded &decoded);
-    // A write ended answered or unanswered: the communication object may
-    // follow it (a new node or baud rate) before anything else goes out.
-    void WriteEnded(const Request &request, bool answered);
     void TimeOutOfRequest();
     void TimeOutOfPollOrReset();
     void SetPollTimer(bool on);
@@ -313,7 +312,6 @@ private:
     int16_t m_timeOutInterval = 200;
 
     int m_transferState = Running;
-    int32_t m_lastRejectCode = 0;
     int32_t m_telegramCount = 0;
     int32_t m_lastRate = 0;
     int16_t m_lastCommState = 0;

@@ -43,10 +43,11 @@ bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Ca
 }
 
 // The program's own Stop of a drive a start may have started, a request
-// of the command by; what became of it is kept once it went out.
-bool SendOwnStop(const Caller &by, bool quiet)
+// of the user's command number command (or of one of its own); what became
+// of it is kept once it went out.
+bool SendOwnStop(uint32_t command, bool quiet)
 {
-    const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(by.stamp), quiet);
+    const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(command), quiet);
     clsTLComm &engine = gRS232->objTLComm();
     if (taken || engine.LastCallUnanswered())
         engine.NoteOwnStop(taken);
@@ -190,7 +191,7 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
         if (kind != Command::SetMode)
             comm->objTLComm().SetStopOwed(false);
         else if (comm->objTLComm().StopOwed())
-            SendOwnStop(by, false);
+            SendOwnStop(by.stamp, false);
         command(by);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UserCommand"));
@@ -214,17 +215,12 @@ void CancelStarts(bool stopStartedDrive)
         StopStartedDrive(false);
 }
 
-uint32_t StartEpoch()
-{
-    return gRS232 ? gRS232->objTLComm().StartEpoch() : 0;
-}
-
 bool StopStartedDrive(bool quiet)
 {
     const std::shared_ptr<clsRS232> comm = gRS232;
     if (!comm || gTerminating)
         return false;
-    return SendOwnStop(Caller::Command(comm->BeginCommand()), quiet);
+    return SendOwnStop(comm->BeginCommand(), quiet);
 }
 
 bool SetRemoteMode(bool silent, const StartSteps *start, const Caller &by)

@@ -78,8 +78,6 @@ uint32_t UserCommands();
 // had sent its start or enable word then ends with the program's own Stop)
 // or the program ends (nothing more goes out).
 void CancelStarts(bool stopStartedDrive);
-// How many times starts were cancelled so far.
-uint32_t StartEpoch();
 // The program's own Stop of a drive a start may have started, as a command
 // of its own (it goes before everything else). True when the drive took it.
 // A start cancelled after its word went out owes the drive a Stop
