@@ -25,6 +25,13 @@ inline constexpr int16_t DeviceType = Param(998);             // the parameter s
 inline constexpr int16_t ChangedParameter = Param(999);       // a parameter changed at the drive, -1 for none
 inline constexpr int16_t Monitor = 0x2407;                    // P1031: live values by sub-index 0 to 30
 
+// A write of the node address or the baud code moves the line: the drive
+// listens at the new node or rate once its acknowledgement has left.
+constexpr bool MovesLine(int object, int subIndex)
+{
+    return subIndex == 0 && (object == NodeAddress || object == BaudCode);
+}
+
 // How the drive is commanded.
 inline constexpr int16_t ReferenceValue = Param(0);           // opened by the display's Reference Value
 inline constexpr int16_t DisplayedValue = Param(20);          // what the drive's display shows

@@ -11,19 +11,19 @@
 StartSequence::StartSequence() : m_comm(gRS232), m_commands(modCANobjects::UserCommands())
 {
     if (gRS232)
-        m_begun = gRS232->objTLComm().BeginStart();
+        m_begun = gRS232->objTLComm().Starts().Begin();
 }
 
 StartSequence::~StartSequence()
 {
     if (const std::shared_ptr<clsRS232> comm = m_comm.lock())
-        comm->objTLComm().EndStart(m_begun);
+        comm->objTLComm().Starts().End(m_begun);
 }
 
 bool StartSequence::Cancelled() const
 {
     const std::shared_ptr<clsRS232> comm = m_comm.lock();
-    return !comm || comm != gRS232 || comm->objTLComm().StartEpoch() != m_begun || gTerminating;
+    return !comm || comm != gRS232 || comm->objTLComm().Starts().Epoch() != m_begun || gTerminating;
 }
 
 bool StartSequence::Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const
@@ -71,13 +71,13 @@ bool StartSequence::Send(int32_t controlword)
         text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     if (unanswered || m_started) {
         icon = Mb::Exclamation;
-        clsTLComm &engine = comm->objTLComm();
+        const MotorStarts &starts = comm->objTLComm().Starts();
         // The program's own Stop went out when the start was ended by
         // something that stops nothing (its screen closed, Set Mode); the
         // user's own command otherwise; or the Stop goes now.
-        if (!engine.OwnStop() && (engine.StopOwed() || !Cancelled()))
+        if (!starts.OwnStop() && (starts.StopOwed() || !Cancelled()))
             modCANobjects::StopStartedDrive(true);
-        if (const std::optional<bool> stopped = engine.OwnStop())
+        if (const std::optional<bool> stopped = starts.OwnStop())
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(*stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
         else if (modCANobjects::UserCommands() != m_commands)
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedYourCommandFollowed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/CallResult.h"
 #include "comm/clsTelegrDataV2.h"
 
 #include <QByteArray>
@@ -32,11 +33,15 @@ public:
     // came before. A user that needs no word of it keeps this default.
     virtual void Event_DeviceLost(const QString & /*Device*/) {}
     // A write ended, answered (acknowledged) or unanswered (it went out and
-    // no valid answer came: the drive may have carried it out). Called
-    // before anything else goes out, so that a write that changes the line
-    // (a new node address or baud rate) is followed before the next
-    // telegram. A refused or cancelled write is not reported.
-    virtual void Event_WriteEnded(const clsTelegrDataV2 & /*request*/, bool /*answered*/) {}
+    // no answer surely its own came: the drive may have carried it out).
+    // Called before anything else goes out, so that a write that moves the
+    // line (a new node address or baud rate) is followed before the next
+    // telegram; what was followed goes back to the write's own call. A
+    // refused or never sent write is not reported.
+    virtual CallResult::LineFollow Event_WriteEnded(const clsTelegrDataV2 & /*request*/, bool /*answered*/)
+    {
+        return {};
+    }
     // Telegram interface (level 2): every accepted answer.
     virtual void Event_TelegramReceived(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex,
                                         const QByteArray &bServData, int16_t iSDLength,

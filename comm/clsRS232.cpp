@@ -216,52 +216,52 @@ void clsRS232::Event_TelegramReceived(int16_t, int16_t, int32_t, int16_t, const 
 {
 }
 
-void clsRS232::Event_WriteEnded(const clsTelegrDataV2 &request, bool answered)
+CallResult::LineFollow clsRS232::Event_WriteEnded(const clsTelegrDataV2 &request, bool /*answered*/)
 {
-    if (request.SubIndex != 0)
-        return;
+    if (!DriveObject::MovesLine(request.ObjIdx, request.SubIndex))
+        return {};
     const int32_t value =
         clsTLComm::StrToLong(request.SdoData, static_cast<int16_t>(std::min<qsizetype>(request.SdoData.size(), 4)));
     if (request.ObjIdx == uint16_t(DriveObject::NodeAddress)) {
         // The drive answers only at 1 to 127; another address was refused.
         if (value < 1 || value > 127 || value == gNodeAdr)
-            return;
+            return {};
         gNodeAdr = value;
-    } else if (request.ObjIdx == uint16_t(DriveObject::BaudCode)) {
+    } else {
         // The drive keeps its line rate in P201; a code it does not know
         // (beyond 0 to 4) it refuses.
         if (value < 0 || value > 4 || value == modParamSet::BaudToCode(gBaudrate))
-            return;
+            return {};
         gBaudrate = modParamSet::CodeToBaud(static_cast<int16_t>(value));
         m_objTLComm->setBaudRate(gBaudrate);
-    } else {
-        return;
     }
     // The link opens again where the drive listens now; everything that
     // waits for it stays, and the next telegram goes there.
-    m_followed = Followed{static_cast<int16_t>(request.ObjIdx), answered, std::nullopt};
+    // Answered or not: a drive still at the old setting would have answered
+    // one of the write's attempts there.
+    CallResult::LineFollow follow{true, std::nullopt};
     try {
         m_objTLComm->Retune();
     } catch (const RuntimeError &error) {
-        // The link stopped; the caller reports it once it has returned.
-        m_followed->error = error;
+        // The link stopped; the write's caller reports it once it has returned.
+        follow.error = error;
     }
+    return follow;
 }
 
-bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value)
+bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, const CallResult &result)
 {
-    if (!m_followed || m_followed->object != Object)
+    if (!result.line.followed)
         return false;
-    const Followed followed = *std::exchange(m_followed, std::nullopt);
-    if (followed.error) {
+    if (result.line.error) {
         gOnline = false;
-        modDUtil::ShowError(QStringLiteral("RunComm"), followed.error->number(), followed.error->text());
+        modDUtil::ShowError(QStringLiteral("RunComm"), result.line.error->number(), result.line.error->text());
         return true;
     }
     gOnline = CommOn();
     if (CommIndicator *indicator = CommIndicator::instance())
         indicator->SetCaption();
-    if (!followed.answered) {
+    if (result.ending != CallResult::Ending::Answered) {
         // The drive's own value may be the written one now: shown as such.
         RouteSigned(Object, SubIndex, Value);
         const QString text = Object == DriveObject::BaudCode
@@ -274,7 +274,7 @@ bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value)
 }
 
 bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet,
-                         const Caller &by)
+                         const Caller &by, CallResult *result)
 {
     // Released inside the wait (the program ends), the object stays until
     // this call has returned.
@@ -286,16 +286,19 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
         if (answer.SdoData.size() <= 4)
             RouteSigned(Object, SubIndex, clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size())));
     };
+    CallResult ended;
     bool read = false;
     {
         const ErrorCodesOn codes(engine);
-        read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length, by, route);
+        read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length, by, route, &ended);
     }
+    if (result)
+        *result = ended;
     if (read) {
         modMain::SignParamValue(Value, Object);
         return true;
     }
-    const bool takenBack = Value == CommAbortCode::TakenBack && !engine.LastCallRefused();
+    const bool takenBack = ended.code == CommAbortCode::TakenBack && ended.ending != CallResult::Ending::Refused;
     Value = 0;
     Length = 0;
     if (m_deviceLost) {
@@ -311,15 +314,14 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
 }
 
 bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
-                          bool *unanswered, const Caller &by)
+                          bool *unanswered, const Caller &by, CallResult *result)
 {
     const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
     CheckObjectIndex(Object);
     if (unanswered != nullptr)
         *unanswered = false;
     bool ok = false;
-    bool lineLost = false;
-    int32_t code = 0;
+    CallResult ended;
     try {
         if (FitsLength(Value, Length)) {
             if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
@@ -328,51 +330,62 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
                 if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
                     return false;
             }
-            m_followed.reset();
-            ok = WriteToDrive(Object, SubIndex, Value, Length, by, lineLost, code);
+            ok = WriteToDrive(Object, SubIndex, Value, Length, by, ended);
         }
         if (ok)
             modMain::SignParamValue(Value, Object);
         // A new node address or baud rate the drive may have taken has been
         // followed already: the program talks to the drive there now.
-        if (LineFollowed(Object, SubIndex, Value)) {
+        if (LineFollowed(Object, SubIndex, Value, ended))
             ok = true;
-            lineLost = false;
-        }
-        if (!ok && m_deviceLost)
-            TellUnreachedCommand(by);
-        else if (!ok && !vQuiet && code != CommAbortCode::TakenBack)
-            Prompt::MsgBox(WriteFailureText(Object, SubIndex, Value, Length), Mb::OKOnly);
+        if (!ok)
+            TellWriteFailed(Object, SubIndex, Value, Length, vQuiet, by, ended);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
     if (unanswered != nullptr)
-        *unanswered = !ok && lineLost;
+        *unanswered = !ok && ended.ending == CallResult::Ending::Unanswered;
+    if (result)
+        *result = ended;
     return ok;
 }
 
-// lineLost: the write went out and the drive never answered validly, so it
-// may have taken the value. Refusals before sending, an abort-code answer
-// from the drive (whatever its code), a write a user's command kept from
-// going out and a stopped link do not count.
+void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
+                               const Caller &by, const CallResult &result)
+{
+    if (m_deviceLost) {
+        TellUnreachedCommand(by);
+        return;
+    }
+    // A start's call its cancellation ended, and a command's write that the
+    // user's next command superseded, are nothing to tell: what the user
+    // asked last is what counts.
+    if (vQuiet || result.code == CommAbortCode::TakenBack || (result.byCommand && by.kind == Caller::Kind::Command))
+        return;
+    QString text = WriteFailureText(Object, SubIndex, Value, Length);
+    if (result.byCommand) {
+        text += CrLf + modVBLM_RTR::GetText(result.ending == CallResult::Ending::NotSent ? TextId::NotSentYourCommandCameFirst
+                                                                                         : TextId::NotConfirmedBeforeYourCommand);
+    }
+    Prompt::MsgBox(text, Mb::OKOnly);
+}
+
+// A failure that went out without an answer surely its own may have been
+// carried out (result.ending Unanswered); refusals before sending, an
+// abort-code answer from the drive, a write a user's command kept from going
+// out and a stopped link do not count.
 bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
-                            bool &lineLost, int32_t &code)
+                            CallResult &result)
 {
     clsTLComm &engine = *m_objTLComm;
     int32_t value = Value;
     int16_t length = Length;
-    bool ok = false;
     // The value goes to the router when the drive takes it: a user's
     // command given while this call waited may change it before the call
     // returns.
     const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) { RouteSigned(Object, SubIndex, Value); };
-    {
-        const ErrorCodesOn codes(engine);
-        ok = engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route);
-    }
-    code = ok ? 0 : value;
-    lineLost = !ok && engine.LastCallUnanswered();
-    return ok;
+    const ErrorCodesOn codes(engine);
+    return engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route, &result);
 }
 
 QString clsRS232::WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length)

@@ -43,15 +43,16 @@ public:
                                 int16_t iPDLength) override;
     // A write ended answered or unanswered: a new node address (P200) or
     // baud code (P201) the drive may have taken is followed at once, before
-    // the next telegram goes out.
-    void Event_WriteEnded(const clsTelegrDataV2 &request, bool answered) override;
+    // the next telegram goes out; the write's own call learns of it.
+    CallResult::LineFollow Event_WriteEnded(const clsTelegrDataV2 &request, bool answered) override;
 
     // Reads one value (parameters in their signed reading) and hands it to
     // the value router. On failure Value and Length are 0 and, unless
     // vQuiet, the user is told.
     // by says who asks (Caller): a user's command, a start's step, ...
+    // result, when given, receives how the engine's call ended.
     bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,
-                   const Caller &by = {});
+                   const Caller &by = {}, CallResult *result = nullptr);
     // Writes Value in Length bytes (0 to 4). A value that does not fit
     // (-2^(8n-1) to 2^(8n)-1) is not sent and the write fails. An object
     // below 0x1000 raises error 10000 "obj < 1000hex". Unless vQuiet: asks
@@ -59,9 +60,12 @@ public:
     // the user about a failure. unanswered, when given, tells a failure
     // whose request went out without a valid answer: the drive may have
     // carried it out. A written node address or baud code the drive may have
-    // taken is followed (and, when the drive did not answer, said once).
+    // taken is followed (and, when the drive did not answer, said once). A
+    // write a user's command ended says so; a command's write the user's
+    // next command superseded says nothing. result, when given, receives
+    // how the engine's call ended.
     bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false,
-                    bool *unanswered = nullptr, const Caller &by = {});
+                    bool *unanswered = nullptr, const Caller &by = {}, CallResult *result = nullptr);
     // "Failed to write P<n> to <value>", or the object form, as a failed
     // write tells it.
     static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
@@ -89,13 +93,15 @@ public:
     bool CommOn() const;
 
 private:
-    // code: the engine's code of a failure.
     bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
-                      bool &lineLost, int32_t &code);
+                      CallResult &result);
     // After a write whose line change was followed: the caption, the link
     // state and, for a write the drive did not answer, one message. True
     // when one was followed.
-    bool LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value);
+    bool LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, const CallResult &result);
+    // A write failed: told unless quiet, once, with what ended it.
+    void TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
+                         const Caller &by, const CallResult &result);
     // A read or write failed: a failure for a vanished device is told only
     // to a user's command, once.
     void TellUnreachedCommand(const Caller &by);
@@ -107,15 +113,6 @@ private:
     QString m_lostDevice;
     // The last command told that it did not reach the drive.
     uint32_t m_commandToldUnreached = 0;
-    // The line change the engine's last write made the program follow: the
-    // object written, whether the drive answered, and a port that could not
-    // be opened again at the new rate.
-    struct Followed {
-        int16_t object = 0;
-        bool answered = false;
-        std::optional<RuntimeError> error;
-    };
-    std::optional<Followed> m_followed;
 };
 
 // The one communication object, made at start-up and kept until exit. Each

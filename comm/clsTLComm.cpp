@@ -119,6 +119,7 @@ bool clsTLComm::StartComm()
         m_wire = Wire::None;
         m_resetRequested = false;
         m_suspended.reset();
+        m_open.Clear();
         SetPollTimer(true);
         SetCommState(2);
         m_transferState = Running;
@@ -157,8 +158,10 @@ void clsTLComm::Retune()
             port.setPortOpen(false);
         port.setSettings(settings);
         port.setPortOpen(true);
-        // Whatever arrived at the old rate is noise now.
+        // Whatever arrived at the old rate is noise now, and nothing asked
+        // there can be answered where the drive listens now.
         FlushInput();
+        m_open.Clear();
     } catch (const RuntimeError &e) {
         const RuntimeError error = e;
         StopComm();
@@ -228,29 +231,15 @@ uint32_t clsTLComm::BeginCommand()
     return m_commands;
 }
 
-uint32_t clsTLComm::BeginStart()
-{
-    m_startUnderWay = true;
-    m_startWordOut = false;
-    m_stopOwed = false;
-    m_ownStop.reset();
-    return m_startEpoch;
-}
-
-void clsTLComm::EndStart(uint32_t epoch)
-{
-    if (epoch == m_startEpoch)
-        m_startUnderWay = false;
-}
-
 void clsTLComm::CancelStarts()
 {
-    if (m_startUnderWay && m_startWordOut)
-        m_stopOwed = true;
-    ++m_startEpoch;
-    m_startUnderWay = false;
-    m_startWordOut = false;
+    m_starts.Cancel();
     EndOverruled();
+}
+
+bool clsTLComm::Request::MovesLine() const
+{
+    return (record->BlkId & 3) == BlkIdBits::SdoWrite && DriveObject::MovesLine(record->ObjIdx, record->SubIndex);
 }
 
 bool clsTLComm::Superseded(const Request &request) const
@@ -259,37 +248,80 @@ bool clsTLComm::Superseded(const Request &request) const
     // were before: it is no motion, and a command must not keep it open.
     if (!request.IsWrite() || request.by.kind == Caller::Kind::Closing)
         return false;
+    // Repeating a write that moves the line moves nothing, and the drive may
+    // listen elsewhere only when it took one of its attempts: once it went
+    // out, it keeps all of them, and is followed before the command.
+    if (request.MovesLine() && (request.state == Request::State::OnWire || request.retry > 0 || request.unanswered))
+        return false;
     return request.askedAt < m_commands || (request.by.kind == Caller::Kind::Command && request.by.stamp < m_commands);
 }
 
-bool clsTLComm::StartCancelled(const Request &request) const
+bool clsTLComm::Overruled(const Request &request) const
 {
-    return request.by.IsStart() && request.by.stamp != m_startEpoch;
+    return m_starts.Cancelled(request.by) || Superseded(request)
+        || (gTerminating && request.by.kind != Caller::Kind::Closing);
+}
+
+int clsTLComm::RetriesOf(const Request &request) const
+{
+    // The user's command must reach the drive: it keeps its resends also
+    // where a caller lowered the engine's (a download sends its writes once).
+    constexpr int CommandRetries = 3;
+    return request.by.kind == Caller::Kind::Command ? std::max<int>(m_maxRetry, CommandRetries) : m_maxRetry;
 }
 
 void clsTLComm::EndOverruled()
 {
     // A copy: a request's caller may collect it (and leave the list) as
-    // soon as it is finished.
+    // soon as it is settled.
     const std::vector<RequestPtr> requests = m_requests;
     for (const RequestPtr &r : requests) {
-        if (r->state != Request::State::Queued)
-            continue;
-        const bool ending = gTerminating && r->by.kind != Caller::Kind::Closing;
-        if (!ending && !StartCancelled(*r) && !Superseded(*r))
-            continue;
-        if (r->retry == 0 && !r->unanswered) {
-            // Never sent: the drive has not seen it.
-            Finish(r, Request::State::Ended,
-                   Superseded(*r) && !StartCancelled(*r) && !ending ? CommAbortCode::NotSent : CommAbortCode::TakenBack);
-        } else if (r->by.kind == Caller::Kind::StartStep) {
-            Finish(r, Request::State::Ended, CommAbortCode::TakenBack);
-        } else {
-            // It went out and got no answer: the drive may have taken it.
-            r->unanswered = true;
-            Finish(r, Request::State::Ended, r->code != 0 ? r->code : CommAbortCode::TimedOut);
-        }
+        if (r->state == Request::State::Queued && Overruled(*r))
+            EndUnsettled(r);
     }
+}
+
+void clsTLComm::Settle(const RequestPtr &request, CallResult::Ending ending, int32_t code, bool byCommand)
+{
+    request->state = Request::State::Done;
+    request->result.ending = ending;
+    request->result.code = code;
+    request->result.byCommand = byCommand;
+    if (request->loop != nullptr)
+        request->loop->exit(WakeCode);
+}
+
+void clsTLComm::EndUnsettled(const RequestPtr &r)
+{
+    using Ending = CallResult::Ending;
+    const bool ending = gTerminating && r->by.kind != Caller::Kind::Closing;
+    // A start's call that its start's cancellation ends, and anything the
+    // program's end ends: nobody is told of it.
+    const bool takenBack = ending || m_starts.Cancelled(r->by);
+    const bool byCommand = !takenBack && Superseded(*r);
+    if (r->state == Request::State::Queued && r->retry == 0 && !r->unanswered) {
+        // Never sent: the drive has not seen it.
+        Settle(r, Ending::NotSent, takenBack ? CommAbortCode::TakenBack : CommAbortCode::NotSent, byCommand);
+        return;
+    }
+    // It went out and got no answer surely its own: the drive may have
+    // carried it out. A write of it that moves the line is followed now,
+    // before anything else goes out; at the program's end nothing is.
+    r->unanswered = true;
+    if (r->IsWrite() && !takenBack)
+        r->result.line = m_events.Event_WriteEnded(*r->record, false);
+    const int32_t code = takenBack ? CommAbortCode::TakenBack : r->rejectCode != 0 ? r->rejectCode : CommAbortCode::TimedOut;
+    Settle(r, Ending::Unanswered, code, byCommand);
+}
+
+void clsTLComm::EndAll(int32_t code)
+{
+    const std::vector<RequestPtr> requests = m_requests;
+    for (const RequestPtr &r : requests) {
+        if (r->state != Request::State::Done)
+            Settle(r, r->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent, code);
+    }
+    m_wireRequest = nullptr;
 }
 
 // ---------------------------------------------------------------- sending
@@ -333,7 +365,8 @@ void clsTLComm::Transmit()
             return;
         m_c.timeOut->setEnabled(false);
         if (m_wireRequest)
-            Finish(m_wireRequest, Request::State::Ended, CommAbortCode::TakenBack);
+            EndUnsettled(m_wireRequest);
+        m_wireRequest = nullptr;
         m_wire = Wire::None;
     }
     // The port closes by itself when its device vanishes while the link is
@@ -349,12 +382,9 @@ void clsTLComm::Transmit()
     if (next) {
         next->state = Request::State::OnWire;
         m_wireRequest = next;
-        if (next->by.kind == Caller::Kind::StartWord && !StartCancelled(*next))
-            m_startWordOut = true;
-        if (next->by.ownStop)
-            m_stopOwed = false;
+        m_starts.OnWire(next->by);
         // An interrupted request goes on as the retry it had come to.
-        Send(Wire::Request, next->record, next->retry);
+        Send(Wire::Request, next->record, next->owner, next->retry);
         return;
     }
     // Nothing new goes to the drive once the program ends.
@@ -363,7 +393,7 @@ void clsTLComm::Transmit()
     if (m_suspended) {
         const Suspended suspended = *std::exchange(m_suspended, std::nullopt);
         m_wireAskedAt = suspended.askedAt;
-        Send(suspended.wire, suspended.record, suspended.retry);
+        Send(suspended.wire, suspended.record, suspended.owner, suspended.retry);
         return;
     }
     if (m_resetRequested) {
@@ -371,7 +401,7 @@ void clsTLComm::Transmit()
         auto reset = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
         reset->SdoData = LongToStr(0xFFFF, 2);
         m_wireAskedAt = m_commands;
-        Send(Wire::Reset, reset, 0);
+        Send(Wire::Reset, reset, m_open.NewOwner(), 0);
         return;
     }
     if (!m_pollList.isEmpty() && m_pollInterval >= 0) {
@@ -382,16 +412,16 @@ void clsTLComm::Transmit()
         if (m_pollPos > m_pollList.size())
             return;
         m_wireAskedAt = m_commands;
-        Send(Wire::Poll, m_pollList.at(m_pollPos - 1), 0);
+        Send(Wire::Poll, m_pollList.at(m_pollPos - 1), m_open.NewOwner(), 0);
     }
 }
 
 void clsTLComm::Resend()
 {
-    Send(m_wire, m_inFlight, m_retry + 1);
+    Send(m_wire, m_inFlight, m_wireOwner, m_retry + 1);
 }
 
-void clsTLComm::Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, int retry)
+void clsTLComm::Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, OpenAttempts::Owner owner, int retry)
 {
     SerialControl &port = *m_c.port;
     // Encoded at every attempt: a node address followed meanwhile is where
@@ -399,7 +429,9 @@ void clsTLComm::Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, 
     const QByteArray frame = TelegramFrame::Encode(*record, gNodeAdr);
     m_wire = wire;
     m_inFlight = record;
+    m_wireOwner = owner;
     m_retry = retry;
+    m_wireDoubtful = false;
     if (wire == Wire::Request)
         m_wireRequest->retry = retry;
     if (!port.PortOpen()) {
@@ -411,6 +443,8 @@ void clsTLComm::Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, 
     port.setInputLen(2);
     port.setRThreshold(2);
     port.Output(frame);
+    if (wire != Wire::Telegram)
+        m_open.Sent(owner, *record);
     RaiseTelegramDump(frame, modVBLM_RTR::GetText(TextId::Out), 0x0002);
     StartTimeOut();
 }
@@ -459,8 +493,9 @@ void clsTLComm::OnCommReceive()
         }
         const QByteArray bytes = port.Input();
         RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::InputLower), 0x2000);
-        if (m_wire != Wire::None || m_level == 2)
-            ReceiveTelegram(bytes);
+        // An answer that comes while nothing is on the wire still tells which
+        // earlier attempts are past answering.
+        ReceiveTelegram(bytes);
     } catch (...) {
         ignoringErrors([this] { SetCommState(1); });
         const int answer = ShowReport(Report::Receive, modDUtil::CurrentError().text(),
@@ -547,30 +582,8 @@ void clsTLComm::Rejected(const TelegramFrame::Verdict &verdict)
 {
     // The request on the wire fails with it unless a valid answer comes.
     if (m_wire == Wire::Request && m_wireRequest)
-        m_wireRequest->code = verdict.code;
+        m_wireRequest->rejectCode = verdict.code;
     RaiseMessage(verdict.text);
-}
-
-bool clsTLComm::Answers(const TelegramFrame::Decoded &decoded) const
-{
-    if (m_wire == Wire::None || m_wire == Wire::Telegram || !decoded.matches)
-        return false;
-    const clsTelegrDataV2 &request = *m_inFlight;
-    const clsTelegrDataV2 &answer = decoded.answer;
-    if (BlkIdBits::IsErrorAnswer(answer.BlkId))
-        return true;
-    // A late answer to an earlier request of the same object must not be
-    // taken for this one: a read takes data, a write an acknowledgement.
-    switch (request.BlkId & 3) {
-    case BlkIdBits::SdoRead:
-        return (answer.BlkId & 3) == BlkIdBits::SdoRead && !answer.SdoData.isEmpty();
-    case BlkIdBits::SdoWrite:
-        return (answer.BlkId & 3) == BlkIdBits::SdoWrite && answer.SdoData.isEmpty() && answer.PdoData.isEmpty();
-    default:
-        // Process data carry no index: a process-data read takes process
-        // data; a process-data write any answer without an index.
-        return !BlkIdBits::HasIndex(answer.BlkId) && (!(request.BlkId & BlkIdBits::PdoRead) || (answer.BlkId & BlkIdBits::PdoRead));
-    }
 }
 
 void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
@@ -587,11 +600,23 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
                                         answer->PdoData, static_cast<int16_t>(answer->PdoData.size()));
         return;
     }
-    if (!Answers(decoded)) {
-        // A stray answer (late, of another kind, object or sub-index): the
-        // attempt on the wire goes on waiting for its own.
+    switch (m_open.Take(*answer, m_wire == Wire::None ? 0 : m_wireOwner)) {
+    case OpenAttempts::Verdict::Stray:
+        // Late, of another kind, object or sub-index: the attempt on the
+        // wire goes on waiting for its own.
         RaiseMessage(modVBLM_RTR::GetText(TextId::StrayAnswerDiscarded));
         return;
+    case OpenAttempts::Verdict::Doubtful:
+        // It may be an earlier request's: it settles nothing. The attempt
+        // waits on for an answer surely its own; without one it counts as
+        // unanswered.
+        RaiseMessage(modVBLM_RTR::GetText(TextId::AnswerMayBeAnEarlierRequests));
+        m_wireDoubtful = true;
+        if (m_wire == Wire::Request && m_wireRequest)
+            m_wireRequest->unanswered = true;
+        return;
+    case OpenAttempts::Verdict::Own:
+        break;
     }
     m_c.timeOut->setEnabled(false);
     const Wire wire = std::exchange(m_wire, Wire::None);
@@ -621,13 +646,18 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
         if (!request || request->state != Request::State::OnWire)
             break;
         request->answer = answer;
-        Finish(request, Request::State::Answered);
-        if (!BlkIdBits::IsErrorAnswer(answer->BlkId)) {
-            if (request->answered)
-                request->answered(*answer);
-            if (request->IsWrite())
-                m_events.Event_WriteEnded(*request->record, true);
+        if (BlkIdBits::IsErrorAnswer(answer->BlkId)) {
+            // Refused now, but an earlier attempt that went unanswered may
+            // have been carried out.
+            Settle(request, request->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::Refused,
+                   StrToLong(answer->SdoData, 4));
+            break;
         }
+        Settle(request, CallResult::Ending::Answered, 0);
+        if (request->answered)
+            request->answered(*answer);
+        if (request->IsWrite())
+            request->result.line = m_events.Event_WriteEnded(*request->record, true);
         break;
     }
     default:
@@ -684,6 +714,7 @@ void clsTLComm::objTimerTimeOut_Timer()
 void clsTLComm::TimeOutOfRequest()
 {
     const RequestPtr request = m_wireRequest;
+    const bool doubtful = std::exchange(m_wireDoubtful, false);
     // The call gave up waiting (the application quits): the attempt ends.
     if (!request || request->state != Request::State::OnWire) {
         m_wire = Wire::None;
@@ -691,19 +722,21 @@ void clsTLComm::TimeOutOfRequest()
         Transmit();
         return;
     }
+    // The attempt went out and got no answer surely its own: whatever the
+    // next one gets, the drive may have carried this out.
+    request->unanswered = true;
     // A user's command, a cancelled start or the program's end leave no
-    // place for this request's retries.
-    const bool overruled = StartCancelled(*request) || Superseded(*request)
-        || (gTerminating && request->by.kind != Caller::Kind::Closing);
-    const bool lastAttempt = overruled || m_retry >= m_maxRetry;
+    // place for this request's retries. A write that may have been answered
+    // is not sent again: the drive may have carried it out and said so, and
+    // only asking it tells what it holds.
+    const bool overruled = Overruled(*request);
+    const bool lastAttempt = overruled || m_retry >= RetriesOf(*request) || (doubtful && request->IsWrite());
     if (!lastAttempt) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
-        // The attempt went out and got no valid answer: whatever the next
-        // one gets, the drive may have carried this out.
-        request->unanswered = true;
         // A newer user's command waits: it goes first, this request's retry
-        // after it.
-        if (!NewerCommandWaits(request.get())) {
+        // after it. A write that moves the line goes on at the rate and node
+        // it was sent at, and the command follows where the drive listens.
+        if (request->MovesLine() || !NewerCommandWaits(request.get())) {
             Resend();
             return;
         }
@@ -717,49 +750,45 @@ void clsTLComm::TimeOutOfRequest()
     RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
     m_wire = Wire::None;
     m_wireRequest = nullptr;
-    if (request->by.kind == Caller::Kind::StartStep && StartCancelled(*request)) {
-        // A step of a cancelled start simply ends; its start was stopped.
-        Finish(request, Request::State::Ended, CommAbortCode::TakenBack);
-    } else {
-        request->unanswered = true;
-        Finish(request, Request::State::Ended, request->code != 0 ? request->code : CommAbortCode::TimedOut);
-        if (request->IsWrite())
-            m_events.Event_WriteEnded(*request->record, false);
-        // A request that failed on its own stops the engine's polling until
-        // the next call, unless other calls still wait for the line.
-        const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
-            return r->state == Request::State::Queued;
-        });
-        if (!overruled && !othersWait)
-            m_transferState = Failed;
-    }
+    EndUnsettled(request);
+    // A request that failed on its own stops the engine's polling until the
+    // next call, unless other calls still wait for the line.
+    const bool othersWait = std::any_of(m_requests.begin(), m_requests.end(), [](const RequestPtr &r) {
+        return r->state == Request::State::Queued;
+    });
+    if (!overruled && !doubtful && !othersWait)
+        m_transferState = Failed;
     Transmit();
 }
 
 void clsTLComm::TimeOutOfPollOrReset()
 {
     const Wire wire = m_wire;
+    const bool doubtful = std::exchange(m_wireDoubtful, false);
     // A reset asked before the newest user's command goes out no more, nor
-    // does anything at the program's end.
+    // does anything at the program's end. A reset that may have been
+    // answered is not sent again; the register's next poll tells.
     const bool overruled = gTerminating || (wire == Wire::Reset && m_wireAskedAt < m_commands);
-    if (!overruled && m_retry < m_maxRetry) {
+    if (!overruled && m_retry < m_maxRetry && !(doubtful && wire == Wire::Reset)) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
         if (!NewerCommandWaits(nullptr)) {
             Resend();
             return;
         }
-        m_suspended = Suspended{wire, m_inFlight, m_retry + 1, m_wireAskedAt};
+        m_suspended = Suspended{wire, m_inFlight, m_wireOwner, m_retry + 1, m_wireAskedAt};
         m_wire = Wire::None;
         Transmit();
         return;
     }
     RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
     m_wire = Wire::None;
-    if (wire == Wire::Poll && !overruled) {
+    // An entry that got an answer which may be its own did not fail: the
+    // next cycle asks again.
+    if (wire == Wire::Poll && !overruled && !doubtful) {
         const std::shared_ptr<clsTelegrDataV2> entry = m_inFlight;
         RaiseMessage(modVBLM_RTR::GetText(TextId::PollingFailedOnSlave) + QString::number(entry->Slave));
         m_events.Event_PollingFailed(entry->Slave & 127, entry->ID);
-    } else if (wire == Wire::Reset && !overruled && m_requests.empty()) {
+    } else if (wire == Wire::Reset && !overruled && !doubtful && m_requests.empty()) {
         m_transferState = Failed;
     }
     Transmit();
@@ -933,24 +962,6 @@ bool clsTLComm::IsReady(Ready kind, const Caller &by, int32_t &code)
     return true;
 }
 
-void clsTLComm::Finish(const RequestPtr &request, Request::State state, int32_t code)
-{
-    request->state = state;
-    request->code = code;
-    if (request->loop != nullptr)
-        request->loop->exit(WakeCode);
-}
-
-void clsTLComm::EndAll(int32_t code)
-{
-    const std::vector<RequestPtr> requests = m_requests;
-    for (const RequestPtr &r : requests) {
-        if (r->state == Request::State::Queued || r->state == Request::State::OnWire)
-            Finish(r, Request::State::Ended, code);
-    }
-    m_wireRequest = nullptr;
-}
-
 clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &record, const Caller &by,
                                        const AnswerHook &answered)
 {
@@ -960,6 +971,7 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
     const auto request = std::make_shared<Request>();
     request->record = record;
     request->by = by;
+    request->owner = m_open.NewOwner();
     request->askedAt = m_commands;
     request->answered = answered;
     m_requests.push_back(request);
@@ -992,8 +1004,9 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
     //         CmdSwitchOn -> clsRS232::WriteValue -> clsTLComm::Exchange
     // The Stop's request goes out as soon as the attempt on the wire ends;
     // this call can only return once the Stop's has (the stack unwinds in
-    // order), however early its own request was answered or ended.
-    while (request->state == Request::State::Queued || request->state == Request::State::OnWire) {
+    // order), however early its own request was answered or ended. What
+    // became of it waits in its request meanwhile.
+    while (request->state != Request::State::Done) {
         QEventLoop loop;
         request->loop = &loop;
         // A nested event loop leaves events that were posted before it
@@ -1004,27 +1017,19 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
         // The engine was destroyed while its caller waited: nothing of it
         // may be touched any more.
         if (!*alive) {
-            o.code = CommAbortCode::General;
+            o.result.ending = request->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent;
+            o.result.code = CommAbortCode::General;
             return o;
         }
         request->loop = nullptr;
         // The application quits: a wait that ends so is a failure.
-        if (rc != WakeCode && (request->state == Request::State::Queued || request->state == Request::State::OnWire))
-            Finish(request, Request::State::Ended, CommAbortCode::General);
+        if (rc != WakeCode && request->state != Request::State::Done)
+            Settle(request, request->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent,
+                   CommAbortCode::General);
     }
     leave();
-    m_lastCallUnanswered = request->unanswered;
-    m_lastCallRefused = false;
-    if (request->state == Request::State::Answered) {
-        o.answer = request->answer;
-        m_lastCallRefused = BlkIdBits::IsErrorAnswer(o.answer->BlkId);
-        if (m_lastCallRefused)
-            o.code = StrToLong(o.answer->SdoData, 4);
-        else
-            o.ok = true;
-        return o;
-    }
-    o.code = request->code;
+    o.result = request->result;
+    o.answer = request->answer;
     return o;
 }
 
@@ -1041,63 +1046,76 @@ bool clsTLComm::FailData(bool codes, bool read, int32_t code, QByteArray &Data, 
 }
 
 bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
-                          const Caller &by, const AnswerHook &answered)
+                          const Caller &by, const AnswerHook &answered, CallResult *result)
 {
     const bool codes = m_errorCodeEnabled;
+    CallResult ended;
     const auto fail = [&](int32_t code) {
+        ended.code = code;
+        if (result)
+            *result = ended;
         iValue = codes ? code : 0;
         iLength = codes ? 4 : 0;
         return false;
     };
-    m_lastCallRefused = m_lastCallUnanswered = false;
-    int32_t code = 0;
-    if (!IsReady(Ready::Value, by, code))
-        return fail(code);
+    if (!IsReady(Ready::Value, by, ended.code))
+        return fail(ended.code);
     const Outcome o = Exchange(makeRequest(BlkIdBits::SdoRead, iSlave, iObject, iSubIndex), by, answered);
-    if (!o.ok)
-        return fail(o.code);
+    ended = o.result;
+    if (!o.Ok())
+        return fail(o.result.code);
     const int16_t n = static_cast<int16_t>(o.answer->SdoData.size());
     // More than 4 bytes are no number: the call fails like an answer that
     // does not fit its request, and nothing stays pending.
-    if (n > 4)
+    if (n > 4) {
+        ended.ending = CallResult::Ending::Refused;
         return fail(CommAbortCode::DataMismatch);
+    }
+    if (result)
+        *result = ended;
     iLength = n;
     iValue = StrToLong(o.answer->SdoData, n);
     return true;
 }
 
 bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
-                           const Caller &by, const AnswerHook &answered)
+                           const Caller &by, const AnswerHook &answered, CallResult *result)
 {
     const bool codes = m_errorCodeEnabled;
+    CallResult ended;
     const auto fail = [&](int32_t code) {
+        ended.code = code;
+        if (result)
+            *result = ended;
         if (codes) {
             iValue = code;
             iLength = 4;
         }
         return false;
     };
-    m_lastCallRefused = m_lastCallUnanswered = false;
-    int32_t code = 0;
-    if (!IsReady(Ready::Value, by, code))
-        return fail(code);
+    if (!IsReady(Ready::Value, by, ended.code))
+        return fail(ended.code);
     auto request = makeRequest(BlkIdBits::SdoWrite, iSlave, iObject, iSubIndex);
     request->SdoData = LongToStr(iValue, iLength);
     const Outcome o = Exchange(request, by, answered);
-    return o.ok || fail(o.code);
+    ended = o.result;
+    if (!o.Ok())
+        return fail(o.result.code);
+    if (result)
+        *result = ended;
+    return true;
 }
 
 bool clsTLComm::DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &makeRequest,
                          QByteArray &Data, int16_t &Length)
 {
     const bool codes = m_errorCodeEnabled;
-    m_lastCallRefused = m_lastCallUnanswered = false;
     int32_t code = 0;
     if (!IsReady(Ready::Data, {}, code))
         return FailData(codes, read, code, Data, Length);
     const Outcome o = Exchange(makeRequest(), {});
-    if (!o.ok)
-        return FailData(codes, read, o.code, Data, Length);
+    if (!o.Ok())
+        return FailData(codes, read, o.result.code, Data, Length);
     if (read) {
         const QByteArray &bytes = pdo ? o.answer->PdoData : o.answer->SdoData;
         Length = static_cast<int16_t>(bytes.size());
@@ -1139,7 +1157,7 @@ void clsTLComm::SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bo
     TelegramFrame::CheckEncodable(*record);
     m_transferState = Running;
     m_wireRequest = nullptr;
-    Send(Wire::Telegram, record, 0);
+    Send(Wire::Telegram, record, 0, 0);
     // Without its time-out nothing is resent, and no answer is waited for.
     if (!keepTimeOut) {
         m_c.timeOut->setEnabled(false);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "comm/CallResult.h"
 #include "comm/Caller.h"
 #include "comm/clsTelegrDataV2.h"
+#include "comm/MotorStarts.h"
+#include "comm/OpenAttempts.h"
 #include "comm/TelegramFrame.h"
 #include "platform/SerialControl.h"
 #include "platform/TimerControl.h"
@@ -35,7 +38,14 @@ class TLCommEvents;
 // on the wire is not sent again); interrupted reads and polls go on
 // afterwards. A command is given while other calls wait, so its calls are
 // taken although another one is pending; each waiting call has a request of
-// its own.
+// its own. A write that moves the line (node address, baud rate) is the one
+// exception: once it went out it keeps all its attempts, and is followed
+// when it ends, before the command goes out where the drive then listens.
+//
+// An answer counts only for the request it answers (OpenAttempts): one that
+// may be an earlier request's settles nothing, and the request counts as
+// unanswered unless its own answer comes; a write that may have been
+// answered is not sent again, and its caller asks the drive what it holds.
 //
 // The engine owns its serial port and its three timers (poll, telegram
 // rate, answer time-out) and wires their events to its four event entries.
@@ -124,11 +134,12 @@ public:
     // answer arrives, before anything else goes out: what the answer tells
     // is passed on in the order the drive gave it, even when the call returns
     // only after a user's command given meanwhile.
+    // result, when given, receives how the call ended (CallResult).
     using AnswerHook = std::function<void(const clsTelegrDataV2 &answer)>;
     bool ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
-                   const Caller &by = {}, const AnswerHook &answered = {});
+                   const Caller &by = {}, const AnswerHook &answered = {}, CallResult *result = nullptr);
     bool WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
-                    const Caller &by = {}, const AnswerHook &answered = {});
+                    const Caller &by = {}, const AnswerHook &answered = {}, CallResult *result = nullptr);
     bool ReadData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
     bool WriteData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length);
     bool ReadProcessData(int16_t Slave, QByteArray &Data, int16_t &Length);
@@ -143,44 +154,26 @@ public:
     // A request of the value or data interface is queued, in flight or
     // answered and not yet collected.
     bool CommPending() const { return !m_requests.empty(); }
-    // How the last blocking call that returned ended: the drive refused it
-    // (an error answer, whatever its abort code), or it went out and got no
-    // valid answer (the drive may have carried it out).
-    bool LastCallRefused() const { return m_lastCallRefused; }
-    bool LastCallUnanswered() const { return m_lastCallUnanswered; }
-
     // A user's command is given: it is counted (its number, returned, is the
     // stamp of its calls), a start under way is cancelled (CancelStarts), and
     // every write asked before it ends: a queued one is not sent and fails
     // with CommAbortCode::NotSent; one on the wire ends with its attempt (an
     // unanswered one fails as timed out and is not sent again), as does a
-    // P999 reset.
+    // P999 reset; a write that moves the line and went out keeps its
+    // attempts.
     uint32_t BeginCommand();
     // The user's commands so far.
     uint32_t Commands() const { return m_commands; }
 
-    // A start of the motor begins; its calls take the epoch returned
-    // (Caller::StartStep, Caller::StartWord). EndStart when it is over.
-    uint32_t BeginStart();
-    void EndStart(uint32_t epoch);
+    // The starts of the motor and the Stop a drive is owed.
+    MotorStarts &Starts() { return m_starts; }
+    const MotorStarts &Starts() const { return m_starts; }
     // The start under way is cancelled (a user's command, its screen closed,
     // the program ends): a step or word of it still queued is taken back
     // (its call fails with CommAbortCode::TakenBack), one on the wire ends
     // with its attempt (a step taken back, an unanswered word timed out: the
-    // drive may have taken it). A start that had sent a start or enable word
-    // leaves a Stop owed (StopOwed).
+    // drive may have taken it).
     void CancelStarts();
-    // Counts the cancellations of starts.
-    uint32_t StartEpoch() const { return m_startEpoch; }
-    // A drive a cancelled start may have started, to which no Stop has gone
-    // out since: the program owes it one. Cleared when the program's own Stop
-    // (Caller::OwnStop) goes on the wire, or by a user's stopping command.
-    bool StopOwed() const { return m_stopOwed; }
-    void SetStopOwed(bool owed) { m_stopOwed = owed; }
-    // The program's own Stop since the last start began: whether the drive
-    // took it; empty while none went out.
-    std::optional<bool> OwnStop() const { return m_ownStop; }
-    void NoteOwnStop(bool taken) { m_ownStop = taken; }
 
     // The byte routines of the protocol.
     static uint8_t GetChecksum(const QByteArray &bytes);
@@ -204,24 +197,29 @@ private:
 
     // A blocking call's request, from the call to its return.
     struct Request {
-        enum class State { Queued, OnWire, Answered, Ended };
+        enum class State { Queued, OnWire, Done };
         std::shared_ptr<clsTelegrDataV2> record;
         Caller by;
+        OpenAttempts::Owner owner = 0;
         uint32_t askedAt = 0;   // user commands given before it was asked
         State state = State::Queued;
         int retry = 0;          // resends so far
-        int32_t code = 0;       // why it ended without an answer
+        int32_t rejectCode = 0; // the last rejected answer's code (wrong BCC, ...)
+        // An attempt went out and no answer surely its own came: the drive
+        // may have carried it out.
         bool unanswered = false;
         std::shared_ptr<clsTelegrDataV2> answer;
+        CallResult result;
         AnswerHook answered;
         QEventLoop *loop = nullptr;
         bool IsWrite() const { return (record->BlkId & (BlkIdBits::SdoWrite | BlkIdBits::PdoWrite)) != 0; }
+        bool MovesLine() const;
     };
     using RequestPtr = std::shared_ptr<Request>;
     struct Outcome {
-        bool ok = false;
-        int32_t code = 0;
+        CallResult result;
         std::shared_ptr<clsTelegrDataV2> answer;
+        bool Ok() const { return result.ending == CallResult::Ending::Answered; }
     };
     // What is on the wire.
     enum class Wire { None, Request, Poll, Reset, Telegram };
@@ -230,6 +228,7 @@ private:
     struct Suspended {
         Wire wire = Wire::None;
         std::shared_ptr<clsTelegrDataV2> record;
+        OpenAttempts::Owner owner = 0;
         int retry = 0;
         uint32_t askedAt = 0;
     };
@@ -239,15 +238,25 @@ private:
     // answered or ended.
     Outcome Exchange(const std::shared_ptr<clsTelegrDataV2> &record, const Caller &by,
                      const AnswerHook &answered = {});
-    void Finish(const RequestPtr &request, Request::State state, int32_t code = 0);
+    // The call of request returns with this ending.
+    void Settle(const RequestPtr &request, CallResult::Ending ending, int32_t code, bool byCommand = false);
+    // How a request ends that no answer surely its own settled, whatever
+    // ended it (its retries, a user's command, a cancelled start, the
+    // program's end): one that never went out is not sent; one that went
+    // out counts as unanswered, and a write of it is reported as such.
+    void EndUnsettled(const RequestPtr &request);
     // Every waiting call ends as failed (link stopped, cancelled, ending).
     void EndAll(int32_t code);
     // A write asked before the newest user's command, or one of a command
     // a newer one superseded: it goes out no more.
     bool Superseded(const Request &request) const;
-    bool StartCancelled(const Request &request) const;
+    // Its retries are over before they are used up: a user's command, a
+    // cancelled start or the program's end leave no place for them.
+    bool Overruled(const Request &request) const;
     // Ends what a user's command or a cancelled start leaves no place for.
     void EndOverruled();
+    // How often an attempt of request may be resent.
+    int RetriesOf(const Request &request) const;
     // The queued request whose turn is next; null when none.
     RequestPtr NextRequest() const;
     // A user's command waits that goes before than's retry (any command for
@@ -267,8 +276,9 @@ private:
     // Sends what is due when the line is free.
     void Transmit();
     void Resend();
-    // Puts record on the wire as attempt retry + 1 and starts its time-out.
-    void Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, int retry);
+    // Puts record on the wire as attempt retry + 1 of owner and starts its
+    // time-out.
+    void Send(Wire wire, const std::shared_ptr<clsTelegrDataV2> &record, OpenAttempts::Owner owner, int retry);
     void FlushInput();
     void StartTimeOut();
     void OnCommReceive();
@@ -277,10 +287,6 @@ private:
     bool TakeWaitingInput();
     void OnDeviceLost();
     void ReceiveTelegram(const QByteArray &bytes);
-    // Whether an answer answers the attempt on the wire: its object and
-    // sub-index, and its kind (a read takes data, a write an
-    // acknowledgement; an error answer answers either).
-    bool Answers(const TelegramFrame::Decoded &decoded) const;
     // An answer failed the frame's tests: dropped, its code kept.
     void Rejected(const TelegramFrame::Verdict &verdict);
     void DispatchAnswer(const TelegramFrame::Decoded &decoded);
@@ -318,27 +324,24 @@ private:
 
     // The waiting calls' requests, in the order they were asked.
     std::vector<RequestPtr> m_requests;
-    // On the wire: its kind, its record (kept for the answer's match), the
-    // request when it is one, the frame and how often it was resent.
+    // On the wire: its kind, its record (kept for the answer's match), its
+    // owner, the request when it is one, and how often it was resent.
     Wire m_wire = Wire::None;
     std::shared_ptr<clsTelegrDataV2> m_inFlight;
+    OpenAttempts::Owner m_wireOwner = 0;
     RequestPtr m_wireRequest;
     int m_retry = 0;
+    // An answer that may be the attempt's own, or an earlier one's, came
+    // during the attempt on the wire.
+    bool m_wireDoubtful = false;
     // Commands given when the poll or reset on the wire went out.
     uint32_t m_wireAskedAt = 0;
     bool m_resetRequested = false;
     std::optional<Suspended> m_suspended;
-    bool m_lastCallRefused = false;
-    bool m_lastCallUnanswered = false;
+    OpenAttempts m_open;
 
     uint32_t m_commands = 0;
-    uint32_t m_startEpoch = 0;
-    // The start under way (its epoch is m_startEpoch) and whether it sent a
-    // start or enable word.
-    bool m_startUnderWay = false;
-    bool m_startWordOut = false;
-    bool m_stopOwed = false;
-    std::optional<bool> m_ownStop;
+    MotorStarts m_starts;
     TelegramFrame::LearntLengths m_pdoLength;
 
     QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;

@@ -1,6 +1,7 @@
 #include "comm/modCANobjects.h"
 
 #include "comm/clsRS232.h"
+#include "comm/CommAbortCode.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/ParamLookup.h"
@@ -30,13 +31,61 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
     {DriveObject::ModesOfOperationDisplay, 1},
 }};
 
+// A user's command on the controlword (by is the command's). Where no
+// answer surely its own settled the write (its answers were lost, or one
+// came that may be an earlier word's), the drive is asked: the controlword
+// is read back, and the command written again where the drive does not hold
+// it. True when the drive took it. A failure is told once, unless quiet,
+// and not at all where the user's next command superseded this one.
+bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result)
+{
+    // Two rounds: a word lost once more after the read-back is told.
+    constexpr int Rounds = 2;
+    for (int round = 1;; ++round) {
+        if (gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, true, nullptr, by, &result))
+            return true;
+        if (result.ending != CallResult::Ending::Unanswered || result.byCommand || gRS232->DeviceLost())
+            break;
+        int32_t held = 0;
+        int16_t length = 0;
+        const bool read = gRS232->ReadValue(DriveObject::Controlword, 0, held, length, true, by);
+        if (by.stamp != UserCommands()) {
+            result.byCommand = true;
+            break;
+        }
+        if (read && (held & 0xFFFF) == (value & 0xFFFF)) {
+            result.ending = CallResult::Ending::Answered;
+            return true;
+        }
+        if (!read || round == Rounds)
+            break;
+    }
+    // The communication object told a lost device already.
+    if (quiet || result.byCommand || result.code == CommAbortCode::TakenBack || gRS232->DeviceLost())
+        return false;
+    QString text = clsRS232::WriteFailureText(DriveObject::Controlword, 0, value, 2);
+    if (result.ending == CallResult::Ending::Unanswered)
+        text += CrLf + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
+    Prompt::MsgBox(text, Mb::OKOnly);
+    return false;
+}
+
 // A run-time error counts as a failed write. With start, the write is a
-// step of that start.
-bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Caller &by = {}, bool quiet = false)
+// step of that start; a user's command's write is verified (CommandWord).
+bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Caller &by = {}, bool quiet = false,
+                      CallResult *result = nullptr)
 {
     try {
-        return start != nullptr ? start->Write(DriveObject::Controlword, 0, value, 2)
-                                : gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, quiet, nullptr, by);
+        if (start != nullptr)
+            return start->Write(DriveObject::Controlword, 0, value, 2);
+        if (by.kind == Caller::Kind::Command) {
+            CallResult ended;
+            const bool taken = CommandWord(value, by, quiet, ended);
+            if (result)
+                *result = ended;
+            return taken;
+        }
+        return gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, quiet, nullptr, by, result);
     } catch (...) {
         return false;
     }
@@ -47,10 +96,10 @@ bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Ca
 // of it is kept once it went out.
 bool SendOwnStop(uint32_t command, bool quiet)
 {
-    const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(command), quiet);
-    clsTLComm &engine = gRS232->objTLComm();
-    if (taken || engine.LastCallUnanswered())
-        engine.NoteOwnStop(taken);
+    CallResult result;
+    const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(command), quiet, &result);
+    if (taken || result.ending == CallResult::Ending::Unanswered)
+        gRS232->objTLComm().Starts().NoteOwnStop(taken);
     return taken;
 }
 
@@ -167,6 +216,7 @@ bool ErrReadObjects()
     }
 }
 
+bool SendControlword(int32_t value, const Caller &by) { return WriteControlword(value, nullptr, by); }
 bool CmdEnableOperation(const Caller &by) { return WriteControlword(Controlword::EnableOperation, nullptr, by); }
 bool CmdSwitchOn(const Caller &by) { return WriteControlword(Controlword::SwitchOn, nullptr, by); }
 bool CmdShutdown(const Caller &by) { return WriteControlword(Controlword::Shutdown, nullptr, by); }
@@ -188,9 +238,10 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
         const Caller by = Caller::Command(comm->BeginCommand());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
         // first stops a drive a start it ended may have started.
+        MotorStarts &starts = comm->objTLComm().Starts();
         if (kind != Command::SetMode)
-            comm->objTLComm().SetStopOwed(false);
-        else if (comm->objTLComm().StopOwed())
+            starts.StoppedByUser();
+        else if (starts.StopOwed())
             SendOwnStop(by.stamp, false);
         command(by);
     } catch (...) {
@@ -211,7 +262,7 @@ void CancelStarts(bool stopStartedDrive)
     comm->objTLComm().CancelStarts();
     // Nobody could stop a drive whose start's screen is gone; at the
     // program's end nothing more goes out.
-    if (stopStartedDrive && comm->objTLComm().StopOwed() && !gTerminating)
+    if (stopStartedDrive && comm->objTLComm().Starts().StopOwed() && !gTerminating)
         StopStartedDrive(false);
 }
 

@@ -54,8 +54,10 @@ QString ObjKey(int16_t index, int16_t subIndex = 0);
 bool ErrReadObjects();
 
 // Controlword commands; True when the drive took the write (a failure has
-// been shown by the communication object). by: who asks, a user's command
-// most of all.
+// been shown). by: who asks, a user's command most of all: its word is
+// verified where no answer surely its own came (read back, and written again
+// where the drive does not hold it).
+bool SendControlword(int32_t value, const Caller &by = {});
 bool CmdEnableOperation(const Caller &by = {});
 bool CmdSwitchOn(const Caller &by = {});
 bool CmdShutdown(const Caller &by = {});
@@ -81,7 +83,7 @@ void CancelStarts(bool stopStartedDrive);
 // The program's own Stop of a drive a start may have started, as a command
 // of its own (it goes before everything else). True when the drive took it.
 // A start cancelled after its word went out owes the drive a Stop
-// (clsTLComm::StopOwed) until one has gone out.
+// (MotorStarts::StopOwed) until one has gone out.
 bool StopStartedDrive(bool quiet);
 
 // The drive calls of a start of the motor (StartSequence): ended by a

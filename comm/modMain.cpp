@@ -77,14 +77,14 @@ void QuitError(const Caller &by)
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::QuittingErrorByRemoteOnlyPossible), Mb::OKOnly);
             return;
         }
-        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::FaultReset, 2, false, nullptr, by)) {
+        if (!modCANobjects::SendControlword(modCANobjects::Controlword::FaultReset, by)) {
             Prompt::Beep();
             return;
         }
         // The drive needs the fault-reset bit held for a while; this pause
         // deliberately lets no other event in between the two writes.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        if (!gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::Shutdown, 2, false, nullptr, by))
+        if (!modCANobjects::SendControlword(modCANobjects::Controlword::Shutdown, by))
             Prompt::Beep();
     } catch (...) {
         Prompt::Beep();

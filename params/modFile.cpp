@@ -2,6 +2,7 @@
 
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -133,19 +134,26 @@ bool confirmDownload(bool &fWriteMaint)
     return true;
 }
 
-// Writes the records in passes while the failures still fall. False when
-// the user cancelled the download.
-bool downloadPasses(ParamCollection &col, bool fWriteMaint)
+// How the passes of a download end.
+enum class PassesEnd { Done, Cancelled, ByCommand };
+
+// Writes the records in passes while the failures still fall. Actions >
+// Cancel ends them after the current record; so does a user's command (Stop,
+// Shut Down, ...): nothing written before it may be written after it, and a
+// next pass would write again what it ended.
+PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint)
 {
     const int count = col.count();
+    const uint32_t commands = modCANobjects::UserCommands();
     QList<bool> readBackDue(count, false);
+    PassesEnd end = PassesEnd::Done;
     int iFailedBefore = 0;
     int iFailed = 0;
     int iShown = 0;
     do {
         iFailedBefore = iFailed;
         iFailed = 0;
-        for (int n = 1; n <= count; ++n) {
+        for (int n = 1; n <= count && end == PassesEnd::Done; ++n) {
             clsParamTag &rec = *col.at(n - 1);
             const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
             if (!skipped && rec.iInitValue() != Written) {
@@ -158,19 +166,20 @@ bool downloadPasses(ParamCollection &col, bool fWriteMaint)
             iShown = std::max(iShown, percent);
             ParamWindows::instance().ShowProgress(iShown);
             if (gAbort)
-                return false;
+                end = PassesEnd::Cancelled;
+            else if (modCANobjects::UserCommands() != commands)
+                end = PassesEnd::ByCommand;
         }
-    } while (iFailed != iFailedBefore);
+    } while (end == PassesEnd::Done && iFailed != iFailedBefore);
     // A write whose answer was lost may have been taken: what the set holds
-    // follows the drive.
-    for (int n = 1; n <= count && gParamSet; ++n) {
+    // follows the drive, also when the passes were cut short. A link that
+    // stopped leaves the value unread.
+    for (int n = 1; n <= count && gParamSet && !gTerminating; ++n) {
         const clsParamTag &rec = *col.at(n - 1);
         if (readBackDue[n - 1] && rec.iInitValue() != Written)
             gParamSet->ReadBack(rec.iObjIdx());
-        if (gAbort)
-            return false;
     }
-    return true;
+    return end;
 }
 
 void reportFailures(const ParamCollection &col, bool fWriteMaint)
@@ -374,8 +383,16 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
                 gRS232->objTLComm().setMaxRetry(0);
             }
             gAbort = false;
-            if (downloadPasses(col, fWriteMaint))
+            switch (downloadPasses(col, fWriteMaint)) {
+            case PassesEnd::Done:
                 reportFailures(col, fWriteMaint);
+                break;
+            case PassesEnd::Cancelled:
+                break;
+            case PassesEnd::ByCommand:
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand), Mb::OKOnly);
+                break;
+            }
         }
     } catch (...) {
         restore = true;

@@ -1,6 +1,7 @@
 #include "params/windows/modMain.h"
 
 #include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace modMain {
@@ -156,13 +158,15 @@ bool DoApply(ApplyList &col)
         if (!gRS232)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         gAbort = false;
+        const uint32_t commands = modCANobjects::UserCommands();
         QList<bool> readBackDue(col.size(), false);
         int previous = 0;
+        bool byCommand = false;
         for (;;) {
             int failures = 0;
             // By index: the list is the caller's and stays whole, but a
             // reference into it must not outlive a wait.
-            for (qsizetype i = 0; i < col.size(); ++i) {
+            for (qsizetype i = 0; i < col.size() && !byCommand; ++i) {
                 if (!col[i].fApplied) {
                     const clsApplyObj entry = col[i];
                     if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i]))
@@ -172,12 +176,18 @@ bool DoApply(ApplyList &col)
                 }
                 if (gAbort)
                     return false;
+                // Nothing written before the user's command (Stop, Shut
+                // Down, ...) may be written after it: the passes end here.
+                byCommand = modCANobjects::UserCommands() != commands;
             }
-            if (failures == previous)
+            if (failures == previous || byCommand) {
+                previous = failures;
                 break;
+            }
             previous = failures;
         }
-        if (previous == 0)
+        const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
+        if (allApplied)
             return true;
 
         for (qsizetype i = 0; i < col.size() && gParamSet; ++i) {
@@ -199,6 +209,8 @@ bool DoApply(ApplyList &col)
             }
         }
         text.chop(2);
+        if (byCommand)
+            text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + text, Mb::OKOnly);
         return false;
     } catch (...) {

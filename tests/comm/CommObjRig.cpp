@@ -77,6 +77,7 @@ CommObjRig::CommObjRig()
 
 CommObjRig::~CommObjRig()
 {
+    *m_alive = false;
     gRS232.reset();
     pump();
     CommIndicator::install(nullptr);
@@ -96,6 +97,17 @@ void CommObjRig::pump()
 void CommObjRig::later(std::function<void()> f)
 {
     EngineRig::later(std::move(f));
+}
+
+void CommObjRig::feedAnswer(const QByteArray &answer)
+{
+    const qsizetype attempt = port->written.size();
+    port->feed(answer);
+    // Turns enough for the header's and the body's receive events.
+    EngineRig::later([this, attempt, alive = m_alive] {
+        if (*alive && port->written.size() == attempt && timeOut->Running())
+            timeOut->fire();
+    }, 4);
 }
 
 void CommObjRig::setParam(int number, int16_t value)
@@ -147,20 +159,20 @@ void CommObjRig::answer(const QByteArray &bytes)
         return;
     }
     if (const auto refusal = refusals.find(frame.object); refusal != refusals.end()) {
-        port->feed(errorAnswer(frame.object, frame.subIndex, refusal->second, frame.node));
+        feedAnswer(errorAnswer(frame.object, frame.subIndex, refusal->second, frame.node));
         return;
     }
     const std::pair<int, int> key{frame.object, frame.subIndex};
     if ((frame.blkId & 3) == 2) {
         values[key] = frame.data;
-        port->feed(writeAck(frame.object, frame.subIndex, frame.node));
+        feedAnswer(writeAck(frame.object, frame.subIndex, frame.node));
         if (onDriveWrite)
             onDriveWrite(frame);
         return;
     }
     const auto value = values.find(key);
     if (value == values.end())
-        port->feed(errorAnswer(frame.object, frame.subIndex, 0x06020000, frame.node));
+        feedAnswer(errorAnswer(frame.object, frame.subIndex, 0x06020000, frame.node));
     else
-        port->feed(readAnswer(frame.object, frame.subIndex, value->second, frame.node));
+        feedAnswer(readAnswer(frame.object, frame.subIndex, value->second, frame.node));
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 // What the communication object showed on the main window.
@@ -72,6 +73,11 @@ struct CommObjRig {
     // Runs f from the event loop once the current call waits.
     static void later(std::function<void()> f);
 
+    // Feeds the drive's answer to the attempt on the wire. Should the engine
+    // not take it as that attempt's own (it may be an earlier request's),
+    // the drive says nothing more and the attempt's time-out comes.
+    void feedAnswer(const QByteArray &answer);
+
     void setParam(int number, int16_t value);
     int16_t param(int number) const;
     void setCached(int object, int32_t value);
@@ -97,6 +103,9 @@ struct CommObjRig {
 
 private:
     void answer(const QByteArray &frame);
+
+    // Cleared when the rig goes: a time-out it still holds must not fire.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The little-endian bytes of value.

@@ -144,7 +144,7 @@ private:
                 EngineRig::later([this] { rig.timeOut->fire(); });
                 return;
             case Answer::HoldBack:
-                heldAnswer = [this, answer] { rig.port->feed(answer); };
+                heldAnswer = [this, answer] { rig.feedAnswer(answer); };
                 return;
             case Answer::AtTheTimeOut:
                 // The bytes are in; their receive event still waits in the
@@ -156,7 +156,7 @@ private:
                 return;
             }
         }
-        rig.port->feed(answer);
+        rig.feedAnswer(answer);
     }
 
     QList<Rule> rules;
@@ -203,7 +203,9 @@ TEST_F(CommandOrder, AQueuedStartWordIsTakenBack)
 // The start word on the wire when the start ends, its answer lost or late:
 // it is not sent again, and a Stop follows it at once: the user's own, or
 // the program's when the start ended otherwise (its screen closed, Set Mode
-// on another screen, which then runs from the status word it reads).
+// on another screen, which then runs from the status word it reads). After a
+// lost word, the Stop's acknowledgement may be the word's late one: the
+// controlword is read back.
 TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
 {
     const QString mayHaveStarted = QStringLiteral("Failed to write Object 6040h to 000Fh\r\nThe drive did not answer.\r\n");
@@ -214,14 +216,15 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         QString wire;
         QString told;
     } rows[] = {
-        {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop,
+        {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop + " 6040?",
          mayHaveStarted + "The drive may have started: your command was sent right after it."},
-        {"screen closed, answer lost", Answer::Lose, [] { modCANobjects::CancelStarts(true); }, StartWord + " " + Stop,
+        {"screen closed, answer lost", Answer::Lose, [] { modCANobjects::CancelStarts(true); },
+         StartWord + " " + Stop + " 6040?",
          mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
         {"screen closed, answer late", Answer::HoldBack, [] { modCANobjects::CancelStarts(true); },
          StartWord + " " + Stop, {}},
         {"Set Mode, answer lost", Answer::Lose, [] { give(Command::SetMode); },
-         StartWord + " " + Stop + " 6041? 6041? 6060=02 6061?",
+         StartWord + " " + Stop + " 6040? 6041? 6041? 6060=02 6061?",
          mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
     };
     for (const auto &row : rows) {
@@ -309,20 +312,25 @@ TEST_F(CommandOrder, InterruptedReadsGoOnAfterTheStop)
 // wire ends with its attempt (an unanswered one fails as unanswered, so its
 // caller reads back), one still queued is not sent at all (the drive holds
 // what it held), a P999 reset likewise; and an earlier command's write ends
-// when a newer command comes.
+// when a newer command comes. The user learns which: not sent, or not
+// confirmed before the command. A command's acknowledgement that may be the
+// lost answer of the write before it is verified by reading the controlword.
 TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
 {
-    const QString failed = QStringLiteral("Failed to write Object 6040h to 000Fh");
+    const QString failed = QStringLiteral("Failed to write Object 6040h to 000Fh\r\n");
+    const QString notConfirmed = failed + "The drive did not confirm it before your command.";
+    const QString notSent = failed + "Not sent: your command came first.";
     const struct {
         const char *name;
         std::function<void(CommandOrder &)> arrange;
         QString wire;
         bool written;
         bool unanswered;
+        QString told;
     } rows[] = {
         {"on the wire, answer lost",
          [](CommandOrder &t) { t.when("6040", 1, Answer::Lose, [] { press(Command::Stop); }); },
-         StartWord + " " + Stop, false, true},
+         StartWord + " " + Stop + " 6040?", false, true, notConfirmed},
         {"on the wire, answer late",
          [](CommandOrder &t) {
              t.when("6040", 1, Answer::HoldBack, [&t] {
@@ -330,19 +338,19 @@ TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
                  t.releaseHeldAnswer();
              });
          },
-         StartWord + " " + Stop, true, false},
+         StartWord + " " + Stop, true, false, {}},
         {"queued behind a poll whose answer is lost",
          [](CommandOrder &t) {
              t.when("6041", 1, Answer::Lose, [] { press(Command::Stop); });
              t.startPolling(DriveObject::Statusword);
          },
-         "6041? " + Stop + " 6041?", false, false},
+         "6041? " + Stop + " 6041?", false, false, notSent},
         {"its first retry lost too, then Shut Down",
          [](CommandOrder &t) {
              t.when("6040", 1, Answer::Lose);
              t.when("6040", 2, Answer::Lose, [] { press(Command::ShutDown); });
          },
-         StartWord + " " + StartWord + " " + ShutDown, false, true},
+         StartWord + " " + StartWord + " " + ShutDown + " 6040?", false, true, notConfirmed},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -356,20 +364,20 @@ TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
         EXPECT_EQ(wire(), row.wire.toStdString());
         if (!row.written) {
             ASSERT_EQ(prompt->calls().size(), 1);
-            EXPECT_EQ(prompt->calls()[0].text.toStdString(), failed.toStdString());
+            EXPECT_EQ(prompt->calls()[0].text.toStdString(), row.told.toStdString());
         }
         forget();
     }
 
     // A Stop whose answer is lost, then Shut Down while it waits: the Stop
-    // is not sent again after the newer command.
+    // is not sent again after the newer command, and it is not told as a
+    // failure: the user's newer command is what counts.
     when("6040", 1, Answer::Lose, [] { press(Command::ShutDown); });
-    prompt->answerMsgBox(Mb::OK);
     give(Command::Stop);
     CommObjRig::pump();
-    EXPECT_EQ(wire(), (Stop + " " + ShutDown).toStdString());
+    EXPECT_EQ(wire(), (Stop + " " + ShutDown + " 6040?").toStdString());
     EXPECT_EQ((rig.values[{DriveObject::Controlword, 0}]), le(0x06, 2));
-    prompt->forgetCalls();
+    EXPECT_TRUE(prompt->calls().isEmpty());
     forget();
 
     // A P999 reset on the wire, its answer lost: not sent again.
@@ -426,28 +434,33 @@ TEST_F(CommandOrder, ANewerCommandEndsSetMode)
 }
 
 // A new node address or baud rate on the wire when the Stop comes: the
-// write ends with its attempt and the program follows it before the Stop
-// goes out, so the Stop reaches the drive where it listens now; a write the
-// drive did not answer is followed and said once.
+// write keeps all its attempts (at the rate and node it went out at) and the
+// program follows it before the Stop goes out, so the Stop reaches the drive
+// where it listens now; a write the drive did not answer at any attempt is
+// followed and said once.
 TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
 {
+    const QString nodeTold = QStringLiteral("The drive did not answer the write of its node address (P200). It may have "
+                                            "taken it, so the program now talks to it at node 5.");
+    const QString baudTold = QStringLiteral("The drive did not answer the write of its baud rate (P201). It may have "
+                                            "taken it, so the program now talks to it at 9600 baud.");
+    // lost: how many of the write's attempts lose their answer (0: the
+    // answer comes late, after the Stop was pressed).
     const struct {
         const char *name;
         int16_t object;
         int32_t value;
-        Answer answer;
+        int lost;
         int node;
         int32_t baud;
         QString told;
     } rows[] = {
-        {"node, answer late", DriveObject::NodeAddress, 5, Answer::HoldBack, 5, 38400, {}},
-        {"node, answer lost", DriveObject::NodeAddress, 5, Answer::Lose, 5, 38400,
-         "The drive did not answer the write of its node address (P200). It may have taken it, so the program now "
-         "talks to it at node 5."},
-        {"baud rate, answer late", DriveObject::BaudCode, 2, Answer::HoldBack, 1, 9600, {}},
-        {"baud rate, answer lost", DriveObject::BaudCode, 2, Answer::Lose, 1, 9600,
-         "The drive did not answer the write of its baud rate (P201). It may have taken it, so the program now "
-         "talks to it at 9600 baud."},
+        {"node, answer late", DriveObject::NodeAddress, 5, 0, 5, 38400, {}},
+        {"node, first answer lost", DriveObject::NodeAddress, 5, 1, 5, 38400, {}},
+        {"node, every answer lost", DriveObject::NodeAddress, 5, 4, 5, 38400, nodeTold},
+        {"baud rate, answer late", DriveObject::BaudCode, 2, 0, 1, 9600, {}},
+        {"baud rate, first answer lost", DriveObject::BaudCode, 2, 1, 1, 9600, {}},
+        {"baud rate, every answer lost", DriveObject::BaudCode, 2, 4, 1, 9600, baudTold},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -456,19 +469,25 @@ TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
         rig.open();
         if (!row.told.isEmpty())
             prompt->answerMsgBox(Mb::OK);
-        when(QString::number(row.object, 16).toUpper(), 1, row.answer, [this, &row] {
+        const QString object = QString::number(row.object, 16).toUpper();
+        when(object, 1, row.lost == 0 ? Answer::HoldBack : Answer::Lose, [this, &row] {
             press(Command::Stop);
-            if (row.answer == Answer::HoldBack)
+            if (row.lost == 0)
                 releaseHeldAnswer();
         });
+        for (int n = 2; n <= row.lost; ++n)
+            when(object, n, Answer::Lose);
         EXPECT_TRUE(gRS232->WriteValue(row.object, 0, row.value, 2));
         CommObjRig::pump();
-        ASSERT_EQ(sent.size(), 2) << wire();
-        EXPECT_EQ(sent[0].node, 1);
-        EXPECT_EQ(sent[0].baud, 38400);
-        EXPECT_EQ(sent[1].text.toStdString(), Stop.toStdString());
-        EXPECT_EQ(sent[1].node, row.node);
-        EXPECT_EQ(sent[1].baud, row.baud);
+        const int attempts = std::max(row.lost + (row.lost < 4 ? 1 : 0), 1);
+        ASSERT_EQ(sent.size(), attempts + 1) << wire();
+        for (int n = 0; n < attempts; ++n) {
+            EXPECT_EQ(sent[n].node, 1);
+            EXPECT_EQ(sent[n].baud, 38400);
+        }
+        EXPECT_EQ(sent.last().text.toStdString(), Stop.toStdString());
+        EXPECT_EQ(sent.last().node, row.node);
+        EXPECT_EQ(sent.last().baud, row.baud);
         if (row.told.isEmpty()) {
             EXPECT_TRUE(prompt->calls().isEmpty());
         } else {

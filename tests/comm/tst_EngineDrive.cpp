@@ -104,13 +104,16 @@ TEST_F(EngineDriveTest, DroppedAndLateAnswersAreRetried)
     EXPECT_EQ(events.messages.count("Time Out, Retry"), 2);
     drive->command("fault clear all");
 
-    // Answered after the first resend went out: the late answer completes
-    // the call, the second one is stale and must not disturb the next call.
+    // Answered after the first resend went out. The first call's resends
+    // may still be answered too (an answer lost on the line is never known
+    // to be lost): the first answers of this call settle nothing, and it
+    // asks once more. The second one is stale and must not disturb the
+    // next call.
     events.messages.clear();
     ASSERT_TRUE(drive->command("fault add delay obj=0x23E6 ms=150 count=1").startsWith("ok"));
     ASSERT_TRUE(engine->ReadValue(1, P998, 0, value, length));
     EXPECT_EQ(value, deviceType);
-    EXPECT_EQ(events.messages.count("Time Out, Retry"), 1);
+    EXPECT_EQ(events.messages.count("Time Out, Retry"), 2);
     ASSERT_TRUE(engine->ReadValue(1, P2, 0, value, length));
     EXPECT_EQ(value, driveValue("P2") & 0xFFFF);
     QTest::qWait(200);

@@ -581,7 +581,6 @@ TEST_F(EngineTest, StrayAnswersAreDiscardedAndTheRequestWaitsForItsOwn)
         QByteArray stray;
     } rows[] = {
         {"write acknowledgement for a read", false, writeAck(P1, 0)},
-        {"read answer without data for a read", false, frameOf({0x02, 0x06, 0x81, 0x11, 0x01, 0x20, 0x00})},
         {"read answer of another sub-index", false, readAnswer(P1, 1, hex("07 00"))},
         {"read answer of another object", false, readAnswer(P998, 0, hex("07 00"))},
         {"read answer for a write", true, readAnswer(P1, 0, hex("07 00"))},
@@ -614,6 +613,35 @@ TEST_F(EngineTest, StrayAnswersAreDiscardedAndTheRequestWaitsForItsOwn)
         }
         EngineRig::pump();
     }
+}
+
+// A read answer that carries no data bytes is still the read's answer: the
+// kind of the answer tells a read's from a write's. The read succeeds with
+// Length 0, once, and so does a poll (its data are empty).
+TEST_F(EngineTest, AReadAnswerWithoutDataAnswersTheRead)
+{
+    constexpr int P1 = 0x2001;
+    const QByteArray empty = frameOf({0x02, 0x06, 0x81, 0x11, 0x01, 0x20, 0x00});
+    rig.open();
+    int frames = 0;
+    rig.port->onWrite = [&](const QByteArray &) {
+        ++frames;
+        rig.port->feed(empty);
+    };
+    int32_t value = 700;
+    int16_t length = 2;
+    EXPECT_TRUE(engine().ReadValue(1, P1, 0, value, length));
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(frames, 1);
+
+    engine().setPollInterval(200);
+    engine().AddPollItem(1, 1, P1, 0);
+    rig.poll->fire();
+    EngineRig::pump();
+    ASSERT_FALSE(rig.events.polls.isEmpty());
+    EXPECT_EQ(rig.events.polls.first().length, 0);
+    EXPECT_TRUE(rig.events.pollFailures.isEmpty());
 }
 
 // A poll's answer that arrives after its time-out, while the next entry is

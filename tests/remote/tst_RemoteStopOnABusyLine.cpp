@@ -398,15 +398,19 @@ TEST_F(BusyLine, AnEnableWordAskedBeforeTheStopIsNotWrittenAfterIt)
             EXPECT_LT(find(frames, stop, EnableWord), 0) << "the write was sent again after the Stop";
         }
         EXPECT_FALSE(driveEnabled());
+        // The user learns why the write failed: the Stop kept it from going
+        // out, or came before the drive confirmed it.
         ASSERT_FALSE(prompt->calls().isEmpty());
-        EXPECT_EQ(prompt->calls().last().text, "Failed to write Object 6040h to 000Fh");
+        EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Failed to write Object 6040h to 000Fh\r\n")
+                      + (queued ? "Not sent: your command came first." : "The drive did not confirm it before your command."));
         TearDown();
     }
 }
 
-// A new baud rate or node address written to a running drive, its answer
-// lost: the drive took it; the Stop pressed while the write waits reaches
-// the drive there, once, and stops it.
+// A new baud rate or node address written to a running drive, every answer
+// lost: the drive took it; the write keeps its attempts at the old rate and
+// node, and the Stop pressed while the write waits goes out right after the
+// last of them, reaches the drive where it listens now, once, and stops it.
 TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
 {
     const struct {
@@ -445,8 +449,14 @@ TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
         const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
         ASSERT_GE(stop, 0) << "the Stop never reached the drive";
         EXPECT_EQ(frames[stop].node, row.node);
-        EXPECT_EQ(requestBefore(frames, stop), find(frames, 0, [&](const Frame &f) { return f.Is(row.object, row.data); }))
-            << "the Stop right after the write";
+        const qsizetype before = requestBefore(frames, stop);
+        ASSERT_GE(before, 0);
+        EXPECT_TRUE(frames[before].Is(row.object, row.data)) << "the Stop right after the write";
+        // Every attempt went out: at the old node the drive, which switched
+        // after the first, sees them as for another node; at the old rate it
+        // hears them as noise.
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), [&](const Frame &f) { return f.Is(row.object, row.data); }),
+                  row.object == DriveObject::NodeAddress ? 4 : 1);
         EXPECT_LT(find(frames, stop + 1, [](const Frame &f) { return f.Is(Controlword, StopData); }), 0) << "the Stop once";
         EXPECT_FALSE(driveEnabled());
         QStringList told;
@@ -528,21 +538,26 @@ TEST_F(BusyLine, ANewerCommandEndsTheRetriesOfAnOlderOne)
     ASSERT_NO_FATAL_FAILURE(settle());
     ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0700")));
-    prompt->answerMsgBox(Mb::OK);
+    prompt->forgetCalls();
     const qsizetype at = mark();
     ASSERT_TRUE(whenSeen([velocity] { velocity->cmdStop->click(); }, at,
                          [](const Frame &f) { return f.Is(Controlword, StopData); },
                          [velocity] { velocity->cmdShutDown->click(); }));
     ASSERT_NO_FATAL_FAILURE(settle());
     const QList<Frame> frames = framesSince(at);
+    // The Shut Down's acknowledgement may be the lost Stop's: the drive is
+    // asked (a read of the controlword), and nothing more is written.
     QStringList controlwords;
     for (const Frame &f : frames) {
-        if (f.request && f.object == Controlword)
+        if (f.request && f.object == Controlword && !f.data.isEmpty())
             controlwords << f.data;
     }
     EXPECT_EQ(controlwords, (QStringList{StopData, ShutDownData}));
-    // Ready to switch on: the state of the newer command.
+    // Ready to switch on: the state of the newer command. The Stop it
+    // superseded is not told as a failure.
     EXPECT_EQ(driveValue(QStringLiteral("0x6041")) & 0x6F, 0x21);
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        ADD_FAILURE() << "told: " << call.text.toStdString();
 }
 
 // Enter and Return press the focused Stop and Shut Down, as Space does.

@@ -320,6 +320,25 @@ TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
     EXPECT_EQ(client.receive(AnswerP998.size() - 2, 1000), Bytes(AnswerP998.begin() + 2, AnswerP998.end()));
     drive_->command("fault clear all");
 
+    // The drive answers in order: the answer behind a late one waits for it.
+    drive_->command("fault add delay ms=250 count=1");
+    Bytes reads = ReadP998;
+    reads.insert(reads.end(), ReadP998.begin(), ReadP998.end());
+    Bytes both = AnswerP998;
+    both.insert(both.end(), AnswerP998.begin(), AnswerP998.end());
+    EXPECT_TRUE(client.exchange(reads, 1, 150).empty());
+    EXPECT_EQ(client.receive(both.size(), 1000), both);
+    drive_->command("fault clear all");
+
+    // A request lost before the drive: nothing carried out, nothing answered.
+    drive_->command("fault add unheard count=1");
+    const Bytes writeP1 = frame({0x81, 0x02, 0x01, 0x20, 0x00, 0x2C, 0x01});
+    const std::string before = drive_->command("get P1").toStdString();
+    EXPECT_TRUE(client.exchange(frame({0x81, 0x02, 0x01, 0x20, 0x00, 0x2D, 0x01}), 1, 150).empty());
+    EXPECT_EQ(drive_->command("get P1").toStdString(), before);
+    EXPECT_EQ(client.exchange(writeP1, 8), frame({0x81, 0x12, 0x01, 0x20, 0x00}));
+    drive_->command("fault clear all");
+
     drive_->command("fault add silence ms=300 count=1");
     EXPECT_TRUE(client.exchange(ReadP998, 1, 100).empty());
     EXPECT_TRUE(client.exchange(ReadP998, 1, 100).empty());
@@ -398,12 +417,13 @@ TEST_F(VirtualDriveLine, ANodeAddressHoldsWhateverBecomesOfItsAcknowledgement)
     }
 
     // A late acknowledgement leaves at the old node, and until it has, the
-    // drive is still that node: a request behind it is answered first.
+    // drive is still that node: a request behind it is answered there, after
+    // it, since the drive answers in order.
     drive_->command("fault add delay ms=300 obj=0x20C8");
     Bytes burst = writeP200;
     burst.insert(burst.end(), ReadP998.begin(), ReadP998.end());
-    Bytes expected = AnswerP998;
-    expected.insert(expected.end(), ack.begin(), ack.end());
+    Bytes expected = ack;
+    expected.insert(expected.end(), AnswerP998.begin(), AnswerP998.end());
     EXPECT_EQ(client.exchange(burst, expected.size()), expected);
     EXPECT_EQ(client.exchange(readAtNode5, answerAtNode5.size()), answerAtNode5);
 

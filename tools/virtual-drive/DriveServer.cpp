@@ -317,6 +317,12 @@ void DriveServer::handleRequest(const Telegram &request)
     const auto ruleOf = [&](FaultKind kind) {
         return std::find_if(rules.begin(), rules.end(), [kind](const FaultRule *r) { return r->kind == kind; });
     };
+    if (const auto unheard = ruleOf(FaultKind::Unheard); unheard != rules.end()) {
+        ++stats_.ignored;
+        log("   lost on the line before the drive: not carried out, no answer [fault " + std::to_string((*unheard)->id)
+            + ": " + (*unheard)->text + "]");
+        return;
+    }
     Telegram answer;
     const auto abortRule = ruleOf(FaultKind::Abort);
     if (abortRule != rules.end()) {
@@ -365,10 +371,11 @@ void DriveServer::handleRequest(const Telegram &request)
 
 void DriveServer::queueOutput(Pending pending)
 {
-    auto it = output_.begin();
-    while (it != output_.end() && it->dueNs <= pending.dueNs)
-        ++it;
-    output_.insert(it, std::move(pending));
+    // The drive answers one request at a time, in order: an answer held back
+    // holds back every answer behind it.
+    if (!output_.empty())
+        pending.dueNs = std::max(pending.dueNs, output_.back().dueNs);
+    output_.push_back(std::move(pending));
 }
 
 void DriveServer::switchLink()

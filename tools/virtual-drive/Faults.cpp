@@ -23,6 +23,7 @@ constexpr std::array KindNames{
     KindName{FaultKind::BadAddress, "adr"},    KindName{FaultKind::NoTestBit, "testbit"},
     KindName{FaultKind::Abort, "abort"},       KindName{FaultKind::Garbage, "garbage"},
     KindName{FaultKind::Split, "split"},       KindName{FaultKind::Silence, "silence"},
+    KindName{FaultKind::Unheard, "unheard"},
 };
 
 int64_t number(const std::string &key, const std::string &text, int64_t low, int64_t high)
