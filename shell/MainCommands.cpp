@@ -343,11 +343,16 @@ void LinRotConvers()
             if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
                 throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
             const auto polePairs = static_cast<int16_t>(rounded);
+            const QString answer = PromptService::instance().InputBox(
+                modVBLM_RTR::GetText(TextId::PolePitchUnkonownPleaseEnterPole),
+                modVBLM_RTR::GetText(TextId::LinerRotaryConversion), QStringLiteral("0"));
+            // Cancel and Escape give the empty answer: the user chose not to
+            // tell the pitch, as with 0, and is asked again next time.
+            if (answer.isEmpty())
+                return;
             // Typed like every decimal of the program: a group separator
-            // would make 1.500 mm a pitch of 1500 mm; the empty answer of
-            // Cancel is no number either.
-            const float pitch = TypedNumber::Single(PromptService::instance().InputBox(
-                modVBLM_RTR::GetText(TextId::PolePitchUnkonownPleaseEnterPole), modVBLM_RTR::GetText(TextId::LinerRotaryConversion), QStringLiteral("0")));
+            // would make 1.500 mm a pitch of 1500 mm.
+            const float pitch = TypedNumber::Single(answer);
             if (pitch == 0)
                 return;
             const float mmPerRev = CheckedSingle(static_cast<double>(polePairs) * pitch);

@@ -464,6 +464,43 @@ void UnloadNoComm()
         noCommWindow->Unload();
 }
 
+// How the windows shown in the main window lie on each other, taken before
+// they are hidden to be shown again (a reconnection, a language change).
+// Each show raises its window, and in registry order that would bring the
+// control scheme up over the terminal's lowest rows: once shown, they are
+// put back as they lay, with the same window active.
+class ShownStacking {
+public:
+    ShownStacking()
+    {
+        frmMain *main = frmMain::instance();
+        if (main == nullptr)
+            return;
+        for (QMdiSubWindow *frame : main->mdiArea()->subWindowList(QMdiArea::StackingOrder)) {
+            if (!frame->isHidden())
+                m_lowestFirst.append(frame);
+        }
+        m_active = main->mdiArea()->activeSubWindow();
+    }
+
+    void Restore() const
+    {
+        frmMain *main = frmMain::instance();
+        if (main == nullptr)
+            return;
+        if (!m_active.isNull() && !m_active->isHidden())
+            main->mdiArea()->setActiveSubWindow(m_active.data());
+        for (const QPointer<QMdiSubWindow> &frame : m_lowestFirst) {
+            if (!frame.isNull() && !frame->isHidden())
+                frame->raise();
+        }
+    }
+
+private:
+    QList<QPointer<QMdiSubWindow>> m_lowestFirst;
+    QPointer<QMdiSubWindow> m_active;
+};
+
 } // namespace
 
 void Main()
@@ -541,6 +578,7 @@ void CreateRS232()
 bool ConnectToNode(int32_t node, bool force)
 {
     gConfigWindows.UnloadAll();
+    const ShownStacking stacking;
     QVector<QPointer<OnlineWindow>> hidden;
     for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
         if (window->Visible()) {
@@ -559,6 +597,7 @@ bool ConnectToNode(int32_t node, bool force)
         if (!window.isNull() && !window->IsUnloaded())
             window->ShowForm();
     }
+    stacking.Restore();
     return true;
 }
 
@@ -624,9 +663,25 @@ QMdiSubWindow *shownFrame(const QString &name)
     return frame != nullptr && !frame->isHidden() && frame->widget() != nullptr ? frame : nullptr;
 }
 
+// The settings file holds a position of the window: its keys from an exit
+// at which it was closed, or the user's own. A key that is there reads the
+// same whatever the default.
+bool HasSavedPosition(const QString &name)
+{
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    for (const char *suffix : {"_Left", "_Top", "_Width", "_Height"}) {
+        const QString key = name + QLatin1String(suffix);
+        if (PrivateProfile::GetInt(WindowSettings, key, 0, file)
+            == PrivateProfile::GetInt(WindowSettings, key, 1, file))
+            return true;
+    }
+    return false;
+}
+
 // The default set, placed from the sizes its windows took once shown: the
 // list has widened to its columns by then, and every text is set in the
-// language in use.
+// language in use. A window whose position the settings file holds stays
+// where its load handler put it.
 void ArrangeTheDefaultSet(const QStringList &names)
 {
     QMdiSubWindow *display = shownFrame(names.at(0));
@@ -645,10 +700,18 @@ void ArrangeTheDefaultSet(const QStringList &names)
     sizes.listLeast = (contents->minimumSizeHint().expandedTo(contents->minimumSize()) + decoration)
                           .expandedTo(list->minimumSizeHint());
     const DefaultSetLayout::Placement placed = DefaultSetLayout::Arrange(list->mdiArea()->contentsRect().size(), sizes);
-    display->setGeometry(placed.display);
-    terminal->setGeometry(placed.terminal);
-    scheme->setGeometry(placed.scheme);
-    list->setGeometry(placed.list);
+    const struct {
+        QMdiSubWindow *frame;
+        QRect place;
+        const QString &name;
+    } windows[] = {{display, placed.display, names.at(0)},
+                   {terminal, placed.terminal, names.at(1)},
+                   {scheme, placed.scheme, names.at(2)},
+                   {list, placed.list, names.at(3)}};
+    for (const auto &window : windows) {
+        if (!HasSavedPosition(window.name))
+            window.frame->setGeometry(window.place);
+    }
     // Where the area is too low for it below the terminal, the scheme rises
     // under it: the terminal's rows and the list stay above it.
     scheme->lower();
@@ -688,6 +751,7 @@ void LanguageChanged()
     step([] { QtTranslation::UseLanguage(gLanguage); });
     step([] { ParamSet().setLanguage(QLParLanguage()); });
     step([] { gConfigWindows.UnloadAll(); });
+    const ShownStacking stacking;
     for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
         const QPointer<OnlineWindow> guarded(window);
         step([&guarded] {
@@ -697,6 +761,7 @@ void LanguageChanged()
             guarded->ShowForm();
         });
     }
+    step([&stacking] { stacking.Restore(); });
     step([] {
         frmOpenConfig *chooser = frmOpenConfig::instance();
         chooser->FillList();

@@ -87,7 +87,7 @@ void CreateRS232();
 // the shown online windows, restarts the poll list with the status word and
 // P999 and identifies the drive (force: reload its parameter set in any
 // case). True when a drive was identified; the hidden windows are shown
-// again then. Errors reach the caller.
+// again then, lying on each other as they did. Errors reach the caller.
 bool ConnectToNode(int32_t node, bool force);
 
 // Starts communication and reads the device type P998 up to 11 times,
@@ -101,11 +101,13 @@ bool IdentifyDrive(bool force);
 // Shows the online windows that were open at the last exit ("_Visible"
 // keys), or the display, terminal, control-scheme and parameter-list windows
 // when none was, arranged from their sizes so that the display and the
-// terminal show whole beside each other.
+// terminal show whole beside each other; a window of these whose position
+// the settings file holds keeps it.
 void RestoreOnlineWindows();
 
 // Lets the user choose the language again and brings the parameter texts,
-// Qt's own texts, the online windows and the configuration chooser to it.
+// Qt's own texts, the online windows and the configuration chooser to it;
+// the shown online windows keep lying on each other as they did.
 void LanguageChanged();
 
 // The text set of the description file for the user-interface language:

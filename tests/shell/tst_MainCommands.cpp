@@ -328,6 +328,26 @@ TEST_F(MainMenuCommands, TheLinearRotaryConversionAsksForThePolePitchOnce)
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::InputBox).size(), 3);
 }
 
+// Cancel or Escape on the pole-pitch prompt (the input box's empty answer)
+// is no error: the command ends without a message, as an answer of 0 does,
+// and the pitch is asked for again next time.
+TEST_F(MainMenuCommands, CancelOnThePolePitchPromptEndsTheConversionWithoutAMessage)
+{
+    addTwoPolePairs();
+    ScriptedPromptInstaller prompt;
+    prompt->answerInputBox(QString());
+    main->mnuHLinRotConvers->trigger();
+    EXPECT_EQ(gMmPerRev, 0.0f);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].kind, ScriptedPrompt::Kind::InputBox);
+
+    prompt->answerInputBox(QStringLiteral("32"));
+    prompt->answerMsgBox(Mb::OK);
+    main->mnuHLinRotConvers->trigger();
+    EXPECT_EQ(gMmPerRev, 64.0f);
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::InputBox).size(), 2);
+}
+
 TEST_F(MainMenuCommands, ThePolePitchIsReadInTheUsersFormatWithoutGroupSeparators)
 {
     addTwoPolePairs();
@@ -340,7 +360,7 @@ TEST_F(MainMenuCommands, ThePolePitchIsReadInTheUsersFormatWithoutGroupSeparator
         float mmPerRev;
     } cases[] = {
         {english, "32", 64},      {english, "2.4", 4.8f},   {english, "2,400", 0}, {english, "1,5", 0},
-        {english, "nan", 0},      {english, "inf", 0},      {english, "", 0},      {german, "1,5", 3},
+        {english, "nan", 0},      {english, "inf", 0},      {english, " ", 0},     {german, "1,5", 3},
         {german, "1.500", 0},     {german, "1.5", 0},       {german, "-inf", 0},   {german, "nan", 0},
     };
     for (const auto &c : cases) {

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,6 +26,22 @@ void click(QMessageBox &box, QMessageBox::StandardButton b)
 {
     ASSERT_NE(box.button(b), nullptr);
     box.button(b)->click();
+}
+
+// Once the modal dialog opens, act does to it what the user does; a dialog
+// still open after that is ended without an answer. acted: it opened.
+template <class Dialog>
+void actOnceOpen(const std::function<void(Dialog &)> &act, bool &acted)
+{
+    acted = false;
+    QTimer::singleShot(0, [act, &acted] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        acted = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->done(0);
+    });
 }
 
 TEST(QtPromptService, MessageBoxButtonsAndAnswersKeepTheirNumbers)
@@ -59,16 +78,44 @@ TEST(QtPromptService, MessageBoxButtonsAndAnswersKeepTheirNumbers)
     QtPromptService prompt;
     for (const BoxCase &c : cases) {
         bool acted = false;
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            acted = true;
-            c.act(*box);
-            if (box->isVisible())
-                box->done(0);
-        });
+        actOnceOpen(c.act, acted);
         EXPECT_EQ(prompt.MsgBox(QStringLiteral("text"), c.flags, QStringLiteral("title")), c.answer) << c.flags;
         EXPECT_TRUE(acted) << c.flags;
+    }
+}
+
+// The input box's Cancel, Escape and close give the empty answer callers
+// take for a cancel; OK gives the text as it stands, the default included.
+TEST(QtPromptService, InputBoxCancelAndEscapeGiveTheEmptyAnswer)
+{
+    const struct {
+        const char *what;
+        std::function<void(QInputDialog &)> act;
+        QString answer;
+    } cases[] = {
+        {"Cancel", [](QInputDialog &d) { d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click(); },
+         QString()},
+        {"Escape", [](QInputDialog &d) { QTest::keyClick(d.findChild<QLineEdit *>(), Qt::Key_Escape); }, QString()},
+        {"close", [](QInputDialog &d) { d.close(); }, QString()},
+        {"OK", [](QInputDialog &d) { d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); },
+         QStringLiteral("0")},
+        {"typed, Enter",
+         [](QInputDialog &d) {
+             QLineEdit *box = d.findChild<QLineEdit *>();
+             box->selectAll();
+             QTest::keyClicks(box, QStringLiteral("32"));
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         QStringLiteral("32")},
+    };
+    QtPromptService prompt;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool acted = false;
+        actOnceOpen(c.act, acted);
+        const QString answer = prompt.InputBox(QStringLiteral("prompt"), QStringLiteral("title"), QStringLiteral("0"));
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_TRUE(acted);
     }
 }
 

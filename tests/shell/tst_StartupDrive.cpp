@@ -5,6 +5,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/windows/frmCommSettings.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/windows/ConfigWindow.h"
@@ -15,6 +16,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmNoComm.h"
 #include "shell/frmProgress.h"
+#include "shell/frmVBLM_RTS.h"
 #include "shell/modMain.h"
 #include "support/DriveLink.h"
 #include "support/ProgramState.h"
@@ -26,12 +28,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QFile>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -270,23 +274,82 @@ TEST_F(StartupDrive, StartUpReadsEveryValueOnceWithProgressAndOpensTheDefaultWin
 // language: the default windows show every button, the display whole with
 // its keys and the terminal with all its rows, over a list filled by the
 // upload.
-class FirstStartDrive : public StartupDrive, public ::testing::WithParamInterface<int> {};
+class FirstStartDrive : public StartupDrive, public ::testing::WithParamInterface<int> {
+protected:
+    // The start procedure in the test's language against a drive of set 12.
+    void startFirstTime(VirtualDrive &drive)
+    {
+        useLanguage(GetParam());
+        ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+        modMain::Main();
+        // The area shows or drops its scroll bars once control is back in the event loop.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(gOnline);
+    }
+
+    void expectTheDefaultSetUncovered() const
+    {
+        EXPECT_EQ(DriveLink::shownOnlineWindows(),
+                  (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
+        const QStringList hidden = DefaultSetView::hiddenParts(main->mdiArea());
+        EXPECT_TRUE(hidden.isEmpty()) << "covered or cut off: " << hidden.join(QStringLiteral(", ")).toStdString();
+    }
+};
 
 TEST_P(FirstStartDrive, TheDefaultWindowsCoverNoButtonTheDisplayOrTheTerminalRows)
 {
-    useLanguage(GetParam());
     ScriptedPromptInstaller prompt;
     VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
-    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startFirstTime(drive));
+    expectTheDefaultSetUncovered();
+}
 
-    modMain::Main();
-    // The area shows or drops its scroll bars once control is back in the event loop.
-    QCoreApplication::processEvents();
+// The default windows shown again, by Options > Communication > OK (which
+// reconnects) and by Options > Language > OK into either language, keep the
+// first start's arrangement: no button, key or terminal row comes under
+// another window.
+TEST_P(FirstStartDrive, TheDefaultWindowsStayUncoveredWhenAReconnectionOrALanguageChangeShowsThemAgain)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_NO_FATAL_FAILURE(startFirstTime(drive));
 
-    ASSERT_TRUE(gOnline);
-    EXPECT_EQ(DriveLink::shownOnlineWindows(), (QStringList{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"}));
-    const QStringList hidden = DefaultSetView::hiddenParts(main->mdiArea());
-    EXPECT_TRUE(hidden.isEmpty()) << "covered or cut off: " << hidden.join(QStringLiteral(", ")).toStdString();
+    const auto reconnect = [this] {
+        main->mnuOComm->trigger();
+        auto *dialog = main->findChild<frmCommSettings *>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdOK->click();
+    };
+    const auto chooseLanguage = [this, &prompt](int language) {
+        prompt->answerDialog([language](QDialog &dialog) {
+            auto &choice = dynamic_cast<frmVBLM_RTS &>(dialog);
+            choice.lstLanguages->setCurrentRow(language - 1);
+            QTest::mouseClick(choice.cmdOK, Qt::LeftButton);
+        });
+        main->mnuOLanguage->trigger();
+    };
+    const int other = GetParam() == 1 ? 2 : 1;
+    const struct {
+        const char *step;
+        std::function<void()> run;
+        int language;
+    } steps[] = {
+        {"Communication OK", reconnect, GetParam()},
+        {"Language OK, the other language", [&] { chooseLanguage(other); }, other},
+        {"Communication OK in the other language", reconnect, other},
+        {"Language OK, the same language", [&] { chooseLanguage(other); }, other},
+        {"Language OK, back", [&] { chooseLanguage(GetParam()); }, GetParam()},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.run();
+        runDeletions();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(gOnline);
+        EXPECT_EQ(gLanguage, s.language);
+        expectTheDefaultSetUncovered();
+    }
+    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FirstStartDrive, ::testing::Values(1, 2),

@@ -11,6 +11,7 @@
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
+#include "platform/Twips.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -141,6 +143,66 @@ TEST_F(WindowRegistryTest, TheDefaultSetShowsEveryButtonTheDisplayAndTheTerminal
         gOnlineWindows.Clear();
         runDeletions();
     }
+}
+
+// A settings file whose windows were all closed at the last exit opens the
+// default set again: where it holds the position of one of those windows,
+// that window goes there; only the others are arranged.
+TEST_F(WindowRegistryTest, TheDefaultSetTakesThePositionsTheSettingsFileHolds)
+{
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    const QStringList defaultSet{"frmDisplay", "frmTerminal", "frmCtrlScheme", "frmParamList"};
+    const auto openDefaultSet = [&defaultSet] {
+        gOnlineWindows.Clear();
+        runDeletions();
+        modMain::GatherOnlineWindows();
+        modMain::RestoreOnlineWindows();
+        QCoreApplication::processEvents();
+        QMap<QString, QRect> frames;
+        for (const QString &name : defaultSet)
+            frames[name] = gOnlineWindows.Item(name)->parentWidget()->geometry();
+        return frames;
+    };
+    QFile::remove(file);
+    modMain::GetIniData(main);
+    main->show();
+    const QMap<QString, QRect> arranged = openDefaultSet();
+
+    // Twips, each away from where the arrangement puts the window and
+    // inside the child area of the main window's first size.
+    const QMap<QString, QPoint> saved{{"frmDisplay", {1500, 1200}},
+                                      {"frmTerminal", {6000, 300}},
+                                      {"frmCtrlScheme", {600, 3000}},
+                                      {"frmParamList", {4500, 1500}}};
+    const QStringList cases[] = {defaultSet, {"frmCtrlScheme"}, {"frmDisplay", "frmParamList"}};
+    for (const QStringList &savedWindows : cases) {
+        SCOPED_TRACE(savedWindows.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(file);
+        for (const QString &name : savedWindows) {
+            ASSERT_NE(arranged[name].topLeft(),
+                      QPoint(Twips::ToPixels(saved[name].x()), Twips::ToPixels(saved[name].y())));
+            const auto write = [&](const char *suffix, int value) {
+                ASSERT_TRUE(PrivateProfile::WriteString(QStringLiteral("Window Settings"), name + QLatin1String(suffix),
+                                                        QString::number(value), file));
+            };
+            write("_Left", saved[name].x());
+            write("_Top", saved[name].y());
+            write("_Visible", 0);
+        }
+        const QMap<QString, QRect> frames = openDefaultSet();
+        for (const QString &name : defaultSet) {
+            SCOPED_TRACE(name.toStdString());
+            const OnlineWindow *window = gOnlineWindows.Item(name);
+            EXPECT_TRUE(window->Visible());
+            if (savedWindows.contains(name)) {
+                EXPECT_EQ(window->Left(), saved[name].x());
+                EXPECT_EQ(window->Top(), saved[name].y());
+            } else {
+                EXPECT_TRUE(frames[name] == arranged[name]);
+            }
+        }
+    }
+    QFile::remove(file);
 }
 
 TEST_F(WindowRegistryTest, OnlineWindowOpensAndClosesWithItsPollObjectsAndBit)
