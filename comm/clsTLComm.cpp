@@ -264,10 +264,14 @@ bool clsTLComm::Overruled(const Request &request) const
 
 int clsTLComm::RetriesOf(const Request &request) const
 {
-    // The user's command must reach the drive: it keeps its resends also
-    // where a caller lowered the engine's (a download sends its writes once).
-    constexpr int CommandRetries = 3;
-    return request.by.kind == Caller::Kind::Command ? std::max<int>(m_maxRetry, CommandRetries) : m_maxRetry;
+    // The user's command must reach the drive, and a write that moves the
+    // line is followed when no attempt of it was answered, which tells that
+    // the drive took it only when it had resends to answer: both keep their
+    // resends also where a caller lowered the engine's (a download sends its
+    // writes once).
+    constexpr int KeptRetries = 3;
+    const bool kept = request.by.kind == Caller::Kind::Command || request.MovesLine();
+    return kept ? std::max<int>(m_maxRetry, KeptRetries) : m_maxRetry;
 }
 
 void clsTLComm::EndOverruled()
@@ -647,9 +651,13 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
             break;
         request->answer = answer;
         if (BlkIdBits::IsErrorAnswer(answer->BlkId)) {
-            // Refused now, but an earlier attempt that went unanswered may
-            // have been carried out.
-            Settle(request, request->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::Refused,
+            // A refusal; but where an attempt went unanswered the refusal may
+            // be that attempt's and another may have been carried out: the
+            // write counts as unanswered. A drive that refuses a new node or
+            // rate refuses it at every attempt: such a write stays refused,
+            // and the line where it was.
+            const bool unsure = request->unanswered && !request->MovesLine();
+            Settle(request, unsure ? CallResult::Ending::Unanswered : CallResult::Ending::Refused,
                    StrToLong(answer->SdoData, 4));
             break;
         }

@@ -35,17 +35,24 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
 // answer surely its own settled the write (its answers were lost, or one
 // came that may be an earlier word's), the drive is asked: the controlword
 // is read back, and the command written again where the drive does not hold
-// it. True when the drive took it. A failure is told once, unless quiet,
-// and not at all where the user's next command superseded this one.
+// it or the read-back got no answer (a controlword written twice moves the
+// drive once). A refusal after such a round settles nothing either: the
+// round before may have been carried out. True when the drive took it. A
+// failure is told once, unless quiet, and not at all where the user's next
+// command superseded this one: that the drive did not answer where it is not
+// known whether it took the word, a plain failure where it refused it or
+// holds another.
 bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result)
 {
-    // Two rounds: a word lost once more after the read-back is told.
-    constexpr int Rounds = 2;
+    constexpr int Rounds = 3;
+    bool doubt = false;
+    bool holdsAnother = false;
     for (int round = 1;; ++round) {
         if (gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, true, nullptr, by, &result))
             return true;
-        if (result.ending != CallResult::Ending::Unanswered || result.byCommand || gRS232->DeviceLost())
+        if (result.byCommand || gRS232->DeviceLost() || (result.ending == CallResult::Ending::Refused && !doubt))
             break;
+        doubt = true;
         int32_t held = 0;
         int16_t length = 0;
         const bool read = gRS232->ReadValue(DriveObject::Controlword, 0, held, length, true, by);
@@ -57,9 +64,12 @@ bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result
             result.ending = CallResult::Ending::Answered;
             return true;
         }
-        if (!read || round == Rounds)
+        holdsAnother = read;
+        if (round == Rounds)
             break;
     }
+    if (doubt && !result.byCommand)
+        result.ending = holdsAnother ? CallResult::Ending::Refused : CallResult::Ending::Unanswered;
     // The communication object told a lost device already.
     if (quiet || result.byCommand || result.code == CommAbortCode::TakenBack || gRS232->DeviceLost())
         return false;

@@ -11,8 +11,6 @@
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
-#include <chrono>
-#include <thread>
 
 namespace modMain {
 
@@ -83,7 +81,7 @@ void QuitError(const Caller &by)
         }
         // The drive needs the fault-reset bit held for a while; this pause
         // deliberately lets no other event in between the two writes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        modDUtil::Sleep(100);
         if (!modCANobjects::SendControlword(modCANobjects::Controlword::Shutdown, by))
             Prompt::Beep();
     } catch (...) {

@@ -2,20 +2,17 @@
 
 #include "platform/RuntimeError.h"
 #include "services/modVBLM_RTR.h"
+#include "services/PauseService.h"
 #include "services/PromptService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <new>
-#include <thread>
 
 namespace modDUtil {
 
@@ -38,19 +35,12 @@ RuntimeError CurrentError()
 
 void Wait(int32_t ms)
 {
-    if (ms < 0)
-        return;
-    if (!QCoreApplication::instance()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
-    }
-    if (ms == 0) {
-        DoEvents();
-        return;
-    }
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    PauseService::instance().Wait(ms);
+}
+
+void Sleep(int32_t ms)
+{
+    PauseService::instance().Sleep(ms);
 }
 
 void DoEvents()

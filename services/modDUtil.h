@@ -14,6 +14,8 @@ namespace modDUtil {
 // Waits ms milliseconds while window events keep running (a local event loop
 // quit by a timer; a negative ms returns at once, 0 lets events run once).
 void Wait(int32_t ms);
+// Pauses ms milliseconds with no event handled.
+void Sleep(int32_t ms);
 // One pass over pending events ("DoEvents").
 void DoEvents();
 

@@ -1,7 +1,7 @@
 #include "remote/windows/frmHoming.h"
 
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
+#include "remote/RemoteStarts.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGroupBox>
@@ -10,10 +10,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The homing operation start of the controlword: a run starts on its rising edge.
-constexpr int32_t HomingOperationStart = 0x10;
-constexpr int32_t StartHoming = modCANobjects::Controlword::EnableOperation | HomingOperationStart;
 
 // Actual position.
 const QVector<PollObject> polled{
@@ -69,14 +65,5 @@ void frmHoming::setPosition(int32_t value)
 
 void frmHoming::cmdStartHoming_Click()
 {
-    StartButton("cmdStartHoming_Click", [](StartSequence &start) {
-        // The drive starts a run on a rising bit 4: a start word still
-        // standing from the run before is taken back first.
-        int32_t standing = 0;
-        if (!start.Read(DriveObject::Controlword, 0, standing))
-            return;
-        if ((standing & HomingOperationStart) != 0 && !start.Send(modCANobjects::Controlword::EnableOperation))
-            return;
-        start.Send(StartHoming);
-    });
+    StartButton("cmdStartHoming_Click", RemoteStarts::Homing);
 }

@@ -6,6 +6,7 @@
 #include "platform/windows/Led.h"
 #include "remote/ProfilePosition.h"
 #include "remote/RemoteNumbers.h"
+#include "remote/RemoteStarts.h"
 #include "remote/StatusWordBits.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -23,10 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The new set-point must stay on the drive's controlword for a while before
-// the word without it follows.
-constexpr int32_t SetPointHoldMs = 50;
 
 // The actual position and the status word (target reached, limit active).
 const QVector<PollObject> polled{
@@ -238,17 +235,7 @@ void frmPosing::cmdGotoPos_Click(int index)
         if (!target)
             throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
         const int16_t controlword = iControlWord;
-        RunStart([target, controlword](StartSequence &start) {
-            if (!start.Write(DriveObject::TargetPosition, 0, *target, 4)) {
-                if (!start.Cancelled())
-                    Prompt::Beep();
-                return;
-            }
-            // The second word keeps operation enabled: it never follows a
-            // Stop given during the set-point's hold time.
-            if (start.Send(controlword) && start.Wait(SetPointHoldMs))
-                start.Send(ProfilePosition::SetPointCleared(controlword));
-        });
+        RunStart([target, controlword](StartSequence &start) { RemoteStarts::Position(start, *target, controlword); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("GotoPos"));
     }

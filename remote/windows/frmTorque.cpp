@@ -1,7 +1,7 @@
 #include "remote/windows/frmTorque.h"
 
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
+#include "remote/RemoteStarts.h"
 #include "services/modVBLM_RTR.h"
 
 #include <QGroupBox>
@@ -68,6 +68,5 @@ void frmTorque::setActualTorque(int32_t value)
 
 void frmTorque::cmdRun_Click()
 {
-    StartButton("cmdRun_Click",
-                [](StartSequence &start) { start.Send(modCANobjects::Controlword::EnableOperation); });
+    StartButton("cmdRun_Click", RemoteStarts::EnableOperation);
 }

@@ -1,7 +1,7 @@
 #include "remote/windows/frmVelocity.h"
 
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
+#include "remote/RemoteStarts.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 
@@ -98,6 +98,5 @@ void frmVelocity::UpdateForm()
 
 void frmVelocity::cmdRun_Click()
 {
-    StartButton("cmdRun_Click",
-                [](StartSequence &start) { start.Send(modCANobjects::Controlword::EnableOperation); });
+    StartButton("cmdRun_Click", RemoteStarts::EnableOperation);
 }

@@ -127,8 +127,11 @@ private:
                      node, rig.port->Baud()});
         const int seen = static_cast<int>(
             std::count_if(sent.begin(), sent.end(), [&](const Sent &s) { return s.text.startsWith(name); }));
-        if ((blk & 3) == 2)
+        if ((blk & 3) == 2) {
             rig.values[{object, sub}] = data;
+            if (rig.onDriveWrite)
+                rig.onDriveWrite({node, blk, object, sub, data, 0});
+        }
         const QByteArray answer = blk == 1
             ? readAnswer(object, sub, rig.values.count({object, sub}) ? rig.values[{object, sub}] : le(0, 2), node)
             : writeAck(object, sub, node);
@@ -428,9 +431,61 @@ TEST_F(CommandOrder, ANewerCommandEndsSetMode)
         SCOPED_TRACE(wire());
         const qsizetype newer = std::max(onWire.indexOf(Stop), onWire.lastIndexOf("6041?"));
         EXPECT_FALSE(onWire.mid(newer).contains("6060=02")) << "the earlier Set Mode's mode after the newer command";
+        // The earlier Set Mode ends quietly: the user's newer command is what
+        // counts, and nothing failed that he asked for last.
+        for (const ScriptedPrompt::Call &call : prompt->calls())
+            ADD_FAILURE() << "told: " << call.text.toStdString();
         rig.onDriveWrite = nullptr;
         forget();
     }
+}
+
+// Of two commands, the newer one's request goes first: before a read the
+// older one still has queued (Set Mode's status read behind a poll whose
+// answer is lost).
+TEST_F(CommandOrder, TheNewerCommandGoesBeforeAnOlderOnesQueuedRead)
+{
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    when("6041", 1, Answer::Lose, [] {
+        EngineRig::later([] { give(Command::SetMode); });
+        press(Command::Stop);
+    });
+    startPolling(DriveObject::Statusword);
+    CommObjRig::pump();
+    const QString onWire = QString::fromStdString(wire());
+    EXPECT_TRUE(onWire.startsWith("6041? " + Stop)) << wire();
+}
+
+// A status word that cannot be read does not count as a drive that is off:
+// Set Mode shuts the drive down before anything else, asks the user to stop
+// it, and writes no mode to a drive it cannot see stopped.
+TEST_F(CommandOrder, SetModeWritesNoModeToADriveItCannotSeeStopped)
+{
+    rig.values[{DriveObject::Statusword, 0}] = le(0x0237, 2);
+    rig.refusals[DriveObject::Statusword] = 0x08000022;
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    give(Command::SetMode);
+    CommObjRig::pump();
+    const QString onWire = QString::fromStdString(wire());
+    EXPECT_TRUE(onWire.startsWith("6041? " + ShutDown)) << wire();
+    EXPECT_FALSE(onWire.contains("6060=")) << wire();
+    bool asked = false;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        asked = asked || call.text == "Please STOP the drive!";
+    EXPECT_TRUE(asked);
+}
+
+// The upload's closing write (the drive's internal values closed again) is
+// no motion: a Stop given while it waits does not keep it from going out.
+TEST_F(CommandOrder, TheClosingWriteGoesOutAfterAStopGivenWhileItWaits)
+{
+    when("6041", 1, Answer::Lose, [] { press(Command::Stop); });
+    startPolling(DriveObject::Statusword);
+    EXPECT_TRUE(gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, 0, 2, true, nullptr, Caller::Closing()));
+    CommObjRig::pump();
+    // The poll the Stop interrupted goes on first, as it would have
+    // without the Stop; then the closing write.
+    EXPECT_EQ(wire(), ("6041? " + Stop + " 6041? 23E5=00 00").toStdString());
 }
 
 // A new node address or baud rate on the wire when the Stop comes: the

@@ -330,6 +330,9 @@ TEST_F(EngineTest, NothingNewGoesOutOnceTheProgramEndsButTheClosingWrite)
 
     int32_t value = 0x1234;
     int16_t length = 2;
+    // A P999 reset asked and another entry still to poll: none of them.
+    engine().AddPollItem(1, 1, 0x6061, 0);
+    engine().Reset999();
     EngineRig::later([] { gTerminating = true; });
     EngineRig::later([&] { rig.timeOut->fire(); }, 2);
     EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length)) << "queued behind the poll when the program ended";
@@ -351,6 +354,35 @@ TEST_F(EngineTest, NothingNewGoesOutOnceTheProgramEndsButTheClosingWrite)
     EXPECT_TRUE(engine().WriteValue(1, P997, 0, value, length, Caller::Closing()));
     ASSERT_EQ(rig.port->written.size(), 3);
     EXPECT_EQ(rig.port->written.last(), frameOf({0x02, 0x08, 0x81, 0x02, 0xE5, 0x23, 0x00, 0x00, 0x00}));
+    gTerminating = false;
+}
+
+// At the program's end the upload's closing write goes out even while
+// another call still waits (a read whose answer never comes): it is the one
+// write left to do, and the read ends unanswered.
+TEST_F(EngineTest, TheClosingWriteGoesOutWhileAnotherCallWaits)
+{
+    constexpr int P997 = 0x23E5;
+    rig.open();
+    int writes = 0;
+    rig.port->onWrite = [&](const QByteArray &bytes) {
+        if ((uint8_t(bytes[3]) & 3) == 2) {
+            ++writes;
+            rig.port->feed(writeAck(P997, 0));
+        }
+    };
+    bool closed = false;
+    EngineRig::later([&] {
+        gTerminating = true;
+        int32_t value = 0;
+        int16_t length = 2;
+        closed = engine().WriteValue(1, P997, 0, value, length, Caller::Closing());
+    });
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, P998, 0, value, length));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(writes, 1);
     gTerminating = false;
 }
 
