@@ -270,7 +270,7 @@ int clsTLComm::RetriesOf(const Request &request) const
     // resends also where a caller lowered the engine's (a download sends its
     // writes once).
     constexpr int KeptRetries = 3;
-    const bool kept = request.by.kind == Caller::Kind::Command || request.MovesLine();
+    const bool kept = request.by.kind == Caller::Kind::Command || request.HoldsTheLine();
     return kept ? std::max<int>(m_maxRetry, KeptRetries) : m_maxRetry;
 }
 
@@ -316,6 +316,27 @@ void clsTLComm::EndUnsettled(const RequestPtr &r)
         r->result.line = m_events.Event_WriteEnded(*r->record, false);
     const int32_t code = takenBack ? CommAbortCode::TakenBack : r->rejectCode != 0 ? r->rejectCode : CommAbortCode::TimedOut;
     Settle(r, Ending::Unanswered, code, byCommand);
+}
+
+void clsTLComm::LineProbe(const RequestPtr &request)
+{
+    request->written = request->record;
+    request->record = makeRequest(BlkIdBits::SdoRead, request->written->Slave, request->written->ObjIdx,
+                                  request->written->SubIndex);
+    request->owner = m_open.NewOwner();
+    request->state = Request::State::OnWire;
+    m_wireRequest = request;
+    Send(Wire::Request, request->record, request->owner, 0);
+}
+
+void clsTLComm::ProbeEnded(const RequestPtr &request, bool answered)
+{
+    // Answered where the program listens: the drive is still there, and took
+    // none of the write's attempts. Unanswered: it may have taken one and
+    // moved; the program follows.
+    if (!answered)
+        request->result.line = m_events.Event_WriteEnded(*request->written, false);
+    Settle(request, CallResult::Ending::Unanswered, CommAbortCode::TimedOut);
 }
 
 void clsTLComm::EndAll(int32_t code)
@@ -649,6 +670,10 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
         // A call that gave up waiting takes no answer any more.
         if (!request || request->state != Request::State::OnWire)
             break;
+        if (request->written) {
+            ProbeEnded(request, true);
+            break;
+        }
         request->answer = answer;
         if (BlkIdBits::IsErrorAnswer(answer->BlkId)) {
             // A refusal; but where an attempt went unanswered the refusal may
@@ -744,7 +769,7 @@ void clsTLComm::TimeOutOfRequest()
         // A newer user's command waits: it goes first, this request's retry
         // after it. A write that moves the line goes on at the rate and node
         // it was sent at, and the command follows where the drive listens.
-        if (request->MovesLine() || !NewerCommandWaits(request.get())) {
+        if (request->HoldsTheLine() || !NewerCommandWaits(request.get())) {
             Resend();
             return;
         }
@@ -758,6 +783,15 @@ void clsTLComm::TimeOutOfRequest()
     RaiseMessage(modVBLM_RTR::GetText(TextId::TooManyRetries));
     m_wire = Wire::None;
     m_wireRequest = nullptr;
+    if (request->written && !overruled) {
+        ProbeEnded(request, false);
+        Transmit();
+        return;
+    }
+    if (request->MovesLine() && !overruled) {
+        LineProbe(request);
+        return;
+    }
     EndUnsettled(request);
     // A request that failed on its own stops the engine's polling until the
     // next call, unless other calls still wait for the line.

@@ -212,8 +212,15 @@ private:
         CallResult result;
         AnswerHook answered;
         QEventLoop *loop = nullptr;
+        // A write that moves the line and got no answer surely its own asks
+        // the drive where it listens (LineProbe): written is the write, and
+        // the request reads the same object at the old node and rate.
+        std::shared_ptr<clsTelegrDataV2> written;
         bool IsWrite() const { return (record->BlkId & (BlkIdBits::SdoWrite | BlkIdBits::PdoWrite)) != 0; }
         bool MovesLine() const;
+        // A write that moves the line, or the read that asks after one: it
+        // keeps every attempt, and the user's command waits for it.
+        bool HoldsTheLine() const { return MovesLine() || written != nullptr; }
     };
     using RequestPtr = std::shared_ptr<Request>;
     struct Outcome {
@@ -245,6 +252,15 @@ private:
     // program's end): one that never went out is not sent; one that went
     // out counts as unanswered, and a write of it is reported as such.
     void EndUnsettled(const RequestPtr &request);
+    // A write that moves the line ended without an answer surely its own:
+    // the drive may have taken it, or not. Before the program follows it, the
+    // next telegram asks the drive at the old node and rate (a read of the
+    // same object). The drive answers in order, so an answer there comes
+    // after every answer to the write's attempts: had it taken one, it would
+    // no longer listen there. Answered, the write was not taken; unanswered,
+    // it is followed (ProbeEnded).
+    void LineProbe(const RequestPtr &request);
+    void ProbeEnded(const RequestPtr &request, bool answered);
     // Every waiting call ends as failed (link stopped, cancelled, ending).
     void EndAll(int32_t code);
     // A write asked before the newest user's command, or one of a command

@@ -39,10 +39,11 @@ struct Sent {
 
 class CommandOrder : public ::testing::Test {
 public:
-    // What the drive does with a request: answer it at once, lose its
-    // answer (the time-out follows), hold it back until the test releases
-    // it, or put it into the port's buffer just as the time-out fires.
-    enum class Answer { Now, Lose, HoldBack, AtTheTimeOut };
+    // What the drive does with a request: answer it at once, refuse it,
+    // lose its answer (the time-out follows), hold it back until the test
+    // releases it, or put it into the port's buffer just as the time-out
+    // fires.
+    enum class Answer { Now, Refuse, Lose, HoldBack, AtTheTimeOut };
 
     void SetUp() override
     {
@@ -143,6 +144,9 @@ private:
             switch (rule.answer) {
             case Answer::Now:
                 break;
+            case Answer::Refuse:
+                rig.feedAnswer(errorAnswer(object, sub, 0x08000022, node));
+                return;
             case Answer::Lose:
                 EngineRig::later([this] { rig.timeOut->fire(); });
                 return;
@@ -461,8 +465,8 @@ TEST_F(CommandOrder, TheNewerCommandGoesBeforeAnOlderOnesQueuedRead)
 // it, and writes no mode to a drive it cannot see stopped.
 TEST_F(CommandOrder, SetModeWritesNoModeToADriveItCannotSeeStopped)
 {
-    rig.values[{DriveObject::Statusword, 0}] = le(0x0237, 2);
-    rig.refusals[DriveObject::Statusword] = 0x08000022;
+    for (int n = 1; n <= 3; ++n)
+        when("6041", n, Answer::Refuse);
     prompt->answerFurtherMsgBoxes(Mb::OK);
     give(Command::SetMode);
     CommObjRig::pump();
@@ -491,8 +495,9 @@ TEST_F(CommandOrder, TheClosingWriteGoesOutAfterAStopGivenWhileItWaits)
 // A new node address or baud rate on the wire when the Stop comes: the
 // write keeps all its attempts (at the rate and node it went out at) and the
 // program follows it before the Stop goes out, so the Stop reaches the drive
-// where it listens now; a write the drive did not answer at any attempt is
-// followed and said once.
+// where it listens now. A write the drive did not answer at any attempt is
+// followed, and said once, unless the drive still answers at the old node
+// and rate.
 TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
 {
     const QString nodeTold = QStringLiteral("The drive did not answer the write of its node address (P200). It may have "
@@ -500,22 +505,30 @@ TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
     const QString baudTold = QStringLiteral("The drive did not answer the write of its baud rate (P201). It may have "
                                             "taken it, so the program now talks to it at 9600 baud.");
     // lost: how many of the write's attempts lose their answer (0: the
-    // answer comes late, after the Stop was pressed).
+    // answer comes late, after the Stop was pressed). Where every answer is
+    // lost the drive is asked at the old node and rate (a read of the same
+    // object): moved is whether it took the write (and so does not answer
+    // there).
     const struct {
         const char *name;
         int16_t object;
         int32_t value;
         int lost;
+        bool moved;
         int node;
         int32_t baud;
         QString told;
     } rows[] = {
-        {"node, answer late", DriveObject::NodeAddress, 5, 0, 5, 38400, {}},
-        {"node, first answer lost", DriveObject::NodeAddress, 5, 1, 5, 38400, {}},
-        {"node, every answer lost", DriveObject::NodeAddress, 5, 4, 5, 38400, nodeTold},
-        {"baud rate, answer late", DriveObject::BaudCode, 2, 0, 1, 9600, {}},
-        {"baud rate, first answer lost", DriveObject::BaudCode, 2, 1, 1, 9600, {}},
-        {"baud rate, every answer lost", DriveObject::BaudCode, 2, 4, 1, 9600, baudTold},
+        {"node, answer late", DriveObject::NodeAddress, 5, 0, true, 5, 38400, {}},
+        {"node, first answer lost", DriveObject::NodeAddress, 5, 1, true, 5, 38400, {}},
+        {"node, every answer lost", DriveObject::NodeAddress, 5, 4, true, 5, 38400, nodeTold},
+        {"node, every answer lost, still at node 1", DriveObject::NodeAddress, 5, 4, false, 1, 38400,
+         "Failed to write P200 to 5"},
+        {"baud rate, answer late", DriveObject::BaudCode, 2, 0, true, 1, 9600, {}},
+        {"baud rate, first answer lost", DriveObject::BaudCode, 2, 1, true, 1, 9600, {}},
+        {"baud rate, every answer lost", DriveObject::BaudCode, 2, 4, true, 1, 9600, baudTold},
+        {"baud rate, every answer lost, still at 38400", DriveObject::BaudCode, 2, 4, false, 1, 38400,
+         "Failed to write P201 to 2"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -532,13 +545,19 @@ TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
         });
         for (int n = 2; n <= row.lost; ++n)
             when(object, n, Answer::Lose);
-        EXPECT_TRUE(gRS232->WriteValue(row.object, 0, row.value, 2));
+        // The question at the old node and rate, after every attempt.
+        const int asked = row.lost == 4 ? 1 : 0;
+        for (int n = 5; n <= 8 && asked && row.moved; ++n)
+            when(object, n, Answer::Lose);
+        EXPECT_EQ(gRS232->WriteValue(row.object, 0, row.value, 2), row.moved);
         CommObjRig::pump();
         const int attempts = std::max(row.lost + (row.lost < 4 ? 1 : 0), 1);
-        ASSERT_EQ(sent.size(), attempts + 1) << wire();
-        for (int n = 0; n < attempts; ++n) {
+        const int questions = asked == 0 ? 0 : row.moved ? 4 : 1;
+        ASSERT_EQ(sent.size(), attempts + questions + 1) << wire();
+        for (int n = 0; n < attempts + questions; ++n) {
             EXPECT_EQ(sent[n].node, 1);
             EXPECT_EQ(sent[n].baud, 38400);
+            EXPECT_EQ(sent[n].text.endsWith('?'), n >= attempts);
         }
         EXPECT_EQ(sent.last().text.toStdString(), Stop.toStdString());
         EXPECT_EQ(sent.last().node, row.node);

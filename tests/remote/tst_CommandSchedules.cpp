@@ -165,6 +165,9 @@ struct Call {
     int32_t value = 0;
     CallResult result;
     QList<int> frames; // the frames it sent
+    // A write that moves the line: the reads that asked the drive at the old
+    // node and rate after it.
+    QList<int> questions;
 };
 
 struct GivenCommand {
@@ -539,6 +542,8 @@ void Schedule::Drive(const QByteArray &bytes)
             && (!sent.write || call->data == sent.data);
         if (same)
             call->frames.append(index);
+        else if (call->kind == Call::Kind::LineWrite && call->object == sent.object && !sent.write)
+            call->questions.append(index);
     }
     // A start's word, and the program's own Stop, for the judgement.
     if (sent.object == Controlword && sent.write) {
@@ -885,6 +890,8 @@ QStringList Schedule::Faults() const
         const int allowed = (call.kind == Call::Kind::LineWrite ? std::max(retries, 3) : retries) + 1;
         if (call.frames.size() > allowed)
             faults << name + QStringLiteral(": %1 attempts, more than %2").arg(call.frames.size()).arg(allowed);
+        if (call.questions.size() > allowed)
+            faults << name + QStringLiteral(": asked %1 times at the old node or rate, more than %2").arg(call.questions.size()).arg(allowed);
         int firstAnswer = INT32_MAX;
         bool carriedOut = false;
         QList<int32_t> answered;
@@ -964,8 +971,8 @@ QStringList Schedule::Faults() const
     const auto firstAfter = [this](int frames, int lineCall) {
         int i = frames;
         if (lineCall >= 0) {
-            const QList<int> &line = m_calls[static_cast<size_t>(lineCall)]->frames;
-            while (i < m_frames.size() && line.contains(i))
+            const Call &line = *m_calls[static_cast<size_t>(lineCall)];
+            while (i < m_frames.size() && (line.frames.contains(i) || line.questions.contains(i)))
                 ++i;
         }
         return i;

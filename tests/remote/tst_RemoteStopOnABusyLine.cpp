@@ -409,8 +409,9 @@ TEST_F(BusyLine, AnEnableWordAskedBeforeTheStopIsNotWrittenAfterIt)
 
 // A new baud rate or node address written to a running drive, every answer
 // lost: the drive took it; the write keeps its attempts at the old rate and
-// node, and the Stop pressed while the write waits goes out right after the
-// last of them, reaches the drive where it listens now, once, and stops it.
+// node, the drive no longer answers there when asked, and the Stop pressed
+// while the write waits goes out right after, reaches the drive where it
+// listens now, once, and stops it.
 TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
 {
     const struct {
@@ -449,9 +450,11 @@ TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
         const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
         ASSERT_GE(stop, 0) << "the Stop never reached the drive";
         EXPECT_EQ(frames[stop].node, row.node);
+        // Right after the write, and the question at the old node or rate
+        // (a read of the same object) that the moved drive no longer hears.
         const qsizetype before = requestBefore(frames, stop);
         ASSERT_GE(before, 0);
-        EXPECT_TRUE(frames[before].Is(row.object, row.data)) << "the Stop right after the write";
+        EXPECT_EQ(frames[before].object, row.object) << "the Stop right after the write";
         // Every attempt went out: at the old node the drive, which switched
         // after the first, sees them as for another node; at the old rate it
         // hears them as noise.
