@@ -20,6 +20,12 @@ public:
     // The window's title in the current language.
     QString Caption() const { return windowTitle(); }
 
+    // The parameter of object index iObjIdx was lost or read: the controls
+    // that show its value as it is follow (modParamSet::FollowParamValue).
+    // The window's value rows and lists do; a window that shows more of a
+    // parameter's value in one of them says so here.
+    virtual void FollowParamValue(int16_t iObjIdx);
+
 protected:
     using ChildWindow::ChildWindow;
 };
