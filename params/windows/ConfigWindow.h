@@ -21,9 +21,9 @@ public:
     QString Caption() const { return windowTitle(); }
 
     // The parameter of object index iObjIdx was lost or read: the controls
-    // that show its value as it is follow (modParamSet::FollowParamValue).
-    // The window's value rows and lists do; a window that shows more of a
-    // parameter's value in one of them says so here.
+    // that show its value as it is follow, "not read" or the value
+    // (modParamSet::FollowParamValue). Here the window's value rows and
+    // lists; a window that shows a value elsewhere follows it itself.
     virtual void FollowParamValue(int16_t iObjIdx);
 
 protected:
