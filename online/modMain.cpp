@@ -10,6 +10,7 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/windows/ConfigWindow.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -156,12 +157,15 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
         return true;
     // A value that arrives here came from the drive; one that only equals
     // the value nobody read is news all the same.
-    if ((*param)->iValue() == value && (*param)->fValueRead() && !force)
+    const bool wasRead = (*param)->fValueRead();
+    if ((*param)->iValue() == value && wasRead && !force)
         return false;
     (*param)->setIValue(To16(value));
     (*param)->setFValueRead(true);
     if (ParamListRows *list = Window<ParamListRows>(QStringLiteral("frmParamList")))
         list->UpdateListItem(object);
+    if (!wasRead)
+        ConfigWindowsFollowParam(object);
     return true;
 }
 
@@ -385,6 +389,23 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateObject"));
     }
+}
+
+void ConfigWindowsFollowParam(int16_t object)
+{
+    if (gTerminating)
+        return;
+    for (ConfigWindow *window : gConfigWindows.LoadedWindows())
+        window->FollowParamValue(object);
+}
+
+void ParamValueLost(int16_t object)
+{
+    if (gTerminating)
+        return;
+    if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
+        list->UpdateListItem(object);
+    ConfigWindowsFollowParam(object);
 }
 
 bool GetFeedbackConnected()

@@ -20,6 +20,16 @@ namespace modMain {
 // parameter object (P0 to P1279) is dropped.
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
+// The loaded configuration windows show what the set holds of the parameter
+// of object index object: "not read", or its value where they showed "not
+// read" (ConfigWindow::FollowParamValue).
+void ConfigWindowsFollowParam(int16_t object);
+
+// The parameter of object index object lost its value (a write the drive
+// may have taken, read back without an answer): the list and the
+// configuration windows that show it show "not read" until it is read.
+void ParamValueLost(int16_t object);
+
 // Makes UpdateObject the communication object's value router.
 void InstallValueRouter();
 

@@ -169,6 +169,13 @@ void UpdateAllWindows()
     gCANObjects.forEach([&values](const clsObjTag &tag) { values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue}); });
     for (Cached &cached : values)
         modMain::UpdateObject(cached.object, cached.subIndex, cached.value, true);
+    // A configuration window shows what the transfer read, or "not read".
+    if (gParamSet) {
+        QVector<int16_t> params;
+        gParamSet->colParams().forEach([&params](const std::shared_ptr<clsParamTag> &param) { params.append(param->iObjIdx()); });
+        for (const int16_t object : params)
+            modMain::ConfigWindowsFollowParam(object);
+    }
 }
 
 } // namespace modWinUtil

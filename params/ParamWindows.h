@@ -21,7 +21,7 @@ public:
     // The motor-file menus list names (relative to the motor-file folder).
     virtual void SetMotorFiles(const QStringList &names) = 0;
     // The parameter of object index iObjIdx lost its value outside the value
-    // router (it is no longer the drive's): the windows that list it show so.
+    // router (it is no longer the drive's): the windows that show it show so.
     virtual void ParamValueLost(int16_t iObjIdx) { (void)iObjIdx; }
 
     // The installed windows; without any, a stand-in that does nothing.

@@ -236,10 +236,14 @@ void clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx)
         return;
     if (iSubIdx != 0)
         return;
-    if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx))) {
-        (*param)->setFValueRead(false);
-        ParamWindows::instance().ParamValueLost(iObjIdx);
-    }
+    if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx)))
+        LoseValue(**param);
+}
+
+void clsParamSet::LoseValue(clsParamTag &param)
+{
+    param.setFValueRead(false);
+    ParamWindows::instance().ParamValueLost(param.iObjIdx());
 }
 
 bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet, bool *readBackDue)
@@ -295,7 +299,10 @@ bool clsParamSet::UpLoad()
             int32_t value = 0;
             int16_t valueLength = 0;
             const bool read = CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true);
-            // A value the drive did not give is no longer taken for its own.
+            // A value the drive did not give is no longer taken for its own,
+            // nor shown as such by a window the upload will not refresh.
+            if (!read && param.fValueRead())
+                LoseValue(param);
             param.setFValueRead(read);
             if (read)
                 param.setIValue(modMain::LongToSigned16(value));

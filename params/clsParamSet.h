@@ -90,6 +90,9 @@ private:
     QString IniFile(int32_t iParSetNo) const;
     bool CheckSumOk(const QList<QByteArray> &lines, const QString &path) const;
     void TakeOver(ParDescription &&desc);
+    // param's value is no longer taken for the drive's, and the windows that
+    // show it say so.
+    void LoseValue(clsParamTag &param);
 
     QString m_sFamily;
     int16_t m_iParSetNo = 0;

@@ -44,8 +44,7 @@ void ProgramWindows::SetMotorFiles(const QStringList &names)
 
 void ProgramWindows::ParamValueLost(int16_t iObjIdx)
 {
-    if (auto *list = qobject_cast<frmParamList *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
-        list->UpdateListItem(iObjIdx);
+    modMain::ParamValueLost(iObjIdx);
 }
 
 bool ProgramWindows::ConnectToNode(int32_t node, bool force)

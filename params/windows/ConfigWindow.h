@@ -20,6 +20,12 @@ public:
     // The window's title in the current language.
     QString Caption() const { return windowTitle(); }
 
+    // The parameter of object index iObjIdx was lost or read: the controls
+    // that show its value as it is follow, "not read" or the value
+    // (modParamSet::FollowParamValue). Here the window's value rows and
+    // lists; a window that shows a value elsewhere follows it itself.
+    virtual void FollowParamValue(int16_t iObjIdx);
+
 protected:
     using ChildWindow::ChildWindow;
 };

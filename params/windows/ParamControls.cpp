@@ -6,6 +6,7 @@
 #include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -34,6 +35,19 @@ double pow10(int digits)
     return std::pow(10.0, static_cast<double>(digits));
 }
 
+QString notReadText()
+{
+    return modVBLM_RTR::GetText(TextId::NotRead);
+}
+
+// A value shown where "not read" stood: a box emptied later is just empty.
+void showValueText(QWidget *control, const QString &text)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        box->setPlaceholderText(QString());
+    modWinUtil::SetControlText(control, text);
+}
+
 } // namespace
 
 namespace modParamSet {
@@ -43,7 +57,7 @@ bool GetParamToRealInput(QWidget *control)
     try {
         const clsParamTag &param = paramOf(control);
         const float real = static_cast<float>(pow10(-param.iDigits()) * param.iValue());
-        modWinUtil::SetControlText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
+        showValueText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
         control->setToolTip(QStringLiteral("P") + QString::number(param.iParNum()));
         return true;
     } catch (const std::exception &) {
@@ -60,7 +74,7 @@ void SetRealInputText(QWidget *control, float value)
     } catch (const std::exception &) {
         text = QLocale().toString(value, 'g', 7);
     }
-    modWinUtil::SetControlText(control, text);
+    showValueText(control, text);
 }
 
 void ClipRealValue(float &value, QWidget *control)
@@ -72,7 +86,7 @@ void ClipRealValue(float &value, QWidget *control)
         modDUtil::Limit(limited, param.iMinimum(), param.iMaximum());
         if (limited != raw) {
             value = static_cast<float>(pow10(-param.iDigits()) * limited);
-            modWinUtil::SetControlText(control, FormatNumber(value, DigitsFormat(param.iDigits())));
+            showValueText(control, FormatNumber(value, DigitsFormat(param.iDigits())));
         }
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("ClipRealValue"));
@@ -120,15 +134,55 @@ bool GetParamToList(QWidget *list)
                     selected = listWidget->count() - 1;
             }
         }
-        if (combo)
+        if (combo) {
+            // A value shown where "not read" stood.
+            combo->setPlaceholderText(QString());
             combo->setCurrentIndex(selected);
-        else
+        } else {
             listWidget->setCurrentRow(selected);
+        }
         return true;
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("GetParamToList"), paramTextOfTag(list));
         return false;
     }
+}
+
+void ShowNotRead(QWidget *control)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control)) {
+        box->clear();
+        box->setPlaceholderText(notReadText());
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        combo->setCurrentIndex(-1);
+        combo->setPlaceholderText(notReadText());
+    }
+}
+
+bool ShowsNotRead(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text().isEmpty() && box->placeholderText() == notReadText();
+    if (const auto *combo = qobject_cast<const QComboBox *>(control))
+        return combo->currentIndex() < 0 && combo->placeholderText() == notReadText();
+    return false;
+}
+
+void FollowParamValue(QWidget *control)
+{
+    if (!gParamSet)
+        return;
+    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(ControlTag(control));
+    if (param == nullptr)
+        return;
+    if (!(*param)->fValueRead())
+        ShowNotRead(control);
+    // Only a control that still shows "not read" takes the value: what the
+    // user typed or chose stays.
+    else if (ShowsNotRead(control) && qobject_cast<QComboBox *>(control))
+        GetParamToList(control);
+    else if (ShowsNotRead(control))
+        GetParamToRealInput(control);
 }
 
 } // namespace modParamSet

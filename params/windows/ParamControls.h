@@ -26,4 +26,17 @@ bool ClipTypedValue(QLineEdit *box);
 // value. False (after the error report) when the parameter or set is missing.
 bool GetParamToList(QWidget *list);
 
+// A box (QLineEdit) or combo box that shows a parameter's value as it is,
+// not a quantity made of it, shows a value the drive has not given (its
+// read failed in an upload or after a write) as such, never as a number: it
+// stays empty, or selects nothing, with "not read" in grey. Left so, it
+// writes nothing.
+void ShowNotRead(QWidget *control);
+// control shows "not read" still: nothing has been typed or chosen since.
+bool ShowsNotRead(const QWidget *control);
+// control follows what the set holds of its parameter: "not read" once the
+// value is lost, the value once it has been read, unless the user has typed
+// or chosen something meanwhile.
+void FollowParamValue(QWidget *control);
+
 } // namespace modParamSet

@@ -1,7 +1,9 @@
 #include "params/windows/ParamRows.h"
 
+#include "params/modParamSet.h"
 #include "params/windows/modMain.h"
 #include "params/windows/ParamControls.h"
+#include "services/modVBLM_RTR.h"
 #include "services/windows/WindowHelpers.h"
 
 #include <QComboBox>
@@ -18,7 +20,10 @@ QLineEdit *ParamRows::AddValueRow(QGridLayout *grid, int row, QWidget *owner)
 {
     auto *name = new QLabel(owner);
     auto *box = new QLineEdit(owner);
-    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 16);
+    // Room for the widest number and for "not read".
+    const int widest = qMax(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")),
+                            box->fontMetrics().horizontalAdvance(modVBLM_RTR::GetText(TextId::NotRead)));
+    box->setMaximumWidth(widest + 16);
     box->setAlignment(Qt::AlignRight);
     box->installEventFilter(this);
     auto *unit = new QLabel(owner);
@@ -50,6 +55,19 @@ void ParamRows::SelectOnFocus(QLineEdit *box)
 {
     box->installEventFilter(this);
     m_otherBoxes.append(box);
+}
+
+void ParamRows::FollowParamValue(int16_t iObjIdx) const
+{
+    const QString key = QString::number(iObjIdx);
+    for (QComboBox *list : cmbFunction) {
+        if (modParamSet::ControlTag(list) == key)
+            modParamSet::FollowParamValue(list);
+    }
+    for (QLineEdit *box : txtValue) {
+        if (modParamSet::ControlTag(box) == key)
+            modParamSet::FollowParamValue(box);
+    }
 }
 
 bool ParamRows::ListFilled(int i) const

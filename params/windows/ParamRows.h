@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QVector>
+#include <cstdint>
 
 class QComboBox;
 class QGridLayout;
@@ -52,6 +53,10 @@ public:
     // a disabled one adds nothing. False when the user stopped the apply at
     // a value that could not be taken.
     bool Gather(ApplyList &list) const;
+
+    // The value rows and lists bound to the parameter of object index
+    // iObjIdx follow what the set holds of it (modParamSet::FollowParamValue).
+    void FollowParamValue(int16_t iObjIdx) const;
 
     // The arrays as the framework's fillers take them.
     modWinUtil::ValueRows Values() const;

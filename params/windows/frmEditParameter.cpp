@@ -7,6 +7,7 @@
 #include "params/modParamSet.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -170,6 +171,17 @@ bool frmEditParameter::DoConfig(int32_t &iCfgObj)
     }
 }
 
+void frmEditParameter::FollowParamValue(int16_t iObjIdx)
+{
+    if (!m_param || m_objIdx != iObjIdx || IsUnloaded())
+        return;
+    // What the user typed or chose over "not read" stays.
+    if (m_param->fValueRead() && !modParamSet::ShowsNotRead(ValueControl()))
+        return;
+    m_rawValue = m_param->iValue();
+    ShowValue();
+}
+
 bool frmEditParameter::ChooseParameter()
 {
     if (!gParamSet)
@@ -252,17 +264,30 @@ bool frmEditParameter::SetUpForm()
                 if (const QString *text = m_functionSet.find(QString::number(v)))
                     cmbFunction->addItem(*text, v);
             }
-            cmbFunction->setCurrentIndex(cmbFunction->findData(static_cast<int>(m_rawValue)));
         } else {
             lblUnit->setText(m_unit);
-            txtValue->setText(modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
         }
+        ShowValue();
         Frame()->raise();
         return true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetUpForm"));
         return false;
     }
+}
+
+void frmEditParameter::ShowValue()
+{
+    // The dialog shows one parameter after another: "not read" belongs to
+    // the one shown.
+    txtValue->setPlaceholderText(QString());
+    cmbFunction->setPlaceholderText(QString());
+    if (!m_param->fValueRead())
+        modParamSet::ShowNotRead(ValueControl());
+    else if (m_listMode)
+        cmbFunction->setCurrentIndex(cmbFunction->findData(static_cast<int>(m_rawValue)));
+    else
+        txtValue->setText(modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
 }
 
 QWidget *frmEditParameter::ValueControl() const
@@ -311,6 +336,9 @@ bool frmEditParameter::CheckAndWrite()
     const std::shared_ptr<clsParamTag> *controlMode = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
     const std::shared_ptr<clsParamTag> *motorType = gParamSet->colParams().find(QString::number(DriveObject::MotorType));
 
+    // Nothing typed or chosen over "not read": the drive keeps its own value.
+    if (!m_param->fValueRead() && modParamSet::ShowsNotRead(ValueControl()))
+        return true;
     const int16_t value = NewValue();
     if (!m_noRangeCheck && (value < m_minimum || value > m_maximum)) {
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterOutOfRange), Mb::OKOnly);

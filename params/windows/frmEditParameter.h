@@ -24,6 +24,9 @@ public:
     explicit frmEditParameter(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The value shown: "not read" once it is lost, the value once it has
+    // been read where "not read" still stands.
+    void FollowParamValue(int16_t iObjIdx) override;
 
     QLabel *lblParamNumber = nullptr;
     QLabel *lblParamName = nullptr;
@@ -48,6 +51,8 @@ private:
     bool ChooseParameter();
     void ReadParamData();
     bool SetUpForm();
+    // The value held, or "not read", in the value control.
+    void ShowValue();
     bool Apply();
     bool CheckAndWrite();
     int16_t NewValue() const;

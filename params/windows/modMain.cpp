@@ -8,6 +8,7 @@
 #include "params/ParamWindows.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -93,9 +94,14 @@ void checkParameterRange(int16_t iObjIdx, int64_t raw, QVariant &refused)
     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
 }
 
-// A control shows the value its parameter holds; when the drive never gave
-// that value and the user left it as it was, there is nothing to write: the
-// drive keeps its own.
+// A control shows "not read" or the value its parameter holds; when the
+// drive never gave that value and the user left it as it was, there is
+// nothing to write: the drive keeps its own.
+bool untouchedUnread(const clsParamTag &param, const QWidget *ctl)
+{
+    return !param.fValueRead() && modParamSet::ShowsNotRead(ctl);
+}
+
 bool untouchedUnread(const clsParamTag &param, int32_t raw)
 {
     return !param.fValueRead() && raw == param.iValue();
@@ -229,6 +235,8 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         if (disabledByWindow(ctl))
             return true;
         const clsParamTag &param = paramOfTag(ctl);
+        if (untouchedUnread(param, ctl))
+            return true;
         const float r = TypedNumber::Single(modWinUtil::ControlText(ctl));
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
         const int16_t iObjIdx = objIdxOfTag(ctl);
@@ -250,6 +258,8 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
         if (disabledByWindow(ctl))
             return true;
         const clsParamTag &param = paramOfTag(ctl);
+        if (untouchedUnread(param, ctl))
+            return true;
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);

@@ -197,6 +197,8 @@ bool SetUpVals(const ValueRows &frm, int16_t n)
                 continue;
             try {
                 const clsParamTag &param = paramOfTag(value);
+                if (!param.fValueRead())
+                    modParamSet::ShowNotRead(value);
                 row(frm.lblParamName, i)->setText(param.sDescription());
                 row(frm.lblUnit, i)->setText(param.sUnit());
             } catch (...) {
@@ -220,6 +222,8 @@ bool SetUpLists(const ListRows &frm, int16_t n)
             if (!modParamSet::GetParamToList(list))
                 continue;
             const clsParamTag &param = paramOfTag(list);
+            if (!param.fValueRead())
+                modParamSet::ShowNotRead(list);
             try {
                 row(frm.fraList, i)->setTitle(param.sDescription());
             } catch (...) {

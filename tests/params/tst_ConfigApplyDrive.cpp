@@ -166,16 +166,27 @@ TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
     EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("0.045"));   // three decimals
 
     // The generic dialog reads for itself: a read the drive refuses is
-    // reported once, and the dialog shows the value held.
-    addFault(QStringLiteral("abort obj=0x2021 code=0x06020000"));
-    const clsParamTag &p33 = *gParamSet->colParams().item(QString::number(obj(33)));
+    // reported once, and the dialog shows the value held when the drive gave
+    // it before, else "not read", which OK leaves in the drive.
+    clsParamTag &p33 = *gParamSet->colParams().item(QString::number(obj(33)));
     const QString held = modParamSet::FormatNumber(p33.iValue() * static_cast<double>(modParamSet::Pow10Neg(p33.iDigits())),
                                                    modParamSet::DigitsFormat(p33.iDigits()));
-    prompt->answerMsgBox(Mb::OK);
-    modMain::Configure(obj(33));
-    EXPECT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P33"));
-    EXPECT_EQ(dialog()->txtValue->text(), held);
+    addFault(QStringLiteral("abort obj=0x2021 blk=0x01 code=0x06020000"));
+    drive->setParameter(33, p33.iValue() + 1);
+    for (const bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore);
+        p33.setFValueRead(readBefore);
+        const qsizetype base = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        modMain::Configure(obj(33));
+        EXPECT_EQ(prompt->calls().size(), base + 1);
+        EXPECT_EQ(dialog()->lblParamNumber->text(), QStringLiteral("P33"));
+        EXPECT_EQ(dialog()->txtValue->text(), readBefore ? held : QString());
+        EXPECT_EQ(dialog()->txtValue->placeholderText(), readBefore ? QString() : QStringLiteral("not read"));
+    }
+    dialog()->cmdOK->click();
+    EXPECT_EQ(drive->parameter(33), p33.iValue() + 1);
+    EXPECT_EQ(prompt->calls().size(), 2);
 }
 
 TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)

@@ -6,6 +6,7 @@
 #include "params/windows/frmSelection.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/PromptService.h"
@@ -19,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -484,6 +486,81 @@ TEST_F(ConfigHelpers, RowsOfValueControlsFillUntilTheFirstFailure)
     EXPECT_FALSE(modWinUtil::SetUpLists(lists, 1));
     ASSERT_EQ(prompt->calls().size(), 2);
     EXPECT_TRUE(prompt->calls()[1].text.startsWith(QStringLiteral("Error (9) in Module SetUpLists:")));
+}
+
+// A value row and a list of parameters the drive has not given show "not
+// read" and, left so, add nothing to an apply. Once the value is read they
+// show it, unless the user has typed or chosen something meanwhile; a row
+// that shows the value shows "not read" no more.
+TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
+{
+    clsParamTag &p11 = *gParamSet->Param(0x2000 + 11);
+    clsParamTag &p13 = *gParamSet->Param(0x2000 + 13);
+    const auto lose = [&] {
+        p11.setFValueRead(false);
+        p13.setFValueRead(false);
+    };
+    const auto read = [&](int16_t value11, int16_t value13) {
+        p11.setIValue(value11);
+        p13.setIValue(value13);
+        p11.setFValueRead(true);
+        p13.setFValueRead(true);
+    };
+    QWidget window;
+    ParamRows rows(ParamRows::OnLeave::Keep, &window);
+    QLineEdit *box = rows.AddValueRow(new QGridLayout(&window), 0, &window);
+    rows.AddList(&window);
+    QComboBox *list = rows.cmbFunction[0];
+    modParamSet::BindToParam(box, 0x2000 + 11);
+    modParamSet::BindToParam(list, 0x2000 + 13);
+    const auto follow = [&] {
+        rows.FollowParamValue(0x2000 + 11);
+        rows.FollowParamValue(0x2000 + 13);
+    };
+    const auto gathered = [&] {
+        ApplyList apply;
+        EXPECT_TRUE(rows.Gather(apply));
+        return apply.size();
+    };
+
+    lose();
+    ASSERT_TRUE(modWinUtil::SetUpVals(rows.Values(), 0));
+    ASSERT_TRUE(modWinUtil::SetUpLists(rows.Lists(), 0));
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(gathered(), 0);
+
+    read(16, 5);
+    follow();
+    EXPECT_EQ(box->text(), QStringLiteral("1.6"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("5 = Position"));
+    EXPECT_EQ(gathered(), 2);
+    box->clear();
+    EXPECT_EQ(box->placeholderText(), QString());
+
+    lose();
+    follow();
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(list->currentIndex(), -1);
+    box->setText(QStringLiteral("2.5"));
+    list->setCurrentIndex(0);
+    read(17, 2);
+    follow();
+    EXPECT_EQ(box->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("0 = Off"));
+
+    // A value read that the list holds no text for leaves it without a
+    // choice, but not "not read".
+    lose();
+    follow();
+    read(17, 3);
+    follow();
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(list->placeholderText(), QString());
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 class CenterFormTest : public testing::Test {

@@ -82,6 +82,8 @@ protected:
         p->setSUnit(QString::fromLatin1(unit));
         p->setIFuncSet(funcSet);
         p->setSDescription(QStringLiteral("Description %1").arg(number));
+        // Values the program holds from the drive.
+        p->setFValueRead(true);
         gParamSet->colParams().add(QString::number(obj(number)), p);
         return *p;
     }

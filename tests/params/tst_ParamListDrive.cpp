@@ -4,13 +4,15 @@
 // the defaults, asking whether to go on after a refused write, and the list
 // and a saved file hold only what the drive gave after a failed read, a
 // lost write answer or one that came late, and keep it after a write the
-// drive never took.
+// drive never took; a value lost so shows "not read" in the list, the edit
+// dialog and a configuration window until it is read.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "motorcfg/windows/frmMaximums.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
@@ -106,6 +108,33 @@ protected:
         const QTreeWidgetItem *item = row(par);
         return item != nullptr ? item->text(2) : QString();
     }
+    // The program's windows behind the parameter set and the communication
+    // object, as the program installs them, for one test.
+    struct ProgramWindowsInstalled {
+        ProgramWindowsInstalled() { ProgramWindows::Install(); }
+        ~ProgramWindowsInstalled()
+        {
+            ParamWindows::install(nullptr);
+            CommWindows::install(nullptr);
+        }
+    };
+    // What a box shows: its text, or the grey text an empty box holds.
+    static QString seen(const QLineEdit *box) { return box->text().isEmpty() ? box->placeholderText() : box->text(); }
+    static frmEditParameter *editDialog()
+    {
+        return static_cast<frmEditParameter *>(gConfigWindows.Item(QStringLiteral("frmEditParameter")));
+    }
+    // The generic edit dialog shows P1, read afresh.
+    static void editP1()
+    {
+        int32_t p1 = 0x2001;
+        ASSERT_TRUE(editDialog()->DoConfig(p1));
+    }
+    void readP1()
+    {
+        list->lvwParams->setCurrentItem(row(1));
+        QTest::keyClick(list->lvwParams, Qt::Key_Space);
+    }
     void showGroup(int index)
     {
         list->ShowForm();
@@ -162,6 +191,7 @@ protected:
     // write writes, answering what the writer asks and what a failed write
     // tells; the latter not when mayBeAnswered: a late answer may then still
     // come in time for the write, and the test answers whatever it is told.
+    // The edit dialog stays open on P1 after its write.
     struct Writer {
         const char *name;
         int16_t written;
@@ -171,7 +201,6 @@ protected:
     };
     std::vector<Writer> writers()
     {
-        const auto edit = [] { return static_cast<frmEditParameter *>(gConfigWindows.Item(QStringLiteral("frmEditParameter"))); };
         const QString file = dir.filePath(QStringLiteral("p1.txt"));
         {
             QFile out(file);
@@ -194,17 +223,11 @@ protected:
                  const bool applied = modMain::DoApply(apply);
                  EXPECT_TRUE(mayBeAnswered || !applied);
              }},
-            {"edit dialog", 700, resent,
-             [edit] {
-                 int32_t p1 = 0x2001;
-                 ASSERT_TRUE(edit()->DoConfig(p1));
-             },
-             [edit, toldOfFailure](bool mayBeAnswered) {
+            {"edit dialog", 700, resent, [] { editP1(); },
+             [toldOfFailure](bool mayBeAnswered) {
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
-                 edit()->txtValue->setText(QStringLiteral("7.00"));
-                 edit()->cmdApply->click();
-                 edit()->cmdCancel->click();
-                 runDeletions();
+                 editDialog()->txtValue->setText(QStringLiteral("7.00"));
+                 editDialog()->cmdApply->click();
              }},
             {"All To Default", 500, resent, [this] { showGroup(1); },
              [this, toldOfFailure](bool mayBeAnswered) {
@@ -549,6 +572,86 @@ TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
     }
 }
 
+// Every answer about P1 is lost: the write goes out unanswered and its
+// read-back as well, so the drive may or may not hold the value written.
+// The list and the generic edit dialog, open on P1 meanwhile, show P1 as
+// not read, however it was written, and its value again once it is read.
+TEST_F(ParamListDrive, AValueWriteAndReadBackLostShowsNotReadUntilItIsRead)
+{
+    const ProgramWindowsInstalled windows;
+    for (const Writer &writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        session->given(1, 777);
+        showGroup(1);
+        writer.prepare();
+        ASSERT_NO_FATAL_FAILURE(editP1());
+        ASSERT_EQ(seen(editDialog()->txtValue), QStringLiteral("7.77"));
+        addFault(QStringLiteral("drop obj=0x2001"));
+        writer.write(false);
+        EXPECT_EQ(prompt->pendingAnswers(), 0);
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->signedParameter(1), writer.written);
+        ASSERT_FALSE(gParamSet->Param(0x2001)->fValueRead());
+        EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
+        EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
+
+        readP1();
+        const QString held = QString::number(writer.written / 100.0, 'f', 2);
+        EXPECT_EQ(valueCell(1), held + QStringLiteral(" sec"));
+        EXPECT_EQ(seen(editDialog()->txtValue), held);
+    }
+}
+
+// The limits window's Apply writes P4 = 250 rpm, which the drive takes, but
+// every answer about P4 is lost. Its box shows P4 as not read, writes
+// nothing while it does so, and shows the value the next upload reads.
+TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(4, 100);
+    showGroup(1);
+    modMain::Configure(0x2004);
+    auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+    ASSERT_NE(limits, nullptr);
+    QLineEdit *p4 = limits->txtValue[0];
+    ASSERT_EQ(seen(p4), QStringLiteral("100"));
+    p4->setText(QStringLiteral("250"));
+    addFault(QStringLiteral("drop obj=0x2004"));
+    prompt->answerMsgBox(Mb::OK);
+    limits->cmdApply->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P4 to 250"));
+    ASSERT_EQ(drive->parameter(4), 250);
+    EXPECT_EQ(seen(p4), QStringLiteral("not read"));
+    EXPECT_EQ(valueCell(4), QStringLiteral("not read"));
+
+    drive->setParameter(4, 260);
+    limits->cmdApply->click();
+    EXPECT_EQ(drive->parameter(4), 260);
+    list->cmdUpdate->click();
+    EXPECT_EQ(seen(p4), QStringLiteral("260"));
+    EXPECT_EQ(valueCell(4), QStringLiteral("260 rpm"));
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// An upload the user ends at a parameter it could not read leaves the
+// windows as they were, but that parameter's value, read before, is not the
+// drive's any more: the list shows it as not read.
+TEST_F(ParamListDrive, AValueAnUploadEndedAtShowsNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(2, 888);
+    showGroup(1);
+    ASSERT_EQ(valueCell(2), QStringLiteral("8.88 sec"));
+    addFault(QStringLiteral("abort obj=0x2002 blk=0x01 code=0x06020000"));
+    prompt->answerMsgBox(Mb::Cancel);   // Can not read P2
+    prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
+    list->cmdUpdate->click();
+    EXPECT_EQ(prompt->pendingAnswers(), 0);
+    EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
+}
+
 namespace {
 
 // A drive whose answers all come late, after the program's answer time-out:
@@ -593,15 +696,18 @@ class ParamListLateAnswers : public ParamListDrive, public testing::WithParamInt
 
 // The read-back takes no acknowledgement of the write for the value 0: the
 // set, a saved file and the drive agree, or the set marks P1 not read when
-// the read-back's own answer came too late as well, and the file leaves it
-// out.
+// the read-back's own answer came too late as well, the list and the edit
+// dialog open on P1 show it so, and the file leaves it out.
 TEST_P(ParamListLateAnswers, NoAcknowledgementIsTakenForAValue)
 {
     const LateAnswerRow &row = GetParam();
     const Writer writer = writerNamed(row.writer);
     ASSERT_NE(writer.name, nullptr);
+    const ProgramWindowsInstalled windows;
     session->given(1, 777);
+    showGroup(1);
     writer.prepare();
+    ASSERT_NO_FATAL_FAILURE(editP1());
     gRS232->objTLComm().setTimeOutInterval(static_cast<int16_t>(row.timeOutMs));
     addFault(QStringLiteral("delay ms=%1 obj=0x2001.0").arg(row.delayMs));
     // No to whatever a failed write tells: no further defaults.
@@ -614,6 +720,10 @@ TEST_P(ParamListLateAnswers, NoAcknowledgementIsTakenForAValue)
     EXPECT_EQ(held, writer.written);
     if (p1.fValueRead()) {
         EXPECT_EQ(p1.iValue(), held);
+        EXPECT_EQ(valueCell(1), gParamSet->FormatedParamValue(0x2001));
+    } else {
+        EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
+        EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
     }
     const QMap<int, int> saved = savedValues(save(p1.fValueRead() ? 0 : 1));
     EXPECT_EQ(saved.contains(1), p1.fValueRead());

@@ -33,6 +33,8 @@ bool ConfigWindowTest::loadSampleSet(int set)
     if (!gParamSet->ReadParIniFile(set))
         return false;
     gParamSet->setLanguage(1);
+    // The description's values stand for the drive's, as after an upload.
+    gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { p->setFValueRead(true); });
     return true;
 }
 
@@ -47,6 +49,7 @@ clsParamTag &ConfigWindowTest::addParam(int number, int16_t digits, int16_t min,
     p->setIMinimum(min);
     p->setIMaximum(max);
     p->setIValue(value);
+    p->setFValueRead(true);
     p->setIFuncSet(funcSet);
     p->setSUnit(unit);
     p->setSDescription(QStringLiteral("Description %1").arg(number));

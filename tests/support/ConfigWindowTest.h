@@ -27,10 +27,12 @@ protected:
 
     static constexpr int16_t obj(int par) { return DriveObject::Param(par); }
 
-    // The sample parameter set `set` of the program folder, in English.
+    // The sample parameter set `set` of the program folder, in English, its
+    // values held as read from the drive.
     static bool loadSampleSet(int set);
-    // Adds P<number>: read and write, raw limits and value, decimals, unit
-    // and function set (-1 for none), described "Description <number>".
+    // Adds P<number>: read and write, raw limits and value (held as read
+    // from the drive), decimals, unit and function set (-1 for none),
+    // described "Description <number>".
     static clsParamTag &addParam(int number, int16_t digits, int16_t min, int16_t max, int16_t value,
                                  const QString &unit = QString(), int16_t funcSet = -1);
     // Adds function set `number`; each entry "<value> = text" stands under
