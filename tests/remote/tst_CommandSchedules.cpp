@@ -13,10 +13,11 @@
 // last attempt. A late answer holds back those behind it. A lost request is
 // never one of more than MostLostInARow in a row: on a line that loses more,
 // or answers later, nothing can reach the drive for sure. A write of a new
-// node or rate is answered (or its answer lost) within its attempts, at a
-// quiet moment: the program follows such a write that got no answer, since a
-// drive still at the old node or rate would have answered one of them; one
-// that answers later cannot be followed rightly.
+// node or rate, made at a quiet moment, is answered (or its answer lost)
+// within its attempts, and so is the read of it that asks the drive
+// afterwards: the program follows such a write that got no answer when the
+// drive does not answer at the old node or rate either; a drive that answers
+// there later than that cannot be followed rightly.
 //
 // After each schedule the wire, the drive and what the program said are
 // judged:
@@ -588,8 +589,9 @@ void Schedule::Drive(const QByteArray &bytes)
         answer.bytes = readAnswer(heard.object, heard.sub, held, m_driveNode);
     }
     // Most answers come in time; some late, some after every attempt.
-    // A new node or rate is answered within the write's attempts.
-    const bool movesLine = heard.write && DriveObject::MovesLine(heard.object, heard.sub);
+    // The write of a new node or rate, and the read that asks after it,
+    // are answered within their attempts.
+    const bool movesLine = DriveObject::MovesLine(heard.object, heard.sub);
     const int fate = Pick(1, 100);
     int late = Pick(1, 20);
     if (fate <= 8) {
