@@ -139,8 +139,8 @@ TEST(SerialControlLine, WhatWasWrittenLeavesBeforeTheRateChangesOrThePortCloses)
     port.Output(hex("02 08"));
     port.setPortOpen(false);
     port.setSettings("19200,e,8,1");
-    EXPECT_EQ(port.asked, QStringList({"open 9600,e,8,1", "write 02 06", "drain", "line 38400,e,8,1",
-                                       "write 02 08", "drain", "close"}));
+    EXPECT_EQ(port.asked.join(" | ").toStdString(),
+              "open 9600,e,8,1 | write 02 06 | drain | line 38400,e,8,1 | write 02 08 | drain | close");
 }
 
 TEST(CommPortDevice, NamedByTheEnvironmentElseTheSerialDevice)
