@@ -6,6 +6,7 @@
 #include "support/VirtualDrive.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -83,6 +84,44 @@ protected:
         ASSERT_TRUE(program.waitForStarted(5000));
     }
 
+    // Starts the drive and the program on it until `reached` holds. On a busy
+    // machine the program can be held past its answer time-out at every
+    // attempt of one read; the upload then stops at its question ("Can not
+    // read P..."), which nobody answers here, and nothing more goes to the
+    // drive. That start proves nothing either way: it is made again, at most
+    // three times in all.
+    void startUntil(int baud, bool lineTime, const std::function<bool()> &reached, bool ignoredHangUp = false)
+    {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            startDrive(baud, lineTime);
+            startProgram(baud, ignoredHangUp);
+            if (HasFatalFailure())
+                return;
+            qsizetype logged = -1;
+            QElapsedTimer quiet;
+            quiet.start();
+            const bool stalled = !DriveLink::waitFor(
+                [&] {
+                    if (reached())
+                        return true;
+                    const qsizetype size = drive->logText().size();
+                    if (size != logged) {
+                        logged = size;
+                        quiet.restart();
+                    }
+                    return quiet.elapsed() > 5000;
+                },
+                60000);
+            if (!stalled && reached())
+                return;
+            std::cerr << "start " << attempt << " stalled:\n" << drive->logText().right(600).toStdString();
+            program.kill();
+            program.waitForFinished(3000);
+            drive.reset();
+        }
+        FAIL() << "the program did not get there in three starts";
+    }
+
     void send(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0); }
 
     // The program ended by itself, as an exit ends it.
@@ -140,11 +179,10 @@ TEST_F(SessionEndDrive, AnEndingSignalWritesTheSettingsAndEndsWithoutADialog)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.when) + ", " + signalName(c.signal));
-        startDrive(9600, c.lineTime);
-        startProgram();
-        ASSERT_TRUE(DriveLink::waitFor(
-            [&] { return DriveLink::requestsFor(drive->logText(), c.object, c.object == ObjMonitor ? 4 : 0) > 0; },
-            30000));
+        startUntil(9600, c.lineTime, [&] {
+            return DriveLink::requestsFor(drive->logText(), c.object, c.object == ObjMonitor ? 4 : 0) > 0;
+        });
+        ASSERT_FALSE(HasFatalFailure());
 
         send(c.signal);
         expectCleanEnd();
@@ -157,10 +195,9 @@ TEST_F(SessionEndDrive, AnEndingSignalWritesTheSettingsAndEndsWithoutADialog)
 // it was told to ignore changes nothing, and it still polls the drive.
 TEST_F(SessionEndDrive, AHangUpIgnoredAtTheStartStaysIgnored)
 {
-    startDrive(9600, false);
-    startProgram(9600, true);
     const auto polls = [&] { return DriveLink::requestsFor(drive->logText(), ObjMonitor, 4); };
-    ASSERT_TRUE(DriveLink::waitFor([&] { return polls() > 0; }, 30000));
+    startUntil(9600, false, [&] { return polls() > 0; }, true);
+    ASSERT_FALSE(HasFatalFailure());
     send(SIGHUP);
     const int before = polls();
     EXPECT_TRUE(DriveLink::waitFor([&] { return polls() >= before + 5; }, 10000)) << "the program ended";
@@ -211,8 +248,6 @@ TEST_P(SessionEndDuringUpload, ClosesTheDrivesInternalValues)
     for (int index : row.moments) {
         const auto &moment = uploadMoments[index];
         SCOPED_TRACE(moment.name);
-        startDrive(row.baud, true);
-        startProgram(row.baud);
         const auto asked = [&] {
             for (const DriveLink::Request &r : DriveLink::requests(drive->logText())) {
                 if (r.object == moment.object && r.data == QLatin1String(moment.data))
@@ -220,7 +255,8 @@ TEST_P(SessionEndDuringUpload, ClosesTheDrivesInternalValues)
             }
             return false;
         };
-        ASSERT_TRUE(DriveLink::waitFor(asked, 30000));
+        startUntil(row.baud, true, asked);
+        ASSERT_FALSE(HasFatalFailure());
         const qsizetype signalled = drive->logText().size();
         send(row.signal);
         expectCleanEnd();
