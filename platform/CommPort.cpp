@@ -2,6 +2,13 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QSignalBlocker>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 CommPort::CommPort()
 {
     QObject::connect(&m_serial, &QSerialPort::readyRead, [this] { deviceReceived(m_serial.readAll()); });
@@ -13,8 +20,8 @@ CommPort::CommPort()
 
 CommPort::~CommPort()
 {
-    if (m_serial.isOpen())
-        m_serial.close();
+    drainDevice();
+    closeDevice();
 }
 
 QString CommPort::DeviceName(int16_t commPort)
@@ -31,13 +38,16 @@ QString CommPort::DeviceName() const
     return m_openedDevice.isEmpty() ? DeviceName(SerialControl::CommPort()) : m_openedDevice;
 }
 
+QSerialPort::Parity CommPort::lineParity() const
+{
+    return Parity() == 'e' ? QSerialPort::EvenParity : Parity() == 'o' ? QSerialPort::OddParity : QSerialPort::NoParity;
+}
+
 void CommPort::takeLineSettings()
 {
     m_serial.setBaudRate(Baud());
     m_serial.setDataBits(static_cast<QSerialPort::DataBits>(DataBits()));
-    m_serial.setParity(Parity() == 'e'   ? QSerialPort::EvenParity
-                       : Parity() == 'o' ? QSerialPort::OddParity
-                                         : QSerialPort::NoParity);
+    m_serial.setParity(lineParity());
     m_serial.setStopBits(StopBits() == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     m_serial.setFlowControl(QSerialPort::NoFlowControl);
 }
@@ -47,8 +57,16 @@ void CommPort::openDevice()
     const QString device = DeviceName(SerialControl::CommPort());
     m_serial.setPortName(device);
     takeLineSettings();
+    // A pseudo-terminal (the virtual drive's) has no parity: the kernel drops
+    // it, and the C library reports a change of which nothing but the parity
+    // was left out as an invalid argument. A terminal this port closed is at
+    // the line's settings already, so opening it with its parity would fail;
+    // the port opens without and takes the parity once open, where a
+    // pseudo-terminal's refusal changes nothing.
+    m_serial.setParity(QSerialPort::NoParity);
     if (!m_serial.open(QIODevice::ReadWrite))
         throw RuntimeError(ErrNo::CommPortOpen, device + QStringLiteral(": ") + m_serial.errorString());
+    m_serial.setParity(lineParity());
     m_openedDevice = device;
     // Modem lines can be set only on an open port.
     m_serial.setDataTerminalReady(DTREnable());
@@ -58,8 +76,44 @@ void CommPort::openDevice()
 
 void CommPort::closeDevice()
 {
-    if (m_serial.isOpen())
+    if (!m_serial.isOpen())
+        return;
+    // The port puts back, as it closes, the terminal settings it found at
+    // opening (9600 baud on a fresh device), and Qt 6 offers no way to keep
+    // them: the line would fall back to another rate under a drive that has
+    // just been moved to this one, and a frame the drive has not yet taken
+    // in (a pseudo-terminal's other end reads when it reads) would reach it
+    // as noise. So the port closes a descriptor that points at /dev/null,
+    // where what it puts back goes nowhere, and the device, its settings as
+    // they are, is closed here.
+    const int port = m_serial.handle();
+    const int device = ::fcntl(port, F_DUPFD_CLOEXEC, 0);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    const bool detached = device >= 0 && null >= 0 && ::dup3(null, port, O_CLOEXEC) == port;
+    if (null >= 0)
+        ::close(null);
+    {
+        // What the port then reports about /dev/null is no fault of the device.
+        const QSignalBlocker quiet(&m_serial);
         m_serial.close();
+    }
+    if (device >= 0) {
+        // The port held the device for itself alone; others may open it now.
+        if (detached)
+            ::ioctl(device, TIOCNXCL);
+        ::close(device);
+    }
+}
+
+void CommPort::drainDevice()
+{
+    if (!m_serial.isOpen())
+        return;
+    // Bytes the port still holds go to the device, and the device's own
+    // buffers onto the line: the kernel waits until the transmitter is empty.
+    m_serial.flush();
+    if (m_serial.isOpen())
+        ::tcdrain(m_serial.handle());
 }
 
 void CommPort::writeDevice(const QByteArray &bytes)

@@ -7,6 +7,9 @@
 // The serial-port control over a real device. COM port n is the device
 // named by the environment variable CORVANE_COM<n> when it is set (a USB
 // adapter, the virtual drive's pseudo-terminal), else /dev/ttyS<n-1>.
+// Closing waits until every byte written has left the line and leaves the
+// device at the line's settings; a change of the settings while the port is
+// open waits as well.
 class CommPort : public SerialControl {
 public:
     CommPort();
@@ -23,8 +26,10 @@ protected:
     void writeDevice(const QByteArray &bytes) override;
     void applyLine() override;
     void pullDevice() override;
+    void drainDevice() override;
 
 private:
+    QSerialPort::Parity lineParity() const;
     void takeLineSettings();
 
     QSerialPort m_serial;

@@ -16,7 +16,10 @@ void SerialControl::setPortOpen(bool open)
         openDevice();
         m_open = true;
     } else {
+        // Closed from here on: a device that fails while it drains closes
+        // nothing twice.
         m_open = false;
+        drainDevice();
         closeDevice();
         m_in.clear();
     }
@@ -41,6 +44,9 @@ void SerialControl::setSettings(const QString &settings)
     m_parity = parity.at(0).toLatin1();
     m_dataBits = dataBits;
     m_stopBits = stopBits;
+    if (m_open)
+        drainDevice();
+    // (The device may have failed while it drained.)
     if (m_open)
         applyLine();
 }

@@ -68,10 +68,16 @@ public:
 
 protected:
     virtual void openDevice() = 0;
+    // Closing leaves the device at the line's settings.
     virtual void closeDevice() = 0;
     virtual void writeDevice(const QByteArray &bytes) = 0;
     // Line settings or modem lines changed while the port is open.
     virtual void applyLine() = 0;
+    // Waits until every byte written has crossed the line. It runs before
+    // the port closes and before new line settings take effect, so a frame
+    // goes out whole at the rate it was written at. A device without a line
+    // has nothing to wait for.
+    virtual void drainDevice() {}
     // Moves bytes the device already holds into the input buffer.
     virtual void pullDevice() {}
 

@@ -5,12 +5,18 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
 
+constexpr int Ending[] = {SIGTERM, SIGINT, SIGHUP};
+
 // The pipe's ends: the handler writes into [1], the notifier reads [0].
 int s_pipe[2] = {-1, -1};
+// Each signal's action before the handler took it over.
+struct sigaction s_before[std::size(Ending)];
+bool s_taken[std::size(Ending)] = {};
 
 extern "C" void onTerm(int)
 {
@@ -37,12 +43,19 @@ TermSignal::TermSignal(QObject *parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     // A read or write of the program interrupted by the signal goes on.
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(Ending); ++i) {
+        s_taken[i] = ::sigaction(Ending[i], nullptr, &s_before[i]) == 0 && s_before[i].sa_handler != SIG_IGN
+            && ::sigaction(Ending[i], &action, nullptr) == 0;
+    }
 }
 
 TermSignal::~TermSignal()
 {
-    ::signal(SIGTERM, SIG_DFL);
+    for (std::size_t i = 0; i < std::size(Ending); ++i) {
+        if (s_taken[i])
+            ::sigaction(Ending[i], &s_before[i], nullptr);
+        s_taken[i] = false;
+    }
     delete m_notifier;
     for (int &end : s_pipe) {
         if (end >= 0)

@@ -18,7 +18,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(ProgramIcon());
     PromptService::install(std::make_unique<QtPromptService>());
-    // A session that ends (SIGTERM) keeps the settings as an exit does.
+    // A session that ends (SIGTERM), Ctrl+C (SIGINT) and a closed terminal
+    // (SIGHUP) keep the settings as an exit does.
     TermSignal termSignal;
     QObject::connect(&termSignal, &TermSignal::Received, &app, &modMain::SessionEnd);
 

@@ -62,7 +62,8 @@ void GatherConfigWindows();
 // window and releases the communication object.
 void AppExit(bool &cancel);
 
-// The session ends the program (SIGTERM: a logout, a shutdown): the settings
+// The program is ended from outside (SIGTERM: a logout, a shutdown; SIGINT:
+// Ctrl+C in its terminal; SIGHUP: that terminal closed): the settings
 // are written as the exit writes them, with no question and no dialog, and
 // every event loop ends; the caller of the main loop then ends the program
 // with EndProgram. Ignored while an exit is under way; during the start-up

@@ -26,9 +26,13 @@ cleanup() {
 trap cleanup EXIT
 
 # The drive ends when its standard input closes: a pipe held open on
-# descriptor 3 keeps it running until this script ends.
+# descriptor 3 keeps it running until this script ends. It keeps the time of
+# its line rate, so a program set to another rate (Options > Communication)
+# loses the drive as it would on a real line. A session of its own keeps it
+# out of the terminal's Ctrl+C and hang-up, which end the program: the
+# program's last writes still reach it.
 mkfifo "$work/drive-in"
-"$bin/corvane-vdrive" --desc "$bin/QLPar012.ini" --log "$work/frames.log" \
+setsid "$bin/corvane-vdrive" --desc "$bin/QLPar012.ini" --line-time --log "$work/frames.log" \
   <"$work/drive-in" >"$work/drive-out" &
 drive_pid=$!
 exec 3>"$work/drive-in"

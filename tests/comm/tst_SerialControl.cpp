@@ -1,10 +1,15 @@
-// The serial-port control's receive-event rules (on the in-memory device),
-// the device-name rule and open errors of the real port, and the timer rule.
+// The serial-port control's receive-event rules and its drain before a new
+// rate or a close (on in-memory devices), the device-name rule, open errors
+// and the kept line settings of the real port, and the timer rule.
 #include "EngineRig.h"
 #include "platform/CommPort.h"
 #include "platform/RuntimeError.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +114,35 @@ TEST_F(SerialControlTest, SettingsAndPortNumber)
     EXPECT_THROW(port.setCommPort(0), RuntimeError);
 }
 
+// A device that notes what the control asks of it, in order.
+class NotingPort : public SerialControl {
+public:
+    QStringList asked;
+
+protected:
+    void openDevice() override { asked << "open " + Settings(); }
+    void closeDevice() override { asked << "close"; }
+    void writeDevice(const QByteArray &bytes) override { asked << "write " + bytes.toHex(' ').toUpper(); }
+    void applyLine() override { asked << "line " + Settings(); }
+    void drainDevice() override { asked << "drain"; }
+};
+
+// A frame leaves the line at the rate it was written at: before a new rate
+// takes effect and before the port closes, the device drains.
+TEST(SerialControlLine, WhatWasWrittenLeavesBeforeTheRateChangesOrThePortCloses)
+{
+    NotingPort port;
+    port.setSettings("9600,e,8,1");
+    port.setPortOpen(true);
+    port.Output(hex("02 06"));
+    port.setSettings("38400,e,8,1");
+    port.Output(hex("02 08"));
+    port.setPortOpen(false);
+    port.setSettings("19200,e,8,1");
+    EXPECT_EQ(port.asked.join(" | ").toStdString(),
+              "open 9600,e,8,1 | write 02 06 | drain | line 38400,e,8,1 | write 02 08 | drain | close");
+}
+
 TEST(CommPortDevice, NamedByTheEnvironmentElseTheSerialDevice)
 {
     qunsetenv("CORVANE_COM7");
@@ -135,6 +169,46 @@ TEST(CommPortDevice, AnOpenErrorNamesTheDevice)
     }
     EXPECT_FALSE(port.PortOpen());
     qunsetenv("CORVANE_COM9");
+}
+
+// The port leaves the device at the line's settings when it closes, not at
+// those it found at opening: a drive moved to this rate is still heard at
+// it, and a frame its other end has not read yet is not turned into noise.
+TEST(CommPortDevice, ClosingKeepsTheLinesSettings)
+{
+    EngineRig rig;
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QByteArray path = ::ptsname(master);
+    // Held open throughout, as a drive's end holds its line.
+    const int line = ::open(path.constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(line, 0);
+    termios tio{};
+    ::tcgetattr(line, &tio);
+    ::cfmakeraw(&tio);
+    ::cfsetspeed(&tio, B9600);
+    ::tcsetattr(line, TCSANOW, &tio);
+
+    qputenv("CORVANE_COM9", path);
+    CommPort port;
+    port.setCommPort(9);
+    port.setSettings("38400,e,8,1");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first opening" : "opened again");
+        port.setPortOpen(true);
+        port.Output(hex("02 06 81 01 E6 23 00 41"));
+        port.setPortOpen(false);
+        ::tcgetattr(line, &tio);
+        // (A pseudo-terminal keeps no parity.)
+        EXPECT_EQ(::cfgetospeed(&tio), speed_t(B38400));
+        char bytes[16] = {};
+        EXPECT_EQ(::read(master, bytes, sizeof bytes), 8) << "the frame went out";
+    }
+    qunsetenv("CORVANE_COM9");
+    ::close(line);
+    ::close(master);
 }
 
 TEST(TimerControlRule, IntervalZeroIsOffAndANewIntervalRestartsTheCount)

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -104,7 +105,8 @@ public:
         tcsetattr(fd_, TCSANOW, &tio);
     }
     void send(const Bytes &bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    // Everything that arrives until `count` bytes are in or the time is up.
+    // What arrives until `count` bytes are in or the time is up; bytes beyond
+    // `count` stay for the next call.
     Bytes receive(std::size_t count, int timeoutMs)
     {
         Bytes bytes;
@@ -115,7 +117,7 @@ public:
             if (::poll(&p, 1, static_cast<int>(timeoutMs - clock.elapsed())) <= 0)
                 continue;
             uint8_t buffer[256];
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, count - bytes.size()));
             if (n > 0)
                 bytes.insert(bytes.end(), buffer, buffer + n);
         }
@@ -143,16 +145,36 @@ public:
         send(request);
         return receive(count, timeoutMs);
     }
-    // One request and its whole answer, as long as its length byte says.
+    // One whole frame, as long as its length byte says.
+    Bytes receiveFrame(int timeoutMs)
+    {
+        Bytes frame = receive(2, timeoutMs);
+        if (frame.size() == 2) {
+            const Bytes rest = receive(frame[1], timeoutMs);
+            frame.insert(frame.end(), rest.begin(), rest.end());
+        }
+        return frame;
+    }
+    // One request and its whole answer.
     Bytes transact(const Bytes &request, int timeoutMs = 1000)
     {
         send(request);
-        Bytes answer = receive(2, timeoutMs);
-        if (answer.size() == 2) {
-            const Bytes rest = receive(answer[1], timeoutMs);
-            answer.insert(answer.end(), rest.begin(), rest.end());
+        return receiveFrame(timeoutMs);
+    }
+    // Takes in whatever earlier requests may still bring, so that a check for
+    // "no answer" that follows sees only its own: a read of `probe` (an
+    // object none of them asked for) goes after them, and the drive answers
+    // in order, so its answer comes last. False when it did not come.
+    bool drain(uint16_t probe)
+    {
+        send(readRequest(probe));
+        for (;;) {
+            const Bytes answer = receiveFrame(1000);
+            if (answer.size() < 7)
+                return false;
+            if ((answer[4] | answer[5] << 8) == probe)
+                return true;
         }
-        return answer;
     }
     int64_t read(uint16_t index, uint8_t sub = 0) { return valueOf(transact(readRequest(index, sub))); }
     bool write(uint16_t index, uint8_t sub, int64_t value, int length)
@@ -451,14 +473,19 @@ TEST_F(VirtualDriveLine, ABaudCodeWhoseAcknowledgementIsLostSwitchesWhenItWouldH
     while (!drive_->logText().contains("rx 02 08 81 02 C9") && clock.elapsed() < 2000)
         client.receive(1, 2);
     client.setBaud(38400);
+    // Asked again every 10 ms until an answer begins; one asked after the
+    // one answered may be answered too.
     Bytes answer;
     while (answer.empty() && clock.elapsed() < 2000)
-        answer = client.exchange(ReadP998, AnswerP998.size(), 10);
+        answer = client.exchange(ReadP998, 1, 10);
     const qint64 answeredMs = clock.elapsed();
+    const Bytes rest = client.receive(AnswerP998.size() - answer.size(), 1000);
+    answer.insert(answer.end(), rest.begin(), rest.end());
     EXPECT_EQ(answer, AnswerP998);
     // 10 request bytes and 8 lost answer bytes at 11 bits each: 18 * 11 / 2400 s.
     EXPECT_GE(answeredMs, 82);
     EXPECT_TRUE(drive_->command("state").endsWith("node 1 baud 38400"));
+    ASSERT_TRUE(client.drain(0x23E7));
     client.setBaud(2400);
     EXPECT_TRUE(client.exchange(ReadP998, 1, 200).empty());
 }
