@@ -45,3 +45,10 @@ OpenAttempts::Verdict OpenAttempts::Take(const clsTelegrDataV2 &answer, Owner on
         return Verdict::Own;
     return wireCan ? Verdict::Doubtful : Verdict::Stray;
 }
+
+bool OpenAttempts::IsOpen(uint16_t object, int16_t subIndex) const
+{
+    return std::any_of(m_open.begin(), m_open.end(), [&](const Attempt &a) {
+        return BlkIdBits::HasIndex(a.request.BlkId) && a.request.ObjIdx == object && a.request.SubIndex == subIndex;
+    });
+}

@@ -41,6 +41,8 @@ public:
     // Nothing sent so far can still be answered where the program listens
     // now: the link restarted, or moved to another rate or node.
     void Clear() { m_open.clear(); }
+    // An attempt for object and sub-index is open.
+    bool IsOpen(uint16_t object, int16_t subIndex) const;
 
 private:
     struct Attempt {

@@ -404,6 +404,10 @@ void clsTLComm::Transmit()
     // without the command: before the calls queued behind it.
     if (m_suspended && next && next->by.kind != Caller::Kind::Command && !gTerminating)
         next = nullptr;
+    // A user's command's first telegram goes before the settling read too.
+    const bool commandFirst = next && next->by.kind == Caller::Kind::Command && next->retry == 0 && !next->unanswered;
+    if (m_syncDue && !commandFirst && !gTerminating && SendSync())
+        return;
     if (next) {
         next->state = Request::State::OnWire;
         m_wireRequest = next;
@@ -439,6 +443,18 @@ void clsTLComm::Transmit()
         m_wireAskedAt = m_commands;
         Send(Wire::Poll, m_pollList.at(m_pollPos - 1), m_open.NewOwner(), 0);
     }
+}
+
+bool clsTLComm::SendSync()
+{
+    m_syncDue = false;
+    for (const int16_t object : {DriveObject::DeviceType, DriveObject::ChangedParameter, DriveObject::Statusword}) {
+        if (m_open.IsOpen(uint16_t(object), 0))
+            continue;
+        Send(Wire::Sync, makeRequest(BlkIdBits::SdoRead, static_cast<int16_t>(gNodeAdr), object, 0), m_open.NewOwner(), 0);
+        return true;
+    }
+    return false;
 }
 
 void clsTLComm::Resend()
@@ -637,6 +653,7 @@ void clsTLComm::DispatchAnswer(const TelegramFrame::Decoded &decoded)
         // unanswered.
         RaiseMessage(modVBLM_RTR::GetText(TextId::AnswerMayBeAnEarlierRequests));
         m_wireDoubtful = true;
+        m_syncDue = true;
         if (m_wire == Wire::Request && m_wireRequest)
             m_wireRequest->unanswered = true;
         return;
@@ -735,6 +752,10 @@ void clsTLComm::objTimerTimeOut_Timer()
             }
         } else if (m_wire == Wire::Request) {
             TimeOutOfRequest();
+        } else if (m_wire == Wire::Sync) {
+            // Asked once: without its answer the next telegram goes all the same.
+            m_wire = Wire::None;
+            Transmit();
         } else {
             TimeOutOfPollOrReset();
         }
@@ -768,8 +789,10 @@ void clsTLComm::TimeOutOfRequest()
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
         // A newer user's command waits: it goes first, this request's retry
         // after it. A write that moves the line goes on at the rate and node
-        // it was sent at, and the command follows where the drive listens.
-        if (request->HoldsTheLine() || !NewerCommandWaits(request.get())) {
+        // it was sent at, and the command follows where the drive listens. A
+        // read that got an answer which may be an earlier one's is asked
+        // again after the read that settles the open attempts.
+        if (!doubtful && (request->HoldsTheLine() || !NewerCommandWaits(request.get()))) {
             Resend();
             return;
         }
@@ -813,7 +836,7 @@ void clsTLComm::TimeOutOfPollOrReset()
     const bool overruled = gTerminating || (wire == Wire::Reset && m_wireAskedAt < m_commands);
     if (!overruled && m_retry < m_maxRetry && !(doubtful && wire == Wire::Reset)) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TimeOutRetry));
-        if (!NewerCommandWaits(nullptr)) {
+        if (!doubtful && !NewerCommandWaits(nullptr)) {
             Resend();
             return;
         }

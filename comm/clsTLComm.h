@@ -229,7 +229,7 @@ private:
         bool Ok() const { return result.ending == CallResult::Ending::Answered; }
     };
     // What is on the wire.
-    enum class Wire { None, Request, Poll, Reset, Telegram };
+    enum class Wire { None, Request, Poll, Reset, Sync, Telegram };
     // A poll or P999 reset whose attempt went unanswered while a user's
     // command waited: resent (as the retry it is at) once the line is free.
     struct Suspended {
@@ -291,6 +291,12 @@ private:
 
     // Sends what is due when the line is free.
     void Transmit();
+    // After an answer that may have been an earlier request's, a read the
+    // open attempts cannot be answered for (the drive's device type, ...):
+    // the drive answers in order, so its answer settles every attempt before
+    // it, and what is asked next is answered for sure. False when every such
+    // object has an attempt open.
+    bool SendSync();
     void Resend();
     // Puts record on the wire as attempt retry + 1 of owner and starts its
     // time-out.
@@ -350,6 +356,9 @@ private:
     // An answer that may be the attempt's own, or an earlier one's, came
     // during the attempt on the wire.
     bool m_wireDoubtful = false;
+    // An answer came that may have been an earlier request's: a read that
+    // settles the open attempts goes before the next telegram (SendSync).
+    bool m_syncDue = false;
     // Commands given when the poll or reset on the wire went out.
     uint32_t m_wireAskedAt = 0;
     bool m_resetRequested = false;

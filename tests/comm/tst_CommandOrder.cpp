@@ -212,7 +212,8 @@ TEST_F(CommandOrder, AQueuedStartWordIsTakenBack)
 // the program's when the start ended otherwise (its screen closed, Set Mode
 // on another screen, which then runs from the status word it reads). After a
 // lost word, the Stop's acknowledgement may be the word's late one: the
-// controlword is read back.
+// controlword is read back, after a read of the device type (23E6) whose
+// answer settles what is still open.
 TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
 {
     const QString mayHaveStarted = QStringLiteral("Failed to write Object 6040h to 000Fh\r\nThe drive did not answer.\r\n");
@@ -223,15 +224,15 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         QString wire;
         QString told;
     } rows[] = {
-        {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop + " 6040?",
+        {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop + " 23E6? 6040?",
          mayHaveStarted + "The drive may have started: your command was sent right after it."},
         {"screen closed, answer lost", Answer::Lose, [] { modCANobjects::CancelStarts(true); },
-         StartWord + " " + Stop + " 6040?",
+         StartWord + " " + Stop + " 23E6? 6040?",
          mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
         {"screen closed, answer late", Answer::HoldBack, [] { modCANobjects::CancelStarts(true); },
          StartWord + " " + Stop, {}},
         {"Set Mode, answer lost", Answer::Lose, [] { give(Command::SetMode); },
-         StartWord + " " + Stop + " 6040? 6041? 6041? 6060=02 6061?",
+         StartWord + " " + Stop + " 23E6? 6040? 6041? 6041? 6060=02 6061?",
          mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
     };
     for (const auto &row : rows) {
@@ -337,7 +338,7 @@ TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
     } rows[] = {
         {"on the wire, answer lost",
          [](CommandOrder &t) { t.when("6040", 1, Answer::Lose, [] { press(Command::Stop); }); },
-         StartWord + " " + Stop + " 6040?", false, true, notConfirmed},
+         StartWord + " " + Stop + " 23E6? 6040?", false, true, notConfirmed},
         {"on the wire, answer late",
          [](CommandOrder &t) {
              t.when("6040", 1, Answer::HoldBack, [&t] {
@@ -357,7 +358,7 @@ TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
              t.when("6040", 1, Answer::Lose);
              t.when("6040", 2, Answer::Lose, [] { press(Command::ShutDown); });
          },
-         StartWord + " " + StartWord + " " + ShutDown + " 6040?", false, true, notConfirmed},
+         StartWord + " " + StartWord + " " + ShutDown + " 23E6? 6040?", false, true, notConfirmed},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -382,7 +383,7 @@ TEST_F(CommandOrder, WritesAskedBeforeTheCommandEndThere)
     when("6040", 1, Answer::Lose, [] { press(Command::ShutDown); });
     give(Command::Stop);
     CommObjRig::pump();
-    EXPECT_EQ(wire(), (Stop + " " + ShutDown + " 6040?").toStdString());
+    EXPECT_EQ(wire(), (Stop + " " + ShutDown + " 23E6? 6040?").toStdString());
     EXPECT_EQ((rig.values[{DriveObject::Controlword, 0}]), le(0x06, 2));
     EXPECT_TRUE(prompt->calls().isEmpty());
     forget();

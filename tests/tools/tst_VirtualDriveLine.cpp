@@ -438,15 +438,14 @@ TEST_F(VirtualDriveLine, ANodeAddressHoldsWhateverBecomesOfItsAcknowledgement)
         EXPECT_EQ(drive_->command("set P200 1"), "ok");
     }
 
-    // A late acknowledgement leaves at the old node, and until it has, the
-    // drive is still that node: a request behind it is answered there, after
-    // it, since the drive answers in order.
+    // A late acknowledgement leaves at the old node; the drive takes up a
+    // request that came meanwhile only then, at the new node: one for the
+    // old node goes unanswered.
     drive_->command("fault add delay ms=300 obj=0x20C8");
     Bytes burst = writeP200;
     burst.insert(burst.end(), ReadP998.begin(), ReadP998.end());
-    Bytes expected = ack;
-    expected.insert(expected.end(), AnswerP998.begin(), AnswerP998.end());
-    EXPECT_EQ(client.exchange(burst, expected.size()), expected);
+    EXPECT_EQ(client.exchange(burst, ack.size()), ack);
+    EXPECT_TRUE(client.receive(1, 150).empty());
     EXPECT_EQ(client.exchange(readAtNode5, answerAtNode5.size()), answerAtNode5);
 
     // A broadcast has no acknowledgement to wait for.

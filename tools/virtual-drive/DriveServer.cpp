@@ -284,6 +284,17 @@ void DriveServer::processFrames()
 
 void DriveServer::handleRequest(const Telegram &request)
 {
+    if (!output_.empty()) {
+        log("   busy until its answer before has left");
+        waiting_.push_back(request);
+        return;
+    }
+    takeUp(request);
+    scheduleOutput();
+}
+
+void DriveServer::takeUp(const Telegram &request)
+{
     const int64_t now = nowMs();
     drive_.tick(now);
     if (drive_.silent(now) || now < silentUntilMs_) {
@@ -366,7 +377,6 @@ void DriveServer::handleRequest(const Telegram &request)
     }
     for (Pending &pending : output)
         queueOutput(std::move(pending));
-    scheduleOutput();
 }
 
 void DriveServer::queueOutput(Pending pending)
@@ -408,8 +418,14 @@ void DriveServer::onOutputDue()
             const int64_t end = std::max(front.dueNs, outputLineFreeNs_) + byteNs();
             if (end > now)
                 break;
-            if (!front.lost)
+            // A client at another rate makes noise of what the drive sends:
+            // nothing of it arrives as sent.
+            const int client = clientBaud();
+            const bool heard = client == 0 || client == BaudRates[drive_.baudCode()];
+            if (!front.lost && heard)
                 writeMaster(Bytes{front.bytes.front()});
+            else if (!front.lost)
+                ++stats_.noiseBytes;
             outputLineFreeNs_ = end;
             front.bytes.erase(front.bytes.begin());
         }
@@ -418,6 +434,14 @@ void DriveServer::onOutputDue()
             output_.pop_front();
             if (switches)
                 switchLink();
+            // The line is free: the requests that came meanwhile, in turn.
+            while (output_.empty() && !waiting_.empty()) {
+                const Telegram request = waiting_.front();
+                waiting_.pop_front();
+                arrivalNs_ = now;
+                log("   taken up now: " + describe(request));
+                takeUp(request);
+            }
         }
     }
     if (output_.empty()) {

@@ -73,7 +73,11 @@ private:
     int clientBaud() const;
     void receive(const Bytes &bytes);
     void processFrames();
+    // The drive answers one request at a time: a request that comes while
+    // an answer of the drive still waits to leave is taken up once it has
+    // (at the node and rate the drive has then).
     void handleRequest(const Telegram &request);
+    void takeUp(const Telegram &request);
     void queueOutput(Pending pending);
     void switchLink();
     void scheduleOutput();
@@ -101,6 +105,7 @@ private:
     std::string stdinBuffer_;
     std::deque<Pending> input_;
     std::deque<Pending> output_;
+    std::deque<Telegram> waiting_;
     int64_t inputLineFreeNs_ = 0;
     // When the byte last handed to the frame reader arrived: with line time
     // the moment its last bit crossed the line, which an answer waits for.
