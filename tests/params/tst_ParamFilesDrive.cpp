@@ -1,8 +1,10 @@
 // Parameter files into and out of the virtual drive: the round trip, the
-// passes of a download, refused and never-written parameters.
+// passes of a download, refused and never-written parameters, a download
+// the user's Stop ends.
 #include "ParamFileRig.h"
 
 #include "comm/clsPollObj.h"
+#include "comm/Caller.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
@@ -18,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -182,6 +185,68 @@ TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
     ASSERT_NE(saved.find(QString::number(0x2000 + 12)), nullptr);
     EXPECT_EQ(saved.item(QString::number(0x2000 + 1))->iValue(), p1);
     EXPECT_EQ(saved.item(QString::number(0x2000 + 12))->iValue(), p12);
+}
+
+// The user's Stop comes while the write of P5 waits for its answer, which
+// is lost: nothing asked before the Stop is written after it, so the
+// download ends there and says so, its next pass does not write P5 again,
+// and the set holds what the drive took for P5.
+TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
+{
+    writeBytes(path(QStringLiteral("three.txt")),
+               "1\t700\tAcceleration\r\n5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
+    // The drive takes a controlword in remote mode only.
+    session.given(22, 3);
+    const int p12 = drive.signedParameter(12);
+    ASSERT_NE(p12, -5);
+    ASSERT_NE(gParamSet->Param(0x2005)->iValue(), 2000);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
+                    .startsWith(QStringLiteral("ok ")));
+    // An answer time-out long enough for the Stop to come while P5's write
+    // surely waits.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const qsizetype from = drive.mark();
+    const auto isWriteOfP5 = [](const DriveLink::Request &r) { return r.object == 0x2005 && !r.data.isEmpty(); };
+    bool stopped = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (stopped || std::none_of(sent.begin(), sent.end(), isWriteOfP5))
+            return;
+        stopped = true;
+        modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                   [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+    });
+    user.start(5);
+
+    const QStringList messages = load(path(QStringLiteral("three.txt")), 1);
+
+    user.stop();
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(messages.join(QStringLiteral(" | ")).toStdString(),
+              "The writing ended at your command: not every value was written.");
+    const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+    const auto stop = std::find_if(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+        return r.object == 0x6040 && r.data == QStringLiteral("07 00");
+    });
+    ASSERT_NE(stop, sent.end());
+    // The Stop was the next telegram after P5's write: it came while that write waited.
+    ASSERT_TRUE(stop != sent.begin() && isWriteOfP5(*(stop - 1)));
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), isWriteOfP5), 1);
+    QStringList writtenAfter;
+    QStringList readAfter;
+    for (auto r = stop; r != sent.end(); ++r) {
+        if (r->object < 0x2000 || r->object > 0x23FF)
+            continue;
+        (r->data.isEmpty() ? readAfter : writtenAfter) << QStringLiteral("P%1").arg(r->object - 0x2000);
+    }
+    EXPECT_TRUE(writtenAfter.isEmpty()) << writtenAfter.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(readAfter.contains(QStringLiteral("P5"))) << "P5 is not read back";
+    EXPECT_EQ(drive.signedParameter(1), 700);
+    EXPECT_EQ(drive.signedParameter(5), 2000);
+    EXPECT_EQ(drive.signedParameter(12), p12);
+    EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
+    EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
 }
 
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)

@@ -3,6 +3,7 @@
 #include "DefaultSetView.h"
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/windows/frmCommSettings.h"
@@ -79,6 +80,37 @@ public:
             throw RuntimeError(ErrNo::Program, QStringLiteral("fault inside the upload"));
         return ScriptedPrompt::MsgBox(text, buttons, title);
     }
+};
+
+// The main window's lamp, watched on its way there: every colour the
+// communication object gives it.
+class LampWatch : public CommIndicator {
+public:
+    explicit LampWatch(CommIndicator &shown)
+        : m_shown(shown)
+    {
+        CommIndicator::install(this);
+    }
+    ~LampWatch() override { CommIndicator::install(&m_shown); }
+    LampWatch(const LampWatch &) = delete;
+    LampWatch &operator=(const LampWatch &) = delete;
+
+    QStringList colors;
+
+    void SetCommLedColor(const QColor &color) override
+    {
+        colors << color.name();
+        m_shown.SetCommLedColor(color);
+    }
+    QColor CommLedColor() const override { return m_shown.CommLedColor(); }
+    void SetCommLedVisible(bool visible) override { m_shown.SetCommLedVisible(visible); }
+    bool CommLedVisible() const override { return m_shown.CommLedVisible(); }
+    void SetCommStateText(const QString &text) override { m_shown.SetCommStateText(text); }
+    QString CommStateText() const override { return m_shown.CommStateText(); }
+    void SetCaption() override { m_shown.SetCaption(); }
+
+private:
+    CommIndicator &m_shown;
 };
 
 class StartupDrive : public ::testing::Test {
@@ -474,6 +506,65 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_FALSE(gSuspendUpdates);
     EXPECT_TRUE(pollingOn());
+}
+
+// A drive that answers the read of P1 without data bytes has answered it:
+// P1 reads 0 at its first telegram, and the upload goes on to its end
+// without asking whether to.
+TEST_F(StartupDrive, AReadAnswerWithoutDataReadsZeroAndTheUploadGoesOn)
+{
+    ScriptedPromptInstaller prompt;
+    // Whatever the start asks is answered so that it goes on, and read below.
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini"), {QStringLiteral("nodata obj=0x2001")}));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    drive.setParameter(1, 1234);
+
+    modMain::Main();
+
+    EXPECT_TRUE(gOnline);
+    QStringList asked;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        asked << call.text;
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(gParamSet->Param(0x2001)->iValue(), 0);
+    EXPECT_TRUE(gParamSet->Param(0x2001)->fValueRead());
+    std::map<int, int> expected = driveValues(drive);
+    expected[1] = 0;
+    EXPECT_EQ(programValues(), expected);
+    const QString log = drive.logText();
+    const int p1Reads = DriveLink::requestsFor(log, 0x2001, 0);
+    EXPECT_GE(p1Reads, 1);
+    EXPECT_EQ(DriveLink::requestsFor(requestsWithoutResends(log), 0x2001, 0), p1Reads) << "P1 read again";
+}
+
+// A drive that answers the polls of P999 without data bytes answers them:
+// no poll of the register is sent again, none fails, the lamp stays green.
+TEST_F(StartupDrive, PollsOfP999AnsweredWithoutDataNeverFail)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+    ASSERT_TRUE(pollingOn());
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add nodata obj=0x23E7")).startsWith(QStringLiteral("ok ")));
+    const qsizetype from = drive.mark();
+    const LampWatch lamp(*main);
+
+    ASSERT_TRUE(DriveLink::waitForPollCycles([&drive] { return drive.logText(); }, 5));
+
+    const QString log = drive.logText();
+    const int polls = DriveLink::requestsFor(log.mid(from), DriveObject::ChangedParameter, 0);
+    EXPECT_GE(polls, 4);
+    EXPECT_EQ(DriveLink::requestsFor(requestsWithoutResends(log, from), DriveObject::ChangedParameter, 0), polls)
+        << "a poll of P999 sent again";
+    QStringList notGreen = lamp.colors;
+    notGreen.removeAll(QColor(0, 255, 0).name());
+    EXPECT_TRUE(notGreen.isEmpty()) << notGreen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(gCommState, -1);
+    EXPECT_EQ(main->CommLedColor(), QColor(0, 255, 0));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(StartupDrive, ADriveThatVanishesMidUploadIsToldOnceAndLeavesPollingAndUpdatesOn)

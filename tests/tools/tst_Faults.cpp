@@ -9,13 +9,13 @@ namespace {
 const Telegram Answer{0x81, 0x11, 0x23E6, 0, {0x12, 0x00}};
 const Bytes AnswerFrame{0x02, 0x08, 0x81, 0x11, 0xE6, 0x23, 0x00, 0x12, 0x00, 0x4D};
 
-std::vector<Chunk> shapeWith(const std::string &rule, int64_t *silence = nullptr)
+std::vector<Chunk> shapeWith(const std::string &rule, int64_t *silence = nullptr, const Telegram &answer = Answer)
 {
     FaultRules rules;
     rules.add(rule);
     std::mt19937 noise(1);
     int64_t silent = 0;
-    const auto chunks = shapeAnswer(Answer, rules.match(Telegram{0x81, 0x01, 0x23E6, 0, {}}), noise, silent);
+    const auto chunks = shapeAnswer(answer, rules.match(Telegram{0x81, 0x01, 0x23E6, 0, {}}), noise, silent);
     if (silence)
         *silence = silent;
     return chunks;
@@ -54,6 +54,16 @@ TEST(Faults, ShapeTheAnswerOnTheWire)
     chunks = shapeWith("testbit");
     EXPECT_EQ(chunks[0].bytes[3], 0x01);
     EXPECT_EQ(chunks[0].bytes.back(), 0x5D); // the rejected answer of the telegram format
+
+    // A read's answer loses its data, a frame all the same; an
+    // acknowledgement or a refusal has none to lose and stays as it is.
+    chunks = shapeWith("nodata");
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].bytes, (Bytes{0x02, 0x06, 0x81, 0x11, 0xE6, 0x23, 0x00, 0x51}));
+    const Telegram acknowledgement{0x81, 0x12, 0x23E7, 0, {}};
+    const Telegram refusal{0x81, 0x13, 0x23E6, 0, {0x30, 0x00, 0x09, 0x06}};
+    for (const Telegram &other : {acknowledgement, refusal})
+        EXPECT_EQ(shapeWith("nodata", nullptr, other)[0].bytes, encode(other));
 
     chunks = shapeWith("garbage bytes=5");
     ASSERT_EQ(chunks[0].bytes.size(), AnswerFrame.size() + 5);

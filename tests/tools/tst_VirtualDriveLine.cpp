@@ -309,6 +309,7 @@ TEST_F(VirtualDriveLine, EveryFaultRuleShowsOnTheWire)
         {"stx", stx},
         {"adr", adr},
         {"testbit", hexBytes("02 08 81 01 E6 23 00 12 00 5D")},
+        {"nodata", frame({0x81, 0x11, 0xE6, 0x23, 0x00})},
         {"abort code=0x06090030", frame({0x81, 0x13, 0xE6, 0x23, 0x00, 0x30, 0x00, 0x09, 0x06})},
     };
     for (const Case &c : cases) {

@@ -23,7 +23,7 @@ constexpr std::array KindNames{
     KindName{FaultKind::BadAddress, "adr"},    KindName{FaultKind::NoTestBit, "testbit"},
     KindName{FaultKind::Abort, "abort"},       KindName{FaultKind::Garbage, "garbage"},
     KindName{FaultKind::Split, "split"},       KindName{FaultKind::Silence, "silence"},
-    KindName{FaultKind::Unheard, "unheard"},
+    KindName{FaultKind::Unheard, "unheard"},  KindName{FaultKind::NoData, "nodata"},
 };
 
 int64_t number(const std::string &key, const std::string &text, int64_t low, int64_t high)
@@ -169,7 +169,15 @@ std::vector<Chunk> shapeAnswer(const Telegram &answer, const std::vector<const F
     if (drop)
         return {};
 
-    Bytes frame = encode(answer);
+    // A read's answer can come without its data and still be a valid
+    // frame: the length byte and the block check fit the shorter body.
+    // Other answers carry no data of a value to leave out.
+    Telegram shaped = answer;
+    const bool noData = std::any_of(rules.begin(), rules.end(),
+                                    [](const FaultRule *rule) { return rule->kind == FaultKind::NoData; });
+    if (noData && (answer.blk & 3) == BlkSdoRead)
+        shaped.data.clear();
+    Bytes frame = encode(shaped);
     for (const FaultRule *rule : rules) {
         switch (rule->kind) {
         case FaultKind::BadStart: frame[0] = 0x05; recheck(frame); break;

@@ -10,7 +10,7 @@
 
 namespace vdrive {
 
-enum class FaultKind { Drop, Delay, Truncate, Duplicate, BadCheck, BadStart, BadAddress, NoTestBit, Abort, Garbage, Split, Silence, Unheard };
+enum class FaultKind { Drop, Delay, Truncate, Duplicate, BadCheck, BadStart, BadAddress, NoTestBit, Abort, Garbage, Split, Silence, Unheard, NoData };
 
 // One way of misbehaving and the requests it applies to. A rule sees every
 // request for this node that passes its filters; from the nth of them on it
