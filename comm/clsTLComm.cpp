@@ -21,10 +21,6 @@
 namespace {
 
 constexpr int RateInterval = 500;
-// The exit code with which the engine ends a waiting call's event loop;
-// any other code means the application is quitting.
-constexpr int WakeCode = 1;
-
 // Runs one step of a sequence whose errors are ignored.
 template <typename F>
 void ignoringErrors(F step)
@@ -48,7 +44,9 @@ void BindNumkitRoutines()
     modNumkit::NQ_GetIntFromHLByte(0, 0);
 }
 
-std::shared_ptr<clsTelegrDataV2> makeRequest(int16_t blkId, int16_t slave, int32_t object = 0, int16_t subIndex = 0)
+} // namespace
+
+std::shared_ptr<clsTelegrDataV2> clsTLComm::MakeRecord(int16_t blkId, int16_t slave, int32_t object, int16_t subIndex)
 {
     auto t = std::make_shared<clsTelegrDataV2>();
     t->BlkId = blkId;
@@ -57,8 +55,6 @@ std::shared_ptr<clsTelegrDataV2> makeRequest(int16_t blkId, int16_t slave, int32
     t->SubIndex = subIndex;
     return t;
 }
-
-} // namespace
 
 clsTLComm::Controls clsTLComm::StandardControls()
 {
@@ -242,113 +238,6 @@ bool clsTLComm::Request::MovesLine() const
     return (record->BlkId & 3) == BlkIdBits::SdoWrite && DriveObject::MovesLine(record->ObjIdx, record->SubIndex);
 }
 
-bool clsTLComm::Superseded(const Request &request) const
-{
-    // The upload's closing write leaves the drive's internal values as they
-    // were before: it is no motion, and a command must not keep it open.
-    if (!request.IsWrite() || request.by.kind == Caller::Kind::Closing)
-        return false;
-    // Repeating a write that moves the line moves nothing, and the drive may
-    // listen elsewhere only when it took one of its attempts: once it went
-    // out, it keeps all of them, and is followed before the command.
-    if (request.MovesLine() && (request.state == Request::State::OnWire || request.retry > 0 || request.unanswered))
-        return false;
-    return request.askedAt < m_commands || (request.by.kind == Caller::Kind::Command && request.by.stamp < m_commands);
-}
-
-bool clsTLComm::Overruled(const Request &request) const
-{
-    return m_starts.Cancelled(request.by) || Superseded(request)
-        || (gTerminating && request.by.kind != Caller::Kind::Closing);
-}
-
-int clsTLComm::RetriesOf(const Request &request) const
-{
-    // The user's command must reach the drive, and a write that moves the
-    // line is followed when no attempt of it was answered, which tells that
-    // the drive took it only when it had resends to answer: both keep their
-    // resends also where a caller lowered the engine's (a download sends its
-    // writes once).
-    constexpr int KeptRetries = 3;
-    const bool kept = request.by.kind == Caller::Kind::Command || request.HoldsTheLine();
-    return kept ? std::max<int>(m_maxRetry, KeptRetries) : m_maxRetry;
-}
-
-void clsTLComm::EndOverruled()
-{
-    // A copy: a request's caller may collect it (and leave the list) as
-    // soon as it is settled.
-    const std::vector<RequestPtr> requests = m_requests;
-    for (const RequestPtr &r : requests) {
-        if (r->state == Request::State::Queued && Overruled(*r))
-            EndUnsettled(r);
-    }
-}
-
-void clsTLComm::Settle(const RequestPtr &request, CallResult::Ending ending, int32_t code, bool byCommand)
-{
-    request->state = Request::State::Done;
-    request->result.ending = ending;
-    request->result.code = code;
-    request->result.byCommand = byCommand;
-    if (request->loop != nullptr)
-        request->loop->exit(WakeCode);
-}
-
-void clsTLComm::EndUnsettled(const RequestPtr &r)
-{
-    using Ending = CallResult::Ending;
-    const bool ending = gTerminating && r->by.kind != Caller::Kind::Closing;
-    // A start's call that its start's cancellation ends, and anything the
-    // program's end ends: nobody is told of it.
-    const bool takenBack = ending || m_starts.Cancelled(r->by);
-    const bool byCommand = !takenBack && Superseded(*r);
-    if (r->state == Request::State::Queued && r->retry == 0 && !r->unanswered) {
-        // Never sent: the drive has not seen it.
-        Settle(r, Ending::NotSent, takenBack ? CommAbortCode::TakenBack : CommAbortCode::NotSent, byCommand);
-        return;
-    }
-    // It went out and got no answer surely its own: the drive may have
-    // carried it out. A write of it that moves the line is followed now,
-    // before anything else goes out; at the program's end nothing is.
-    r->unanswered = true;
-    if (r->IsWrite() && !takenBack)
-        r->result.line = m_events.Event_WriteEnded(*r->record, false);
-    const int32_t code = takenBack ? CommAbortCode::TakenBack : r->rejectCode != 0 ? r->rejectCode : CommAbortCode::TimedOut;
-    Settle(r, Ending::Unanswered, code, byCommand);
-}
-
-void clsTLComm::LineProbe(const RequestPtr &request)
-{
-    request->written = request->record;
-    request->record = makeRequest(BlkIdBits::SdoRead, request->written->Slave, request->written->ObjIdx,
-                                  request->written->SubIndex);
-    request->owner = m_open.NewOwner();
-    request->state = Request::State::OnWire;
-    m_wireRequest = request;
-    Send(Wire::Request, request->record, request->owner, 0);
-}
-
-void clsTLComm::ProbeEnded(const RequestPtr &request, bool answered)
-{
-    // Answered where the program listens: the drive is still there, and took
-    // none of the write's attempts. Unanswered: it may have taken one and
-    // moved; the program follows.
-    if (!answered)
-        request->result.line = m_events.Event_WriteEnded(*request->written, false);
-    Settle(request, CallResult::Ending::Unanswered, CommAbortCode::TimedOut);
-}
-
-void clsTLComm::EndAll(int32_t code)
-{
-    const std::vector<RequestPtr> requests = m_requests;
-    for (const RequestPtr &r : requests) {
-        if (r->state != Request::State::Done)
-            Settle(r, r->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent, code);
-    }
-    m_wireRequest = nullptr;
-}
-
 // ---------------------------------------------------------------- sending
 
 clsTLComm::RequestPtr clsTLComm::NextRequest() const
@@ -427,7 +316,7 @@ void clsTLComm::Transmit()
     }
     if (m_resetRequested) {
         m_resetRequested = false;
-        auto reset = makeRequest(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
+        auto reset = MakeRecord(BlkIdBits::SdoWrite, static_cast<int16_t>(gNodeAdr), DriveObject::ChangedParameter, 0);
         reset->SdoData = LongToStr(0xFFFF, 2);
         m_wireAskedAt = m_commands;
         Send(Wire::Reset, reset, m_open.NewOwner(), 0);
@@ -451,7 +340,7 @@ bool clsTLComm::SendSync()
     for (const int16_t object : {DriveObject::DeviceType, DriveObject::ChangedParameter, DriveObject::Statusword}) {
         if (m_open.IsOpen(uint16_t(object), 0))
             continue;
-        Send(Wire::Sync, makeRequest(BlkIdBits::SdoRead, static_cast<int16_t>(gNodeAdr), object, 0), m_open.NewOwner(), 0);
+        Send(Wire::Sync, MakeRecord(BlkIdBits::SdoRead, static_cast<int16_t>(gNodeAdr), object, 0), m_open.NewOwner(), 0);
         return true;
     }
     return false;
@@ -962,7 +851,7 @@ bool clsTLComm::AddPollItem(int16_t Slave, int16_t Mode, int32_t Object, int16_t
 {
     if (Slave < 1 || Slave > 127)
         return false;
-    auto entry = makeRequest(Mode, Slave, Object, SubIndex);
+    auto entry = MakeRecord(Mode, Slave, Object, SubIndex);
     // An entry that could never be framed is refused here, not in the middle
     // of a poll cycle.
     TelegramFrame::CheckEncodable(*entry);
@@ -1098,18 +987,6 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
     return o;
 }
 
-bool clsTLComm::FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length)
-{
-    if (codes) {
-        Data = LongToStr(code, 4);
-        Length = 4;
-    } else if (read) {
-        Data = QByteArray(1, '\0');
-        Length = 0;
-    }
-    return false;
-}
-
 bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, int32_t &iValue, int16_t &iLength,
                           const Caller &by, const AnswerHook &answered, CallResult *result)
 {
@@ -1125,7 +1002,7 @@ bool clsTLComm::ReadValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, in
     };
     if (!IsReady(Ready::Value, by, ended.code))
         return fail(ended.code);
-    const Outcome o = Exchange(makeRequest(BlkIdBits::SdoRead, iSlave, iObject, iSubIndex), by, answered);
+    const Outcome o = Exchange(MakeRecord(BlkIdBits::SdoRead, iSlave, iObject, iSubIndex), by, answered);
     ended = o.result;
     if (!o.Ok())
         return fail(o.result.code);
@@ -1160,7 +1037,7 @@ bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, i
     };
     if (!IsReady(Ready::Value, by, ended.code))
         return fail(ended.code);
-    auto request = makeRequest(BlkIdBits::SdoWrite, iSlave, iObject, iSubIndex);
+    auto request = MakeRecord(BlkIdBits::SdoWrite, iSlave, iObject, iSubIndex);
     request->SdoData = LongToStr(iValue, iLength);
     const Outcome o = Exchange(request, by, answered);
     ended = o.result;
@@ -1169,129 +1046,4 @@ bool clsTLComm::WriteValue(int16_t iSlave, int32_t iObject, int16_t iSubIndex, i
     if (result)
         *result = ended;
     return true;
-}
-
-bool clsTLComm::DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &makeRequest,
-                         QByteArray &Data, int16_t &Length)
-{
-    const bool codes = m_errorCodeEnabled;
-    int32_t code = 0;
-    if (!IsReady(Ready::Data, {}, code))
-        return FailData(codes, read, code, Data, Length);
-    const Outcome o = Exchange(makeRequest(), {});
-    if (!o.Ok())
-        return FailData(codes, read, o.result.code, Data, Length);
-    if (read) {
-        const QByteArray &bytes = pdo ? o.answer->PdoData : o.answer->SdoData;
-        Length = static_cast<int16_t>(bytes.size());
-        StrToBytes(bytes, Length, Data);
-    }
-    return true;
-}
-
-bool clsTLComm::ReadData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length)
-{
-    return DataCall(true, false, [&] { return makeRequest(BlkIdBits::SdoRead, Slave, Object, SubIndex); }, Data, Length);
-}
-
-bool clsTLComm::WriteData(int16_t Slave, int32_t Object, int16_t SubIndex, QByteArray &Data, int16_t &Length)
-{
-    return DataCall(false, false, [&] {
-        auto request = makeRequest(BlkIdBits::SdoWrite, Slave, Object, SubIndex);
-        request->SdoData = BytesToStr(Data, Length);
-        return request;
-    }, Data, Length);
-}
-
-bool clsTLComm::ReadProcessData(int16_t Slave, QByteArray &Data, int16_t &Length)
-{
-    return DataCall(true, true, [&] { return makeRequest(BlkIdBits::PdoRead, Slave); }, Data, Length);
-}
-
-bool clsTLComm::WriteProcessData(int16_t Slave, QByteArray &Data, int16_t &Length)
-{
-    return DataCall(false, true, [&] {
-        auto request = makeRequest(BlkIdBits::PdoWrite, Slave);
-        request->PdoData = BytesToStr(Data, Length);
-        return request;
-    }, Data, Length);
-}
-
-void clsTLComm::SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bool keepTimeOut)
-{
-    TelegramFrame::CheckEncodable(*record);
-    m_transferState = Running;
-    m_wireRequest = nullptr;
-    Send(Wire::Telegram, record, 0, 0);
-    // Without its time-out nothing is resent, and no answer is waited for.
-    if (!keepTimeOut) {
-        m_c.timeOut->setEnabled(false);
-        m_wire = Wire::None;
-    }
-}
-
-bool clsTLComm::SendBroadcast(int16_t BlkId, QByteArray &Data, int16_t &Length)
-{
-    const auto fail = [&, codes = m_errorCodeEnabled](int32_t code) { return FailData(codes, false, code, Data, Length); };
-    int32_t code = 0;
-    if (!IsReady(Ready::Data, {}, code))
-        return fail(code);
-    // With a telegram in flight the broadcast could not go out now, and
-    // nothing would send it later: refused instead of reported as sent.
-    if (m_wire != Wire::None) {
-        RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
-        return fail(CommAbortCode::NotReady);
-    }
-    auto request = makeRequest(BlkId, 0);
-    request->PdoData = BytesToStr(Data, Length);
-    SendUnawaited(request, false);
-    return true;
-}
-
-bool clsTLComm::SendTelegram(int16_t Slave, int16_t BlkId, int32_t Object, int16_t SubIndex, QByteArray &ServData,
-                             int16_t &SDLength, const QByteArray &ProcData, int16_t PDLength, bool EnableRetry)
-{
-    const auto fail = [&](int32_t code) {
-        if (m_errorCodeEnabled) {
-            ServData = LongToStr(code, 4);
-            SDLength = 4;
-        }
-        return false;
-    };
-    if (m_level != 2) {
-        RaiseMessage(modVBLM_RTR::GetText(TextId::WrongLevel));
-        return fail(CommAbortCode::WrongLevel);
-    }
-    if (!m_c.port->PortOpen()) {
-        RaiseMessage(modVBLM_RTR::GetText(TextId::CommunicationNotWorking));
-        return fail(CommAbortCode::NotReady);
-    }
-    // A telegram that cannot go out now would never be sent: refused.
-    if (m_wire != Wire::None) {
-        RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
-        return fail(CommAbortCode::NotReady);
-    }
-    auto request = makeRequest(BlkId, Slave, Object, SubIndex);
-    request->SdoData = BytesToStr(ServData, SDLength);
-    request->PdoData = BytesToStr(ProcData, PDLength);
-    SendUnawaited(request, EnableRetry);
-    return true;
-}
-
-bool clsTLComm::SendData(const QByteArray &Data, int16_t Length)
-{
-    const QByteArray bytes = BytesToStr(Data, Length);
-    m_c.port->Output(bytes);
-    RaiseTelegramDump(bytes, modVBLM_RTR::GetText(TextId::OutputLower), 0x2000);
-    return true;
-}
-
-void clsTLComm::ClearProcessData(int16_t iSlave)
-{
-    if (iSlave == 0)
-        m_pdoLength.fill(-1);
-    else if (iSlave >= 1 && iSlave <= 127)
-        m_pdoLength[static_cast<size_t>(iSlave)] = -1;
-    else
-        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
 }

@@ -281,10 +281,16 @@ private:
     // The outputs of a failed data call: the code's bytes and 4 with
     // ErrorCodeEnabled, else (for a read) one zero byte and 0. Always false.
     static bool FailData(bool codes, bool read, int32_t code, QByteArray &Data, int16_t &Length);
-    // A waiting data call whose request makeRequest builds once the link is
+    // A waiting data call whose request record builds once the link is
     // ready; a read takes the answer's SDO data (process data with pdo).
-    bool DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &makeRequest,
+    bool DataCall(bool read, bool pdo, const std::function<std::shared_ptr<clsTelegrDataV2>()> &record,
                   QByteArray &Data, int16_t &Length);
+    // A new telegram record.
+    static std::shared_ptr<clsTelegrDataV2> MakeRecord(int16_t blkId, int16_t slave, int32_t object = 0,
+                                                       int16_t subIndex = 0);
+    // The exit code with which the engine ends a waiting call's event loop;
+    // any other code means the application is quitting.
+    static constexpr int WakeCode = 1;
     // Sends a frame with no answer awaited through the request machinery
     // (broadcasts, telegram interface).
     void SendUnawaited(const std::shared_ptr<clsTelegrDataV2> &record, bool keepTimeOut);

@@ -657,8 +657,13 @@ TEST_F(EngineTest, AReadAnswerWithoutDataAnswersTheRead)
     rig.open();
     int frames = 0;
     rig.port->onWrite = [&](const QByteArray &) {
-        ++frames;
+        const int attempt = ++frames;
         rig.port->feed(empty);
+        // An answer not taken leaves the attempt to its time-out.
+        EngineRig::later([&, attempt] {
+            if (frames == attempt && rig.timeOut->Running())
+                rig.timeOut->fire();
+        }, 4);
     };
     int32_t value = 700;
     int16_t length = 2;

@@ -105,14 +105,20 @@ TEST_F(LateAnswers, AReadsLateRefusalIsNotTakenForTheNextWritesOfItsObject)
 {
     ASSERT_NO_FATAL_FAILURE(startDrive());
     ASSERT_NO_FATAL_FAILURE(settle());
+    // No poll in between: the write goes right after the read.
+    gRS232->DoPolling(false);
     const int32_t before = static_cast<int32_t>(driveValue(QStringLiteral("P1")));
     const int16_t wanted = static_cast<int16_t>(before == 200 ? 201 : 200);
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort blk=0x01 obj=0x2001.0")));
-    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 blk=0x01 obj=0x2001.0").arg(LateMs)));
+    // The first refusal late, so that the read is resent; the resend's
+    // refusal comes while the write asked next waits for its answer.
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 blk=0x01 obj=0x2001.0 count=1").arg(LateMs)));
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 blk=0x01 obj=0x2001.0 nth=2 count=1").arg(TimeOutMs / 2)));
     int32_t value = 0;
     int16_t length = 0;
     EXPECT_FALSE(gRS232->ReadValue(P1, 0, value, length, true));
     EXPECT_TRUE(WriteOrReadBack(P1, 0, wanted, 2, true));
+    gRS232->DoPolling(true);
     ASSERT_NO_FATAL_FAILURE(settle());
     EXPECT_EQ(driveValue(QStringLiteral("P1")), wanted) << log();
     EXPECT_EQ(gParamSet->Param(P1)->iValue(), wanted);
