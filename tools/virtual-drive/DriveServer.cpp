@@ -434,11 +434,13 @@ void DriveServer::onOutputDue()
             output_.pop_front();
             if (switches)
                 switchLink();
-            // The line is free: the requests that came meanwhile, in turn.
+            // The line is free: the requests that came meanwhile, in turn,
+            // from the moment it freed (a late wake-up must not add up over
+            // a burst of them).
             while (output_.empty() && !waiting_.empty()) {
                 const Telegram request = waiting_.front();
                 waiting_.pop_front();
-                arrivalNs_ = now;
+                arrivalNs_ = options_.lineTime ? std::min(outputLineFreeNs_, now) : now;
                 log("   taken up now: " + describe(request));
                 takeUp(request);
             }
