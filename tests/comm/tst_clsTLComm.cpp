@@ -377,6 +377,11 @@ TEST_F(EngineTest, TheClosingWriteGoesOutWhileAnotherCallWaits)
         int32_t value = 0;
         int16_t length = 2;
         closed = engine().WriteValue(1, P997, 0, value, length, Caller::Closing());
+        // The read's attempt ends at its time-out, whatever became of it.
+        EngineRig::later([&] {
+            if (rig.timeOut->Running())
+                rig.timeOut->fire();
+        });
     });
     int32_t value = 0;
     int16_t length = 0;
