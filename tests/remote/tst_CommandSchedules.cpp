@@ -462,22 +462,24 @@ void Schedule::Tick()
 
 void Schedule::Deliver()
 {
-    Answer &answer = m_answers[m_answerQueue.front()];
+    // A copy: the engine may send meanwhile, and the drive answer it.
+    const int index = m_answerQueue.front();
     m_answerQueue.pop_front();
-    // At another rate the program hears noise, and nothing of it is taken.
-    if (!answer.lost && answer.baud == m_rig.port->Baud()) {
-        answer.deliveredAt = now;
-        m_rig.port->feed(answer.bytes);
-        if (answer.atTimeOut && m_rig.timeOut->Running())
-            m_rig.timeOut->fire();
-        else
-            m_settle = 4;
-    }
+    const Answer answer = m_answers[index];
     // The drive takes up a new node or rate once the acknowledgement left.
     if (answer.newNode != 0)
         m_driveNode = answer.newNode;
     if (answer.newBaud != 0)
         m_driveBaud = answer.newBaud;
+    // At another rate the program hears noise, and nothing of it is taken.
+    if (answer.lost || answer.baud != m_rig.port->Baud())
+        return;
+    m_answers[index].deliveredAt = now;
+    m_rig.port->feed(answer.bytes);
+    if (answer.atTimeOut && m_rig.timeOut->Running())
+        m_rig.timeOut->fire();
+    else
+        m_settle = 4;
 }
 
 void Schedule::Act()
