@@ -40,12 +40,16 @@ class TLCommEvents;
 // taken although another one is pending; each waiting call has a request of
 // its own. A write that moves the line (node address, baud rate) is the one
 // exception: once it went out it keeps all its attempts, and is followed
-// when it ends, before the command goes out where the drive then listens.
+// when it ends (where no answer surely its own came, only when the drive no
+// longer answers at the old setting: LineProbe), before the command goes out
+// where the drive then listens.
 //
 // An answer counts only for the request it answers (OpenAttempts): one that
 // may be an earlier request's settles nothing, and the request counts as
-// unanswered unless its own answer comes; a write that may have been
-// answered is not sent again, and its caller asks the drive what it holds.
+// unanswered unless its own answer comes. A write that may have been
+// answered is not sent again, and its caller asks the drive what it holds; a
+// read is asked again, after a read whose answer settles the open attempts
+// (SendSync).
 //
 // The engine owns its serial port and its three timers (poll, telegram
 // rate, answer time-out) and wires their events to its four event entries.
