@@ -377,9 +377,10 @@ TEST_F(EngineTest, TheClosingWriteGoesOutWhileAnotherCallWaits)
         int32_t value = 0;
         int16_t length = 2;
         closed = engine().WriteValue(1, P997, 0, value, length, Caller::Closing());
-        // The read's attempt ends at its time-out, whatever became of it.
+        // The read's attempt ends at its time-out, whatever became of it;
+        // by the time this runs the test may already be tearing the rig down.
         EngineRig::later([&] {
-            if (rig.timeOut->Running())
+            if (rig.engine && rig.timeOut->Running())
                 rig.timeOut->fire();
         });
     });
