@@ -11,7 +11,6 @@
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
-
 namespace modMain {
 
 namespace {

@@ -175,13 +175,17 @@ void FollowParamValue(QWidget *control)
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(ControlTag(control));
     if (param == nullptr)
         return;
-    if (!(*param)->fValueRead())
+    if (!(*param)->fValueRead()) {
         ShowNotRead(control);
+        return;
+    }
     // Only a control that still shows "not read" takes the value: what the
     // user typed or chose stays.
-    else if (ShowsNotRead(control) && qobject_cast<QComboBox *>(control))
+    if (!ShowsNotRead(control))
+        return;
+    if (qobject_cast<QComboBox *>(control))
         GetParamToList(control);
-    else if (ShowsNotRead(control))
+    else
         GetParamToRealInput(control);
 }
 

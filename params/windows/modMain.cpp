@@ -102,6 +102,8 @@ bool untouchedUnread(const clsParamTag &param, const QWidget *ctl)
     return !param.fValueRead() && modParamSet::ShowsNotRead(ctl);
 }
 
+// The same for a window that shows the held value where it was not read
+// (the graph windows): the number taken from it is still that value.
 bool untouchedUnread(const clsParamTag &param, int32_t raw)
 {
     return !param.fValueRead() && raw == param.iValue();
@@ -186,11 +188,10 @@ bool DoApply(ApplyList &col)
                 // Down, ...) may be written after it: the passes end here.
                 byCommand = modCANobjects::UserCommands() != commands;
             }
-            if (failures == previous || byCommand) {
-                previous = failures;
-                break;
-            }
+            const bool settled = failures == previous;
             previous = failures;
+            if (settled || byCommand)
+                break;
         }
         const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
         if (allApplied)

@@ -80,13 +80,13 @@ struct ListRows {
     QVector<QGroupBox *> fraList;
 };
 // Fills rows 0 to n: each value ("not read" when the drive has not given
-// it) with its tool tip, the parameter's description and unit. False after the report "SetUpVals"; the rows after
-// the failing one stay unfilled.
+// it) with its tool tip, the parameter's description and unit. False after
+// the report "SetUpVals"; the rows after the failing one stay unfilled.
 bool SetUpVals(const ValueRows &frm, int16_t n);
 // Fills rows 0 to n: each list with its function set and current value
-// (none, "not read", when the drive has not given it), the
-// frame caption with the description, the tool tip "P<n>". False after the
-// report "SetUpLists" naming the parameter.
+// (none, "not read", when the drive has not given it), the frame caption
+// with the description, the tool tip "P<n>". False after the report
+// "SetUpLists" naming the parameter.
 bool SetUpLists(const ListRows &frm, int16_t n);
 
 // The text a value control shows (line edit, label, combo or spin box).

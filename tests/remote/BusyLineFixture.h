@@ -21,6 +21,7 @@
 namespace busyline {
 
 constexpr int Controlword = DriveObject::Controlword;
+constexpr int RemoteModeParam = 0x2016;
 const QString StopData = QStringLiteral("07 00");
 const QString ShutDownData = QStringLiteral("06 00");
 
@@ -138,6 +139,35 @@ protected:
             return true;
         });
         return ran;
+    }
+    // The drive started, its velocity screen shown, and the link settled.
+    void showVelocity(RemoteScreen *&velocity)
+    {
+        ASSERT_NO_FATAL_FAILURE(startDrive());
+        velocity = shown<RemoteScreen>("frmVelocity");
+        ASSERT_NE(velocity, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settle());
+    }
+    // Remote mode, velocity mode, switched on, written directly: an enable
+    // word runs the drive.
+    void switchOn()
+    {
+        gRS232->WriteValue(RemoteModeParam, 0, 3, 2);
+        gRS232->WriteValue(Controlword, 0, 0x06, 2);
+        gRS232->WriteValue(DriveObject::ModesOfOperation, 0, 2, 1);
+        gRS232->WriteValue(Controlword, 0, 0x07, 2);
+        // The mode the screens judge from.
+        int32_t mode = 0;
+        int16_t length = 0;
+        gRS232->ReadValue(DriveObject::ModesOfOperationDisplay, 0, mode, length);
+    }
+    // What the user was told, in order.
+    QStringList told() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            texts << call.text;
+        return texts;
     }
     // The drive enabled in velocity mode, turning at rpm, by the velocity
     // screen's own Run.

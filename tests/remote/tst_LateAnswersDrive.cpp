@@ -17,7 +17,6 @@ namespace {
 
 using namespace busyline;
 
-constexpr int RemoteModeParam = 0x2016;
 constexpr int P1 = 0x2001;
 // The answer time-out of these rows, and answers late past it by half:
 // well past it however busy the machine, and well within the next attempt.
@@ -27,25 +26,6 @@ constexpr int LateMs = 450;
 class LateAnswers : public BusyLine {
 protected:
     LateAnswers() { answerTimeoutMs = TimeOutMs; }
-    // Remote mode, velocity mode, switched on: an enable word runs the drive.
-    void switchOn()
-    {
-        gRS232->WriteValue(RemoteModeParam, 0, 3, 2);
-        gRS232->WriteValue(Controlword, 0, 0x06, 2);
-        gRS232->WriteValue(DriveObject::ModesOfOperation, 0, 2, 1);
-        gRS232->WriteValue(Controlword, 0, 0x07, 2);
-        // The mode the screens judge from.
-        int32_t mode = 0;
-        int16_t length = 0;
-        gRS232->ReadValue(DriveObject::ModesOfOperationDisplay, 0, mode, length);
-    }
-    QStringList told() const
-    {
-        QStringList texts;
-        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
-            texts << call.text;
-        return texts;
-    }
     std::string log() const { return drive->logText().toStdString(); }
 };
 
@@ -55,10 +35,8 @@ protected:
 // learns that the Stop failed, as the drive, still enabled, shows.
 TEST_F(LateAnswers, AStartWordsLateAcknowledgementIsNotTakenForTheStops)
 {
-    ASSERT_NO_FATAL_FAILURE(startDrive());
-    auto *velocity = shown<RemoteScreen>("frmVelocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_NO_FATAL_FAILURE(settle());
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
     switchOn();
     ASSERT_NO_FATAL_FAILURE(settle());
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 obj=0x6040.0 data=0F00 count=1").arg(LateMs)));
@@ -159,10 +137,8 @@ TEST_F(LateAnswers, AStopDuringALineWriteReachesTheDriveWhereItListens)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(startDrive());
-        auto *velocity = shown<RemoteScreen>("frmVelocity");
-        ASSERT_NE(velocity, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settle());
+        RemoteScreen *velocity = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
         ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
         const QString data = QStringLiteral("%1 00").arg(row.value, 2, 10, QLatin1Char('0'));
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("%1 obj=0x%2.0 data=%3").arg(row.fault)
@@ -200,10 +176,8 @@ TEST_F(LateAnswers, AStopDuringALineWriteReachesTheDriveWhereItListens)
 // and the list show the new rate; the user is told once.
 TEST_F(LateAnswers, ALineWritesFollowBelongsToItsOwnCall)
 {
-    ASSERT_NO_FATAL_FAILURE(startDrive());
-    auto *velocity = shown<RemoteScreen>("frmVelocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_NO_FATAL_FAILURE(settle());
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
     ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop obj=0x20C9.0 data=0300")));
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop obj=0x6040.0 data=0700 count=2")));

@@ -40,7 +40,6 @@ namespace {
 using namespace busyline;
 
 constexpr int ModeRead = DriveObject::ModesOfOperationDisplay;
-constexpr int RemoteModeParam = 0x2016;
 // A late answer comes well within the answer time-out the tests with one
 // use, whatever the machine's load: 300 ms against 2000 ms.
 constexpr int LongAnswerTimeoutMs = 2000;
@@ -219,15 +218,9 @@ TEST_F(BusyLine, AnEnableWordAskedBeforeTheStopIsNotWrittenAfterIt)
     answerTimeoutMs = LongAnswerTimeoutMs;
     for (const bool queued : {false, true}) {
         SCOPED_TRACE(queued ? "queued behind a lost poll" : "on the wire, answer lost");
-        ASSERT_NO_FATAL_FAILURE(startDrive());
-        auto *velocity = shown<RemoteScreen>("frmVelocity");
-        ASSERT_NE(velocity, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settle());
-        // Remote mode, velocity mode and switched on: an enable word runs it.
-        gRS232->WriteValue(RemoteModeParam, 0, 3, 2);
-        gRS232->WriteValue(Controlword, 0, 0x06, 2);
-        gRS232->WriteValue(DriveObject::ModesOfOperation, 0, 2, 1);
-        gRS232->WriteValue(Controlword, 0, 0x07, 2);
+        RemoteScreen *velocity = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
+        switchOn();
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0F00")));
         const qsizetype at = mark();
         if (queued) {
@@ -292,10 +285,8 @@ TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
     answerTimeoutMs = 300;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(startDrive());
-        auto *velocity = shown<RemoteScreen>("frmVelocity");
-        ASSERT_NE(velocity, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settle());
+        RemoteScreen *velocity = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
         ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x%1.0 data=%2").arg(row.object, 4, 16, QLatin1Char('0')).arg(DataFilter(row.data))));
         prompt->forgetCalls();
@@ -322,11 +313,9 @@ TEST_F(BusyLine, AStopAfterAnUnansweredLineWriteReachesTheDrive)
                   row.object == DriveObject::NodeAddress ? 4 : 1);
         EXPECT_LT(find(frames, stop + 1, [](const Frame &f) { return f.Is(Controlword, StopData); }), 0) << "the Stop once";
         EXPECT_FALSE(driveEnabled());
-        QStringList told;
-        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
-            told << call.text;
-        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-        EXPECT_EQ(told[0], row.told);
+        const QStringList texts = told();
+        ASSERT_EQ(texts.size(), 1) << texts.join(" | ").toStdString();
+        EXPECT_EQ(texts[0], row.told);
         TearDown();
     }
 }
@@ -395,10 +384,8 @@ TEST_F(BusyLine, AStartEndedAfterItsWordWentOutEndsWithTheProgramsStop)
 TEST_F(BusyLine, ANewerCommandEndsTheRetriesOfAnOlderOne)
 {
     answerTimeoutMs = 300;
-    ASSERT_NO_FATAL_FAILURE(startDrive());
-    auto *velocity = shown<RemoteScreen>("frmVelocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_NO_FATAL_FAILURE(settle());
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
     ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 obj=0x6040.0 data=0700")));
     prompt->forgetCalls();
@@ -427,10 +414,8 @@ TEST_F(BusyLine, ANewerCommandEndsTheRetriesOfAnOlderOne)
 TEST_F(BusyLine, EnterOnTheFocusedStopStopsTheDrive)
 {
     answerTimeoutMs = 300;
-    ASSERT_NO_FATAL_FAILURE(startDrive());
-    auto *velocity = shown<RemoteScreen>("frmVelocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_NO_FATAL_FAILURE(settle());
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
     const struct {
         QPushButton *button;
         Qt::Key key;
@@ -494,10 +479,8 @@ TEST_F(BusyLine, TwoSetModesThenAMoveAsksForItsMode)
 TEST_F(BusyLine, ClosingTheScreenBeforeTheStartWordSendsNothingMore)
 {
     answerTimeoutMs = LongAnswerTimeoutMs;
-    ASSERT_NO_FATAL_FAILURE(startDrive());
-    auto *velocity = shown<RemoteScreen>("frmVelocity");
-    ASSERT_NE(velocity, nullptr);
-    ASSERT_NO_FATAL_FAILURE(settle());
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=%1 count=1 obj=0x6060.0").arg(LateMs)));
     prompt->answerMsgBox(Mb::Yes);
     prompt->answerFurtherMsgBoxes(Mb::OK);
@@ -537,10 +520,8 @@ TEST_F(BusyLine, TheProgramsEndCancelsTheStart)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         gTerminating = false;
-        ASSERT_NO_FATAL_FAILURE(startDrive());
-        auto *velocity = shown<RemoteScreen>("frmVelocity");
-        ASSERT_NE(velocity, nullptr);
-        ASSERT_NO_FATAL_FAILURE(settle());
+        RemoteScreen *velocity = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
         prompt->answerMsgBox(Mb::Yes);
         prompt->answerFurtherMsgBoxes(Mb::OK);
         const qsizetype at = mark();
