@@ -78,18 +78,20 @@ LanguageDialog &languageDialog()
 }
 
 // Without a language window (no application installed one) the first
-// language is taken.
+// language is taken. 0: the window closed without a choice.
 int32_t askForLanguage(const QStringList &names)
 {
     if (!languageDialog())
         return 1;
     PromptService::instance().SetWaitCursor(false);
-    return std::clamp<int32_t>(languageDialog()(names), 1, static_cast<int32_t>(names.size()));
+    const int32_t chosen = languageDialog()(names);
+    return chosen <= 0 ? 0 : std::min<int32_t>(chosen, static_cast<int32_t>(names.size()));
 }
 
 void chooseLanguage()
 {
-    const bool initialised = gLanguage != 0;
+    const int32_t before = gLanguage;
+    const bool initialised = before != 0;
     QStringList names;
     int32_t count = 0;
     runStep([&] {
@@ -121,7 +123,12 @@ void chooseLanguage()
         if (gLanguage != 0)
             return;
         gLanguage = askForLanguage(names);
-        PrivateProfile::WriteString(GeneralSettings, LanguageKey, QString::number(gLanguage), settingsFile());
+        // A question the program's end closed (a signal) chose nothing: the
+        // run ends in the language it had, and the next start asks again.
+        if (gLanguage == 0)
+            gLanguage = before;
+        else
+            PrivateProfile::WriteString(GeneralSettings, LanguageKey, QString::number(gLanguage), settingsFile());
     });
     if (gLanguage == 0)
         gLanguage = 1;

@@ -27,8 +27,9 @@ void SetCommandLine(const QString &commandLine);
 
 // The window that asks the user for the language when neither the "/L="
 // switch nor the settings file decides it: it gets the language names and
-// returns the 1-based position of the one chosen. The application installs
-// it at start-up; until then the first language is taken.
+// returns the 1-based position of the one chosen, 0 when it closed without a
+// choice (the program ends). The application installs it at start-up; until
+// then the first language is taken.
 using LanguageDialog = std::function<int32_t(const QStringList &names)>;
 void SetLanguageDialog(LanguageDialog dialog);
 

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -25,7 +24,8 @@ frmVBLM_RTS::frmVBLM_RTS(QWidget *parent)
     lstLanguages->setSelectionMode(QAbstractItemView::SingleSelection);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAutoDefault(false);
+    // Enter presses OK, also from the list.
+    cmdOK->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbl);
@@ -73,7 +73,9 @@ int32_t frmVBLM_RTS::AskForLanguage(const QStringList &names)
         const QRect area = screen->geometry();
         dialog.move((area.width() - dialog.width()) / 2, (area.height() - dialog.height()) / 2);
     }
-    PromptService::instance().ExecDialog(dialog);
-    // The dialog only closes with a language selected.
-    return std::max(dialog.SelectedIndex(), 0) + 1;
+    // The user closes it only with a language chosen; the program's end (a
+    // signal) closes it without one.
+    if (PromptService::instance().ExecDialog(dialog) != QDialog::Accepted)
+        return 0;
+    return dialog.SelectedIndex() + 1;
 }

@@ -23,7 +23,8 @@ public:
     int SelectedIndex() const;
 
     // Asks the user for one of names, centred on the screen, until one is
-    // chosen; its 1-based position. The text lookup's language dialog.
+    // chosen; its 1-based position, 0 when the program's end closed the
+    // question. The text lookup's language dialog.
     static int32_t AskForLanguage(const QStringList &names);
 
     QLabel *lbl;

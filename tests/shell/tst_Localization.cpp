@@ -1,5 +1,6 @@
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
+#include "platform/TermSignal.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
 #include "services/TextWindow.h"
@@ -21,6 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
@@ -132,6 +136,65 @@ TEST_F(Localization, TheDialogOnlyClosesWithALanguageChosen)
     EXPECT_EQ(prompt->beeps(), 1);
     EXPECT_EQ(gLanguage, 2);
     EXPECT_FALSE(prompt->waitCursor());
+}
+
+// Enter presses OK, from the list and with OK focused: a language must be
+// chosen first.
+TEST_F(Localization, EnterInTheDialogPressesOk)
+{
+    modVBLM_RTR::SetCommandLine(QString());
+    const struct {
+        const char *where;
+        int row;
+    } cases[] = {{"list", 1}, {"OK", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        SetUp();
+        ScriptedPromptInstaller prompt;
+        prompt->answerDialog([&c](QDialog &dialog) {
+            auto &d = dynamic_cast<frmVBLM_RTS &>(dialog);
+            QWidget *target = qstrcmp(c.where, "OK") == 0 ? static_cast<QWidget *>(d.cmdOK) : d.lstLanguages;
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible()) << "closed without a language";
+            d.lstLanguages->setCurrentRow(c.row);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+        });
+        modVBLM_RTR::GetText(TextId::ErrorReportHead);
+        EXPECT_EQ(gLanguage, c.row + 1);
+        EXPECT_EQ(storedLanguage(), c.row + 1);
+        EXPECT_EQ(prompt->beeps(), 1);
+    }
+}
+
+// The session ends (SIGTERM) while the first start asks for the language:
+// the program ends, and nobody chose a language, so none is stored and the
+// next start asks again.
+TEST_F(Localization, AProgramEndedAtTheLanguageQuestionStoresNoLanguage)
+{
+    modVBLM_RTR::SetCommandLine(QString());
+    PromptService::install(std::make_unique<QtPromptService>());
+    TermSignal termSignal;
+    QObject::connect(&termSignal, &TermSignal::Received, qApp, &modMain::SessionEnd);
+    // As at the start, before the settings are read.
+    gStarting = true;
+    bool asked = false;
+    QTimer::singleShot(0, [&asked] {
+        asked = qobject_cast<frmVBLM_RTS *>(QApplication::activeModalWidget()) != nullptr;
+        ::raise(SIGTERM);
+    });
+    modVBLM_RTR::GetText(TextId::ErrorReportHead);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(gTerminating);
+    EXPECT_EQ(storedLanguage(), 0);
+    EXPECT_FALSE(QFile::exists(settingsFile()));
+    PromptService::install(nullptr);
+    // A SIGTERM ends every event loop; the test's own go on once a main loop
+    // has run and ended.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST_F(Localization, AFailureWhileChoosingOffersRetry)
