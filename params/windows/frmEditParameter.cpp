@@ -94,7 +94,7 @@ frmEditParameter::frmEditParameter(QWidget *parent) : ConfigWindow(parent)
     connect(cmdApply, &QPushButton::clicked, this, [this] { cmdApply_Click(); });
     connect(cmdDefault, &QPushButton::clicked, this, [this] { cmdDefault_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
-    // Enter writes nothing here: OK and Apply write to the drive.
+    OkByEnter(*this, cmdOK);
     CancelByEsc(*this, cmdCancel);
 }
 

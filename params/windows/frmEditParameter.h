@@ -44,8 +44,6 @@ protected:
     void Form_Load() override;
     void SetCaptions() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // A child window is no dialog: Enter reaches OK (or the button that has
-    // the focus) and Esc Cancel here.
 
 private:
     bool ChooseParameter();

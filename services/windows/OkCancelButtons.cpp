@@ -11,12 +11,15 @@
 
 namespace {
 
-// Watches its window for the Esc that reaches the window itself, and the
-// window's frame in the main window, which holds the focus while no control
-// of the window has it.
-class EscToCancel : public QObject {
+// Watches its window for a key that reaches the window itself (no control
+// took it), and the window's frame in the main window, which holds the focus
+// while no control of the window has it; the key clicks a button.
+class KeyToButton : public QObject {
 public:
-    EscToCancel(QWidget &window, QPushButton *cancel) : QObject(&window), m_window(window), m_cancel(cancel)
+    enum class Key { Escape, Enter };
+
+    KeyToButton(QWidget &window, QPushButton *button, Key key)
+        : QObject(&window), m_window(window), m_button(button), m_key(key)
     {
         window.installEventFilter(this);
         watchFrame();
@@ -26,16 +29,35 @@ public:
     {
         if (watched == &m_window && event->type() == QEvent::ParentChange)
             watchFrame();
-        if (event->type() != QEvent::KeyPress || (watched != &m_window && watched != m_frame) || m_cancel.isNull())
+        if (event->type() != QEvent::KeyPress || (watched != &m_window && watched != m_frame) || m_button.isNull())
             return false;
         const auto *key = static_cast<const QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+        if (!matches(*key))
             return false;
-        m_cancel->click();
+        clicked()->click();
         return true;
     }
 
 private:
+    bool matches(const QKeyEvent &key) const
+    {
+        if (m_key == Key::Escape)
+            return key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier;
+        // The keypad's Enter comes with the keypad modifier.
+        return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+            && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
+    // Enter presses the window's button that has the focus, as in a dialog;
+    // otherwise the window's own button.
+    QPushButton *clicked() const
+    {
+        auto *focused = qobject_cast<QPushButton *>(m_window.focusWidget());
+        if (m_key == Key::Enter && focused != nullptr && focused->isEnabled())
+            return focused;
+        return m_button.data();
+    }
+
     void watchFrame()
     {
         if (!m_frame.isNull())
@@ -47,7 +69,8 @@ private:
 
     QWidget &m_window;
     QPointer<QMdiSubWindow> m_frame;
-    QPointer<QPushButton> m_cancel;
+    QPointer<QPushButton> m_button;
+    Key m_key;
 };
 
 } // namespace
@@ -89,5 +112,10 @@ bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *ca
 
 void CancelByEsc(QWidget &window, QPushButton *cancel)
 {
-    new EscToCancel(window, cancel);
+    new KeyToButton(window, cancel, KeyToButton::Key::Escape);
+}
+
+void OkByEnter(QWidget &window, QPushButton *ok)
+{
+    new KeyToButton(window, ok, KeyToButton::Key::Enter);
 }

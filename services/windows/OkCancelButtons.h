@@ -21,5 +21,8 @@ bool ClickOkCancelByKey(const QKeyEvent &event, QPushButton *ok, QPushButton *ca
 
 // Esc in a child window with a Cancel (or Close) button clicks that button,
 // as in a dialog: the Esc that no control of the window took for itself.
-// Enter stays with the controls.
 void CancelByEsc(QWidget &window, QPushButton *cancel);
+// Enter in a child window with an OK button, as in a dialog: the Enter that
+// no control of the window took for itself (a text box or a closed list
+// passes it on) clicks the window's button that has the focus, else ok.
+void OkByEnter(QWidget &window, QPushButton *ok);

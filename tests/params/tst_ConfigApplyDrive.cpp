@@ -211,36 +211,51 @@ TEST_F(ConfigDrive, ControlModeRulesLetTheAllowedWritesThrough)
     drive->setParameter(23, 2);
 }
 
-// OK and Apply write to the drive, so Enter, from the value or from the
-// list, presses neither: the dialog stays open with nothing written. Esc is
-// Cancel.
-TEST_F(ConfigDrive, EnterWritesNothingAndEscCancelsTheEditDialog)
+// The dialog edits one value: Enter, from the value or from the list,
+// presses OK, and Enter on a button that has the focus presses that button.
+// Esc is Cancel.
+TEST_F(ConfigDrive, EnterPressesOkAndEscCancelsTheEditDialog)
 {
     drive->setParameter(12, 100);
     ASSERT_TRUE(open(12));
     QPointer<frmEditParameter> d = dialog();
     d->txtValue->setText(QStringLiteral("110"));
-    QTest::keyClick(d->txtValue, Qt::Key_Return);
-    QTest::keyClick(d->txtValue, Qt::Key_Enter);
-    EXPECT_EQ(drive->parameter(12), 100);
-    EXPECT_FALSE(d->IsUnloaded());
-    QTest::keyClick(d->txtValue, Qt::Key_Escape);
+    d->cmdCancel->setFocus();
+    QTest::keyClick(d->cmdCancel, Qt::Key_Return);
     EXPECT_TRUE(d->IsUnloaded());
     EXPECT_EQ(drive->parameter(12), 100);
     runDeletions();
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        ASSERT_TRUE(open(12));
+        d = dialog();
+        d->txtValue->setText(QStringLiteral("110"));
+        d->txtValue->setFocus();
+        QTest::keyClick(d->txtValue, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_TRUE(d->IsUnloaded());
+        EXPECT_EQ(drive->parameter(12), 110);
+        runDeletions();
+        drive->setParameter(12, 100);
+    }
 
     drive->setParameter(23, 2);
     DriveSession::readParameter(23);
     ASSERT_TRUE(open(23));
     d = dialog();
     d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
-    QTest::keyClick(d->cmbFunction, Qt::Key_Enter);
-    EXPECT_EQ(drive->parameter(23), 2);
-    EXPECT_FALSE(d->IsUnloaded());
     QTest::keyClick(d->cmbFunction, Qt::Key_Escape);
     EXPECT_TRUE(d->IsUnloaded());
     EXPECT_EQ(drive->parameter(23), 2);
+    runDeletions();
+    ASSERT_TRUE(open(23));
+    d = dialog();
+    d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(4));
+    d->cmbFunction->setFocus();
+    QTest::keyClick(d->cmbFunction, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(d->IsUnloaded());
+    EXPECT_EQ(drive->parameter(23), 4);
     EXPECT_TRUE(prompt->calls().isEmpty());
+    drive->setParameter(23, 2);
 }
 
 TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
@@ -263,16 +278,16 @@ TEST_F(ConfigDrive, WriteTheDriveRefusesKeepsTheDialogOpen)
     modWinUtil::ApplyBusy(false);
 }
 
+// The drive took the write but its answers were lost: the read-back finds
+// the value written, so the write counts as made and nothing is told.
 TEST_F(ConfigDrive, AWriteWhoseAnswerIsLostIsReadBackIntoTheSet)
 {
     ASSERT_TRUE(open(12));
     addFault(QStringLiteral("drop obj=0x200C blk=0x02"));
     dialog()->txtValue->setText(QStringLiteral("123"));
-    prompt->answerMsgBox(Mb::OK);
     dialog()->cmdApply->click();
-    ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to write P12 to 123"));
-    // The drive took it; the program holds what the drive holds.
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    // The program holds what the drive holds.
     EXPECT_EQ(drive->parameter(12), 123);
     const auto param = gParamSet->colParams().item(QString::number(obj(12)));
     EXPECT_EQ(param->iValue(), 123);

@@ -1,7 +1,9 @@
 // Esc and Enter in every window with a Cancel button, against the virtual
 // drive serving the sample parameter set 12: Esc is Cancel; Enter in a value
-// box writes nothing and leaves the window open; OK, Cancel and Apply stand
-// in this order wherever a window has them.
+// box of a window that writes several values writes nothing and leaves the
+// window open, while in the generic edit dialog, which edits one value, it
+// presses OK; OK, Cancel and Apply stand in this order wherever a window has
+// them.
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/frmOpenConfig.h"
@@ -136,7 +138,7 @@ struct ConfigCase {
     int parameter;   // -1: none
 };
 
-TEST_F(WindowKeysDrive, EscCancelsAndEnterWritesNothingInEveryConfigurationWindow)
+TEST_F(WindowKeysDrive, EscCancelsAndEnterWritesNothingInTheWindowsOfSeveralValues)
 {
     const ConfigCase cases[] = {
         {"frmEditParameter", 12},     {"frmMotorType", -1},     {"frmCatalogMotorValues", -1},
@@ -158,7 +160,10 @@ TEST_F(WindowKeysDrive, EscCancelsAndEnterWritesNothingInEveryConfigurationWindo
         const Buttons b = buttonsOf(window);
         ASSERT_NE(b.cancel, nullptr);
         expectButtonOrder(b);
-        ASSERT_NO_FATAL_FAILURE(expectEnterWritesNothing(window, b));
+        // The generic edit dialog's own test covers its Enter, which presses OK.
+        if (name != QLatin1String("frmEditParameter")) {
+            ASSERT_NO_FATAL_FAILURE(expectEnterWritesNothing(window, b));
+        }
 
         const qsizetype at = drive->logText().size();
         pressEsc(window);
