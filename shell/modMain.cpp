@@ -712,9 +712,6 @@ void ArrangeTheDefaultSet(const QStringList &names)
         if (!HasSavedPosition(window.name))
             window.frame->setGeometry(window.place);
     }
-    // Where the area is too low for it below the terminal, the scheme rises
-    // under it: the terminal's rows and the list stay above it.
-    scheme->lower();
 }
 
 } // namespace
@@ -729,13 +726,19 @@ void RestoreOnlineWindows()
             shown = true;
         }
     }
-    if (shown)
-        return;
-    const QStringList defaultSet{QStringLiteral("frmDisplay"), QStringLiteral("frmTerminal"),
-                                 QStringLiteral("frmCtrlScheme"), QStringLiteral("frmParamList")};
-    for (const QString &name : defaultSet)
-        gOnlineWindows.Item(name)->ShowForm();
-    ArrangeTheDefaultSet(defaultSet);
+    if (!shown) {
+        const QStringList defaultSet{QStringLiteral("frmDisplay"), QStringLiteral("frmTerminal"),
+                                     QStringLiteral("frmCtrlScheme"), QStringLiteral("frmParamList")};
+        for (const QString &name : defaultSet)
+            gOnlineWindows.Item(name)->ShowForm();
+        ArrangeTheDefaultSet(defaultSet);
+    }
+    // The control scheme lies lowest, at every start as at the first: where
+    // the area is too low for it below the terminal it rises under it, and
+    // the terminal's rows and the list stay above it. Shown in the
+    // registry's order, it would lie over the terminal.
+    if (QMdiSubWindow *scheme = shownFrame(QStringLiteral("frmCtrlScheme")))
+        scheme->lower();
 }
 
 void LanguageChanged()

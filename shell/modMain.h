@@ -103,7 +103,7 @@ bool IdentifyDrive(bool force);
 // keys), or the display, terminal, control-scheme and parameter-list windows
 // when none was, arranged from their sizes so that the display and the
 // terminal show whole beside each other; a window of these whose position
-// the settings file holds keeps it.
+// the settings file holds keeps it. The control scheme lies under the others.
 void RestoreOnlineWindows();
 
 // Lets the user choose the language again and brings the parameter texts,

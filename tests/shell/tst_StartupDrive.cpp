@@ -384,6 +384,47 @@ TEST_P(FirstStartDrive, TheDefaultWindowsStayUncoveredWhenAReconnectionOrALangua
     EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
 }
 
+// Every later start, with the settings of the exit before it kept, shows the
+// default windows where the user left them and stacked as at the first
+// start: the control scheme under the terminal, no button, key or terminal
+// row covered.
+TEST_P(FirstStartDrive, AStartWithTheSettingsKeptShowsTheWindowsAsTheFirstStart)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_NO_FATAL_FAILURE(startFirstTime(drive));
+    const auto places = [] {
+        QStringList shown;
+        for (const QString &name : DriveLink::shownOnlineWindows()) {
+            const QRect frame = gOnlineWindows.Item(name)->parentWidget()->geometry();
+            shown.append(QStringLiteral("%1 %2,%3 %4x%5")
+                             .arg(name)
+                             .arg(frame.x())
+                             .arg(frame.y())
+                             .arg(frame.width())
+                             .arg(frame.height()));
+        }
+        return shown;
+    };
+    const QStringList firstPlaces = places();
+
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(main->close());
+        delete main.data();
+        runDeletions();
+        gTerminating = false;
+        gAbort = false;
+        main = new frmMain;
+        modMain::Main();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(gOnline);
+        EXPECT_EQ(places(), firstPlaces);
+        expectTheDefaultSetUncovered();
+    }
+    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FirstStartDrive, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::string(info.param == 2 ? "German" : "English");
