@@ -324,12 +324,8 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     CallResult ended;
     try {
         if (FitsLength(Value, Length)) {
-            if (!vQuiet && IsOffParameter(Object) && !modMain::IsOff()) {
-                const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
-                    + modVBLM_RTR::GetText(TextId::CanOnlyBeWrittenInOFF) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive);
-                if (Prompt::MsgBox(question, Mb::OKCancel) != Mb::OK)
-                    return false;
-            }
+            if (!vQuiet && !MayWriteNow(Object))
+                return false;
             ok = WriteToDrive(Object, SubIndex, Value, Length, by, ended);
         }
         if (ok)
@@ -338,8 +334,9 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         // followed already: the program talks to the drive there now.
         if (LineFollowed(Object, SubIndex, Value, ended))
             ok = true;
-        if (!ok)
-            TellWriteFailed(Object, SubIndex, Value, Length, vQuiet, by, ended);
+        // A lost device is told to a user's command even when it asked quietly.
+        if (!ok && (!vQuiet || m_deviceLost))
+            TellWriteFailed(Object, SubIndex, Value, Length, by, ended);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
@@ -350,8 +347,17 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     return ok;
 }
 
-void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
-                               const Caller &by, const CallResult &result)
+bool clsRS232::MayWriteNow(int16_t Object) const
+{
+    if (!IsOffParameter(Object) || modMain::IsOff())
+        return true;
+    const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
+        + modVBLM_RTR::GetText(TextId::CanOnlyBeWrittenInOFF) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive);
+    return Prompt::MsgBox(question, Mb::OKCancel) == Mb::OK;
+}
+
+void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
+                               const CallResult &result)
 {
     if (m_deviceLost) {
         TellUnreachedCommand(by);
@@ -360,12 +366,15 @@ void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, 
     // A start's call its cancellation ended, and a command's write that the
     // user's next command superseded, are nothing to tell: what the user
     // asked last is what counts.
-    if (vQuiet || result.code == CommAbortCode::TakenBack || (result.byCommand && by.kind == Caller::Kind::Command))
+    if (result.code == CommAbortCode::TakenBack || (result.byCommand && by.kind == Caller::Kind::Command))
         return;
     QString text = WriteFailureText(Object, SubIndex, Value, Length);
     if (result.byCommand) {
         text += CrLf + modVBLM_RTR::GetText(result.ending == CallResult::Ending::NotSent ? TextId::NotSentYourCommandCameFirst
                                                                                          : TextId::NotConfirmedBeforeYourCommand);
+    } else if (result.ending == CallResult::Ending::Unanswered) {
+        // The drive may have carried it out: a plain failure would say it did not.
+        text += CrLf + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
     }
     Prompt::MsgBox(text, Mb::OKOnly);
 }

@@ -69,6 +69,18 @@ public:
     // "Failed to write P<n> to <value>", or the object form, as a failed
     // write tells it.
     static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
+    // Unless the drive is OFF, a write of a parameter it takes only while OFF
+    // asks the user first, as a write that is not quiet does: false when he
+    // cancels.
+    bool MayWriteNow(int16_t Object) const;
+    // Tells a failed write as a write that is not quiet does, once, with
+    // what ended it: "The drive did not answer." where the drive may have
+    // carried it out (result.ending Unanswered), nothing for a start's call
+    // its cancellation took back or a command's write the user's next
+    // command superseded. For a caller that learns what the drive holds
+    // before it tells (a read-back).
+    void TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
+                         const CallResult &result);
     // A command the user gives the drive (Stop, Shut Down, Quit Error, Set
     // Mode) begins: see clsTLComm::BeginCommand. Its calls take
     // Caller::Command with the number returned; they are never refused for
@@ -99,9 +111,6 @@ private:
     // state and, for a write the drive did not answer, one message. True
     // when one was followed.
     bool LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, const CallResult &result);
-    // A write failed: told unless quiet, once, with what ended it.
-    void TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
-                         const Caller &by, const CallResult &result);
     // A read or write failed: a failure for a vanished device is told only
     // to a user's command, once.
     void TellUnreachedCommand(const Caller &by);

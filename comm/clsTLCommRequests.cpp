@@ -103,11 +103,11 @@ void clsTLComm::LineProbe(const RequestPtr &request)
 void clsTLComm::ProbeEnded(const RequestPtr &request, bool answered)
 {
     // Answered where the program listens: the drive is still there, and took
-    // none of the write's attempts. Unanswered: it may have taken one and
-    // moved; the program follows.
+    // none of the write's attempts, as surely as if it had refused them.
+    // Unanswered: it may have taken one and moved; the program follows.
     if (!answered)
         request->result.line = m_events.Event_WriteEnded(*request->written, false);
-    Settle(request, CallResult::Ending::Unanswered, CommAbortCode::TimedOut);
+    Settle(request, answered ? CallResult::Ending::Refused : CallResult::Ending::Unanswered, CommAbortCode::TimedOut);
 }
 
 void clsTLComm::EndAll(int32_t code)

@@ -6,6 +6,7 @@
 #include "comm/DriveObject.h"
 #include "comm/ParamLookup.h"
 #include "services/globals.h"
+#include "services/HeldMessages.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -35,8 +36,8 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
 // answer surely its own settled the write (its answers were lost, or one
 // came that may be an earlier word's), the drive is asked: the controlword
 // is read back, and the command written again where the drive does not hold
-// it or the read-back got no answer (a controlword written twice moves the
-// drive once). A refusal after such a round settles nothing either: the
+// it or the read-back brought no word (no answer, or one without data
+// bytes; a controlword written twice moves the drive once). A refusal after such a round settles nothing either: the
 // round before may have been carried out. True when the drive took it. A
 // failure is told once, unless quiet, and not at all where the user's next
 // command superseded this one: that the drive did not answer where it is not
@@ -60,11 +61,13 @@ bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result
             result.byCommand = true;
             break;
         }
-        if (read && (held & 0xFFFF) == (value & 0xFFFF)) {
+        // An answer without data bytes tells nothing of the word the drive holds.
+        const bool known = read && length > 0;
+        if (known && (held & 0xFFFF) == (value & 0xFFFF)) {
             result.ending = CallResult::Ending::Answered;
             return true;
         }
-        holdsAnother = read;
+        holdsAnother = known;
         if (round == Rounds)
             break;
     }
@@ -245,6 +248,9 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
     if (!comm)
         return;
     try {
+        // The calls asked before the command end now; their callers tell
+        // what became of them after it has returned, and that comes first.
+        const HeldMessages told(comm->CommPending());
         const Caller by = Caller::Command(comm->BeginCommand());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
         // first stops a drive a start it ended may have started.

@@ -39,13 +39,18 @@ bool SetMaintMode(bool flag)
 {
     try {
         const int32_t value = flag ? P997Values::Maintenance : P997Values::Off;
-        const bool ok = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, value, 2, true);
-        if (ok)
+        bool unanswered = false;
+        const bool ok = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, value, 2, true, &unanswered);
+        if (ok) {
             gMaintMode = flag;
-        else
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableTo) + (flag ? modVBLM_RTR::GetText(TextId::Set) : modVBLM_RTR::GetText(TextId::Clear))
-                               + modVBLM_RTR::GetText(TextId::MaintenanceModeTail),
-                           Mb::OKOnly);
+        } else {
+            QString text = modVBLM_RTR::GetText(TextId::UnableTo) + (flag ? modVBLM_RTR::GetText(TextId::Set) : modVBLM_RTR::GetText(TextId::Clear))
+                + modVBLM_RTR::GetText(TextId::MaintenanceModeTail);
+            // The drive may have switched all the same.
+            if (unanswered)
+                text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
+            Prompt::MsgBox(text, Mb::OKOnly);
+        }
         if (CommIndicator *indicator = CommIndicator::instance())
             indicator->SetCaption();
         if (CommWindows *windows = CommWindows::instance())

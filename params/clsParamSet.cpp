@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <exception>
 
 std::unique_ptr<clsParamSet> gParamSet;
@@ -228,16 +229,20 @@ void clsParamSet::InitializeValues()
         m_colParams.at(i)->setIValue(m_colParams.at(i)->iInitValue());
 }
 
-void clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx)
+clsParamSet::ReadBackFound clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length)
 {
     int32_t value = 0;
-    int16_t length = 0;
-    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, length, true))
-        return;
-    if (iSubIdx != 0)
-        return;
-    if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx)))
-        LoseValue(**param);
+    int16_t read = 0;
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, read, true) && read > 0) {
+        // Compared in the write's bytes: a parameter reads back signed.
+        const uint32_t mask = length >= 4 ? 0xFFFFFFFFu : (uint32_t(1) << (8 * std::max<int16_t>(length, 0))) - 1;
+        return (uint32_t(value) & mask) == (uint32_t(written) & mask) ? ReadBackFound::Written : ReadBackFound::Other;
+    }
+    if (iSubIdx == 0) {
+        if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx)))
+            LoseValue(**param);
+    }
+    return ReadBackFound::Nothing;
 }
 
 void clsParamSet::LoseValue(clsParamTag &param)
@@ -250,14 +255,48 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
 {
     if (!gRS232)
         return false;
+    // Asked as a write that tells asks; the failure is told below, once the
+    // read-back has said what the drive holds.
+    if (!vQuiet && !gRS232->MayWriteNow(iObjIdx))
+        return false;
+    CallResult result;
     bool unanswered = false;
-    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, vQuiet, &unanswered))
+    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, {}, &result))
         return true;
-    if (unanswered && readBackDue != nullptr)
+    if (unanswered && readBackDue != nullptr) {
         *readBackDue = true;
-    else if (unanswered && gParamSet)
-        gParamSet->ReadBack(iObjIdx, iSubIdx);
+        return false;
+    }
+    if (unanswered && gParamSet) {
+        switch (gParamSet->ReadBack(iObjIdx, iSubIdx, value, length)) {
+        case clsParamSet::ReadBackFound::Written:
+            return true;
+        case clsParamSet::ReadBackFound::Other:
+            result.ending = CallResult::Ending::Refused;
+            break;
+        case clsParamSet::ReadBackFound::Nothing:
+            break;
+        }
+    }
+    if (!vQuiet)
+        gRS232->TellWriteFailed(iObjIdx, iSubIdx, value, length, {}, result);
     return false;
+}
+
+QString FailedToSetText(const QStringList &failed, const QStringList &unconfirmed)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    const QString head = modVBLM_RTR::GetText(TextId::FailedToSet);
+    const QString separator = QStringLiteral(", ");
+    QString text;
+    if (!failed.isEmpty())
+        text = head + failed.join(separator);
+    if (!unconfirmed.isEmpty()) {
+        if (!text.isEmpty())
+            text += crLf;
+        text += head + unconfirmed.join(separator) + crLf + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
+    }
+    return text;
 }
 
 bool clsParamSet::UpLoad()

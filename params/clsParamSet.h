@@ -73,11 +73,21 @@ public:
     // switched on and, when every value was read, every window updated.
     // False at once when the link is not running.
     bool UpLoad();
+    // What a read-back found of a value written in length bytes.
+    enum class ReadBackFound {
+        // The drive holds the value written: it took the write.
+        Written,
+        // It holds another: it did not take it.
+        Other,
+        // No value: the read got no answer, or one without data bytes. It
+        // tells nothing of what the drive holds.
+        Nothing,
+    };
     // After a write that went out and got no valid answer: the drive may hold
     // the value all the same. One quiet read brings the set and the windows
-    // to what the drive holds; when it fails too, the parameter's value is no
-    // longer taken for the drive's. WriteOrReadBack decides when.
-    void ReadBack(int16_t iObjIdx, int16_t iSubIdx = 0);
+    // to what the drive holds; when it brings no value, the parameter's value
+    // is no longer taken for the drive's. WriteOrReadBack decides when.
+    ReadBackFound ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length);
     // The record of object index Number; a missing one is a run-time error.
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
     // The display text of the current value of the parameter with object
@@ -133,5 +143,16 @@ clsParamSet &ParamSet();
 // failure would only be written over again; the read-back is then left to
 // the caller once the passes end, and *readBackDue is set (never cleared: an
 // answer lost in one pass is not undone by a refusal in the next).
+// A write whose read-back finds the value written has been taken: true. A
+// failure is told unless vQuiet (after the read-back, so it says what is
+// known): a write the drive did not take as the communication object tells
+// it, one that may have been taken but brought no value back with "The drive
+// did not answer.".
 bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
                      bool *readBackDue = nullptr);
+
+// The message of writes that failed: "Failed to set " and the entries the
+// drive did not take, and on a line of its own "Failed to set " and the
+// entries that may have been taken (their read-back brought no value),
+// followed by "The drive did not answer.". Empty when both lists are.
+QString FailedToSetText(const QStringList &failed, const QStringList &unconfirmed);

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -140,8 +141,10 @@ enum class PassesEnd { Done, Cancelled, ByCommand };
 // Writes the records in passes while the failures still fall. Actions >
 // Cancel ends them after the current record; so does a user's command (Stop,
 // Shut Down, ...): nothing written before it may be written after it, and a
-// next pass would write again what it ended.
-PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint)
+// next pass would write again what it ended. unconfirmed receives the
+// objects the drive may have taken although their read-back brought no
+// value.
+PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &unconfirmed)
 {
     const int count = col.count();
     const uint32_t commands = modCANobjects::UserCommands();
@@ -172,32 +175,44 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint)
         }
     } while (end == PassesEnd::Done && iFailed != iFailedBefore);
     // A write whose answer was lost may have been taken: what the set holds
-    // follows the drive, also when the passes were cut short. A link that
-    // stopped leaves the value unread.
+    // follows the drive, also when the passes were cut short, and one the
+    // drive holds the value of counts as written. A link that stopped leaves
+    // the value unread.
     for (int n = 1; n <= count && gParamSet && !gTerminating; ++n) {
-        const clsParamTag &rec = *col.at(n - 1);
-        if (readBackDue[n - 1] && rec.iInitValue() != Written)
-            gParamSet->ReadBack(rec.iObjIdx());
+        clsParamTag &rec = *col.at(n - 1);
+        if (!readBackDue[n - 1] || rec.iInitValue() == Written)
+            continue;
+        switch (gParamSet->ReadBack(rec.iObjIdx(), 0, rec.iValue(), 2)) {
+        case clsParamSet::ReadBackFound::Written:
+            rec.setIInitValue(Written);
+            break;
+        case clsParamSet::ReadBackFound::Nothing:
+            unconfirmed.insert(rec.iObjIdx());
+            break;
+        case clsParamSet::ReadBackFound::Other:
+            break;
+        }
     }
     return end;
 }
 
-void reportFailures(const ParamCollection &col, bool fWriteMaint)
+void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed)
 {
     try {
-        QString list;
+        QStringList failed;
+        QStringList notConfirmed;
         for (int i = 0; i < col.count(); ++i) {
             const clsParamTag &rec = *col.at(i);
             if (rec.iInitValue() == Written || isRegisterObject(rec.iObjIdx()))
                 continue;
             const std::shared_ptr<clsParamTag> *par = gParamSet->colParams().find(QString::number(rec.iObjIdx()));
             if (par && (*par)->IsEditAbleParam(!fWriteMaint))
-                list += QStringLiteral("P") + QString::number(rec.iParNum()) + QStringLiteral(", ");
+                (unconfirmed.contains(rec.iObjIdx()) ? notConfirmed : failed)
+                    .append(QStringLiteral("P") + QString::number(rec.iParNum()));
         }
-        if (!list.isEmpty()) {
-            list.chop(2);
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + list, Mb::OKOnly);
-        }
+        const QString text = FailedToSetText(failed, notConfirmed);
+        if (!text.isEmpty())
+            Prompt::MsgBox(text, Mb::OKOnly);
     } catch (...) {
         // The download is over; a list that cannot be told leaves nothing undone.
     }
@@ -383,9 +398,10 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
                 gRS232->objTLComm().setMaxRetry(0);
             }
             gAbort = false;
-            switch (downloadPasses(col, fWriteMaint)) {
+            QSet<int16_t> unconfirmed;
+            switch (downloadPasses(col, fWriteMaint, unconfirmed)) {
             case PassesEnd::Done:
-                reportFailures(col, fWriteMaint);
+                reportFailures(col, fWriteMaint, unconfirmed);
                 break;
             case PassesEnd::Cancelled:
                 break;

@@ -170,11 +170,12 @@ bool DoApply(ApplyList &col)
         QList<bool> readBackDue(col.size(), false);
         int previous = 0;
         bool byCommand = false;
+        bool cancelled = false;
         for (;;) {
             int failures = 0;
             // By index: the list is the caller's and stays whole, but a
             // reference into it must not outlive a wait.
-            for (qsizetype i = 0; i < col.size() && !byCommand; ++i) {
+            for (qsizetype i = 0; i < col.size() && !byCommand && !cancelled; ++i) {
                 if (!col[i].fApplied) {
                     const clsApplyObj entry = col[i];
                     if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i]))
@@ -182,43 +183,62 @@ bool DoApply(ApplyList &col)
                     else
                         ++failures;
                 }
-                if (gAbort)
-                    return false;
+                cancelled = gAbort;
                 // Nothing written before the user's command (Stop, Shut
                 // Down, ...) may be written after it: the passes end here.
                 byCommand = modCANobjects::UserCommands() != commands;
             }
             const bool settled = failures == previous;
             previous = failures;
-            if (settled || byCommand)
+            if (settled || byCommand || cancelled)
                 break;
         }
+        // A write whose answer was lost may have been taken: the drive is
+        // asked, and one it holds the value of counts as written. Also when
+        // the passes were cancelled; at the program's end nothing more goes
+        // out.
+        QList<bool> unconfirmed(col.size(), false);
+        for (qsizetype i = 0; i < col.size() && gParamSet && !gTerminating; ++i) {
+            if (readBackDue[i] && !col[i].fApplied) {
+                const clsApplyObj entry = col[i];
+                switch (gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength)) {
+                case clsParamSet::ReadBackFound::Written:
+                    col[i].fApplied = true;
+                    break;
+                case clsParamSet::ReadBackFound::Nothing:
+                    unconfirmed[i] = true;
+                    break;
+                case clsParamSet::ReadBackFound::Other:
+                    break;
+                }
+            }
+        }
+        // Cancelled (Actions > Cancel, the link stopped): nothing to tell.
+        if (cancelled)
+            return false;
         const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
         if (allApplied)
             return true;
 
-        for (qsizetype i = 0; i < col.size() && gParamSet; ++i) {
-            if (readBackDue[i] && !col[i].fApplied) {
-                const clsApplyObj entry = col[i];
-                gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx);
-            }
-        }
-        QString text;
+        QStringList failed;
+        QStringList notConfirmed;
         bool focused = false;
-        for (const clsApplyObj &entry : col) {
+        for (qsizetype i = 0; i < col.size(); ++i) {
+            const clsApplyObj &entry = col[i];
             if (entry.fApplied)
                 continue;
-            text += ParObjStrg(entry.iObjIdx, entry.iSubIdx != 0 ? std::optional<int32_t>(entry.iSubIdx) : std::nullopt)
-                + modVBLM_RTR::GetText(TextId::WriteTo) + QString::number(entry.iValue) + QStringLiteral(", ");
+            (unconfirmed[i] ? notConfirmed : failed)
+                .append(ParObjStrg(entry.iObjIdx, entry.iSubIdx != 0 ? std::optional<int32_t>(entry.iSubIdx) : std::nullopt)
+                        + modVBLM_RTR::GetText(TextId::WriteTo) + QString::number(entry.iValue));
             if (!focused && entry.objControl) {
                 focused = true;
                 entry.objControl->setFocus();
             }
         }
-        text.chop(2);
+        QString text = FailedToSetText(failed, notConfirmed);
         if (byCommand)
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSet) + text, Mb::OKOnly);
+        Prompt::MsgBox(text, Mb::OKOnly);
         return false;
     } catch (...) {
         PromptService::instance().SetWaitCursor(false);

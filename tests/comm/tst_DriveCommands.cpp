@@ -67,14 +67,21 @@ TEST_F(DriveCommands, MaintenanceModeFollowsTheDrive)
     EXPECT_EQ(rig.writesTo(0x23E5)[1].data, le(0, 2));
     EXPECT_TRUE(gMaintMode);
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, "Unable to clear Maintenance Mode.");
+    // The drive may have switched all the same.
+    EXPECT_EQ(prompt->calls()[0].text, "Unable to clear Maintenance Mode.\r\nThe drive did not answer.");
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
     EXPECT_EQ(rig.indicator.captions, captions + 1);
     EXPECT_EQ(rig.windows.maintModeChanges, 2);
 
     gMaintMode = false;
     prompt->answerMsgBox(Mb::OK);
+    rig.silent.erase(0x23E5);
     rig.refusals[0x23E5] = 0x06090030;
+    // An answer of another object first: a refusal might otherwise be the
+    // late answer of the write before, which tells nothing.
+    int32_t value = 0;
+    int16_t length = 0;
+    gRS232->ReadValue(0x2001, 0, value, length, true);
     EXPECT_FALSE(modMain::SetMaintMode(true));
     EXPECT_EQ(prompt->calls().last().text, "Unable to set Maintenance Mode.");
     EXPECT_FALSE(gMaintMode);

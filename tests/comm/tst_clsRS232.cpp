@@ -386,7 +386,8 @@ TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
         // The drive's own "general error" is a refusal like any other.
         {2, Drive::RefusesWithGeneralError, false, 38400, refused},
         {5, Drive::Takes, true, 38400, {}},    // no rate the drive knows
-        {4, Drive::Silent, false, 38400, QStringLiteral("Failed to write P201 to 4")},
+        // The rate in use: nothing to follow, and the drive may have taken it.
+        {4, Drive::Silent, false, 38400, QStringLiteral("Failed to write P201 to 4\r\nThe drive did not answer.")},
     };
     for (const auto &row : table) {
         CommObjRig rig;

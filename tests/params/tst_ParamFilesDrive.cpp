@@ -139,14 +139,15 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
     }
 }
 
-// The drive takes P5 but every answer to its writes is lost: the download
-// reports it and the set follows what the drive holds.
+// The drive takes P5 but every answer to its writes is lost: the set follows
+// what the drive holds, and as that is the value written, the download
+// reports no failure.
 TEST_F(ParamFilesDrive, AWriteWhoseAnswersAreLostIsReadBackIntoTheSet)
 {
     writeBytes(path(QStringLiteral("lost.txt")), "5\t2000\tMaximum Speed\r\n");
     ASSERT_NE(gParamSet->Param(0x2005)->iValue(), 2000);
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005 blk=0x02")).startsWith(QStringLiteral("ok ")));
-    EXPECT_EQ(load(path(QStringLiteral("lost.txt")), 1), QStringList(QStringLiteral("Failed to set P5")));
+    EXPECT_EQ(load(path(QStringLiteral("lost.txt"))), QStringList());
     EXPECT_EQ(drive.signedParameter(5), 2000);
     EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
@@ -247,6 +248,43 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
     EXPECT_EQ(drive.signedParameter(12), p12);
     EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+}
+
+// The same Stop, refused: the drive takes a controlword in remote mode only.
+// The download ended when the Stop began, before the drive refused it: the
+// user reads of the download first, then of the Stop.
+TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldBeforeTheStop)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
+                    .startsWith(QStringLiteral("ok ")));
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const qsizetype from = drive.mark();
+    bool stopped = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (stopped || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                return r.object == 0x2005 && !r.data.isEmpty();
+            }))
+            return;
+        stopped = true;
+        modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                   [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+    });
+    user.start(5);
+    ScriptedPromptInstaller prompt;
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+    user.stop();
+    ASSERT_TRUE(stopped);
+    // Held until the download has returned to where the user works.
+    letHeldMessagesShow();
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+        told << call.text;
+    EXPECT_EQ(told.mid(1), (QStringList{QStringLiteral("The writing ended at your command: not every value was written."),
+                                        QStringLiteral("Failed to write Object 6040h to 0007h")}));
 }
 
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)

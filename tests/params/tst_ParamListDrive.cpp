@@ -196,6 +196,8 @@ protected:
         const char *name;
         int16_t written;
         int attempts;
+        // What it tells of a write of P1 that failed.
+        const char *failure;
         std::function<void()> prepare;   // before the drive's value changes
         std::function<void(bool mayBeAnswered)> write;
     };
@@ -215,7 +217,7 @@ protected:
         };
         const int resent = gRS232->objTLComm().MaxRetry() + 1;
         return {
-            {"apply", 700, resent, [] {},
+            {"apply", 700, resent, "Failed to set P1 to 700", [] {},
              [toldOfFailure](bool mayBeAnswered) {
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to set P1 to 700
                  ApplyList apply;
@@ -223,13 +225,13 @@ protected:
                  const bool applied = modMain::DoApply(apply);
                  EXPECT_TRUE(mayBeAnswered || !applied);
              }},
-            {"edit dialog", 700, resent, [] { editP1(); },
+            {"edit dialog", 700, resent, "Failed to write P1 to 700", [] { editP1(); },
              [toldOfFailure](bool mayBeAnswered) {
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
                  editDialog()->txtValue->setText(QStringLiteral("7.00"));
                  editDialog()->cmdApply->click();
              }},
-            {"All To Default", 500, resent, [this] { showGroup(1); },
+            {"All To Default", 500, resent, "Failed to write P1 to 500", [this] { showGroup(1); },
              [this, toldOfFailure](bool mayBeAnswered) {
                  prompt->answerMsgBox(Mb::Yes);
                  // Failed to write P1 to 500; no further defaults.
@@ -237,7 +239,7 @@ protected:
                  list->cmdDefault->click();
              }},
             // Each pass of a download sends a write once.
-            {"download", 700, 1, [] {},
+            {"download", 700, 1, "Failed to set P1", [] {},
              [this, file, toldOfFailure](bool mayBeAnswered) {
                  prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to set P1
@@ -457,11 +459,10 @@ TEST_F(ParamListDrive, AllToDefaultReadsBackAWriteWhoseAnswersAreLost)
     showGroup(1);
     ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2001 blk=0x02")).startsWith(QStringLiteral("ok ")));
     prompt->answerMsgBox(Mb::Yes);
-    prompt->answerMsgBox(Mb::OK);
-    prompt->answerMsgBox(Mb::No);
     list->cmdDefault->click();
     drive->commandOk(QStringLiteral("fault clear all"));
-    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write P1 to 500"));
+    // The read-back found the default: the write was made, nothing to tell.
+    EXPECT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(drive->parameter(1), 500);
     EXPECT_TRUE(valueCell(1).startsWith(QStringLiteral("5.00"))) << valueCell(1).toStdString();
     ParamWindows::install(nullptr);
@@ -470,7 +471,9 @@ TEST_F(ParamListDrive, AllToDefaultReadsBackAWriteWhoseAnswersAreLost)
 
 // The drive takes P1 = 7 s but its answers to the writes are lost: the
 // program reads P1 back once, and what the list shows and a file keeps is
-// what the drive holds, or nothing when the read-back is lost as well.
+// what the drive holds (the write then counts as made), or nothing when the
+// read-back is lost as well (the write may have been taken: the user is told
+// that the drive did not answer).
 TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
 {
     ProgramWindows::Install();
@@ -482,6 +485,7 @@ TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
         {"drop obj=0x2001 blk=0x02", "7.00", true},
         {"drop obj=0x2001", "not read", false},
     };
+    const QString told = QStringLiteral("Failed to set P1 to 700\r\nThe drive did not answer.");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lost);
         session->given(1, 500);
@@ -489,13 +493,16 @@ TEST_F(ParamListDrive, AFailedWriteIsReadBackIntoTheListAndTheFile)
         ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QString::fromLatin1(c.lost))
                         .startsWith(QStringLiteral("ok ")));
         const qsizetype base = prompt->calls().size();
-        prompt->answerMsgBox(Mb::OK);
+        if (!c.saved)
+            prompt->answerMsgBox(Mb::OK);
         ApplyList apply;
         modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
-        EXPECT_FALSE(modMain::DoApply(apply));
+        EXPECT_EQ(modMain::DoApply(apply), c.saved);
         drive->commandOk(QStringLiteral("fault clear all"));
-        ASSERT_EQ(prompt->calls().size(), base + 1);
-        EXPECT_EQ(prompt->calls()[base].text, QStringLiteral("Failed to set P1 to 700"));
+        ASSERT_EQ(prompt->calls().size(), base + (c.saved ? 0 : 1));
+        if (!c.saved) {
+            EXPECT_EQ(prompt->calls()[base].text, told);
+        }
         EXPECT_EQ(drive->parameter(1), 700);
         EXPECT_TRUE(valueCell(1).startsWith(QString::fromLatin1(c.shown))) << valueCell(1).toStdString();
 
@@ -559,7 +566,9 @@ TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
             } else {
                 gRS232->RunComm(false);
             }
-            writer.write(false);
+            // What each tells is another test's: No to any question after it.
+            prompt->answerFurtherMsgBoxes(Mb::No);
+            writer.write(true);
             EXPECT_EQ(prompt->pendingAnswers(), 0);
             drive->commandOk(QStringLiteral("fault clear all"));
             ASSERT_TRUE(gRS232->CommOn() || gRS232->RunComm(true));
@@ -569,6 +578,109 @@ TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
             EXPECT_EQ(p1.iValue(), failure.readBack ? writer.written : 777);
             EXPECT_TRUE(p1.fValueRead());
         }
+    }
+}
+
+// What the user is told of a failed write agrees with what the drive did:
+// a write it refused, or one it never heard (its read-back finds the old
+// value), failed; one whose answer and read-back were lost may have been
+// taken, and says that the drive did not answer; one whose answer was lost
+// but whose read-back finds the value written was taken, and tells nothing.
+TEST_F(ParamListDrive, WhatAFailedWriteTellsAgreesWithTheDrive)
+{
+    const struct {
+        const char *failure;
+        const char *fault;
+        bool taken;
+        const char *reason;   // nullptr: nothing is told
+    } failures[] = {
+        {"refused", "abort obj=0x2001 blk=0x02 code=0x06090030", false, ""},
+        {"never heard", "unheard obj=0x2001 blk=0x02", false, ""},
+        {"answer and read-back lost", "drop obj=0x2001", true, "\r\nThe drive did not answer."},
+        {"answer lost, read back", "drop obj=0x2001 blk=0x02", true, nullptr},
+    };
+    for (const Writer &writer : writers()) {
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + failure.failure);
+            session->given(1, 777);
+            writer.prepare();
+            const qsizetype before = prompt->calls().size();
+            addFault(QString::fromLatin1(failure.fault));
+            // No to the question whether to go on with further defaults.
+            prompt->answerFurtherMsgBoxes(Mb::No);
+            writer.write(true);
+            drive->commandOk(QStringLiteral("fault clear all"));
+
+            QStringList told;
+            for (const ScriptedPrompt::Call &call : prompt->calls().mid(before)) {
+                if (call.kind == ScriptedPrompt::Kind::MsgBox && call.buttons == Mb::OKOnly)
+                    told << call.text;
+            }
+            const QStringList expected = failure.reason != nullptr
+                ? QStringList{QString::fromLatin1(writer.failure) + QString::fromLatin1(failure.reason)}
+                : QStringList{};
+            EXPECT_EQ(told, expected);
+            EXPECT_EQ(drive->signedParameter(1), failure.taken ? writer.written : 777);
+            const clsParamTag &p1 = *gParamSet->Param(0x2001);
+            EXPECT_EQ(p1.fValueRead(), failure.reason == nullptr || failure.reason[0] == '\0');
+            if (p1.fValueRead()) {
+                EXPECT_EQ(p1.iValue(), drive->signedParameter(1));
+            }
+        }
+    }
+}
+
+// A write of P1 whose answers are all lost in the first pass, with P2's
+// answer after it, and which the drive refuses in the next pass: the
+// refusal is surely the next pass's own, but the drive holds the first
+// pass's value. P1 is read back all the same, so the set, the list and a
+// saved file hold what the drive holds, and the write counts as made.
+TEST_F(ParamListDrive, AReadBackDueStaysDueAfterALaterPassIsRefused)
+{
+    const QString file = dir.filePath(QStringLiteral("p1p2.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("1\t700\tAcceleration\r\n2\t800\tDeceleration\r\n");
+    }
+    const int resent = gRS232->objTLComm().MaxRetry() + 1;
+    const struct {
+        const char *name;
+        int attempts;   // telegrams of one pass's write of P1
+        std::function<bool()> write;
+    } writers[] = {
+        {"apply", resent,
+         [] {
+             ApplyList apply;
+             modMain::AddApplyObject(apply, static_cast<int16_t>(0x2001), 700);
+             modMain::AddApplyObject(apply, static_cast<int16_t>(0x2002), 800);
+             return modMain::DoApply(apply);
+         }},
+        {"download", 1,
+         [this, file] {
+             prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+             modFile::LoadFromTextFile(file);
+             return true;
+         }},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        session->given(1, 777);
+        session->given(2, 888);
+        showGroup(1);
+        const qsizetype before = prompt->calls().size();
+        addFault(QStringLiteral("drop obj=0x2001 blk=0x02 count=%1").arg(writer.attempts));
+        addFault(QStringLiteral("abort obj=0x2001 blk=0x02 nth=%1 code=0x06090030").arg(writer.attempts + 1));
+        EXPECT_TRUE(writer.write());
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->signedParameter(1), 700);
+        ASSERT_EQ(drive->signedParameter(2), 800);
+        EXPECT_EQ(prompt->calls().size(), before + (qstrcmp(writer.name, "download") == 0 ? 1 : 0));
+        const clsParamTag &p1 = *gParamSet->Param(0x2001);
+        EXPECT_TRUE(p1.fValueRead());
+        EXPECT_EQ(p1.iValue(), 700);
+        EXPECT_TRUE(valueCell(1).startsWith(QStringLiteral("7.00"))) << valueCell(1).toStdString();
+        EXPECT_EQ(savedValues(save(0)).value(1), 700);
     }
 }
 
@@ -621,7 +733,7 @@ TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotR
     limits->cmdApply->click();
     drive->commandOk(QStringLiteral("fault clear all"));
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P4 to 250"));
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P4 to 250\r\nThe drive did not answer."));
     ASSERT_EQ(drive->parameter(4), 250);
     EXPECT_EQ(seen(p4), QStringLiteral("not read"));
     EXPECT_EQ(valueCell(4), QStringLiteral("not read"));

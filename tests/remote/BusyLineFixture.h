@@ -164,6 +164,7 @@ protected:
     // What the user was told, in order.
     QStringList told() const
     {
+        letHeldMessagesShow();
         QStringList texts;
         for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
             texts << call.text;

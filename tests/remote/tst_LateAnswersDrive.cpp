@@ -102,6 +102,28 @@ TEST_F(LateAnswers, AReadsLateRefusalIsNotTakenForTheNextWritesOfItsObject)
     EXPECT_EQ(gParamSet->Param(P1)->iValue(), wanted);
 }
 
+// Every acknowledgement of the user's Stop is lost, and the drive answers its
+// read-backs of the controlword without data bytes: such an answer tells
+// nothing of the word the drive holds. The drive stopped, and the user reads
+// that the drive did not answer, not the plain failure of a refused Stop.
+TEST_F(LateAnswers, AReadBackWithoutDataIsNoRefusalOfTheStop)
+{
+    RemoteScreen *velocity = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showVelocity(velocity));
+    ASSERT_NO_FATAL_FAILURE(runVelocity(velocity, 500));
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop obj=0x6040.0 data=0700")));
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("nodata obj=0x6040.0 blk=0x01")));
+    prompt->forgetCalls();
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    velocity->cmdStop->click();
+    ASSERT_NO_FATAL_FAILURE(settle());
+    EXPECT_GE(find(framesSince(at), 0, [](const Frame &f) { return f.request && f.object == Controlword && f.data.isEmpty(); }), 0)
+        << "the controlword was not read back";
+    EXPECT_FALSE(driveEnabled()) << log();
+    EXPECT_EQ(told(), QStringList{QStringLiteral("Failed to write Object 6040h to 0007h\r\nThe drive did not answer.")});
+}
+
 // The user's Stop while a new baud rate or node goes out to a drive running
 // at 500 rpm, its answer late by one or several of the write's attempts, or
 // the write lost before the drive: the write keeps its attempts, the program

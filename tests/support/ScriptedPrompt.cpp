@@ -1,6 +1,9 @@
 #include "ScriptedPrompt.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -165,4 +168,15 @@ ScriptedPromptInstaller::~ScriptedPromptInstaller()
     if (m_prompt->pendingAnswers() > 0)
         ADD_FAILURE() << m_prompt->pendingAnswers() << " scripted answer(s) were never asked for";
     PromptService::install(nullptr);
+}
+
+void letHeldMessagesShow()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 120) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
 }

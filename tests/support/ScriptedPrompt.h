@@ -113,3 +113,9 @@ public:
 private:
     ScriptedPrompt *m_prompt;
 };
+
+// What a user's command told while calls asked before it waited beneath it
+// shows once the program is back below the event loop the command came in
+// (HeldMessages): a test, below every event loop, lets it show here. The
+// held messages look every 50 ms.
+void letHeldMessagesShow();
