@@ -11,6 +11,7 @@
 #include "params/windows/ParamControls.h"
 #include "platform/windows/SpinButton.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 #include "services/windows/OkCancelButtons.h"
 #include "services/windows/WindowHelpers.h"
@@ -351,7 +352,10 @@ QLineEdit *GraphWindow::NewValueBox(QWidget *parent, const QString &name, const 
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + 12);
+    // Room for "not read" as well: a language change loads the window anew.
+    const int widest = qMax(edit->fontMetrics().horizontalAdvance(sample),
+                            edit->fontMetrics().horizontalAdvance(modVBLM_RTR::GetText(TextId::NotRead)));
+    edit->setFixedWidth(widest + 16);
     return edit;
 }
 

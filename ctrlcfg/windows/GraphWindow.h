@@ -110,7 +110,7 @@ protected:
     // A number as the graph's labels write it: as short as it goes, in the
     // user's format, without group separators.
     static QString GeneralNumber(double value);
-    // A right-aligned value box wide enough for sample.
+    // A right-aligned value box wide enough for sample and for "not read".
     static QLineEdit *NewValueBox(QWidget *parent, const QString &name, const QString &sample);
 
     // The parameter with object index obj and its description; a parameter

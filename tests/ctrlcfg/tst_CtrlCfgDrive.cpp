@@ -348,8 +348,8 @@ TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
 // every answer about P1 is lost, the read-back's too. The window shows the
 // acceleration time as not read and draws no ramp up; its next Apply, the
 // drive meanwhile set to 6 s by its keypad, writes nothing of P1 nor its
-// reference speed; opened again it still shows not read, and once P1 is
-// read it shows the drive's time.
+// reference speed; opened again it still shows not read, and once the
+// values are read again it shows the drive's time.
 TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsRead)
 {
     const ProgramWindowsInstalled windows;
@@ -389,7 +389,8 @@ TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsR
     EXPECT_EQ(writesOf(1), p1Writes);
     EXPECT_EQ(drive->parameter(1), 600);
 
-    ASSERT_TRUE(read(1));
+    // Read again with every other value, as the list's Update reads them.
+    ASSERT_TRUE(gParamSet->UpLoad());
     EXPECT_EQ(seen(w->txtTime[0]), QStringLiteral("6.00"));
     EXPECT_TRUE(w->Graph().HandleShown(AccDecGraph::AccHandle));
     EXPECT_EQ(prompt->calls().size(), 1);
