@@ -200,8 +200,13 @@ const QVector<int16_t> &frmAccDec::RampObjects(int q) const
 
 void frmAccDec::ReadTimes()
 {
-    for (int q : {AccDecGraph::AccTime, AccDecGraph::DecTime})
+    for (int q : {AccDecGraph::AccTime, AccDecGraph::DecTime}) {
+        // A parameter the set lacks is the run-time error it always was,
+        // not a value not read.
+        for (int16_t obj : RampObjects(q))
+            ParamOf(obj);
         m_graph.SetMadeOf(q, RampObjects(q));
+    }
     m_graph.TakeReadMarks();
     const auto time = [this](int q) { return m_graph.Known(q) ? ValueFromSet(q) : 0.0f; };
     m_graph.setTimes(time(AccDecGraph::AccTime), time(AccDecGraph::DecTime));
