@@ -37,7 +37,7 @@ constexpr float PositioningMinTime = 0.01f;
 
 } // namespace
 
-AccDecGraph::AccDecGraph(GraphView &view) : GraphEditor(view, 2)
+AccDecGraph::AccDecGraph(GraphView &view) : GraphEditor(view, {Of(AccTime), Of(DecTime)})
 {
     SetLadder(TimeScales);
 }
@@ -180,6 +180,8 @@ void AccDecGraph::ArrowKey(int keyCode)
 {
     if (keyCode != KeyLeft && keyCode != KeyRight)
         return;
+    if (!Known(iSelHandle() == AccHandle ? AccTime : DecTime))
+        return;
     const float step = TimeStep(ScaleValue());
     const float right = keyCode == KeyRight ? step : -step;
     if (iSelHandle() == AccHandle) {
@@ -230,14 +232,14 @@ void AccDecGraph::Typed(int q, float value)
 {
     // A typed time is neither rounded to the step nor cut to half the
     // scale: the scale grows to hold it.
-    if (q == AccTime)
-        m_accTime = value;
-    else
-        m_decTime = value;
-    FitScaleToTimes();
-    if (q == AccTime)
-        m_accTime = clampedToMin(m_accTime);
-    else
-        m_decTime = clampedToMin(m_decTime);
+    SetValue(q, value);
+    float &time = q == AccTime ? m_accTime : m_decTime;
+    time = clampedToMin(time);
     View().ShowQuantity(q);
+}
+
+void AccDecGraph::SetValue(int q, float value)
+{
+    (q == AccTime ? m_accTime : m_decTime) = value;
+    FitScaleToTimes();
 }

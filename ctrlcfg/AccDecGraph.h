@@ -30,6 +30,7 @@ public:
     void setRampKind(int16_t kind) { m_rampKind = kind; }
     float rAccTime() const { return m_accTime; }
     float rDecTime() const { return m_decTime; }
+    float Time(int q) const { return q == AccTime ? m_accTime : m_decTime; }
     void setTimes(float accTime, float decTime);
 
     // The reference speed in rpm that the times refer to.
@@ -81,6 +82,7 @@ protected:
     void Drag(int handle, float x, float y) override;
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
+    void SetValue(int q, float value) override;
 
 private:
     // Rounded to the rung's step and cut to half the rung and the minimum.

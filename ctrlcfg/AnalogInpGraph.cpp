@@ -21,7 +21,7 @@ const RangeRow RangeRows[] = {
 
 } // namespace
 
-AnalogInpGraph::AnalogInpGraph(GraphView &view) : GraphEditor(view, 2) {}
+AnalogInpGraph::AnalogInpGraph(GraphView &view) : GraphEditor(view, {Of(Value0V), Of(Value10V)}) {}
 
 float AnalogInpGraph::Step() const
 {
@@ -74,6 +74,8 @@ void AnalogInpGraph::ArrowKey(int keyCode)
     if (keyCode != KeyUp && keyCode != KeyDown)
         return;
     const int q = iSelHandle() == Handle10V ? Value10V : Value0V;
+    if (!Known(q))
+        return;
     Snap(q, m_value[q] + (keyCode == KeyUp ? Step() : -Step()));
 }
 
@@ -103,4 +105,9 @@ void AnalogInpGraph::Snap(int q, float value)
     if (HasFullScale() && m_value[q] > m_maximum)
         m_value[q] = m_maximum;
     View().ShowQuantity(q);
+}
+
+void AnalogInpGraph::SetValue(int q, float value)
+{
+    m_value[q] = value;
 }

@@ -55,6 +55,7 @@ protected:
     void Drag(int handle, float x, float y) override;
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
+    void SetValue(int q, float value) override;
 
 private:
     // A key step or a drag: rounded to the step, clipped to the parameter,

@@ -16,7 +16,7 @@ constexpr float LongestStep = 1;
 
 } // namespace
 
-DCBrakeGraph::DCBrakeGraph(GraphView &view) : GraphEditor(view, 2)
+DCBrakeGraph::DCBrakeGraph(GraphView &view) : GraphEditor(view, {Of(Duration), Of(Amplitude)})
 {
     SetLadder(TimeScales);
 }
@@ -67,7 +67,10 @@ QVector<GraphEditor::HitBox> DCBrakeGraph::HitBoxes() const
 
 void DCBrakeGraph::ArrowKey(int keyCode)
 {
-    if (keyCode == KeyUp || keyCode == KeyDown) {
+    const bool vertical = keyCode == KeyUp || keyCode == KeyDown;
+    if (!Known(vertical ? Amplitude : Duration))
+        return;
+    if (vertical) {
         SetAmplitude(m_amplitude + (keyCode == KeyUp ? AmplitudeStep : -AmplitudeStep));
         return;
     }
@@ -126,4 +129,14 @@ void DCBrakeGraph::SetAmplitude(float value)
     m_amplitude = value;
     View().ClipQuantity(Amplitude, m_amplitude);
     View().ShowQuantity(Amplitude);
+}
+
+void DCBrakeGraph::SetValue(int q, float value)
+{
+    if (q == Amplitude) {
+        m_amplitude = value;
+        return;
+    }
+    m_duration = value;
+    FitScale(m_duration);
 }

@@ -1,5 +1,7 @@
 #include "ctrlcfg/GraphEditor.h"
 
+#include "params/clsParamSet.h"
+
 #include <Qt>
 #include <cmath>
 
@@ -13,7 +15,7 @@ bool GraphEditor::HitBox::Contains(float x, float y) const
     return left < x && x < right && bottom < y && y < top;
 }
 
-GraphEditor::GraphEditor(GraphView &view, int handleCount) : m_view(view), m_handleCount(handleCount) {}
+GraphEditor::GraphEditor(GraphView &view, QVector<Quantities> handles) : m_view(view), m_handles(std::move(handles)) {}
 
 void GraphEditor::ResetHandles()
 {
@@ -78,11 +80,69 @@ void GraphEditor::FitScale(float value)
         SetScale(i);
 }
 
+bool GraphEditor::HandleShown(int handle) const
+{
+    return handle >= 1 && handle <= m_handles.size() && KnownAll(m_handles.at(handle - 1));
+}
+
+void GraphEditor::SetMadeOf(int q, const QVector<int16_t> &objects)
+{
+    m_madeOf.insert(q, objects);
+}
+
+QVector<int> GraphEditor::QuantitiesMadeOf(int16_t obj) const
+{
+    QVector<int> quantities;
+    for (auto it = m_madeOf.cbegin(); it != m_madeOf.cend(); ++it) {
+        if (it.value().contains(obj))
+            quantities.append(it.key());
+    }
+    return quantities;
+}
+
+bool GraphEditor::ParamsRead(int q) const
+{
+    for (int16_t obj : m_madeOf.value(q)) {
+        // A parameter the set lacks holds nothing the drive gave either.
+        const std::shared_ptr<clsParamTag> *param =
+            gParamSet ? gParamSet->colParams().find(QString::number(obj)) : nullptr;
+        if (param == nullptr || !(*param)->fValueRead())
+            return false;
+    }
+    return true;
+}
+
+void GraphEditor::TakeReadMarks()
+{
+    m_unknown = 0;
+    for (auto it = m_madeOf.cbegin(); it != m_madeOf.cend(); ++it) {
+        if (!ParamsRead(it.key()))
+            m_unknown |= Of(it.key());
+    }
+}
+
+void GraphEditor::Lose(int q)
+{
+    m_unknown |= Of(q);
+    // A drag of it ends: the handle is gone.
+    if (m_dragHandle != 0 && !HandleShown(m_dragHandle))
+        m_dragHandle = 0;
+    SetValue(q, 0);
+    m_view.ShowQuantity(q);
+}
+
+void GraphEditor::Take(int q, float value)
+{
+    m_unknown &= ~Of(q);
+    SetValue(q, value);
+    m_view.ShowQuantity(q);
+}
+
 QVector<int> GraphEditor::HitsAt(float x, float y) const
 {
     QVector<int> hits;
     for (const HitBox &box : HitBoxes()) {
-        if (box.Contains(x, y))
+        if (HandleShown(box.handle) && box.Contains(x, y))
             hits.append(box.handle);
     }
     return hits;
@@ -98,7 +158,7 @@ void GraphEditor::KeyAction(int keyCode)
 {
     switch (keyCode) {
     case KeySpace:
-        m_selHandle = m_selHandle >= m_handleCount ? 1 : m_selHandle + 1;
+        m_selHandle = m_selHandle >= m_handles.size() ? 1 : m_selHandle + 1;
         m_view.DrawCurve();
         break;
     case KeyLeft:
@@ -159,10 +219,13 @@ void GraphEditor::MouseUp()
 
 void GraphEditor::TextEntered(int q, std::optional<float> value)
 {
-    if (value)
-        Typed(q, *value);
-    else
+    if (!value) {
         m_view.ShowQuantity(q);
+        return;
+    }
+    // What the user typed is the user's, whatever the drive holds.
+    m_unknown &= ~Of(q);
+    Typed(q, *value);
 }
 
 float GraphEditor::RoundToStep(float value, float step)

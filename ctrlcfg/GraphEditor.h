@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QLineF>
+#include <QMap>
 #include <QVector>
+#include <cstdint>
 #include <optional>
 
 // What a graph window does for its graph editor: the editor decides what
@@ -31,8 +34,16 @@ public:
 // The behaviour the six graph windows share: handles chosen by click, Space
 // or spin button, moved by keys, spin buttons and mouse drag; the scale
 // ladder; the marker of the selected handle shown while the graph has the
-// keyboard. It holds no widget: the window forwards its events and draws
-// what the editor's state says.
+// keyboard; what the program knows of each quantity. It holds no widget: the
+// window forwards its events and draws what the editor's state says.
+//
+// A quantity is made of drive parameters (SetMadeOf). While one of them
+// holds no value the drive gave (never read, or its write and read-back
+// unanswered) the quantity is unknown: it counts as 0, its box shows "not
+// read", nothing is drawn from it, its handle is neither drawn nor grabbed,
+// its keys and spin buttons move nothing, and the window writes nothing from
+// it. A number typed for it makes it known, the user's; so does the value
+// the drive gives once it is read (Take), where nothing was typed meanwhile.
 //
 // A window's editor derives from this class and supplies its handles'
 // tolerance boxes, what the arrow keys and a drag do to its quantities, the
@@ -56,6 +67,17 @@ public:
     // Mouse pointer shapes.
     enum Pointer : int { PointerDefault = 0, PointerArrow = 1, PointerUpDown = 7, PointerLeftRight = 9 };
 
+    // Quantities as a set: bit q stands for quantity q.
+    using Quantities = unsigned;
+    static constexpr Quantities Of(int q) { return 1u << q; }
+
+    // A line of a graph and the quantities it is drawn from.
+    struct Stroke {
+        QLineF line;
+        Quantities from = 0;
+        bool operator==(const Stroke &) const = default;
+    };
+
     // A handle's tolerance box in the graph's user coordinates; a point is
     // inside only strictly between its edges.
     struct HitBox {
@@ -76,7 +98,9 @@ public:
         float x1, y1, x2, y2;
     };
 
-    GraphEditor(GraphView &view, int handleCount);
+    // handles: for each handle, numbered from 1, the quantities its point is
+    // made of.
+    GraphEditor(GraphView &view, QVector<Quantities> handles);
     virtual ~GraphEditor() = default;
     GraphEditor(const GraphEditor &) = delete;
     GraphEditor &operator=(const GraphEditor &) = delete;
@@ -114,8 +138,29 @@ public:
     // Raises the scale to the lowest rung that holds value; never lowers it.
     void FitScale(float value);
 
+    // What the program knows of quantity q (see the class comment). A
+    // quantity made of no parameter is known.
+    bool Known(int q) const { return (m_unknown & Of(q)) == 0; }
+    bool KnownAll(Quantities qs) const { return (m_unknown & qs) == 0; }
+    // Every quantity of the handle's point is known: the handle is drawn and
+    // can be grabbed.
+    bool HandleShown(int handle) const;
+    // Quantity q is made of the parameters of these object indexes.
+    void SetMadeOf(int q, const QVector<int16_t> &objects);
+    // The quantities made of the parameter of object index obj.
+    QVector<int> QuantitiesMadeOf(int16_t obj) const;
+    // Every parameter q is made of holds a value the drive gave.
+    bool ParamsRead(int q) const;
+    // Each quantity known or not by what the parameter set holds, as the
+    // window opens.
+    void TakeReadMarks();
+    // A parameter of q lost its value: q is unknown, 0, and shown so.
+    void Lose(int q);
+    // The drive's value of q, read: q is known and shown.
+    void Take(int q, float value);
+
     // The handle whose box holds (x, y), the last in the window's order of
-    // boxes where they overlap; 0 for none.
+    // boxes where they overlap; 0 for none. A handle not shown has no box.
     int HitTest(float x, float y) const;
     // Every handle whose box holds (x, y), in the window's order of boxes.
     QVector<int> HitsAt(float x, float y) const;
@@ -135,9 +180,9 @@ public:
     void MouseMove(float x, float y, bool inScale);
     void MouseUp();
 
-    // A quantity's text box lost the focus with value read from its text;
-    // a text that is no number (nullopt) leaves the quantity as it was and
-    // the box shows it again.
+    // A quantity's text box lost the focus with value read from its text,
+    // which makes the quantity known; a text that is no number (nullopt)
+    // leaves the quantity as it was and the box shows it again.
     void TextEntered(int q, std::optional<float> value);
 
     // value rounded to a whole multiple of step, halves to the even
@@ -168,10 +213,16 @@ protected:
     virtual int PointerOver(int handle) const = 0;
     // The quantity's rule for a typed value.
     virtual void Typed(int q, float value) = 0;
+    // A value of q from the drive (or 0 for one lost), taken as the window
+    // takes it when it opens; a scale or range is raised to hold it where
+    // the window fits one.
+    virtual void SetValue(int q, float value) = 0;
 
 private:
     GraphView &m_view;
-    int m_handleCount;
+    QVector<Quantities> m_handles;
+    QMap<int, QVector<int16_t>> m_madeOf;
+    Quantities m_unknown = 0;
     int m_selHandle = 1;
     int m_dragHandle = 0;
     bool m_keyPreview = false;

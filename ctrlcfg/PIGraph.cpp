@@ -36,7 +36,8 @@ constexpr float HitDy = 2 * HitDx;
 
 } // namespace
 
-PIGraph::PIGraph(PIGraphView &view) : GraphEditor(view, 2), m_piView(view) {}
+// Handle 2 stands on the jump of handle 1.
+PIGraph::PIGraph(PIGraphView &view) : GraphEditor(view, {Of(PFactor), Of(PFactor) | Of(IFactor)}), m_piView(view) {}
 
 void PIGraph::Open(float p, float i)
 {
@@ -141,6 +142,8 @@ void PIGraph::ArrowKey(int keyCode)
     if (keyCode != KeyUp && keyCode != KeyDown)
         return;
     const int i = iSelHandle() == IHandle ? IFactor : PFactor;
+    if (!Known(i))
+        return;
     m_factor[i] += (keyCode == KeyUp ? 1 : -1) * RangeStep(i);
     FitRange(m_factor[i], i);
     RoundFactor(i);
@@ -184,4 +187,10 @@ void PIGraph::Typed(int q, float value)
     View().ClipQuantity(q, m_factor[q]);
     FitRange(m_factor[q], q);
     View().ShowQuantity(q);
+}
+
+void PIGraph::SetValue(int q, float value)
+{
+    m_factor[q] = value;
+    FitRange(value, q);
 }

@@ -58,6 +58,7 @@ protected:
     void Drag(int handle, float x, float y) override;
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
+    void SetValue(int q, float value) override;
 
 private:
     // Widens range i when it is below the range that holds v.

@@ -19,7 +19,9 @@ constexpr float LongStep = 0.2f;
 
 } // namespace
 
-TestGeneratorGraph::TestGeneratorGraph(GraphView &view) : GraphEditor(view, 4)
+// The levels stand on the offset.
+TestGeneratorGraph::TestGeneratorGraph(GraphView &view)
+    : GraphEditor(view, {Of(Cycle), Of(Offset) | Of(Amplitude), Of(Offset), Of(Offset) | Of(Amplitude)})
 {
     SetLadder(TimeScales);
 }
@@ -108,13 +110,13 @@ TestGeneratorGraph::WaveDrawing TestGeneratorGraph::Wave(double pixel) const
     return wave;
 }
 
-QVector<QLineF> TestGeneratorGraph::Guides() const
+QVector<GraphEditor::Stroke> TestGeneratorGraph::Guides() const
 {
-    QVector<QLineF> lines = {QLineF(0, m_offset, ScaleValue(), m_offset)};
+    QVector<Stroke> lines = {{QLineF(0, m_offset, ScaleValue(), m_offset), Of(Offset)}};
     if (Low() > 0)
-        lines << QLineF(m_time, 0, m_time, Low());
+        lines.append({QLineF(m_time, 0, m_time, Low()), WaveFrom});
     if (High() < 0)
-        lines << QLineF(m_time, 0, m_time, High());
+        lines.append({QLineF(m_time, 0, m_time, High()), WaveFrom});
     return lines;
 }
 
@@ -146,7 +148,7 @@ void TestGeneratorGraph::ArrowKey(int keyCode)
     const bool horizontal = keyCode == KeyLeft || keyCode == KeyRight;
     const int sel = iSelHandle();
     if (horizontal) {
-        if (sel != CycleHandle)
+        if (sel != CycleHandle || !Known(Cycle))
             return;
         const float step = CycleStep(ScaleValue());
         m_time += keyCode == KeyRight ? step : -step;
@@ -156,6 +158,8 @@ void TestGeneratorGraph::ArrowKey(int keyCode)
         return;
     }
     const float up = keyCode == KeyUp ? 1.0f : -1.0f;
+    if (!Known(sel == OffsetHandle ? Offset : Amplitude))
+        return;
     switch (sel) {
     case HighHandle:
         SetAmplitude(m_amplitude + up * HighStep);
@@ -243,4 +247,16 @@ void TestGeneratorGraph::SetOffset(float value)
     m_offset = value;
     ClampOffset();
     View().ShowQuantity(Offset);
+}
+
+void TestGeneratorGraph::SetValue(int q, float value)
+{
+    switch (q) {
+    case Cycle:
+        m_time = value;
+        FitScale(m_time);
+        break;
+    case Offset: m_offset = value; break;
+    default: m_amplitude = value; break;
+    }
 }

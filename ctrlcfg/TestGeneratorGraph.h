@@ -67,10 +67,12 @@ public:
         std::optional<QRectF> band;
     };
     WaveDrawing Wave(double pixel) const;
+    // The wave is drawn from all three quantities.
+    static constexpr Quantities WaveFrom = Of(Cycle) | Of(Offset) | Of(Amplitude);
     // The dotted guides: the offset line, and the line from the time axis to
     // the wave at the end of the first cycle where the wave does not cross
     // the axis.
-    QVector<QLineF> Guides() const;
+    QVector<Stroke> Guides() const;
     // The level handles in the order their markers are drawn: the selected
     // level last, so that it lies on top.
     QVector<int> LevelMarkerOrder() const;
@@ -82,6 +84,7 @@ protected:
     void Drag(int handle, float x, float y) override;
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
+    void SetValue(int q, float value) override;
 
 private:
     void SetAmplitude(float value);

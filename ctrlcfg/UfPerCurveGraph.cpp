@@ -15,7 +15,9 @@ constexpr float TopStep = 5;
 
 } // namespace
 
-UfPerCurveGraph::UfPerCurveGraph(GraphView &view) : GraphEditor(view, 3)
+// The dynamic boost's handle stands on the boost.
+UfPerCurveGraph::UfPerCurveGraph(GraphView &view)
+    : GraphEditor(view, {Of(Boost), Of(Boost) | Of(DynBoost), Of(Frequ)})
 {
     SetLadder(FreqScales);
 }
@@ -93,6 +95,8 @@ QVector<GraphEditor::HitBox> UfPerCurveGraph::HitBoxes() const
 void UfPerCurveGraph::ArrowKey(int keyCode)
 {
     if (keyCode == KeyLeft || keyCode == KeyRight) {
+        if (!Known(Frequ))
+            return;
         // Whichever handle is selected: Right at the end of a range raises it.
         const float step = FreqStep(ScaleValue());
         m_frequ += keyCode == KeyRight ? step : -step;
@@ -102,9 +106,9 @@ void UfPerCurveGraph::ArrowKey(int keyCode)
         return;
     }
     const float up = keyCode == KeyUp ? BoostStep : -BoostStep;
-    if (iSelHandle() == BoostHandle)
+    if (iSelHandle() == BoostHandle && Known(Boost))
         SetBoost(Boost, m_boost + up);
-    else if (iSelHandle() == DynBoostHandle)
+    else if (iSelHandle() == DynBoostHandle && Known(DynBoost))
         SetBoost(DynBoost, m_dynBoost + up);
 }
 
@@ -168,4 +172,16 @@ void UfPerCurveGraph::SetBoost(int q, float value)
     boost = value;
     View().ClipQuantity(q, boost);
     View().ShowQuantity(q);
+}
+
+void UfPerCurveGraph::SetValue(int q, float value)
+{
+    switch (q) {
+    case Boost: m_boost = value; break;
+    case DynBoost: m_dynBoost = value; break;
+    default:
+        m_frequ = value;
+        FitScale(m_frequ);
+        break;
+    }
 }

@@ -55,6 +55,7 @@ protected:
     void Drag(int handle, float x, float y) override;
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
+    void SetValue(int q, float value) override;
 
 private:
     // Clips a boost to its parameter and shows it.

@@ -3,6 +3,7 @@
 #include "comm/TypedNumber.h"
 #include "ctrlcfg/GraphEditor.h"
 #include "params/clsParamSet.h"
+#include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modMain.h"
@@ -10,10 +11,12 @@
 #include "params/windows/ParamControls.h"
 #include "platform/windows/SpinButton.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 #include "services/windows/OkCancelButtons.h"
 #include "services/windows/WindowHelpers.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,8 +27,39 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 GraphWindow::GraphWindow(QWidget *parent) : ConfigWindow(parent) {}
+
+void GraphWindow::FollowParamValue(int16_t iObjIdx)
+{
+    ConfigWindow::FollowParamValue(iObjIdx);
+    const QString key = QString::number(iObjIdx);
+    for (QComboBox *list : findChildren<QComboBox *>()) {
+        if (modParamSet::ControlTag(list) == key)
+            modParamSet::FollowParamValue(list);
+    }
+    // A box of its own rule keeps its value beside its text (the S-ramp, the
+    // voltage): its rule takes what the box shows once that went from "not
+    // read" to a value or back. A disabled one shows no value of its
+    // parameter.
+    for (const Box &entry : m_boxes) {
+        if (entry.quantity >= 0 || !entry.box->isEnabled() || modParamSet::ControlTag(entry.box) != key)
+            continue;
+        const bool notRead = modParamSet::ShowsNotRead(entry.box);
+        modParamSet::FollowParamValue(entry.box);
+        if (modParamSet::ShowsNotRead(entry.box) != notRead)
+            entry.commit();
+    }
+    if (m_editor == nullptr)
+        return;
+    for (int q : m_editor->QuantitiesMadeOf(iObjIdx)) {
+        if (!m_editor->ParamsRead(q))
+            m_editor->Lose(q);
+        else if (!m_editor->Known(q) && modParamSet::ShowsNotRead(QuantityBox(q)))
+            m_editor->Take(q, ValueFromSet(q));
+    }
+}
 
 void GraphWindow::Form_Load()
 {
@@ -106,12 +140,63 @@ void GraphWindow::AttachGraph(GraphPicture *pic, GraphEditor *editor, std::funct
 void GraphWindow::AttachBox(QLineEdit *box, std::function<void()> commit)
 {
     box->installEventFilter(this);
-    m_boxes.append({box, std::move(commit)});
+    m_boxes.append({box, std::move(commit), -1});
 }
 
 void GraphWindow::AttachQuantityBox(QLineEdit *box, int q)
 {
     AttachBox(box, [this, box, q] { m_editor->TextEntered(q, ReadReal(box)); });
+    m_boxes.last().quantity = q;
+}
+
+QLineEdit *GraphWindow::QuantityBox(int q) const
+{
+    for (const Box &entry : m_boxes) {
+        if (entry.quantity == q)
+            return entry.box;
+    }
+    return nullptr;
+}
+
+void GraphWindow::BindQuantitiesToBoxes()
+{
+    for (const Box &entry : m_boxes) {
+        if (entry.quantity >= 0)
+            m_editor->SetMadeOf(entry.quantity, {static_cast<int16_t>(modParamSet::ControlTag(entry.box).toInt())});
+    }
+    m_editor->TakeReadMarks();
+}
+
+void GraphWindow::ShowQuantityText(int q, const QString &text)
+{
+    QLineEdit *box = QuantityBox(q);
+    if (m_editor->Known(q))
+        ShowText(box, text);
+    else
+        ShowNotRead(box);
+}
+
+void GraphWindow::ShowQuantityValue(int q, float value)
+{
+    QLineEdit *box = QuantityBox(q);
+    if (m_editor->Known(q))
+        ShowValue(box, value);
+    else
+        ShowNotRead(box);
+}
+
+float GraphWindow::ValueFromSet(int q) const
+{
+    const clsParamTag &param = ParamOf(modParamSet::ControlTag(QuantityBox(q)).toInt());
+    return static_cast<float>(std::pow(10.0, -param.iDigits()) * param.iValue());
+}
+
+void GraphWindow::ShowNotRead(QLineEdit *box)
+{
+    modParamSet::ShowNotRead(box);
+    box->setModified(false);
+    if (box->isVisible())
+        box->repaint();
 }
 
 void GraphWindow::AttachSpin(SpinButton *spin, std::function<void()> down, std::function<void()> up)
@@ -160,6 +245,7 @@ void GraphWindow::ShowPointer(int shape)
 
 void GraphWindow::ShowText(QLineEdit *box, const QString &text)
 {
+    box->setPlaceholderText(QString());
     box->setText(text);
     if (box->isVisible())
         box->repaint();
@@ -195,6 +281,16 @@ void GraphWindow::FillBox(QLineEdit *box, const QString &failureText)
 {
     if (!modParamSet::GetParamToRealInput(box))
         modDUtil::RaiseError(failureText);
+    if (!ParamOf(modParamSet::ControlTag(box).toInt()).fValueRead())
+        ShowNotRead(box);
+}
+
+void GraphWindow::FillList(QWidget *list, const QString &failureText)
+{
+    if (!modParamSet::GetParamToList(list))
+        modDUtil::RaiseError(failureText);
+    if (!ParamOf(modParamSet::ControlTag(list).toInt()).fValueRead())
+        modParamSet::ShowNotRead(list);
 }
 
 void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)
@@ -213,10 +309,35 @@ bool GraphWindow::ApplyWith(const std::function<bool(ApplyList &)> &gather)
 bool GraphWindow::AddBoxes(ApplyList &list, std::initializer_list<QLineEdit *> boxes)
 {
     for (QLineEdit *box : boxes) {
+        // Unknown, and nothing typed since: the drive keeps its own. The
+        // parameter of the box may have been read while another the value
+        // is made of was not.
+        if (modParamSet::ShowsNotRead(box))
+            continue;
         if (!modMain::AddApplObjFromRealInput(list, box))
             return false;
     }
     return true;
+}
+
+void GraphWindow::DrawStrokes(const QVector<GraphEditor::Stroke> &strokes, const QColor &colour,
+                              GraphPicture::DrawStyles style)
+{
+    m_pic->setDrawStyle(style);
+    for (const GraphEditor::Stroke &stroke : strokes) {
+        if (m_editor->KnownAll(stroke.from))
+            m_pic->Line(stroke.line.x1(), stroke.line.y1(), stroke.line.x2(), stroke.line.y2(), colour);
+    }
+    m_pic->setDrawStyle(GraphPicture::DrawSolid);
+}
+
+void GraphWindow::DrawMarkers(const QVector<HandleMarker> &markers, float size)
+{
+    for (const HandleMarker &marker : markers) {
+        if (m_editor->HandleShown(marker.handle))
+            modWinUtil::DrawMarker(*m_pic, marker.at.x(), marker.at.y(), size, m_editor->MarkerFilled(marker.handle),
+                                   marker.colour);
+    }
 }
 
 QString GraphWindow::GeneralNumber(double value)
@@ -231,7 +352,10 @@ QLineEdit *GraphWindow::NewValueBox(QWidget *parent, const QString &name, const 
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignRight);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(sample) + 12);
+    // Room for "not read" as well: a language change loads the window anew.
+    const int widest = qMax(edit->fontMetrics().horizontalAdvance(sample),
+                            edit->fontMetrics().horizontalAdvance(modVBLM_RTR::GetText(TextId::NotRead)));
+    edit->setFixedWidth(widest + 16);
     return edit;
 }
 

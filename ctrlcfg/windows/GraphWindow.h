@@ -3,7 +3,10 @@
 #include "ctrlcfg/GraphEditor.h"
 #include "params/windows/clsApplyObj.h"
 #include "params/windows/ConfigWindow.h"
+#include "params/windows/GraphPicture.h"
 
+#include <QColor>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QVector>
@@ -12,7 +15,6 @@
 #include <optional>
 
 class clsParamTag;
-class GraphPicture;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -26,8 +28,20 @@ class SpinButton;
 // the user typed is also taken before any spin button steps and before an
 // apply, so a step or a write never starts from a value the box no longer
 // shows (the spin buttons leave the focus where it is).
+//
+// A value the program does not know shows as "not read" in its box, and so
+// does a quantity made of it (GraphEditor); nothing of it is drawn or
+// written until it is read or the user types one.
 class GraphWindow : public ConfigWindow {
     Q_OBJECT
+public:
+    // A parameter was lost or read: the lists and the boxes of the window
+    // that show its value as it is follow it (modParamSet::FollowParamValue),
+    // and so do the quantities made of it: "not read" once one of their
+    // parameters is lost, the value once all are read, where the box still
+    // shows "not read".
+    void FollowParamValue(int16_t iObjIdx) override;
+
 protected:
     explicit GraphWindow(QWidget *parent = nullptr);
 
@@ -61,6 +75,16 @@ protected:
     void AttachBox(QLineEdit *box, std::function<void()> commit);
     // A quantity's text box: its rule is the editor's for quantity q.
     void AttachQuantityBox(QLineEdit *box, int q);
+    // Each quantity made of the parameter its box is bound to, and known or
+    // not by what the set holds of it.
+    void BindQuantitiesToBoxes();
+    // Quantity q's box shows text, or the value in the format of its
+    // parameter; "not read" while q is unknown.
+    void ShowQuantityText(int q, const QString &text);
+    void ShowQuantityValue(int q, float value);
+    // The value of quantity q from what the set holds: here the value of its
+    // box's parameter.
+    virtual float ValueFromSet(int q) const;
     // A spin button: after the typed texts are taken, down or up.
     void AttachSpin(SpinButton *spin, std::function<void()> down, std::function<void()> up);
     // The spin button of a handle's quantity: selects the handle, then acts
@@ -75,7 +99,7 @@ protected:
     // The pointer over the graph (GraphEditor::Pointer).
     void ShowPointer(int shape);
     // Writes text into a box, so the next commit finds it untouched, and
-    // paints it at once.
+    // paints it at once; a "not read" the box held is gone.
     static void ShowText(QLineEdit *box, const QString &text);
     // Writes value into a box in the format of the box's parameter (the
     // plain number for a box bound to none) and paints it at once.
@@ -86,16 +110,18 @@ protected:
     // A number as the graph's labels write it: as short as it goes, in the
     // user's format, without group separators.
     static QString GeneralNumber(double value);
-    // A right-aligned value box wide enough for sample.
+    // A right-aligned value box wide enough for sample and for "not read".
     static QLineEdit *NewValueBox(QWidget *parent, const QString &name, const QString &sample);
 
     // The parameter with object index obj and its description; a parameter
     // the set lacks is a run-time error.
     static const clsParamTag &ParamOf(int32_t obj);
     static QString DescriptionOf(int32_t obj);
-    // Fills a value box from its parameter; when that fails, the program's
-    // own error with failureText.
+    // Fills a value box, or a list, from its parameter ("not read" for a
+    // value the drive has not given); when that fails, the program's own
+    // error with failureText.
     static void FillBox(QLineEdit *box, const QString &failureText);
+    static void FillList(QWidget *list, const QString &failureText);
     // The picture takes the editor's coordinates.
     void SetCoordinates(const GraphEditor::Coordinates &c);
 
@@ -105,12 +131,26 @@ protected:
     // texts taken; the list gathered (False from gather writes nothing);
     // the list written. Errors get the report "Apply" and give False.
     bool ApplyWith(const std::function<bool(ApplyList &)> &gather);
-    // The boxes' values onto the list in this order; False when one was
-    // not taken.
+    // The boxes' values onto the list in this order; a box that shows "not
+    // read" adds nothing. False when one was not taken.
     static bool AddBoxes(ApplyList &list, std::initializer_list<QLineEdit *> boxes);
 
     // The name a graph window's DoConfig reports its errors under.
     static inline const QString DoConfigProc = QStringLiteral("DoConfig");
+
+    // Lines on the curve's layer in colour and style, each only while every
+    // quantity it is drawn from is known.
+    void DrawStrokes(const QVector<GraphEditor::Stroke> &strokes, const QColor &colour,
+                     GraphPicture::DrawStyles style = GraphPicture::DrawSolid);
+    // The markers of the handles in this order (the selected one last where
+    // it is to lie on top), each only while its handle is shown; size as
+    // modWinUtil::DrawMarker takes it.
+    struct HandleMarker {
+        int handle;
+        QPointF at;
+        QColor colour;
+    };
+    void DrawMarkers(const QVector<HandleMarker> &markers, float size);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -118,7 +158,12 @@ private:
     struct Box {
         QLineEdit *box;
         std::function<void()> commit;
+        // The editor's quantity the box shows; -1 for a box of its own rule.
+        int quantity;
     };
+    QLineEdit *QuantityBox(int q) const;
+    // "not read" in the box, left as untouched.
+    static void ShowNotRead(QLineEdit *box);
 
     GraphPicture *m_pic = nullptr;
     GraphEditor *m_editor = nullptr;

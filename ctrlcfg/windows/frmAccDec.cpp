@@ -154,8 +154,8 @@ bool frmAccDec::DoConfig(int32_t &iCfgObj)
                m_graph.Open();
                ShowText(txtRefSpeed, QString::number(m_graph.lRefSpeed()));
                const QString exact = QStringLiteral("0.0000");
-               ShowText(txtTime[0], modParamSet::FormatNumber(m_graph.rAccTime(), exact));
-               ShowText(txtTime[1], modParamSet::FormatNumber(m_graph.rDecTime(), exact));
+               for (int q : {AccDecGraph::AccTime, AccDecGraph::DecTime})
+                   ShowQuantityText(q, modParamSet::FormatNumber(m_graph.Time(q), exact));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_loading = false;
@@ -184,46 +184,74 @@ void frmAccDec::BindRampSet(int16_t kind)
         ShowText(txtSRamp, QStringLiteral("0"));
         return;
     }
-    if (!modParamSet::GetParamToRealInput(txtSRamp))
-        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingSRamp));
+    FillBox(txtSRamp, modVBLM_RTR::GetText(TextId::GettingSRamp));
     m_sRamp = ReadReal(txtSRamp).value_or(0.0f);
+}
+
+const QVector<int16_t> &frmAccDec::RampObjects(int q) const
+{
+    static const QVector<int16_t> objects[2][2] = {
+        {{DriveObject::AccelerationTime, DriveObject::AccelerationReference},
+         {DriveObject::DecelerationTime, DriveObject::DecelerationReference}},
+        {{DriveObject::PositioningAcceleration}, {DriveObject::PositioningDeceleration}},
+    };
+    return objects[m_graph.iRampKind()][q];
 }
 
 void frmAccDec::ReadTimes()
 {
-    if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
-        const clsParamTag &p1 = ParamOf(DriveObject::AccelerationTime);
-        const clsParamTag &p2 = ParamOf(DriveObject::DecelerationTime);
-        const int16_t accReference = ParamOf(DriveObject::AccelerationReference).iValue();
-        const int16_t decReference = ParamOf(DriveObject::DecelerationReference).iValue();
-        m_graph.setTimes(AccDecGraph::VelocityTime(p1.iValue(), accReference, p1.iDigits()),
-                         AccDecGraph::VelocityTime(p2.iValue(), decReference, p2.iDigits()));
-    } else {
-        m_graph.setTimes(AccDecGraph::PositioningTime(ParamOf(DriveObject::PositioningAcceleration).iValue()),
-                         AccDecGraph::PositioningTime(ParamOf(DriveObject::PositioningDeceleration).iValue()));
+    for (int q : {AccDecGraph::AccTime, AccDecGraph::DecTime}) {
+        // A parameter the set lacks is the run-time error it always was,
+        // not a value not read.
+        for (int16_t obj : RampObjects(q))
+            ParamOf(obj);
+        m_graph.SetMadeOf(q, RampObjects(q));
     }
+    m_graph.TakeReadMarks();
+    const auto time = [this](int q) { return m_graph.Known(q) ? ValueFromSet(q) : 0.0f; };
+    m_graph.setTimes(time(AccDecGraph::AccTime), time(AccDecGraph::DecTime));
+}
+
+float frmAccDec::ValueFromSet(int q) const
+{
+    const QVector<int16_t> &objects = RampObjects(q);
+    const clsParamTag &ramp = ParamOf(objects.at(0));
+    if (m_graph.iRampKind() == AccDecGraph::PositioningRamps)
+        return AccDecGraph::PositioningTime(ramp.iValue());
+    return AccDecGraph::VelocityTime(ramp.iValue(), ParamOf(objects.at(1)).iValue(), ramp.iDigits());
 }
 
 bool frmAccDec::Apply()
 {
     return ApplyWith([this](ApplyList &list) {
+        const int times[] = {AccDecGraph::AccTime, AccDecGraph::DecTime};
+        // A time unknown, and not typed since, is written neither as its
+        // time nor with its reference speed: the drive keeps the pair it
+        // holds.
         if (m_graph.iRampKind() == AccDecGraph::VelocityRamps) {
             if (!AddBoxes(list, {txtTime[0], txtTime[1], txtSRamp}))
                 return false;
-            for (int16_t ref : {DriveObject::AccelerationReference, DriveObject::DecelerationReference}) {
-                if (!modMain::AddApplyObject(list, ref, m_graph.lRefSpeed(), txtRefSpeed))
+            for (int q : times) {
+                if (m_graph.Known(q)
+                    && !modMain::AddApplyObject(list, RampObjects(q).at(1), m_graph.lRefSpeed(), txtRefSpeed))
                     return false;
             }
             return true;
         }
-        if (m_graph.rAccTime() == 0 || m_graph.rDecTime() == 0) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::DeltaTime0NotPossibleWith), Mb::OKOnly);
-            return false;
+        for (int q : times) {
+            if (m_graph.Known(q) && m_graph.Time(q) == 0) {
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::DeltaTime0NotPossibleWith), Mb::OKOnly);
+                return false;
+            }
         }
-        const int32_t acc = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rAccTime()));
-        const int32_t dec = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.rDecTime()));
-        return modMain::AddApplyObject(list, DriveObject::PositioningAcceleration, acc, txtTime[0])
-            && modMain::AddApplyObject(list, DriveObject::PositioningDeceleration, dec, txtTime[1]);
+        for (int q : times) {
+            if (!m_graph.Known(q))
+                continue;
+            const int32_t value = modParamSet::RoundToRaw(AccDecGraph::PositioningValue(m_graph.lRefSpeed(), m_graph.Time(q)));
+            if (!modMain::AddApplyObject(list, RampObjects(q).at(0), value, txtTime[q]))
+                return false;
+        }
+        return true;
     });
 }
 
@@ -233,6 +261,8 @@ void frmAccDec::CommitSRamp()
         float v = *typed;
         modParamSet::ClipRealValue(v, txtSRamp);
         m_sRamp = v;
+    } else if (modParamSet::ShowsNotRead(txtSRamp)) {
+        return;
     }
     modParamSet::SetRealInputText(txtSRamp, m_sRamp);
     txtSRamp->repaint();
@@ -240,6 +270,9 @@ void frmAccDec::CommitSRamp()
 
 void frmAccDec::StepSRamp(bool up)
 {
+    // Not read: no step from a value nobody knows.
+    if (modParamSet::ShowsNotRead(txtSRamp))
+        return;
     const float step = AccDecGraph::SRampStep(m_sRamp);
     float v = m_sRamp + (up ? step : -step);
     modParamSet::ClipRealValue(v, txtSRamp);
@@ -302,27 +335,27 @@ void frmAccDec::DrawCurve()
     const float top = AccDecGraph::FullScale;
     const float accEnd = m_graph.rAccTime();
     const float decStart = r - m_graph.rDecTime();
+    const GraphEditor::Quantities acc = GraphEditor::Of(AccDecGraph::AccTime);
+    const GraphEditor::Quantities dec = GraphEditor::Of(AccDecGraph::DecTime);
     pic1->setAutoRedraw(false);
     pic1->Cls();
-    pic1->Line(0, 0, accEnd, top, RampColour);
-    pic1->Line(accEnd, top, decStart, top, RampColour);
-    pic1->Line(decStart, top, r, 0, RampColour);
-    pic1->setDrawStyle(GraphPicture::DrawDot);
-    pic1->Line(accEnd, 0, accEnd, GuideTop, Qt::black);
-    pic1->Line(decStart, 0, decStart, GuideTop, Qt::black);
-    pic1->setDrawStyle(GraphPicture::DrawSolid);
+    DrawStrokes({{QLineF(0, 0, accEnd, top), acc},
+                 {QLineF(accEnd, top, decStart, top), acc | dec},
+                 {QLineF(decStart, top, r, 0), dec}},
+                RampColour);
+    DrawStrokes({{QLineF(accEnd, 0, accEnd, GuideTop), acc}, {QLineF(decStart, 0, decStart, GuideTop), dec}},
+                Qt::black, GraphPicture::DrawDot);
     // The selected marker last, so it lies on top.
     const int selected = m_graph.iSelHandle();
-    for (int handle : {3 - selected, selected}) {
-        const float x = handle == AccDecGraph::AccHandle ? accEnd : decStart;
-        modWinUtil::DrawMarker(*pic1, x, top, r, m_graph.MarkerFilled(handle), RampColour);
-    }
+    const QPointF handleAt[] = {{accEnd, top}, {decStart, top}};
+    const int other = 3 - selected;
+    DrawMarkers({{other, handleAt[other - 1], RampColour}, {selected, handleAt[selected - 1], RampColour}}, r);
     pic1->setAutoRedraw(true);
 }
 
 void frmAccDec::ShowQuantity(int q)
 {
-    ShowText(txtTime[q], formatTime(q == AccDecGraph::AccTime ? m_graph.rAccTime() : m_graph.rDecTime()));
+    ShowQuantityText(q, formatTime(m_graph.Time(q)));
     DrawCurve();
 }
 

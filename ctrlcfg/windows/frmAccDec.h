@@ -52,7 +52,13 @@ private:
     // The ramp set iCfgObj belongs to, -1 for none.
     static int RampKindOf(int32_t iCfgObj);
     void BindRampSet(int16_t kind);
+    // The parameters time q of the bound ramp set is made of: the ramp
+    // parameter, then for velocity ramps its reference speed.
+    const QVector<int16_t> &RampObjects(int q) const;
     void ReadTimes();
+    // A time from the ramp parameter and, for velocity ramps, its reference
+    // speed.
+    float ValueFromSet(int q) const override;
     bool Apply() override;
 
     // The S-ramp box's rules.

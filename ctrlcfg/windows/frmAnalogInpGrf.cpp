@@ -154,13 +154,14 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
                // shown: with its decimals applied, a position of 3200.0
                // reaches the top of the graph.
                const clsParamTag &top = ParamOf(Pairs[pair].obj10V);
+               // A value not read opens as 0.
+               BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtValue[0]).value_or(0.0f), ReadReal(txtValue[1]).value_or(0.0f),
                             top.iMaximum() * modParamSet::Pow10Neg(top.iDigits()), Pairs[pair].torque);
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                modParamSet::BindToParam(cboAnaInpRange, DriveObject::AnalogInputRange);
-               if (!modParamSet::GetParamToList(cboAnaInpRange))
-                   modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingRange));
+               FillList(cboAnaInpRange, modVBLM_RTR::GetText(TextId::GettingRange));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblAnaInpRange->setText(DescriptionOf(DriveObject::AnalogInputRange)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
@@ -242,15 +243,15 @@ void frmAnalogInpGrf::DrawCurve()
     const float y10 = m_graph.Value(AnalogInpGraph::Value10V);
     pic1->setAutoRedraw(false);
     pic1->Cls();
-    pic1->Line(0, y0, end, y10, LineColour);
-    modWinUtil::DrawMarker(*pic1, 0, y0, end, m_graph.MarkerFilled(AnalogInpGraph::Handle0V), LineColour);
-    modWinUtil::DrawMarker(*pic1, end, y10, end, m_graph.MarkerFilled(AnalogInpGraph::Handle10V), LineColour);
+    DrawStrokes({{QLineF(0, y0, end, y10), GraphEditor::Of(AnalogInpGraph::Value0V) | GraphEditor::Of(AnalogInpGraph::Value10V)}},
+                LineColour);
+    DrawMarkers({{AnalogInpGraph::Handle0V, {0, y0}, LineColour}, {AnalogInpGraph::Handle10V, {end, y10}, LineColour}}, end);
     pic1->setAutoRedraw(true);
 }
 
 void frmAnalogInpGrf::ShowQuantity(int q)
 {
-    ShowValue(txtValue[q], m_graph.Value(q));
+    ShowQuantityValue(q, m_graph.Value(q));
     DrawCurve();
 }
 

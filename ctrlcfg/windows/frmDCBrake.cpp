@@ -98,6 +98,8 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { lblTime->setText(DescriptionOf(DriveObject::DcBrakeTime)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_filled = true;
+               // A value not read opens as 0.
+               BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtAmplitude).value_or(0.0f), ReadReal(txtTime).value_or(0.0f));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
@@ -145,14 +147,15 @@ void frmDCBrake::DrawCurve()
     const float s = m_graph.ScaleValue();
     const float amplitude = m_graph.rAmplitude();
     const float duration = m_graph.rDuration();
+    const GraphEditor::Quantities both = GraphEditor::Of(DCBrakeGraph::Amplitude) | GraphEditor::Of(DCBrakeGraph::Duration);
     pic1->setAutoRedraw(false);
     pic1->Cls();
     // The rising edge is the vertical axis itself.
-    pic1->Line(0, amplitude, duration, amplitude, PulseColour);
-    pic1->Line(duration, amplitude, duration, 0, PulseColour);
-    modWinUtil::DrawMarker(*pic1, duration, 0, s, m_graph.MarkerFilled(DCBrakeGraph::DurationHandle), PulseColour);
-    modWinUtil::DrawMarker(*pic1, 0, amplitude, s, m_graph.MarkerFilled(DCBrakeGraph::AmplitudeHandle),
-                           PulseColour);
+    DrawStrokes({{QLineF(0, amplitude, duration, amplitude), both}, {QLineF(duration, amplitude, duration, 0), both}},
+                PulseColour);
+    DrawMarkers({{DCBrakeGraph::DurationHandle, {duration, 0}, PulseColour},
+                 {DCBrakeGraph::AmplitudeHandle, {0, amplitude}, PulseColour}},
+                s);
     pic1->setAutoRedraw(true);
 }
 
@@ -163,7 +166,7 @@ QLineEdit *frmDCBrake::boxOf(int q) const
 
 void frmDCBrake::ShowQuantity(int q)
 {
-    ShowValue(boxOf(q), q == DCBrakeGraph::Amplitude ? m_graph.rAmplitude() : m_graph.rDuration());
+    ShowQuantityValue(q, q == DCBrakeGraph::Amplitude ? m_graph.rAmplitude() : m_graph.rDuration());
     DrawCurve();
 }
 

@@ -141,6 +141,8 @@ bool frmPI_Ctrl::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[0], modVBLM_RTR::GetText(TextId::GettingPISetting)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtPI[1], modVBLM_RTR::GetText(TextId::GettingPISetting)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
+               // A factor not read opens as 0.
+               BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtPI[0]).value_or(0.0f), ReadReal(txtPI[1]).value_or(0.0f));
                ShowRange(PIGraph::PFactor);
                ShowRange(PIGraph::IFactor);
@@ -202,19 +204,18 @@ void frmPI_Ctrl::DrawCurve()
         return;
     const float yP = m_graph.YP();
     const float yPI = m_graph.YPI();
+    const GraphEditor::Quantities p = GraphEditor::Of(PIGraph::PFactor);
+    const GraphEditor::Quantities i = GraphEditor::Of(PIGraph::IFactor);
     pic1->setAutoRedraw(false);
     pic1->Cls();
-    pic1->Line(0, 0, 0, yP, CurveColour);
-    pic1->Line(0, yP, TimeEnd, yPI, CurveColour);
-    modWinUtil::DrawMarker(*pic1, 0, yP, TimeEnd, m_graph.MarkerFilled(PIGraph::PHandle), CurveColour);
-    modWinUtil::DrawMarker(*pic1, TimeEnd, yPI, TimeEnd, m_graph.MarkerFilled(PIGraph::IHandle), CurveColour);
+    DrawStrokes({{QLineF(0, 0, 0, yP), p}, {QLineF(0, yP, TimeEnd, yPI), p | i}}, CurveColour);
+    DrawMarkers({{PIGraph::PHandle, {0, yP}, CurveColour}, {PIGraph::IHandle, {TimeEnd, yPI}, CurveColour}}, TimeEnd);
     pic1->setAutoRedraw(true);
 }
 
 void frmPI_Ctrl::ShowQuantity(int q)
 {
-    modParamSet::SetRealInputText(txtPI[q], m_graph.Factor(q));
-    txtPI[q]->repaint();
+    ShowQuantityValue(q, m_graph.Factor(q));
     DrawCurve();
 }
 

@@ -127,12 +127,11 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtAmplitude, modVBLM_RTR::GetText(TextId::GettingAmplitude)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtOffset, modVBLM_RTR::GetText(TextId::GettingOffset)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtTime, modVBLM_RTR::GetText(TextId::GettingTime)); })
-        && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               if (!modParamSet::GetParamToList(cmbFunction))
-                   modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingFunction));
-           })
+        && modWinUtil::ConfigStep(DoConfigProc, [&] { FillList(cmbFunction, modVBLM_RTR::GetText(TextId::GettingFunction)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_filled = true;
+               // A value not read opens as 0.
+               BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtTime).value_or(0.0f), ReadReal(txtOffset).value_or(0.0f),
                             ReadReal(txtAmplitude).value_or(0.0f));
            })
@@ -147,11 +146,15 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
 bool frmTestGenerator::Apply()
 {
     return ApplyWith([this](ApplyList &list) {
+        // A function not read, and none chosen since: the drive keeps its own.
+        const bool functionUnread = modParamSet::ShowsNotRead(cmbFunction);
         // A value of the drive that has no function text leaves the list
         // without a choice: nothing is written then.
-        if (cmbFunction->currentIndex() < 0)
+        if (!functionUnread && cmbFunction->currentIndex() < 0)
             modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::NoFunctionOfTheTestGenerator));
-        return modMain::AddApplyObject(list, DriveObject::TestWaveform, cmbFunction->currentData().toInt(), cmbFunction)
+        return (functionUnread
+                || modMain::AddApplyObject(list, DriveObject::TestWaveform, cmbFunction->currentData().toInt(),
+                                           cmbFunction))
             && AddBoxes(list, {txtTime, txtAmplitude, txtOffset});
     });
 }
@@ -198,6 +201,18 @@ void frmTestGenerator::DrawCurve()
     const float r = m_graph.ScaleValue();
     pic1->setAutoRedraw(false);
     pic1->Cls();
+    if (m_graph.KnownAll(TestGeneratorGraph::WaveFrom))
+        DrawWave();
+    DrawStrokes(m_graph.Guides(), Qt::black, GraphPicture::DrawDot);
+    QVector<HandleMarker> markers = {{TestGeneratorGraph::CycleHandle, HandlePoint(TestGeneratorGraph::CycleHandle), WaveColour}};
+    for (int handle : m_graph.LevelMarkerOrder())
+        markers.append({handle, HandlePoint(handle), WaveColour});
+    DrawMarkers(markers, r);
+    pic1->setAutoRedraw(true);
+}
+
+void frmTestGenerator::DrawWave()
+{
     const double pixel = pic1->ToUser(QPointF(1, 0)).x() - pic1->ToUser(QPointF(0, 0)).x();
     const TestGeneratorGraph::WaveDrawing wave = m_graph.Wave(pixel);
     if (wave.band) {
@@ -208,17 +223,6 @@ void frmTestGenerator::DrawCurve()
     }
     for (const QLineF &line : wave.lines)
         pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), WaveColour);
-    pic1->setDrawStyle(GraphPicture::DrawDot);
-    for (const QLineF &line : m_graph.Guides())
-        pic1->Line(line.x1(), line.y1(), line.x2(), line.y2(), Qt::black);
-    pic1->setDrawStyle(GraphPicture::DrawSolid);
-    QVector<int> markers = {TestGeneratorGraph::CycleHandle};
-    markers += m_graph.LevelMarkerOrder();
-    for (int handle : markers) {
-        const QPointF at = HandlePoint(handle);
-        modWinUtil::DrawMarker(*pic1, at.x(), at.y(), r, m_graph.MarkerFilled(handle), WaveColour);
-    }
-    pic1->setAutoRedraw(true);
 }
 
 QLineEdit *frmTestGenerator::boxOf(int q) const
@@ -235,7 +239,7 @@ void frmTestGenerator::ShowQuantity(int q)
     const float value = q == TestGeneratorGraph::Cycle    ? m_graph.rTime()
                         : q == TestGeneratorGraph::Offset ? m_graph.rOffset()
                                                           : m_graph.rAmplitude();
-    ShowValue(boxOf(q), value);
+    ShowQuantityValue(q, value);
     DrawCurve();
 }
 

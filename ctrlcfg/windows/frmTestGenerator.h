@@ -68,6 +68,8 @@ private:
     QLineEdit *boxOf(int q) const;
     // The point of a handle's marker.
     QPointF HandlePoint(int handle) const;
+    // The square wave, or the band of cycles too short to tell apart.
+    void DrawWave();
 
     TestGeneratorGraph m_graph;
     // Until DoConfig has filled the values the graph stays empty.

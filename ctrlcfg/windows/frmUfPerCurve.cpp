@@ -79,8 +79,7 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     AttachHandleSpin(spnBoost, UfPerCurveGraph::BoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     AttachHandleSpin(spnDynBoost, UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     AttachHandleSpin(spnFrequ, UfPerCurveGraph::FrequHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
-    AttachSpin(spnVoltage, [this] { SetVoltage(m_voltage - VoltageStep); },
-               [this] { SetVoltage(m_voltage + VoltageStep); });
+    AttachSpin(spnVoltage, [this] { StepVoltage(-VoltageStep); }, [this] { StepVoltage(VoltageStep); });
     AttachScaleSpin(spnScale);
     AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
@@ -118,6 +117,8 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                m_voltage = ReadReal(txtVoltage).value_or(0.0f);
                m_filled = true;
+               // A value not read opens as 0.
+               BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtBoost).value_or(0.0f), ReadReal(txtDynBoost).value_or(0.0f),
                             ReadReal(txtFrequ).value_or(0.0f));
            })
@@ -142,6 +143,13 @@ void frmUfPerCurve::SetVoltage(float value)
     ShowVoltage();
 }
 
+void frmUfPerCurve::StepVoltage(float step)
+{
+    // Not read: no step from a value nobody knows.
+    if (!modParamSet::ShowsNotRead(txtVoltage))
+        SetVoltage(m_voltage + step);
+}
+
 void frmUfPerCurve::CommitVoltage()
 {
     if (const std::optional<float> typed = ReadReal(txtVoltage))
@@ -152,7 +160,8 @@ void frmUfPerCurve::CommitVoltage()
 
 void frmUfPerCurve::ShowVoltage()
 {
-    ShowValue(txtVoltage, m_voltage);
+    if (!modParamSet::ShowsNotRead(txtVoltage))
+        ShowValue(txtVoltage, m_voltage);
     DrawBackground();
     DrawCurve();
 }
@@ -177,8 +186,10 @@ void frmUfPerCurve::DrawBackground()
     modWinUtil::DrawAxes(*pic1, {0, r, 0, top}, 10, 5);
     // The voltage stands just above the 100 % it is.
     modWinUtil::PrintAt(*pic1, GeneralNumber(top) + QStringLiteral(" %"), left, top, modWinUtil::AlignRight);
-    modWinUtil::PrintAt(*pic1, GeneralNumber(m_voltage) + QStringLiteral(" V"), left, top,
-                        modWinUtil::AlignRight | modWinUtil::AlignBottom);
+    // A voltage not read has no label.
+    if (!modParamSet::ShowsNotRead(txtVoltage))
+        modWinUtil::PrintAt(*pic1, GeneralNumber(m_voltage) + QStringLiteral(" V"), left, top,
+                            modWinUtil::AlignRight | modWinUtil::AlignBottom);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 %"), left, 0, modWinUtil::AlignRight | modWinUtil::AlignMiddle);
     modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" Hz"), r, -10, modWinUtil::AlignCenter);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 Hz"), 0, -10, modWinUtil::AlignCenter);
@@ -189,9 +200,12 @@ void frmUfPerCurve::DrawBoostCurve(int handle)
     const bool boost = handle == UfPerCurveGraph::BoostHandle;
     const QColor &colour = boost ? BoostColour : DynBoostColour;
     const float y = boost ? m_graph.rBoost() : m_graph.TotalBoost();
-    pic1->Line(0, 0, 0, y, colour);
-    pic1->Line(0, y, m_graph.rFrequ(), UfPerCurveGraph::FullScale, colour);
-    modWinUtil::DrawMarker(*pic1, 0, y, m_graph.ScaleValue(), m_graph.MarkerFilled(handle), colour);
+    const GraphEditor::Quantities from =
+        GraphEditor::Of(UfPerCurveGraph::Boost) | (boost ? 0 : GraphEditor::Of(UfPerCurveGraph::DynBoost));
+    DrawStrokes({{QLineF(0, 0, 0, y), from}, {QLineF(0, y, m_graph.rFrequ(), UfPerCurveGraph::FullScale),
+                                               from | GraphEditor::Of(UfPerCurveGraph::Frequ)}},
+                colour);
+    DrawMarkers({{handle, {0, y}, colour}}, m_graph.ScaleValue());
 }
 
 void frmUfPerCurve::DrawCurve()
@@ -211,13 +225,12 @@ void frmUfPerCurve::DrawCurve()
         DrawBoostCurve(UfPerCurveGraph::DynBoostHandle);
         DrawBoostCurve(UfPerCurveGraph::BoostHandle);
     }
-    pic1->Line(corner, top, r, top, BoostColour);
-    modWinUtil::DrawMarker(*pic1, corner, top, r, m_graph.MarkerFilled(UfPerCurveGraph::FrequHandle), BoostColour);
+    const GraphEditor::Quantities frequ = GraphEditor::Of(UfPerCurveGraph::Frequ);
+    DrawStrokes({{QLineF(corner, top, r, top), frequ}}, BoostColour);
+    DrawMarkers({{UfPerCurveGraph::FrequHandle, {corner, top}, BoostColour}}, r);
     // The characteristic without boost, and the corner.
-    pic1->setDrawStyle(GraphPicture::DrawDot);
-    pic1->Line(0, 0, corner, top, Qt::black);
-    pic1->Line(corner, 0, corner, CornerLineTop, Qt::black);
-    pic1->setDrawStyle(GraphPicture::DrawSolid);
+    DrawStrokes({{QLineF(0, 0, corner, top), frequ}, {QLineF(corner, 0, corner, CornerLineTop), frequ}}, Qt::black,
+                GraphPicture::DrawDot);
     pic1->setAutoRedraw(true);
 }
 
@@ -235,7 +248,7 @@ void frmUfPerCurve::ShowQuantity(int q)
     const float value = q == UfPerCurveGraph::Boost      ? m_graph.rBoost()
                         : q == UfPerCurveGraph::DynBoost ? m_graph.rDynBoost()
                                                           : m_graph.rFrequ();
-    ShowValue(boxOf(q), value);
+    ShowQuantityValue(q, value);
     DrawCurve();
 }
 

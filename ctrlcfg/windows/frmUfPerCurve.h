@@ -57,6 +57,8 @@ private:
     // The voltage's own rules: clipped to its parameter, shown with the
     // graph's label.
     void SetVoltage(float value);
+    // The voltage's spin button.
+    void StepVoltage(float step);
     void CommitVoltage();
     void ShowVoltage();
 

@@ -282,6 +282,50 @@ TEST_F(AccDec, DraggingAHandleWithTheMouse)
     EXPECT_EQ(pic->cursor().shape(), Qt::ArrowCursor);
 }
 
+// P1 not read: the acceleration time shows so, its spin button moves
+// nothing and its handle is not drawn; the S-ramp not read is not stepped
+// either. Once P1 is read the time shows; a time typed over "not read" is
+// the user's and stays when P1 is read, also before the box is left.
+TEST_F(AccDec, ATimeNotReadMovesByNoSpinAndShowsOnceRead)
+{
+    param(1).setFValueRead(false);
+    param(90).setFValueRead(false);
+    ASSERT_TRUE(openPar(1));
+    frmAccDec *w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->txtTime[0]->text(), QString());
+    EXPECT_EQ(w->txtTime[0]->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(w->txtTime[1]->text(), QStringLiteral("3.0000"));
+    EXPECT_EQ(w->txtSRamp->text(), QString());
+    EXPECT_EQ(w->txtSRamp->placeholderText(), QStringLiteral("not read"));
+    clickSpin(w->spnTime[0], true);
+    clickSpin(w->spnSRamp, true);
+    EXPECT_EQ(w->txtTime[0]->text(), QString());
+    EXPECT_EQ(w->txtSRamp->text(), QString());
+    EXPECT_FALSE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+
+    const auto read = [w](int par, bool read) {
+        param(par).setFValueRead(read);
+        w->FollowParamValue(obj(par));
+    };
+    setValue(1, 700);
+    read(1, true);
+    read(90, true);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("7.00"));
+    EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.050"));
+    EXPECT_TRUE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+
+    read(1, false);
+    EXPECT_EQ(w->txtTime[0]->text(), QString());
+    type(w->txtTime[0], QStringLiteral("4"));
+    read(1, true);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("4"));
+    leave(w->txtTime[0]);
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("4.00"));
+    EXPECT_FLOAT_EQ(w->Graph().rAccTime(), 4);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(AccDec, LanguageChangeSetsTheTextsAgain)
 {
     ASSERT_TRUE(openPar(603));

@@ -1,8 +1,10 @@
 // The graph windows (ramps, PI controller, V/f curve, DC brake, analog
 // input, test generator) against the virtual drive serving the sample
 // parameter set 12: opened through the configuration dispatch, edited as a
-// user does, applied.
+// user does, applied; a value the program does not know shown as not read
+// and written by none of them until it is read.
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "comm/modCANobjects.h"
 #include "ctrlcfg/windows/frmAccDec.h"
 #include "ctrlcfg/windows/frmAnalogInpGrf.h"
@@ -11,6 +13,7 @@
 #include "ctrlcfg/windows/frmTestGenerator.h"
 #include "ctrlcfg/windows/frmUfPerCurve.h"
 #include "params/clsParamSet.h"
+#include "params/ParamWindows.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modMain.h"
@@ -18,6 +21,7 @@
 #include "platform/windows/SpinButton.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -33,6 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -74,19 +80,70 @@ protected:
     {
         QTest::mouseClick(up ? spin->UpArrow() : spin->DownArrow(), Qt::LeftButton);
     }
+    // What a box or list shows: its text, or the grey text it holds empty.
+    static QString seen(const QWidget *control)
+    {
+        if (const auto *box = qobject_cast<const QLineEdit *>(control))
+            return box->text().isEmpty() ? box->placeholderText() : box->text();
+        const auto *list = qobject_cast<const QComboBox *>(control);
+        return list->currentIndex() < 0 ? list->placeholderText() : list->currentText();
+    }
+    // Reads the parameter from the drive as any read of the program does.
+    static bool read(int par)
+    {
+        int32_t value = 0;
+        int16_t length = 0;
+        return gRS232->ReadValue(obj(par), 0, value, length);
+    }
+    // The value of par is no longer the drive's, as after a write and
+    // read-back that went unanswered: the set and its windows are told.
+    static void lose(int par)
+    {
+        gParamSet->Param(obj(par))->setFValueRead(false);
+        ParamWindows::instance().ParamValueLost(obj(par));
+    }
+    // The program's windows behind the parameter set, as the program
+    // installs them, for one test: a lost value reaches the windows.
+    struct ProgramWindowsInstalled {
+        ProgramWindowsInstalled() { ProgramWindows::Install(); }
+        ~ProgramWindowsInstalled()
+        {
+            ParamWindows::install(nullptr);
+            CommWindows::install(nullptr);
+        }
+    };
+
+    // The ramps window opened for par through the dispatch, on the velocity
+    // ramps P1 = 5 s and P2 = 3 s for 1000 rpm (P6, P7) and the S-ramp P90
+    // as the drive holds them.
+    frmAccDec *openVelocityRamps(int par, int sRamp = 50)
+    {
+        const int given[][2] = {{1, 500}, {2, 300}, {6, 1000}, {7, 1000}, {90, sRamp}};
+        for (const auto &value : given)
+            session->given(value[0], value[1]);
+        modMain::Configure(obj(par));
+        return window<frmAccDec>("frmAccDec");
+    }
+    // The control of a window that shows a value, and its Apply button.
+    struct Controls {
+        QWidget *value;
+        QPushButton *apply;
+    };
+    template <class W, class Value>
+    static std::function<Controls(ConfigWindow *)> controlsOf(Value value)
+    {
+        return [value](ConfigWindow *window) {
+            auto *w = static_cast<W *>(window);
+            return Controls{value(w), w->cmdApply};
+        };
+    }
 
     ScriptedPromptInstaller prompt;
 };
 
 TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
 {
-    session->given(1, 500);
-    session->given(2, 300);
-    session->given(6, 1000);
-    session->given(7, 1000);
-    session->given(90, 50);
-    modMain::Configure(obj(1));
-    auto *w = window<frmAccDec>("frmAccDec");
+    frmAccDec *w = openVelocityRamps(1);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Visible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -141,13 +198,7 @@ TEST_F(CtrlCfgDrive, PositioningRampsFromTimesAndReferenceSpeed)
 
 TEST_F(CtrlCfgDrive, ReferenceSpeedTheDriveRefusesKeepsTheWindowOpen)
 {
-    session->given(1, 500);
-    session->given(2, 300);
-    session->given(6, 1000);
-    session->given(7, 1000);
-    session->given(90, 0);
-    modMain::Configure(obj(6));
-    auto *w = window<frmAccDec>("frmAccDec");
+    frmAccDec *w = openVelocityRamps(6, 0);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     type(w->txtRefSpeed, QStringLiteral("9500"));   // above P6's limit of 9000
@@ -291,6 +342,123 @@ TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
     EXPECT_EQ(drive->parameter(232), 20);
     EXPECT_EQ(drive->parameter(233), 60);
     EXPECT_TRUE(w->IsUnloaded());
+}
+
+// The ramps window's Apply writes P1 = 7.77 s, which the drive takes, but
+// every answer about P1 is lost, the read-back's too. The window shows the
+// acceleration time as not read and draws no ramp up; its next Apply, the
+// drive meanwhile set to 6 s by its keypad, writes nothing of P1 nor its
+// reference speed; opened again it still shows not read, and once the
+// values are read again it shows the drive's time.
+TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsRead)
+{
+    const ProgramWindowsInstalled windows;
+    frmAccDec *w = openVelocityRamps(1);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(seen(w->txtTime[0]), QStringLiteral("5.0000"));
+    type(w->txtTime[0], QStringLiteral("7.77"));
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2001")).startsWith(QStringLiteral("ok ")));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to set P1 to 777")));
+    ASSERT_EQ(drive->parameter(1), 777);
+    ASSERT_FALSE(gParamSet->Param(obj(1))->fValueRead());
+    EXPECT_EQ(seen(w->txtTime[0]), QStringLiteral("not read"));
+    EXPECT_EQ(seen(w->txtTime[1]), QStringLiteral("3.0000"));
+    EXPECT_FALSE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+
+    drive->commandOk(QStringLiteral("keypad P1 600"));
+    drive->mark();
+    const int p1Writes = writesOf(1);
+    const int p6Writes = writesOf(6);
+    const int p2Writes = writesOf(2);
+    w->cmdApply->click();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(writesOf(1), p1Writes);
+    EXPECT_EQ(writesOf(6), p6Writes);
+    EXPECT_EQ(writesOf(2), p2Writes + 1);
+    EXPECT_EQ(drive->parameter(1), 600);
+
+    // As the control scheme's hot spot opens it: no read first.
+    int32_t p1 = obj(1);
+    ASSERT_TRUE(w->DoConfig(p1));
+    EXPECT_EQ(seen(w->txtTime[0]), QStringLiteral("not read"));
+    w->cmdApply->click();
+    EXPECT_EQ(writesOf(1), p1Writes);
+    EXPECT_EQ(drive->parameter(1), 600);
+
+    // Read again with every other value, as the list's Update reads them.
+    ASSERT_TRUE(gParamSet->UpLoad());
+    EXPECT_EQ(seen(w->txtTime[0]), QStringLiteral("6.00"));
+    EXPECT_TRUE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// Each graph window opened on a value the program does not know shows it as
+// not read, also where it is a quantity made of it (a ramp time of its
+// reference speed); its Apply writes nothing of it, the drive meanwhile set
+// otherwise by its keypad. Read, the value shows; lost again while the
+// window is open, it shows as not read again.
+TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *window;
+        int open;
+        int par;          // not read
+        int before;       // the drive's value, and its keypad's
+        int keypad;
+        QList<int> unwritten;
+        std::function<Controls(ConfigWindow *)> controls;
+        const char *shown;   // once read
+    } rows[] = {
+        {"frmAccDec", 1, 6, 1000, 2000, {6, 1}, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; }), "2.50"},
+        {"frmAccDec", 1, 90, 50, 80, {90}, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmPI_Ctrl", 72, 73, 50, 120, {73}, controlsOf<frmPI_Ctrl>([](frmPI_Ctrl *w) { return w->txtPI[1]; }), "1.20"},
+        {"frmUfPerCurve", 61, 60, 400, 300, {60},
+         controlsOf<frmUfPerCurve>([](frmUfPerCurve *w) { return w->txtVoltage; }), "300"},
+        {"frmDCBrake", 80, 81, 200, 150, {81}, controlsOf<frmDCBrake>([](frmDCBrake *w) { return w->txtAmplitude; }),
+         "15.0"},
+        {"frmAnalogInpGrf", 31, 32, 0, 2, {32},
+         controlsOf<frmAnalogInpGrf>([](frmAnalogInpGrf *w) { return w->cboAnaInpRange; }), "2 = -10 to +10 V"},
+        {"frmTestGenerator", 231, 230, 1, 3, {230},
+         controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->cmbFunction; }), "3 = Triangle"},
+        {"frmTestGenerator", 231, 232, 0, 20, {232},
+         controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->txtOffset; }), "20"},
+    };
+    // Every other value of the windows as the drive holds it.
+    for (int par : {1, 2, 6, 7, 90, 60, 61, 62, 63, 72, 73, 80, 81, 30, 31, 32, 230, 231, 232, 233})
+        ASSERT_TRUE(read(par));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.window) + ", P" + std::to_string(row.par));
+        session->given(row.par, row.before);
+        lose(row.par);
+        ConfigWindow *w = gConfigWindows.Item(QString::fromLatin1(row.window));
+        // As the control scheme and the configuration chooser open it: no read first.
+        int32_t open = obj(row.open);
+        ASSERT_TRUE(w->DoConfig(open));
+        const Controls c = row.controls(w);
+        EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
+
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.keypad));
+        QList<int> writes;
+        for (int par : row.unwritten)
+            writes.append(writesOf(par));
+        c.apply->click();
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        for (qsizetype i = 0; i < row.unwritten.size(); ++i)
+            EXPECT_EQ(writesOf(row.unwritten[i]), writes[i]) << "P" << row.unwritten[i];
+        EXPECT_EQ(drive->parameter(row.par), row.keypad);
+
+        ASSERT_TRUE(read(row.par));
+        EXPECT_EQ(seen(c.value), QString::fromUtf8(row.shown));
+        lose(row.par);
+        EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
+        ASSERT_TRUE(read(row.par));
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+    }
 }
 
 } // namespace

@@ -722,11 +722,16 @@ TEST_F(TestSignal, GuidesAndTheOrderOfTheLevelMarkers)
 {
     open(2, 10, 50);
     onRung(graph, 5);
-    EXPECT_EQ(graph.Guides(), QVector<QLineF>({{0, 10, 5, 10}}));
+    // The offset line is drawn from the offset, the guide to the wave from
+    // what the wave is.
+    using Stroke = GraphEditor::Stroke;
+    const GraphEditor::Quantities offset = GraphEditor::Of(TestGeneratorGraph::Offset);
+    const GraphEditor::Quantities wave = TestGeneratorGraph::WaveFrom;
+    EXPECT_EQ(graph.Guides(), QVector<Stroke>({{{0, 10, 5, 10}, offset}}));
     open(2, 100, 50);   // the wave lies above the axis
-    EXPECT_EQ(graph.Guides(), QVector<QLineF>({{0, 100, 2, 100}, {2, 0, 2, 50}}));
+    EXPECT_EQ(graph.Guides(), QVector<Stroke>({{{0, 100, 2, 100}, offset}, {{2, 0, 2, 50}, wave}}));
     open(2, -100, 50);
-    EXPECT_EQ(graph.Guides(), QVector<QLineF>({{0, -100, 2, -100}, {2, 0, 2, -50}}));
+    EXPECT_EQ(graph.Guides(), QVector<Stroke>({{{0, -100, 2, -100}, offset}, {{2, 0, 2, -50}, wave}}));
 
     const struct {
         int selected;

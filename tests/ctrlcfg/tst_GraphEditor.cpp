@@ -1,14 +1,24 @@
 // The graph editor that the graph windows share, and the editors of the
 // ramps and the PI controller window, without any widget: handle choice,
-// keys and their steps, the scale ladder at its ends, limits, drag and the
-// conversions between the graphs and the drive's parameters.
+// keys and their steps, the scale ladder at its ends, limits, drag, the
+// conversions between the graphs and the drive's parameters, and what a
+// quantity the program does not know leaves of its graph in each editor.
 #include "ctrlcfg/AccDecGraph.h"
+#include "ctrlcfg/AnalogInpGraph.h"
+#include "ctrlcfg/DCBrakeGraph.h"
 #include "ctrlcfg/PIGraph.h"
+#include "ctrlcfg/TestGeneratorGraph.h"
+#include "ctrlcfg/UfPerCurveGraph.h"
+#include "params/clsParamSet.h"
 
 #include "GraphViewRecorder.h"
 
+#include <QPointF>
 #include <Qt>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -16,7 +26,8 @@ namespace {
 // key and drag is written down.
 class ThreeHandles : public GraphEditor {
 public:
-    explicit ThreeHandles(GraphView &view) : GraphEditor(view, 3) { SetLadder({1, 2, 5}); }
+    // Handle 2 stands on quantity 0, handle 3 on quantities 0 and 1.
+    explicit ThreeHandles(GraphView &view) : GraphEditor(view, {0, Of(0), Of(0) | Of(1)}) { SetLadder({1, 2, 5}); }
 
     QStringList moves;
 
@@ -30,6 +41,7 @@ protected:
     void Drag(int handle, float x, float y) override { moves.append(QStringLiteral("drag %1 %2 %3").arg(handle).arg(x).arg(y)); }
     int PointerOver(int handle) const override { return handle == 3 ? PointerLeftRight : handle ? PointerUpDown : PointerArrow; }
     void Typed(int q, float value) override { moves.append(QStringLiteral("typed %1 %2").arg(q).arg(value)); }
+    void SetValue(int q, float value) override { moves.append(QStringLiteral("value %1 %2").arg(q).arg(value)); }
 };
 
 class Editor : public testing::Test {
@@ -155,6 +167,120 @@ TEST_F(Editor, TextThatIsNoNumberShowsTheKeptValueAgain)
     EXPECT_EQ(view.calls, QStringList({"show 1"}));
     editor.TextEntered(1, 2.5f);
     EXPECT_EQ(editor.moves, QStringList({"typed 1 2.5"}));
+}
+
+// Quantity 1 is made of P1, which the program holds as read, and P2, which
+// it does not: handle 3, which stands on it, is neither grabbed nor dragged
+// until a number is typed for it or its value is read; lost while held, the
+// drag ends and the quantity counts as 0.
+TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
+{
+    gParamSet = std::make_unique<clsParamSet>();
+    for (int par : {1, 2}) {
+        auto p = std::make_shared<clsParamTag>();
+        p->setIObjIdx(static_cast<int16_t>(0x2000 + par));
+        p->setFValueRead(par == 1);
+        gParamSet->colParams().add(QString::number(0x2000 + par), p);
+    }
+    editor.SetMadeOf(0, {0x2001});
+    editor.SetMadeOf(1, {0x2001, 0x2002});
+    editor.TakeReadMarks();
+    EXPECT_TRUE(editor.Known(0));
+    EXPECT_FALSE(editor.Known(1));
+    EXPECT_EQ(editor.QuantitiesMadeOf(0x2001), QVector<int>({0, 1}));
+    EXPECT_EQ(editor.QuantitiesMadeOf(0x2002), QVector<int>({1}));
+    EXPECT_TRUE(editor.HandleShown(2));
+    EXPECT_FALSE(editor.HandleShown(3));
+    EXPECT_EQ(editor.HitTest(15, 25), 0);
+    editor.MouseDown(GraphEditor::ButtonLeft, 15, 25);
+    EXPECT_EQ(editor.iDragHandle(), 0);
+
+    editor.TextEntered(1, std::nullopt);
+    EXPECT_FALSE(editor.Known(1));
+    editor.TextEntered(1, 4.5f);
+    EXPECT_TRUE(editor.Known(1));
+    editor.MouseDown(GraphEditor::ButtonLeft, 15, 25);
+    ASSERT_EQ(editor.iDragHandle(), 3);
+
+    editor.moves.clear();
+    view.calls.clear();
+    editor.Lose(1);
+    EXPECT_FALSE(editor.Known(1));
+    EXPECT_EQ(editor.iDragHandle(), 0);
+    editor.MouseMove(16, 25, true);
+    EXPECT_EQ(editor.moves, QStringList({"value 1 0"}));
+    EXPECT_EQ(view.calls, QStringList({"show 1"}));
+
+    editor.Take(1, 2.5f);
+    EXPECT_TRUE(editor.Known(1));
+    EXPECT_EQ(editor.moves.last(), QStringLiteral("value 1 2.5"));
+    EXPECT_EQ(view.calls.last(), QStringLiteral("show 1"));
+    EXPECT_EQ(editor.HitTest(15, 25), 3);
+    gParamSet.reset();
+}
+
+// A graph of class G over the view, opened with args.
+template <class G, class... Args>
+std::function<std::unique_ptr<GraphEditor>(GraphViewRecorder &)> opened(Args... args)
+{
+    return [=](GraphViewRecorder &view) {
+        auto graph = std::make_unique<G>(view);
+        graph->Open(args...);
+        return std::unique_ptr<GraphEditor>(std::move(graph));
+    };
+}
+
+// In every graph the keys and spin buttons of a quantity the program does
+// not know move nothing, and the handle standing on it is neither drawn nor
+// grabbed; once its value is read, both are back.
+TEST(GraphEditors, AnUnknownQuantityMovesByNoKeyAndItsHandleIsBackOnceRead)
+{
+    const struct {
+        const char *graph;
+        std::function<std::unique_ptr<GraphEditor>(GraphViewRecorder &)> open;
+        int q;          // the quantity lost
+        int handle;     // its handle, and a key that moves it there
+        int key;
+        float value;    // its value read again, and the handle's point then
+        QPointF at;
+    } rows[] = {
+        {"ramps",
+         [](GraphViewRecorder &view) {
+             auto graph = std::make_unique<AccDecGraph>(view);
+             graph->setTimes(2, 3);
+             graph->Open();
+             return std::unique_ptr<GraphEditor>(std::move(graph));
+         },
+         AccDecGraph::AccTime, AccDecGraph::AccHandle, GraphEditor::KeyRight, 2, {2, 25}},
+        {"PI controller", opened<PIGraph>(3.0f, 2.0f), PIGraph::PFactor, PIGraph::PHandle, GraphEditor::KeyUp, 3,
+         {0, 60}},
+        {"V/f curve", opened<UfPerCurveGraph>(2.0f, 1.0f, 50.0f), UfPerCurveGraph::Boost, UfPerCurveGraph::BoostHandle,
+         GraphEditor::KeyUp, 2, {0, 2}},
+        {"DC brake", opened<DCBrakeGraph>(20.0f, 2.0f), DCBrakeGraph::Amplitude, DCBrakeGraph::AmplitudeHandle,
+         GraphEditor::KeyUp, 20, {1, 20}},
+        {"analog input", opened<AnalogInpGraph>(0.0f, 3000.0f, 9000.0f, false), AnalogInpGraph::Value10V,
+         AnalogInpGraph::Handle10V, GraphEditor::KeyUp, 3000, {100, 3000}},
+        {"test generator", opened<TestGeneratorGraph>(2.0f, 10.0f, 50.0f), TestGeneratorGraph::Offset,
+         TestGeneratorGraph::OffsetHandle, GraphEditor::KeyUp, 10, {1, 10}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.graph);
+        GraphViewRecorder view;
+        const std::unique_ptr<GraphEditor> graph = row.open(view);
+        const QString shown = QStringLiteral("show %1").arg(row.q);
+        graph->Lose(row.q);
+        view.calls.clear();
+        graph->SpinClick(row.handle, row.key);
+        EXPECT_FALSE(view.called(shown));
+        EXPECT_FALSE(graph->HandleShown(row.handle));
+
+        graph->Take(row.q, row.value);
+        EXPECT_TRUE(graph->HandleShown(row.handle));
+        EXPECT_EQ(graph->HitTest(row.at.x(), row.at.y()), row.handle);
+        view.calls.clear();
+        graph->SpinClick(row.handle, row.key);
+        EXPECT_TRUE(view.called(shown));
+    }
 }
 
 TEST(GraphEditorHelpers, RoundToStepTakesHalvesToTheEvenNeighbour)
