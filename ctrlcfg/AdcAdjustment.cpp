@@ -26,9 +26,9 @@ bool ValueFromText(const QString &text, int16_t &value)
     return true;
 }
 
-bool EnterServiceMode()
+bool EnterServiceMode(bool *unanswered)
 {
-    return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceAccess, 2, true);
+    return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceAccess, 2, true, unanswered);
 }
 
 bool LeaveServiceMode()

@@ -33,9 +33,14 @@ private:
     bool &m_busy;
 };
 
-void tell(int32_t textId)
+// unanswered: the write went out and no answer surely its own came; the
+// drive may have carried it out.
+void tell(int32_t textId, bool unanswered = false)
 {
-    Prompt::MsgBox(modVBLM_RTR::GetText(textId), Mb::OKOnly);
+    QString text = modVBLM_RTR::GetText(textId);
+    if (unanswered)
+        text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
+    Prompt::MsgBox(text, Mb::OKOnly);
 }
 
 } // namespace
@@ -146,12 +151,13 @@ void frmAdjustAnaIn::SetValues()
     }
     BusyMark busy(m_busy);
     try {
-        if (!AdcAdjustment::EnterServiceMode())
-            tell(TextId::UnableToSetServiceMode);
-        if (!CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true))
-            tell(TextId::UnableToSetADCValue0V);
-        if (!CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true))
-            tell(TextId::UnableToSetADCValue10V);
+        bool unanswered = false;
+        if (!AdcAdjustment::EnterServiceMode(&unanswered))
+            tell(TextId::UnableToSetServiceMode, unanswered);
+        if (!CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true, &unanswered))
+            tell(TextId::UnableToSetADCValue0V, unanswered);
+        if (!CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true, &unanswered))
+            tell(TextId::UnableToSetADCValue10V, unanswered);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
     }

@@ -192,6 +192,20 @@ TEST_F(AdjustAnaIn, EveryRefusedWriteOfSetValuesIsToldAndTheSequenceGoesOn)
     EXPECT_EQ(p997Writes().last(), exitValue());
 }
 
+// A write the drive did not answer may have been carried out: the user
+// reads so, where a refused one fails plainly.
+TEST_F(AdjustAnaIn, AnUnansweredWriteOfSetValuesSaysTheDriveDidNotAnswer)
+{
+    ScriptedPromptInstaller prompt;
+    rig.silent.insert(DriveObject::AdcAdjustment0V);
+    prompt->answerMsgBox(Mb::OK);
+    window->txtAdc0V->setText(QStringLiteral("5"));
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    window->cmdSetValues->click();
+    EXPECT_EQ(messages(*prompt), QStringList{modVBLM_RTR::GetText(TextId::UnableToSetADCValue0V) + QStringLiteral("\r\n")
+                                             + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer)});
+}
+
 TEST_F(AdjustAnaIn, InitialAndDefaultValuesFillTheBoxesWithoutTheDrive)
 {
     ScriptedPromptInstaller prompt;
