@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const ParamCollection &params = set.colParams();
         for (int i = 0; i < params.count(); ++i) {
             clsParamTag &param = *params.at(i);
+            // A value the drive never gave shows as not read, whatever the
+            // description says about its form.
+            param.setFValueRead(true);
             param.setIValue(param.iMaximum());
             set.FormatedParamValue(param.iObjIdx());
             param.setIValue(param.iMinimum());

@@ -214,6 +214,111 @@ TEST_F(ParamSetLoad, LineErrorsAreReportedAndTheLoadGoesOn)
              EXPECT_EQ(par(1).sDescription(), QStringLiteral("Operating Mode"));
              EXPECT_EQ(par(5).sDescription(), QStringLiteral("Maximum Speed"));
          }},
+        // An item given again: each is reported once and the first stays.
+        {"description given again with a leading zero",
+         [](QString t) { return t.replace(QStringLiteral("Parameter5=Maximum Speed\n"), QStringLiteral("Parameter5=Maximum Speed\nParameter05=Again\n")); },
+         {QStringLiteral("GetDescriptions|Item: Parameter05, Value: Again, Section: DESCRIPTIONS1")},
+         [] {
+             gParamSet->setLanguage(1);
+             EXPECT_EQ(par(5).sDescription(), QStringLiteral("Maximum Speed"));
+         }},
+        {"parameter number given again drops that block silently after its report",
+         [](QString t) { return t.replace(QStringLiteral("Number=23\n"), QStringLiteral("Number=5\nName=AGAIN\nMaximum=1\nBogusNumber=1\nNumber=23\n")); },
+         {QStringLiteral("GetParameters|Item: Number, Value: 5"), QStringLiteral("GetParameters|Item: BogusNumber, Value: 1")},
+         [] {
+             EXPECT_EQ(gParamSet->colParams().count(), 4);
+             EXPECT_EQ(par(5).sName(), QStringLiteral("N_MAX"));
+             EXPECT_EQ(par(5).iMaximum(), 9000);
+             EXPECT_EQ(par(1).iMaximum(), 5);
+             EXPECT_EQ(par(23).sName(), QStringLiteral("CTRL"));
+         }},
+        {"function set given again: its functions go to the first",
+         [](QString t) { return t.replace(QStringLiteral("Set0Function=0 = Zero\n"), QStringLiteral("Set0Function=0 = Zero\nSetNumber=2\nSet2Function=2 = Again\nSet2Function=7 = Seven\n")); },
+         {QStringLiteral("GetFunctionSets|Item: SetNumber, Value: 2, Section: PARAMETERFUNCTIONSETS1"),
+          QStringLiteral("GetFunctionSets|Item: Set2Function, Value: 2 = Again, Section: PARAMETERFUNCTIONSETS1")},
+         [] {
+             gParamSet->setLanguage(1);
+             EXPECT_EQ(gParamSet->FunctionTerm(8193, 2), QStringLiteral("2 = Speed"));
+             EXPECT_EQ(gParamSet->FunctionTerm(8193, 5), QStringLiteral("5 = Position"));
+             EXPECT_EQ(gParamSet->FunctionTerm(8193, 7), QStringLiteral("7 = Seven"));
+         }},
+        {"function value given again with another sign",
+         [](QString t) { return t.replace(QStringLiteral("Set0Function=0 = Zero\n"), QStringLiteral("Set0Function=0 = Zero\nSet0Function=-0 = Minus zero\n")); },
+         {QStringLiteral("GetFunctionSets|Item: Set0Function, Value: -0 = Minus zero, Section: PARAMETERFUNCTIONSETS1")},
+         [] {
+             gParamSet->setLanguage(1);
+             EXPECT_EQ(gParamSet->colFunctionSets().item(QStringLiteral("0")).item(QStringLiteral("0")), QStringLiteral("0 = Zero"));
+         }},
+        {"language given again",
+         [](QString t) { return t.replace(QStringLiteral("Language1=English\n"), QStringLiteral("Language1=English\nLanguage1=Again\n")); },
+         {QStringLiteral("GetLanguages|Item: Language1, Value: Again")},
+         [] {
+             ASSERT_EQ(gParamSet->colLanguages().count(), 2);
+             EXPECT_EQ(gParamSet->colLanguages().item(QStringLiteral("1")).Value(), QStringLiteral("English"));
+         }},
+        {"device type given again drops that block silently after its report",
+         [](QString t) {
+             return t.replace(QStringLiteral("[DESCRIPTIONS0]"),
+                              QStringLiteral("[DEVICETYPES]\nDev7Code=7\nDev7Name=First\nDev7Code=7\nDev7Name=Second\n"
+                                             "Dev7Current=9 A\nDev8Code=8\nDev8Name=Other\n[DESCRIPTIONS0]"));
+         },
+         {QStringLiteral("GetDeviceTypes|Item: Dev7Code, Value: 7")},
+         [] {
+             ASSERT_EQ(gParamSet->colDeviceTypes().count(), 2);
+             EXPECT_EQ(gParamSet->colDeviceTypes().item(QStringLiteral("7")).sName(), QStringLiteral("First"));
+             EXPECT_EQ(gParamSet->colDeviceTypes().item(QStringLiteral("7")).sCurrent(), QString());
+             EXPECT_EQ(gParamSet->colDeviceTypes().item(QStringLiteral("8")).sName(), QStringLiteral("Other"));
+         }},
+        {"device default given again",
+         [](QString t) { return t.replace(QStringLiteral("[DESCRIPTIONS0]"), QStringLiteral("[DEVDEPINIVALUES]\nP5_0001=4000\nP5_0001=4500\n[DESCRIPTIONS0]")); },
+         {QStringLiteral("GetDevDepInitVals|Item: P5_0001, Value: 4500")},
+         [] {
+             gParamSet->setDeviceType(1);
+             EXPECT_EQ(par(5).iInitValue(), 4000);
+         }},
+        // The inscriptions are read along but published nowhere: the reports
+        // show where the items after the one given again went.
+        {"inscription set given again: its labels find no set",
+         [](QString t) {
+             return t.replace(QStringLiteral("[PRINTTITLESTARTS]"),
+                              QStringLiteral("[INSCRIPTIONSETS1]\nSetNumber=3\nLabel1=First\nOnText=on\nSetNumber=3\n"
+                                             "Label2=Second\nOnText=again\n[PRINTTITLESTARTS]"));
+         },
+         {QStringLiteral("GetInscriptionSets|Item: SetNumber, Value: 3, Section: INSCRIPTIONSETS1"),
+          QStringLiteral("GetInscriptionSets|Item: Label2, Value: Second, Section: INSCRIPTIONSETS1"),
+          QStringLiteral("GetInscriptionSets|Item: OnText, Value: again, Section: INSCRIPTIONSETS1")},
+         [] {}},
+        {"inscription label given again: the texts after it go to the first",
+         [](QString t) {
+             return t.replace(QStringLiteral("[PRINTTITLESTARTS]"),
+                              QStringLiteral("[INSCRIPTIONSETS1]\nSetNumber=3\nLabel1=First\nOnText=on\nLabel1=Second\n"
+                                             "OffText=off\n[PRINTTITLESTARTS]"));
+         },
+         {QStringLiteral("GetInscriptionSets|Item: Label1, Value: Second, Section: INSCRIPTIONSETS1")},
+         [] {}},
+        {"recorder source given again",
+         [](QString t) { return t.replace(QStringLiteral("SelString1=Speed\n"), QStringLiteral("SelString1=Speed\nSelString01=Again\n")); },
+         {QStringLiteral("GetRecorderSelStrings|Item: SelString01, Value: Again, Section: RECORDER SELSTRINGS1")},
+         [] {
+             gParamSet->setLanguage(1);
+             ASSERT_EQ(gParamSet->colRecSelStrings().count(), 2);
+             EXPECT_EQ(gParamSet->colRecSelStrings().item(QStringLiteral("1")).Value(), QStringLiteral("Speed"));
+         }},
+        {"print-title start given again",
+         [](QString t) { return t.replace(QStringLiteral("Title2=100\n"), QStringLiteral("Title2=100\nTitle2=200\n")); },
+         {QStringLiteral("GetPrintTitleStarts|Item: Title2, Value: 200")},
+         [] {
+             const auto &titles = gParamSet->colPrintTitles();
+             ASSERT_EQ(titles.count(), 2);
+             EXPECT_EQ(titles.item(QStringLiteral("100")).iEnd(), 990);
+         }},
+        {"print title given again",
+         [](QString t) { return t.replace(QStringLiteral("Title1=General\n"), QStringLiteral("Title1=General\nTitle1=Again\n")); },
+         {QStringLiteral("GetPrintTitles|Item: Title1, Value: Again, Section: PRINTTITLES1")},
+         [] {
+             gParamSet->setLanguage(1);
+             EXPECT_EQ(gParamSet->colPrintTitles().item(QStringLiteral("1")).sTitle(), QStringLiteral("General"));
+         }},
         {"configuration string with a bad number",
          [](QString t) { return t.replace(QStringLiteral("frmAccDec/1/2"), QStringLiteral("frmAccDec/x/2")); },
          {QStringLiteral("GetConfigData|Configuration string:\r\nfrmAccDec/x/2")},
