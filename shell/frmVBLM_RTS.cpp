@@ -35,6 +35,9 @@ frmVBLM_RTS::frmVBLM_RTS(QWidget *parent)
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(lstLanguages, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
+    // Enter on the language the list points at chooses it; the Enter then
+    // reaches OK.
+    connect(lstLanguages, &QListWidget::itemActivated, this, [](QListWidgetItem *item) { item->setSelected(true); });
 }
 
 int frmVBLM_RTS::SelectedIndex() const

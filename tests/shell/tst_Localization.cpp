@@ -138,35 +138,42 @@ TEST_F(Localization, TheDialogOnlyClosesWithALanguageChosen)
     EXPECT_FALSE(prompt->waitCursor());
 }
 
-// Enter presses OK, from the list and with OK focused: a language must be
-// chosen first.
+// Enter presses OK: from the list on the language it points at, which it
+// chooses; with OK focused once a language is chosen.
 TEST_F(Localization, EnterInTheDialogPressesOk)
 {
     modVBLM_RTR::SetCommandLine(QString());
-    const struct {
-        const char *where;
-        int row;
-    } cases[] = {{"list", 1}, {"OK", 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.where);
-        SetUp();
+    {
         ScriptedPromptInstaller prompt;
-        prompt->answerDialog([&c](QDialog &dialog) {
+        prompt->answerDialog([](QDialog &dialog) {
             auto &d = dynamic_cast<frmVBLM_RTS &>(dialog);
-            QWidget *target = qstrcmp(c.where, "OK") == 0 ? static_cast<QWidget *>(d.cmdOK) : d.lstLanguages;
-            target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
-            EXPECT_TRUE(d.isVisible()) << "closed without a language";
-            d.lstLanguages->setCurrentRow(c.row);
-            target->setFocus();
-            QTest::keyClick(target, Qt::Key_Return);
+            d.lstLanguages->selectionModel()->setCurrentIndex(d.lstLanguages->model()->index(1, 0),
+                                                              QItemSelectionModel::NoUpdate);
+            d.lstLanguages->setFocus();
+            QTest::keyClick(d.lstLanguages, Qt::Key_Return);
             EXPECT_FALSE(d.isVisible());
         });
         modVBLM_RTR::GetText(TextId::ErrorReportHead);
-        EXPECT_EQ(gLanguage, c.row + 1);
-        EXPECT_EQ(storedLanguage(), c.row + 1);
-        EXPECT_EQ(prompt->beeps(), 1);
+        EXPECT_EQ(gLanguage, 2);
+        EXPECT_EQ(storedLanguage(), 2);
+        EXPECT_EQ(prompt->beeps(), 0);
     }
+    SetUp();
+    ScriptedPromptInstaller prompt;
+    prompt->answerDialog([](QDialog &dialog) {
+        auto &d = dynamic_cast<frmVBLM_RTS &>(dialog);
+        d.cmdOK->setFocus();
+        QTest::keyClick(d.cmdOK, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible()) << "closed without a language";
+        d.lstLanguages->setCurrentRow(0);
+        d.cmdOK->setFocus();
+        QTest::keyClick(d.cmdOK, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(d.isVisible());
+    });
+    modVBLM_RTR::GetText(TextId::ErrorReportHead);
+    EXPECT_EQ(gLanguage, 1);
+    EXPECT_EQ(storedLanguage(), 1);
+    EXPECT_EQ(prompt->beeps(), 1);
 }
 
 // The session ends (SIGTERM) while the first start asks for the language:
