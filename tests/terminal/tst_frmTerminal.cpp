@@ -203,6 +203,13 @@ TEST_F(TerminalStrip, AParameterNotReadLabelsNoTerminal)
     param(39, 5);
     EXPECT_EQ(marks(window, 1, 5), QList<int>({1, 3}));
     EXPECT_TRUE(notReadMarks(window, 1, 5).isEmpty());
+
+    // Lost during an upload: at once, as an upload the user ends refreshes
+    // no window afterwards.
+    gSuspendUpdates = true;
+    lose(57);
+    gSuspendUpdates = false;
+    EXPECT_EQ(text("lblDoFunction"), QStringLiteral("not read"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
