@@ -430,6 +430,8 @@ void CtrlDiagramPicture::paintEvent(QPaintEvent *)
     // A diagram the drive may not run stays in sight only as a shadow.
     painter.fillRect(rect(), QColor(255, 255, 255, 190));
     painter.setFont(TextFont(2 * CaptionSize));
+    const QRect note = painter.boundingRect(rect(), Qt::AlignCenter, m_note).adjusted(-8, -2, 8, 2);
+    painter.fillRect(note, Paper);
     painter.setPen(QColor(110, 116, 124));
     painter.drawText(rect(), Qt::AlignCenter, m_note);
 }

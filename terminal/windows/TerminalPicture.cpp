@@ -171,8 +171,13 @@ void DrawRelay(QPainter &painter, bool energized)
 void DrawInversionMark(QPainter &painter, const QSize &size, bool notRead)
 {
     // The bar of a negated signal, its ends turned down.
-    painter.setPen(notRead ? QPen(QColor(150, 150, 150), 1.0, Qt::DotLine, Qt::FlatCap, Qt::MiterJoin)
-                           : QPen(Line, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    QPen pen(Line, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (notRead) {
+        pen.setColor(QColor(120, 120, 120));
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({1.5, 1.5});
+    }
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const double right = size.width() - 1.0;
     painter.drawPolyline(QPolygonF({QPointF(1.0, size.height() - 1.0), QPointF(1.0, 1.0), QPointF(right, 1.0),
