@@ -36,9 +36,13 @@ public:
     virtual void setID(int16_t value) = 0;
     virtual void setIQ(int16_t value) = 0;
     // In the numbering of P23 (0 to 5); the diagram is redrawn for it.
+    // CtrlSchemeModel::NotRead: the mode is not known.
     virtual void setControlMode(int16_t value) = 0;
-    // P105: 1 synchronous, otherwise induction.
+    // P105: 1 synchronous, otherwise induction; or CtrlSchemeModel::NotRead.
     virtual void setMotorType(int16_t value) = 0;
+    // Re-read the motor's rated voltage and current (P102, P103) that the
+    // vector plot is drawn against.
+    virtual void UpdateRatedValues() = 0;
     // The encoder, its hot spot and the actual speed and position labels.
     virtual void SetEncoderVisible(bool visible) = 0;
 };

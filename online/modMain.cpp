@@ -10,8 +10,10 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/modParamSet.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/RuntimeError.h"
+#include "scheme/CtrlSchemeModel.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modNumkit.h"
@@ -20,7 +22,10 @@
 #include "terminal/ExtBoardModel.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QVector>
+
+#include <optional>
 
 namespace modMain {
 
@@ -78,6 +83,18 @@ int32_t CachedParameter(int16_t object)
 int32_t CachedObject(int16_t object)
 {
     return gCANObjects.item(modCANobjects::ObjKey(object, 0)).iValue;
+}
+
+// The control mode the control scheme shows while the control location
+// P22 is location: in remote mode the one the mode of operation runs,
+// otherwise P23. Not read while P22, or P23 outside remote mode, is not.
+int16_t SchemeControlMode(std::optional<int32_t> location)
+{
+    if (!location)
+        return CtrlSchemeModel::NotRead;
+    if (*location == modCANobjects::RemoteMode)
+        return To16(modCANobjects::OpModeToCtrlMode(CachedObject(DriveObject::ModesOfOperationDisplay)));
+    return modParamSet::ReadValueOf(DriveObject::ControlMode).value_or(CtrlSchemeModel::NotRead);
 }
 
 // The changed-parameter protocol. The drive keeps one register, so it may
@@ -268,8 +285,13 @@ void RouteMonitor(int16_t subIndex, int32_t value)
     }
 }
 
-// The second stage: the windows that show the value.
-void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
+// The second stage: the windows that show the value. read false tells them
+// that a parameter's value was lost: the windows that take a parameter
+// from the set find it not read there, the rows that pass a value pass
+// "not read" (value is then the set's). The live values among the
+// parameters, polled while their window is shown, pass none: the window
+// keeps the last it showed until the next poll reads it.
+void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read = true)
 {
     if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
@@ -288,32 +310,37 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
     }
     switch (object) {
     case DriveObject::DriveStatus:
-        if (DisplayValues *display = Display())
+        if (DisplayValues *display = read ? Display() : nullptr)
             display->setStatus(To16(value));
         break;
     case DriveObject::ActualSpeed:
-        if (CtrlSchemeValues *scheme = CtrlScheme())
+        if (CtrlSchemeValues *scheme = read ? CtrlScheme() : nullptr)
             scheme->setActSpd(static_cast<float>(value));
         break;
     case DriveObject::ControlLocation: {
-        const int32_t mode = value == modCANobjects::RemoteMode
-            ? modCANobjects::OpModeToCtrlMode(CachedObject(DriveObject::ModesOfOperationDisplay))
-            : CachedParameter(DriveObject::ControlMode);
+        const int16_t mode = SchemeControlMode(read ? std::optional<int32_t>(value) : std::nullopt);
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setControlMode(To16(mode));
+            scheme->setControlMode(mode);
         break;
     }
-    case DriveObject::ControlMode:
-        if (IsControlFeedbackMode(value))
+    case DriveObject::ControlMode: {
+        if (read && IsControlFeedbackMode(value))
             SetFeedbackConnected(true);
-        if (CachedParameter(DriveObject::ControlLocation) != modCANobjects::RemoteMode) {
+        const std::optional<int16_t> location = modParamSet::ReadValueOf(DriveObject::ControlLocation);
+        if (location != modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(To16(value));
+                scheme->setControlMode(location && read ? To16(value) : CtrlSchemeModel::NotRead);
         }
         break;
+    }
     case DriveObject::MotorType:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setMotorType(To16(value));
+            scheme->setMotorType(read ? To16(value) : CtrlSchemeModel::NotRead);
+        break;
+    case DriveObject::MotorRatedVoltage:
+    case DriveObject::MotorRatedCurrent:
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->UpdateRatedValues();
         break;
     case DriveObject::RelayFunction:
         if (TerminalValues *terminal = Terminal())
@@ -364,7 +391,7 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value)
     case DriveObject::ModesOfOperationDisplay:
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
             statusWord->setModeOfOp(To16(value));
-        if (CachedParameter(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
+        if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
                 scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(value)));
         }
@@ -406,6 +433,14 @@ void ParamValueLost(int16_t object)
     if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
         list->UpdateListItem(object);
     ConfigWindowsFollowParam(object);
+    // At once, an upload under way included: one the user ends at a value it
+    // could not read refreshes no window afterwards.
+    const QScopedValueRollback<bool> told(gSuspendUpdates, false);
+    try {
+        RouteToWindows(object, 0, CachedParameter(object), false);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ParamValueLost"));
+    }
 }
 
 bool GetFeedbackConnected()

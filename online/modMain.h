@@ -25,9 +25,12 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 // read" (ConfigWindow::FollowParamValue).
 void ConfigWindowsFollowParam(int16_t object);
 
-// The parameter of object index object lost its value (a write the drive
-// may have taken, read back without an answer): the list and the
-// configuration windows that show it show "not read" until it is read.
+// The parameter of object index object has no value of the drive's (a
+// write the drive may have taken, read back without an answer, or a read
+// that failed): the list, the configuration windows and the online windows
+// that show it show "not read" until it is read. The online windows take it
+// by the rows of UpdateObject that bring them the value, also while an
+// upload suspends updates.
 void ParamValueLost(int16_t object);
 
 // Makes UpdateObject the communication object's value router.

@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 namespace modWinUtil {
 
@@ -137,8 +138,9 @@ void UpdateAllWindows()
     const bool goOn = step([] {
         if (!gParamSet)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        const int32_t mode = gParamSet->colParams().item(QString::number(DriveObject::ControlMode))->iValue();
-        if (mode == 2 || mode == 4 || mode == 5)
+        // A control mode nobody read tells nothing of an encoder.
+        const std::shared_ptr<clsParamTag> &mode = gParamSet->colParams().item(QString::number(DriveObject::ControlMode));
+        if (mode->fValueRead() && (mode->iValue() == 2 || mode->iValue() == 4 || mode->iValue() == 5))
             modMain::SetFeedbackConnected(true);
     });
     if (!goOn)
@@ -169,12 +171,20 @@ void UpdateAllWindows()
     gCANObjects.forEach([&values](const clsObjTag &tag) { values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue}); });
     for (Cached &cached : values)
         modMain::UpdateObject(cached.object, cached.subIndex, cached.value, true);
-    // A configuration window shows what the transfer read, or "not read".
+    // A configuration window shows what the transfer read, or "not read";
+    // a value the transfer did not read is no longer shown by any window,
+    // also where that value was never read.
     if (gParamSet) {
-        QVector<int16_t> params;
-        gParamSet->colParams().forEach([&params](const std::shared_ptr<clsParamTag> &param) { params.append(param->iObjIdx()); });
-        for (const int16_t object : params)
-            modMain::ConfigWindowsFollowParam(object);
+        QVector<std::pair<int16_t, bool>> params;
+        gParamSet->colParams().forEach([&params](const std::shared_ptr<clsParamTag> &param) {
+            params.append({param->iObjIdx(), param->fValueRead()});
+        });
+        for (const auto &[object, read] : params) {
+            if (read)
+                modMain::ConfigWindowsFollowParam(object);
+            else
+                modMain::ParamValueLost(object);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "params/modParamSet.h"
 
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
 
@@ -45,6 +46,14 @@ QString FunctionTermOf(int16_t iObjIdx)
     if (!param)
         return QStringLiteral("[Err]");
     return gParamSet->FunctionTerm(iObjIdx, (*param)->iValue());
+}
+
+std::optional<int16_t> ReadValueOf(int16_t iObjIdx)
+{
+    const std::shared_ptr<clsParamTag> &param = ParamSet().colParams().item(QString::number(iObjIdx));
+    if (!param->fValueRead())
+        return std::nullopt;
+    return param->iValue();
 }
 
 float Pow10Neg(int16_t digits)

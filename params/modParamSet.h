@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QObject;
 
@@ -21,6 +22,11 @@ void BindToParam(QObject *control, int iObjIdx);
 // The current value of the parameter with object index iObjIdx in its
 // function set's words; "[Err]" when the parameter is not in the set.
 QString FunctionTermOf(int16_t iObjIdx);
+// The raw value of the parameter with object index iObjIdx while it is the
+// drive's; none while it is not read (never read, or its write and read-back
+// unanswered). A parameter the set does not hold, or no set, is a run-time
+// error.
+std::optional<int16_t> ReadValueOf(int16_t iObjIdx);
 
 // 10^-digits in single precision: raw value -> real value.
 float Pow10Neg(int16_t digits);

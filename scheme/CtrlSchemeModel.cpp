@@ -1,6 +1,8 @@
 #include "scheme/CtrlSchemeModel.h"
 
 #include "comm/DriveObject.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
 #include "platform/Twips.h"
@@ -172,6 +174,24 @@ HotSpotAction SelectControlAction()
     return Window(QStringLiteral("frmEditParameter"), DriveObject::ControlMode);
 }
 
+int16_t ParameterOr(int16_t object, int16_t fallback)
+{
+    const std::shared_ptr<clsParamTag> *param =
+        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+    if (param == nullptr)
+        return fallback;
+    return (*param)->fValueRead() ? (*param)->iValue() : NotRead;
+}
+
+std::optional<double> RatedValue(int16_t object)
+{
+    const std::shared_ptr<clsParamTag> *param =
+        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+    if (param == nullptr || !(*param)->fValueRead())
+        return std::nullopt;
+    return (*param)->ValueReal();
+}
+
 SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
 {
     SchemeView view;
@@ -179,9 +199,23 @@ SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
     const bool vectorMode = controlMode != 0;
     for (int i = 0; i <= 3; ++i)
         view.hotSpots[static_cast<size_t>(i)] = true;
+    view.encoder = encoder;
+    view.hotSpots[EncoderHotSpot] = encoder;
+    if (controlMode == NotRead) {
+        view.notRead = true;
+        view.modeTextIds = {TextId::NotRead};
+        return view;
+    }
     for (const ModeRow &row : ModeTable) {
         if (row.controlMode != controlMode)
             continue;
+        // The mode's diagrams differ by motor: the mode is known, the
+        // diagram is not.
+        if (row.motorType && motorType == NotRead) {
+            view.notRead = true;
+            view.modeTextIds = {*row.textIds.begin(), TextId::NotRead};
+            return view;
+        }
         if (row.motorType && (*row.motorType == SynchronousMotor) != synchronous)
             continue;
         view.pictureKey = QLatin1String(row.key);
@@ -195,8 +229,6 @@ SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
     // motor under vector control; the permanent magnet needs none.
     view.hotSpots[6] = view.hotSpots[8] = vectorMode && !synchronous;
     view.fluxLabels = !(vectorMode && synchronous);
-    view.encoder = encoder;
-    view.hotSpots[EncoderHotSpot] = encoder;
     view.vectorPlot = vectorMode;
     return view;
 }

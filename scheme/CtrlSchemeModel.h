@@ -16,6 +16,10 @@ namespace CtrlSchemeModel {
 
 // ControlMode and MotorType before the drive or the parameter set gave one.
 constexpr int16_t NoValue = -32768;
+// ControlMode and MotorType the program does not know: a parameter that
+// decides it is not read (never read, or its write and read-back
+// unanswered).
+constexpr int16_t NotRead = -32767;
 constexpr int16_t PositionControl = 5;
 constexpr int16_t SynchronousMotor = 1;
 
@@ -85,9 +89,27 @@ std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode);
 // The select-control button: the control mode P23 in the generic dialog.
 HotSpotAction SelectControlAction();
 
+// A diagram input from the parameter set before the drive sent one: the
+// raw value of the parameter of object index object once read, NotRead
+// while it is not read, fallback where there is no set or it does not hold
+// the parameter.
+int16_t ParameterOr(int16_t object, int16_t fallback);
+// A rated value of the motor (P102, P103) in its own unit, the parameter's
+// decimals applied (the description files give the rated current in 0.1 A
+// as well as in 0.01 A); none while it is not read or where the set does
+// not hold it.
+std::optional<double> RatedValue(int16_t object);
+
 // Everything the diagram shows for one control mode, motor type and
 // feedback mark.
 struct SchemeView {
+    // The control mode, or the motor type where the mode's diagram depends
+    // on it, is not read. No diagram is chosen for a mode the drive may not
+    // have: the picture shown stays, marked as not read, with the ramp,
+    // flux and vector controls it has; the mode text says "not read" where
+    // the unknown value's text would stand, and only the hot spots that
+    // belong to every mode (0 to 3, and the encoder's) are shown.
+    bool notRead = false;
     // The diagram's key; empty for a control mode outside 0 to 5.
     QString pictureKey;
     // The text ids that make the mode text, in order; empty with the key.
@@ -103,6 +125,7 @@ struct SchemeView {
     // picVector and the d/q labels.
     bool vectorPlot = false;
 };
+// controlMode and motorType may be NotRead.
 SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder);
 
 // The live values' texts, in the user's decimal separator.

@@ -4,6 +4,7 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QLocale>
 
@@ -55,6 +56,15 @@ int16_t CachedParameter(int16_t object)
     return ParamSet().colParams().item(QString::number(object))->iValue();
 }
 
+FunctionText FunctionTextOf(int16_t object)
+{
+    const std::shared_ptr<clsParamTag> *param =
+        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+    if (param != nullptr && !(*param)->fValueRead())
+        return {modVBLM_RTR::GetText(TextId::NotRead), true};
+    return {modParamSet::FunctionTermOf(object), false};
+}
+
 QColor InputOnColor()
 {
     return {0, 255, 0};
@@ -83,11 +93,15 @@ QVector<LampChange> ChangedLamps(int16_t previous, int16_t word, int firstBit, i
     return changes;
 }
 
-QVector<bool> InversionMarks(int16_t inversion, int count)
+QVector<Mark> InversionMarks(std::optional<int16_t> inversion, int count)
 {
-    QVector<bool> marks;
-    for (int i = 0; i < count; ++i)
-        marks.append((static_cast<uint16_t>(inversion) & (1u << i)) != 0);
+    QVector<Mark> marks;
+    for (int i = 0; i < count; ++i) {
+        if (!inversion)
+            marks.append(Mark::NotRead);
+        else
+            marks.append((static_cast<uint16_t>(*inversion) & (1u << i)) != 0 ? Mark::Inverted : Mark::None);
+    }
     return marks;
 }
 
@@ -96,6 +110,24 @@ const AnaInRange *AnaInRangeOf(int16_t mode)
     if (mode < 0 || mode >= static_cast<int16_t>(AnaInRanges.size()))
         return nullptr;
     return &AnaInRanges[static_cast<size_t>(mode)];
+}
+
+int16_t AnaInMode()
+{
+    try {
+        return modParamSet::ReadValueOf(DriveObject::AnalogInputRange).value_or(AnaInNotRead);
+    } catch (...) {
+        // A description without the range parameter: 0 to 10 V.
+        return 0;
+    }
+}
+
+const AnaInRange *AnaInRangeAfter(int16_t mode, const AnaInRange *shown)
+{
+    if (mode == AnaInNotRead)
+        return nullptr;
+    const AnaInRange *range = AnaInRangeOf(mode);
+    return range != nullptr ? range : shown;
 }
 
 BarReading AnaInReading(int16_t raw, int16_t mode, const AnaInRange *shown, double barMin, double barMax)

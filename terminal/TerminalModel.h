@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 // The drive's terminal strip as data: which bit of the monitor word lights
 // which lamp and in which colour, which lamps a new word recolours, the
@@ -24,6 +25,17 @@ int16_t DigInFunctionObject(int16_t input);
 // loaded set does not hold, or no set, is a run-time error.
 int16_t CachedParameter(int16_t object);
 
+// A terminal's function text: the function-set word of its parameter's
+// value ("[Err]" where the set does not hold the parameter), or "not read",
+// shown greyed, while the drive has not given the value: a terminal is never
+// labelled with a function the drive may not have.
+struct FunctionText {
+    QString text;
+    bool notRead;
+    bool operator==(const FunctionText &) const = default;
+};
+FunctionText FunctionTextOf(int16_t object);
+
 // Lamp colours: an input that is on, an output that is on, either when off.
 QColor InputOnColor();
 QColor OutputOnColor();
@@ -41,8 +53,13 @@ struct LampChange {
 // only what changed is recoloured.
 QVector<LampChange> ChangedLamps(int16_t previous, int16_t word, int firstBit, int count, bool force);
 
-// Mark i (from 1) shows exactly when bit i - 1 of inversion is set.
-QVector<bool> InversionMarks(int16_t inversion, int count);
+// An inversion mark: none, the terminal inverted, or a mark that says the
+// inversion is not known, since no plain terminal and no mark may stand for
+// a value the drive has not given.
+enum class Mark { None, Inverted, NotRead };
+// Mark i (from 1) of count terminals is Inverted exactly when bit i - 1 of
+// inversion is set; every mark is NotRead while inversion is not read.
+QVector<Mark> InversionMarks(std::optional<int16_t> inversion, int count);
 
 // An analog-input range of P32: the bar's ends, the unit and the decimals
 // the value is shown with.
@@ -55,6 +72,20 @@ struct AnaInRange {
 // The range of P32 = 0 (0 to 10 V), 1 (4 to 20 mA) or 2 (-10 to +10 V);
 // none for any other value.
 const AnaInRange *AnaInRangeOf(int16_t mode);
+// The range mode while P32 is not read.
+inline constexpr int16_t AnaInNotRead = -1;
+// The range mode of the analog input: P32's, AnaInNotRead while P32 is not
+// read, 0 (0 to 10 V) where the set does not hold P32.
+int16_t AnaInMode();
+// The bar of the analog input while no range is known.
+inline constexpr double AnaInBarMin = 0.0;
+inline constexpr double AnaInBarMax = 10.0;
+// The range the analog input is shown in once P32 is mode, shown being the
+// one it was shown in so far: the mode's own; shown for a value that is
+// none of the three; none while P32 is not read, since the unit, the scale
+// and the bar's ends are what P32 would tell: the reading then shows as a
+// plain number on the bar of AnaInBarMin to AnaInBarMax.
+const AnaInRange *AnaInRangeAfter(int16_t mode, const AnaInRange *shown);
 
 // The text beside a bar and the bar's level, already limited to its ends.
 struct BarReading {

@@ -378,9 +378,18 @@ void CtrlDiagramPicture::ShowDiagram(const QString &key)
 {
     if (Find(key) == nullptr)
         throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-    if (key == m_key)
+    if (key == m_key && m_note.isEmpty())
         return;
     m_key = key;
+    m_note.clear();
+    update();
+}
+
+void CtrlDiagramPicture::ShowNotRead(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
     update();
 }
 
@@ -416,4 +425,13 @@ void CtrlDiagramPicture::paintEvent(QPaintEvent *)
         Paint(painter, *diagram, size());
     else
         painter.fillRect(rect(), Paper);
+    if (m_note.isEmpty())
+        return;
+    // A diagram the drive may not run stays in sight only as a shadow.
+    painter.fillRect(rect(), QColor(255, 255, 255, 190));
+    painter.setFont(TextFont(2 * CaptionSize));
+    const QRect note = painter.boundingRect(rect(), Qt::AlignCenter, m_note).adjusted(-8, -2, 8, 2);
+    painter.fillRect(note, Paper);
+    painter.setPen(QColor(110, 116, 124));
+    painter.drawText(rect(), Qt::AlignCenter, m_note);
 }

@@ -20,6 +20,11 @@ public:
     void ShowDiagram(const QString &key);
     // The key shown; empty before the first diagram.
     QString Key() const { return m_key; }
+    // The diagram's mode is not known: the diagram shown stays, faded, with
+    // note over its middle, until the next ShowDiagram.
+    void ShowNotRead(const QString &note);
+    // The note shown; empty while the diagram is the drive's.
+    QString Note() const { return m_note; }
 
     // Draws diagram over a rectangle of size (the diagram's coordinates
     // stretched to it).
@@ -30,4 +35,5 @@ protected:
 
 private:
     QString m_key;
+    QString m_note;
 };

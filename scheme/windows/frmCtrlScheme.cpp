@@ -2,8 +2,6 @@
 
 #include "comm/DriveObject.h"
 #include "online/modMain.h"
-#include "params/clsParamSet.h"
-#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
@@ -53,31 +51,6 @@ const QColor CurrentColour(255, 0, 0);
 // The d/q values in the vectors' colours, dark enough to read.
 const QColor VoltageInk(0, 110, 0);
 const QColor CurrentInk(170, 0, 0);
-
-std::shared_ptr<clsParamTag> Param(int16_t object)
-{
-    if (!gParamSet)
-        return nullptr;
-    const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-    return param != nullptr ? *param : nullptr;
-}
-
-// A parameter's raw value; fallback when the set does not hold it.
-int16_t RawValueOr(int16_t object, int16_t fallback)
-{
-    const std::shared_ptr<clsParamTag> param = Param(object);
-    return param ? param->iValue() : fallback;
-}
-
-// A rated value in its own unit. P103 is taken with its own decimals: the
-// description files give the rated current in 0.1 A as well as in 0.01 A.
-std::optional<double> RealValue(int16_t object)
-{
-    const std::shared_ptr<clsParamTag> param = Param(object);
-    if (!param)
-        return std::nullopt;
-    return param->ValueReal();
-}
 
 QRect PlaceOf(const char *name)
 {
@@ -201,9 +174,9 @@ void frmCtrlScheme::UpdateCtrlImg()
     // Before the drive sent them, the parameter set's values; a set without
     // them means V/f control of an induction motor.
     if (m_controlMode == NoValue)
-        m_controlMode = RawValueOr(DriveObject::ControlMode, 0);
+        m_controlMode = ParameterOr(DriveObject::ControlMode, 0);
     if (m_motorType == NoValue)
-        m_motorType = RawValueOr(DriveObject::MotorType, 0);
+        m_motorType = ParameterOr(DriveObject::MotorType, 0);
     const SchemeView view = ViewOf(m_controlMode, m_motorType, modMain::GetFeedbackConnected());
 
     for (int i = 0; i < HotSpotCount; ++i)
@@ -216,6 +189,11 @@ void frmCtrlScheme::UpdateCtrlImg()
     for (int32_t id : view.modeTextIds)
         modeText += modVBLM_RTR::GetText(id);
     setWindowTitle(modVBLM_RTR::GetText(TextId::ControlSchemeLead) + modeText);
+    if (view.notRead) {
+        imgCtrlDiagr->ShowNotRead(modeText);
+        SetEncoderVisible(view.encoder);
+        return;
+    }
     // A mode without a diagram keeps the one shown after the report.
     if (!modWinUtil::ConfigStep(QStringLiteral("UpdateCtrlImg"), [&] { imgCtrlDiagr->ShowDiagram(view.pictureKey); }))
         return;
@@ -262,13 +240,20 @@ void frmCtrlScheme::DrawVectors()
     picVector->setAutoRedraw(false);
     picVector->Cls();
     const std::optional<VectorEnds> ends =
-        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RealValue(DriveObject::MotorRatedVoltage),
-                     RealValue(DriveObject::MotorRatedCurrent));
+        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RatedValue(DriveObject::MotorRatedVoltage),
+                     RatedValue(DriveObject::MotorRatedCurrent));
     if (!ends)
         return;
     picVector->setDrawWidth(2);
     picVector->Line(0, 0, static_cast<float>(ends->voltage.x()), static_cast<float>(ends->voltage.y()), VoltageColour);
     picVector->Line(0, 0, static_cast<float>(ends->current.x()), static_cast<float>(ends->current.y()), CurrentColour);
+}
+
+void frmCtrlScheme::UpdateRatedValues()
+{
+    if (gSuspendUpdates || (!Visible() && !fForceUpdate))
+        return;
+    DrawVectors();
 }
 
 void frmCtrlScheme::SetEncoderVisible(bool visible)

@@ -17,7 +17,9 @@ class QPushButton;
 // its control mode (P23, or in remote mode the mode of operation) and motor
 // type (P105), with the drive's live values at their places on it and a
 // plot of the voltage and current vectors in d/q coordinates. Clicking a
-// block opens the window, parameter or menu that configures it.
+// block opens the window, parameter or menu that configures it. A mode or
+// motor the drive has not given keeps the diagram shown, faded and marked
+// as not read; a rated value not read leaves the plot without vectors.
 class frmCtrlScheme : public OnlineWindow, public CtrlSchemeValues {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ public:
     void setIQ(int16_t value) override;
     void setControlMode(int16_t value) override;
     void setMotorType(int16_t value) override;
+    void UpdateRatedValues() override;
     void SetEncoderVisible(bool visible) override;
 
     int16_t RampRef() const { return m_rampRef; }

@@ -168,10 +168,16 @@ void DrawRelay(QPainter &painter, bool energized)
     painter.drawRect(RelayCoil);
 }
 
-void DrawInversionMark(QPainter &painter, const QSize &size)
+void DrawInversionMark(QPainter &painter, const QSize &size, bool notRead)
 {
     // The bar of a negated signal, its ends turned down.
-    painter.setPen(QPen(Line, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    QPen pen(Line, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    if (notRead) {
+        pen.setColor(QColor(120, 120, 120));
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({1.5, 1.5});
+    }
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const double right = size.width() - 1.0;
     painter.drawPolyline(QPolygonF({QPointF(1.0, size.height() - 1.0), QPointF(1.0, 1.0), QPointF(right, 1.0),
@@ -235,6 +241,14 @@ QSize TerminalPicture::DesignSize(Kind kind)
     return {};
 }
 
+void TerminalPicture::SetNotRead(bool notRead)
+{
+    if (notRead == m_notRead)
+        return;
+    m_notRead = notRead;
+    update();
+}
+
 void TerminalPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -244,7 +258,7 @@ void TerminalPicture::paintEvent(QPaintEvent *)
     case BoardClamps: DrawBoardClamps(painter); break;
     case RelayEnergized: DrawRelay(painter, true); break;
     case RelayReleased: DrawRelay(painter, false); break;
-    case InversionMark: DrawInversionMark(painter, size()); break;
+    case InversionMark: DrawInversionMark(painter, size(), m_notRead); break;
     case SubD9: DrawSubD(painter, size(), 9); break;
     case SubD15: DrawSubD(painter, size(), 15); break;
     }

@@ -25,9 +25,15 @@ public:
     // The picture's size in twips.
     static QSize DesignSize(Kind kind);
 
+    // An inversion mark whose parameter is not read: a grey dotted outline
+    // of the mark, read neither as an inverted terminal nor as a plain one.
+    void SetNotRead(bool notRead);
+    bool NotRead() const { return m_notRead; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Kind m_kind;
+    bool m_notRead = false;
 };

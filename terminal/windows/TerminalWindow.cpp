@@ -82,11 +82,25 @@ void TerminalWindow::RecolourLamps(const QVector<Led *> &lamps, int16_t previous
         lamps[change.lamp - 1]->SetLampColor(change.on ? onColor : TerminalModel::LampOffColor());
 }
 
-void TerminalWindow::ShowMarks(const QVector<TerminalPicture *> &marks, int first, int16_t inversion, int count)
+void TerminalWindow::ShowFunction(QLabel *label, const TerminalModel::FunctionText &function)
 {
-    const QVector<bool> shown = TerminalModel::InversionMarks(inversion, count);
-    for (int i = 0; i < count; ++i)
-        marks[first + i]->setVisible(shown[i]);
+    label->setText(function.text);
+    // The grey of a box that shows a value as not read; otherwise the
+    // window's own colours.
+    QPalette palette;
+    if (function.notRead)
+        palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+}
+
+void TerminalWindow::ShowMarks(const QVector<TerminalPicture *> &marks, int first, std::optional<int16_t> inversion,
+                               int count)
+{
+    const QVector<TerminalModel::Mark> shown = TerminalModel::InversionMarks(inversion, count);
+    for (int i = 0; i < count; ++i) {
+        marks[first + i]->SetNotRead(shown[i] == TerminalModel::Mark::NotRead);
+        marks[first + i]->setVisible(shown[i] != TerminalModel::Mark::None);
+    }
 }
 
 void TerminalWindow::Reapply(const std::function<void()> &setter)

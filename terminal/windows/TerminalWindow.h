@@ -49,9 +49,13 @@ protected:
     void RecolourLamps(const QVector<Led *> &lamps, int16_t previous, int16_t word, int firstBit,
                        const QColor &onColor);
 
+    // A terminal's function text; "not read" in grey.
+    static void ShowFunction(QLabel *label, const TerminalModel::FunctionText &function);
+
     // Marks marks[first] to marks[first + count - 1] show where their bit of
-    // inversion is set.
-    static void ShowMarks(const QVector<TerminalPicture *> &marks, int first, int16_t inversion, int count);
+    // inversion is set, or all as not read while inversion is not read.
+    static void ShowMarks(const QVector<TerminalPicture *> &marks, int first, std::optional<int16_t> inversion,
+                          int count);
 
     // Draws a stored value again after its terminal's text changed: at once
     // while UpdateForm re-applies the values, otherwise only while the

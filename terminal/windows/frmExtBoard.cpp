@@ -108,11 +108,11 @@ void frmExtBoard::UpdateDigParams()
         return;
     try {
         for (int16_t i = 1; i <= DigInCount; ++i)
-            lblDiFunction[i - 1]->setText(modParamSet::FunctionTermOf(InputFunctionObject(i)));
+            ShowFunction(lblDiFunction[i - 1], TerminalModel::FunctionTextOf(InputFunctionObject(i)));
         for (int16_t i = 1; i <= DigOutCount; ++i)
-            lblDoFunction[i - 1]->setText(modParamSet::FunctionTermOf(OutputFunctionObject(i)));
-        ShowMarks(imgInv, 0, TerminalModel::CachedParameter(DriveObject::ExtInputInversion), DigInCount);
-        ShowMarks(imgInv, DigInCount, TerminalModel::CachedParameter(DriveObject::ExtOutputInversion), DigOutCount);
+            ShowFunction(lblDoFunction[i - 1], TerminalModel::FunctionTextOf(OutputFunctionObject(i)));
+        ShowMarks(imgInv, 0, modParamSet::ReadValueOf(DriveObject::ExtInputInversion), DigInCount);
+        ShowMarks(imgInv, DigInCount, modParamSet::ReadValueOf(DriveObject::ExtOutputInversion), DigOutCount);
         Reapply([this] { setDigState(m_digState); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateDigParams"));

@@ -13,7 +13,8 @@ class TerminalPicture;
 // The drive's optional extension board live: a lamp for each of the
 // inputs E1 to E5 and the outputs O1 to O3, the function each terminal's
 // parameter selects and its inversion mark, and the board's two Sub-D
-// sockets. A click on a terminal or a socket, or a double click on a
+// sockets; a function or an inversion the drive has not given shows as not
+// read. A click on a terminal or a socket, or a double click on a
 // function, opens its configuration. Only drives from software version
 // 3100 on have the board: below it the window does not open and its texts
 // stay empty. The window's height stays between the clamps' bottom and the

@@ -139,17 +139,13 @@ void frmTerminal::UpdateAnaInParams()
 {
     if (gSuspendUpdates)
         return;
-    try {
-        iAnaInMode = TerminalModel::CachedParameter(DriveObject::AnalogInputRange);
-    } catch (...) {
-        // A range that cannot be read counts as 0 to 10 V.
-        iAnaInMode = 0;
-    }
-    lblAiFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogInputRange));
-    if (const TerminalModel::AnaInRange *range = TerminalModel::AnaInRangeOf(iAnaInMode)) {
-        m_anaInRange = range;
-        pgbAnaIn->SetRange(range->barMin, range->barMax);
-    }
+    iAnaInMode = TerminalModel::AnaInMode();
+    ShowFunction(lblAiFunction, TerminalModel::FunctionTextOf(DriveObject::AnalogInputRange));
+    m_anaInRange = TerminalModel::AnaInRangeAfter(iAnaInMode, m_anaInRange);
+    if (m_anaInRange != nullptr)
+        pgbAnaIn->SetRange(m_anaInRange->barMin, m_anaInRange->barMax);
+    else
+        pgbAnaIn->SetRange(TerminalModel::AnaInBarMin, TerminalModel::AnaInBarMax);
     Reapply([this] { setAnaIn(m_anaIn); });
 }
 
@@ -157,7 +153,7 @@ void frmTerminal::UpdateAnaOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblAoFunction->setText(modParamSet::FunctionTermOf(DriveObject::AnalogOutputFunction));
+    ShowFunction(lblAoFunction, TerminalModel::FunctionTextOf(DriveObject::AnalogOutputFunction));
     Reapply([this] { setAnaOut(AnaOut()); });
 }
 
@@ -165,7 +161,7 @@ void frmTerminal::UpdateDigOutParams()
 {
     if (gSuspendUpdates)
         return;
-    lblDoFunction->setText(modParamSet::FunctionTermOf(DriveObject::RelayFunction));
+    ShowFunction(lblDoFunction, TerminalModel::FunctionTextOf(DriveObject::RelayFunction));
     Reapply([this] { setDigOut(m_digOut); });
 }
 
@@ -173,7 +169,7 @@ void frmTerminal::UpdateDigInParams(int16_t index)
 {
     if (gSuspendUpdates || index < 1 || index > iNumDigIn)
         return;
-    lblDiFunction[index - 1]->setText(modParamSet::FunctionTermOf(TerminalModel::DigInFunctionObject(index)));
+    ShowFunction(lblDiFunction[index - 1], TerminalModel::FunctionTextOf(TerminalModel::DigInFunctionObject(index)));
     Reapply([this] { setDigIn(m_digIn); });
 }
 
@@ -181,9 +177,9 @@ void frmTerminal::UpdateDigInInversion()
 {
     if (gSuspendUpdates)
         return;
-    int16_t inversion = 0;
+    std::optional<int16_t> inversion = 0;
     try {
-        inversion = TerminalModel::CachedParameter(DriveObject::DigitalInputInversion);
+        inversion = modParamSet::ReadValueOf(DriveObject::DigitalInputInversion);
     } catch (...) {
         // A description without the inversion parameter inverts nothing.
     }

@@ -13,7 +13,8 @@ class TerminalPicture;
 // The drive's terminal strip live: a lamp for each digital input L5 to L9,
 // the changeover relay energized or released, bars and values of the
 // analog input and output, and beside every terminal the function its
-// parameter selects; small marks show the inverted inputs. A click on a
+// parameter selects; small marks show the inverted inputs. A function or
+// an inversion the drive has not given shows as not read. A click on a
 // terminal, or a double click on an input's function, opens the
 // configuration window of that terminal. The window is as tall as the
 // strip and may be made wider, never narrower.
@@ -62,7 +63,8 @@ private:
 
     int16_t iNumDigIn = TerminalModel::DigInCount;
     int16_t iAnaInMode = 0;
-    // The last valid range of P32: the analog input's unit and format.
+    // The range of P32 the analog input is shown in, its unit and format:
+    // the last valid one; none before one is known or while P32 is not read.
     const TerminalModel::AnaInRange *m_anaInRange = nullptr;
 
     bool m_digOut = false;

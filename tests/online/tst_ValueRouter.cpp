@@ -1,6 +1,7 @@
 // The value router: each value to its cache and to the window members that
-// show it, the monitor record's validity rule, the changed-parameter
-// protocol through P999 and the re-routing after a bulk transfer.
+// show it, a parameter's lost value to the same members, the monitor
+// record's validity rule, the changed-parameter protocol through P999 and
+// the re-routing after a bulk transfer.
 #include "comm/CommObjRig.h"
 #include "support/ScriptedPrompt.h"
 
@@ -12,6 +13,8 @@
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "scheme/CtrlSchemeModel.h"
 #include "services/globals.h"
 
 #include <QVariant>
@@ -57,6 +60,7 @@ public:
     void setIQ(int16_t v) override { log("IQ", v); }
     void setControlMode(int16_t v) override { log("ControlMode", v); }
     void setMotorType(int16_t v) override { log("MotorType", v); }
+    void UpdateRatedValues() override { log("UpdateRatedValues"); }
     void SetEncoderVisible(bool v) override { log("EncoderVisible", v); }
     void setDigIn(int16_t v) override { log("DigIn", v); }
     void setDigOut(bool v) override { log("DigOut", v); }
@@ -196,6 +200,77 @@ TEST_F(ValueRouter, EachObjectReachesItsWindowMembersInOrder)
     EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8215)", "CtrlScheme.ControlMode(4)"}));
     EXPECT_TRUE(gFeedbackConnected);
     EXPECT_EQ(rig.param(23), 4);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A parameter whose value the program no longer holds (its write and
+// read-back unanswered) reaches the windows by the rows its value takes:
+// those that re-read the set find it not read, the control scheme is told
+// its mode or motor is not read, a live value is passed to none. Read
+// again, even with the value it had, it is routed as any value.
+TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
+{
+    for (int number : {29, 32, 39, 40, 55, 57, 102, 103, 105, 247, 510})
+        addParam(number, 1, 1);
+    rig.setParam(22, 0);
+    gOnlineWindows.Item(QStringLiteral("frmParamList"));
+    const QString notRead = QString::number(CtrlSchemeModel::NotRead);
+    struct Row {
+        int param;
+        QStringList lost, readAgain;
+    };
+    const QStringList digOut{"Terminal.UpdateDigOutParams"}, ratedValues{"CtrlScheme.UpdateRatedValues"};
+    const Row rows[] = {
+        {57, digOut, digOut},
+        {40, {"Terminal.UpdateDigInParams(1)"}, {"Terminal.UpdateDigInParams(1)"}},
+        {39, {"Terminal.UpdateDigInInversion"}, {"Terminal.UpdateDigInInversion"}},
+        {32, {"Terminal.UpdateAnaInParams"}, {"Terminal.UpdateAnaInParams"}},
+        {55, {"Terminal.UpdateAnaOutParams"}, {"Terminal.UpdateAnaOutParams"}},
+        {510, {"ExtBoard.UpdateDigParams"}, {"ExtBoard.UpdateDigParams"}},
+        {102, ratedValues, ratedValues},
+        {103, ratedValues, ratedValues},
+        {105, {"CtrlScheme.MotorType(" + notRead + ")"}, {"CtrlScheme.MotorType(1)"}},
+        {23, {"CtrlScheme.ControlMode(" + notRead + ")"}, {"CtrlScheme.ControlMode(1)"}},
+        {22, {"CtrlScheme.ControlMode(" + notRead + ")"}, {"CtrlScheme.ControlMode(1)"}},
+        // Live values, polled while shown: the window keeps the last it showed.
+        {29, {}, {"CtrlScheme.ActSpd(1)"}},
+        {247, {}, {"Display.Status(1)"}},
+    };
+    for (const Row &row : rows) {
+        const int16_t object = static_cast<int16_t>(0x2000 + row.param);
+        const QStringList listRow{QStringLiteral("ParamList.UpdateListItem(%1)").arg(object)};
+        const int32_t held = gParamSet->colParams().item(QString::number(object))->iValue();
+        calls.clear();
+        gParamSet->colParams().item(QString::number(object))->setFValueRead(false);
+        // Told at once, also while an upload suspends updates.
+        gSuspendUpdates = true;
+        modMain::ParamValueLost(object);
+        gSuspendUpdates = false;
+        EXPECT_EQ(calls, listRow + row.lost) << "P" << row.param;
+        calls.clear();
+        route(object, 0, held, false);
+        EXPECT_EQ(calls, listRow + row.readAgain) << "P" << row.param;
+    }
+
+    // The mode the scheme shows is not known while a parameter that decides
+    // it is not: P22, or P23 outside remote mode.
+    rig.setCached(0x6061, 3);
+    const auto lose = [](int number) {
+        gParamSet->colParams().item(QString::number(0x2000 + number))->setFValueRead(false);
+    };
+    lose(22);
+    calls.clear();
+    route(0x2000 + 23, 0, 4, false);
+    route(0x6061, 0, 1);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8215)", "CtrlScheme.ControlMode(" + notRead + ")",
+                                  "StatusWord.ModeOfOp(1)"}));
+    route(0x2000 + 22, 0, 3, false);
+    lose(23);
+    calls.clear();
+    route(0x2000 + 22, 0, 0);
+    route(0x2000 + 22, 0, 3);
+    EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(" + notRead + ")",
+                                  "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(5)"}));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
@@ -421,5 +496,17 @@ TEST_F(ValueRouter, UpdateAllWindowsRepaintsShownWindowsThenRoutesEveryCachedVal
         "StatusWord.StatusWord(567)", "Posing.StatusWord(567)",
         "StatusWord.ModeOfOp(0)"};
     EXPECT_EQ(calls, expected);
+
+    // A value the transfer did not read reaches the windows as lost, also
+    // one that was never read; a control mode not read tells of no encoder.
+    addParam(57, 1, 1);
+    gParamSet->colParams().item(QString::number(0x2000 + 57))->setFValueRead(false);
+    gParamSet->colParams().item(QString::number(0x2000 + 23))->setFValueRead(false);
+    gFeedbackConnected = false;
+    calls.clear();
+    modWinUtil::UpdateAllWindows();
+    EXPECT_FALSE(gFeedbackConnected);
+    EXPECT_EQ(calls.mid(calls.size() - 2), QStringList({"ParamList.UpdateListItem(8249)", "Terminal.UpdateDigOutParams"}));
+    EXPECT_EQ(calls.count(QStringLiteral("Terminal.UpdateDigOutParams")), 1);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }

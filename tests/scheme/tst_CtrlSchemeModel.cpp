@@ -1,11 +1,15 @@
 // The control scheme without its window: the diagram, caption and controls
-// of each control mode and motor type, the hot spots' menus and the windows
+// of each control mode and motor type, a mode or motor not read, the
+// parameter values it takes once read, the hot spots' menus and the windows
 // registered for them (the program's own in tests/shell), the texts
 // of the live values, the vector tips, and the nine diagrams as drawings
 // (every block under its hot spot, every arrow ending on something, the
 // value labels' places left free).
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
 #include "platform/Twips.h"
+#include "resources/TextId.h"
 #include "scheme/CtrlDiagramTables.h"
 #include "scheme/CtrlSchemeModel.h"
 
@@ -113,6 +117,69 @@ TEST(CtrlSchemeModel, EachModeShowsItsDiagramCaptionAndControls)
         EXPECT_EQ(view.encoder, c.encoder) << at;
         EXPECT_EQ(view.vectorPlot, c.plot) << at;
     }
+}
+
+// A mode, or the motor of a mode whose diagrams differ by it, that is not
+// read chooses no diagram: the mode text says "not read" where its text
+// would stand, and only the hot spots of every mode are shown.
+TEST(CtrlSchemeModel, AModeOrMotorNotReadChoosesNoDiagram)
+{
+    constexpr int32_t notRead = TextId::NotRead;
+    struct Case {
+        int16_t mode;
+        int16_t motor;
+        bool encoder;
+        bool notRead;
+        const char *key;
+        QVector<int32_t> texts;
+        QSet<int> spots;
+    };
+    const QList<Case> cases{
+        {NotRead, 0, false, true, "", {notRead}, {0, 1, 2, 3}},
+        {NotRead, NotRead, true, true, "", {notRead}, {0, 1, 2, 3, 10}},
+        {2, NotRead, false, true, "", {330, notRead}, {0, 1, 2, 3}},
+        {4, NotRead, true, true, "", {334, notRead}, {0, 1, 2, 3, 10}},
+        {5, NotRead, false, true, "", {336, notRead}, {0, 1, 2, 3}},
+        // A mode with one diagram for any motor needs no motor type.
+        {0, NotRead, false, false, "vf", {326}, {0, 1, 2, 3, 4, 9, 11}},
+        {3, NotRead, false, false, "trq_ol_im", {332}, {0, 1, 2, 3, 5, 6, 7, 8}},
+    };
+    for (const Case &c : cases) {
+        const SchemeView view = ViewOf(c.mode, c.motor, c.encoder);
+        const std::string at = "mode " + std::to_string(c.mode) + " motor " + std::to_string(c.motor);
+        EXPECT_EQ(view.notRead, c.notRead) << at;
+        EXPECT_EQ(view.pictureKey, QLatin1String(c.key)) << at;
+        EXPECT_EQ(view.modeTextIds, c.texts) << at;
+        EXPECT_EQ(shownHotSpots(view), c.spots) << at;
+        EXPECT_EQ(view.encoder, c.encoder) << at;
+    }
+}
+
+// What the diagram takes from the parameter set counts only once read.
+TEST(CtrlSchemeModel, ParameterValuesCountOnlyOnceRead)
+{
+    gParamSet = std::make_unique<clsParamSet>();
+    const auto add = [](int number, int16_t value, int16_t digits, bool read) {
+        auto param = std::make_shared<clsParamTag>();
+        param->setIParNum(static_cast<int16_t>(number));
+        param->setIObjIdx(static_cast<int16_t>(0x2000 + number));
+        param->setIValue(value);
+        param->setIDigits(digits);
+        param->setFValueRead(read);
+        gParamSet->colParams().add(QString::number(0x2000 + number), param);
+    };
+    add(23, 4, 0, true);
+    add(105, 1, 0, false);
+    add(102, 400, 0, false);
+    add(103, 55, 1, true);
+    EXPECT_EQ(ParameterOr(0x2000 + 23, 0), 4);
+    EXPECT_EQ(ParameterOr(0x2000 + 105, 0), NotRead);
+    EXPECT_EQ(ParameterOr(0x2000 + 22, 0), 0);
+    EXPECT_DOUBLE_EQ(RatedValue(0x2000 + 103).value_or(0.0), 5.5);
+    EXPECT_EQ(RatedValue(0x2000 + 102), std::nullopt);
+    EXPECT_EQ(RatedValue(0x2000 + 104), std::nullopt);
+    gParamSet.reset();
+    EXPECT_EQ(ParameterOr(0x2000 + 23, 0), 0);
 }
 
 TEST(CtrlSchemeModel, HotSpotsOpenTheirMenusAndTheWindowsRegisteredForThem)

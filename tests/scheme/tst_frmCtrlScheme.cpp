@@ -1,7 +1,7 @@
 // The control-scheme window: the diagram, caption and controls of every
-// control mode, motor type and feedback mark; each hot spot reaching its
-// window with its parameter; the live values and the vector plot; every
-// diagram drawn.
+// control mode, motor type and feedback mark, and of one not read; each hot
+// spot reaching its window with its parameter; the live values and the
+// vector plot; every diagram drawn.
 #include "comm/CommObjRig.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
@@ -230,6 +230,63 @@ TEST_F(CtrlSchemeWindow, StartsFromTheParameterSetAndRedrawsWhenShownAgain)
     EXPECT_EQ(key(), QStringLiteral("spd_ol_im"));
 }
 
+// A control mode or motor type the drive may not have (its parameter's
+// write and read-back unanswered, or never read) draws no diagram: the one
+// shown stays, faded under the words "not read", the caption says so and
+// only the hot spots of every mode are shown. Read again, the drive's
+// diagram shows.
+TEST_F(CtrlSchemeWindow, AModeOrMotorNotReadKeepsTheDiagramMarkedNotRead)
+{
+    addValue(22, 0);
+    addValue(23, 2);
+    addValue(105, 1);
+    // Torque control below has the encoder.
+    modMain::SetFeedbackConnected(true);
+    scheme()->ShowForm();
+    ASSERT_EQ(key(), QStringLiteral("spd_cl_sm"));
+    struct Row {
+        int param;
+        int16_t readAgain;
+        const char *notRead;   // the mode text while it is lost
+        const char *key;       // once read again
+        const char *caption;
+        QSet<int> spots;
+    };
+    const Row rows[] = {
+        {23, 4, "not read", "trq_cl_sm", "Torque Control, Synchronous Motor", {0, 1, 2, 3, 5, 7, 10}},
+        {105, 0, "Torque Control, not read", "trq_cl_im", "Torque Control, Induction Motor", {0, 1, 2, 3, 5, 6, 7, 8, 10}},
+        {22, 0, "not read", "trq_cl_im", "Torque Control, Induction Motor", {0, 1, 2, 3, 5, 6, 7, 8, 10}},
+    };
+    QString shownKey = key();
+    for (const Row &row : rows) {
+        const std::string at = "P" + std::to_string(row.param);
+        gParamSet->colParams().item(QString::number(0x2000 + row.param))->setFValueRead(false);
+        modMain::ParamValueLost(static_cast<int16_t>(0x2000 + row.param));
+        EXPECT_EQ(key(), shownKey) << at;
+        EXPECT_EQ(child<CtrlDiagramPicture>(QStringLiteral("imgCtrlDiagr"))->Note(), QLatin1String(row.notRead)) << at;
+        EXPECT_EQ(scheme()->windowTitle(), QStringLiteral("Control Scheme - ") + QLatin1String(row.notRead)) << at;
+        EXPECT_EQ(shownHotSpots(), (QSet<int>{0, 1, 2, 3, 10})) << at;
+
+        int32_t value = row.readAgain;
+        modMain::UpdateObject(static_cast<int16_t>(0x2000 + row.param), 0, value, false);
+        EXPECT_EQ(key(), QLatin1String(row.key)) << at;
+        EXPECT_EQ(child<CtrlDiagramPicture>(QStringLiteral("imgCtrlDiagr"))->Note(), QString()) << at;
+        EXPECT_EQ(scheme()->windowTitle(), QStringLiteral("Control Scheme - ") + QLatin1String(row.caption)) << at;
+        EXPECT_EQ(shownHotSpots(), row.spots) << at;
+        shownKey = key();
+    }
+
+    // A window loaded afresh while the mode was never read draws none.
+    gOnlineWindows.Unload(QStringLiteral("frmCtrlScheme"));
+    runDeletions();
+    gParamSet->colParams().item(QString::number(0x2000 + 23))->setFValueRead(false);
+    scheme()->ShowForm();
+    EXPECT_EQ(key(), QString());
+    EXPECT_EQ(child<CtrlDiagramPicture>(QStringLiteral("imgCtrlDiagr"))->Note(), QStringLiteral("not read"));
+    EXPECT_EQ(scheme()->ControlMode(), CtrlSchemeModel::NotRead);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(CtrlSchemeWindow, ModeWithoutDiagramIsReportedAndKeepsThePicture)
 {
     scheme()->ShowForm();
@@ -390,6 +447,16 @@ TEST_F(CtrlSchemeWindow, VectorPlotDrawsTheTipsInPercentOfTheRatedValues)
     // A new mode clears the plot and draws the vectors of the values held.
     gParamSet->colParams().item(QString::number(0x2000 + 103))->setIValue(55);
     scheme()->setControlMode(1);
+    EXPECT_EQ(plotColourAt(-45, 45), red);
+
+    // A rated value the drive may not hold draws no vector; read again,
+    // the vectors return without a new IQ.
+    gParamSet->colParams().item(QString::number(0x2000 + 102))->setFValueRead(false);
+    modMain::ParamValueLost(0x2000 + 102);
+    EXPECT_EQ(plotColourAt(-45, 45), QColor(Qt::white));
+    EXPECT_EQ(plotColourAt(80, 0), QColor(Qt::black));
+    int32_t rated = 400;
+    modMain::UpdateObject(0x2000 + 102, 0, rated, false);
     EXPECT_EQ(plotColourAt(-45, 45), red);
 }
 

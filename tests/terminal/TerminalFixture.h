@@ -16,8 +16,10 @@
 #include "shell/frmMain.h"
 #include "terminal/windows/frmExtBoard.h"
 #include "terminal/windows/frmTerminal.h"
+#include "terminal/windows/TerminalPicture.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QPointer>
 #include <QTest>
@@ -53,8 +55,9 @@ private:
 // The terminal and extension-board windows as the program holds them: the
 // main window with its frame, the communication object on a scripted line
 // (for the poll list), the sample parameter set 12 in English with its
-// start values, the two windows loaded in the online registry and the
-// configuration windows they open recording what they are asked.
+// start values as an upload leaves them, the two windows loaded in the
+// online registry and the configuration windows they open recording what
+// they are asked.
 class TerminalFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -66,6 +69,7 @@ protected:
         ASSERT_TRUE(gParamSet->ReadParIniFile(12));
         gParamSet->setLanguage(1);
         gParamSet->InitializeValues();
+        gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { p->setFValueRead(true); });
         gOnline = 1;
         RecordingConfigWindow::failing = false;
         main = new frmMain;
@@ -102,6 +106,30 @@ protected:
     {
         gParamSet->colParams().item(QString::number(0x2000 + number))->setIValue(value);
     }
+    // The parameter's value is lost, as a write and read-back that got no
+    // answer leave it.
+    static void lose(int number)
+    {
+        gParamSet->colParams().item(QString::number(0x2000 + number))->setFValueRead(false);
+        modMain::ParamValueLost(static_cast<int16_t>(0x2000 + number));
+    }
+    // A text shows as not read: the text, in the grey of a box that shows
+    // a value as not read.
+    static bool greyed(const QLabel *label)
+    {
+        return label->palette().color(QPalette::WindowText) == label->palette().color(QPalette::PlaceholderText);
+    }
+    // The marks among imgInv(first) to imgInv(last) shown as not read.
+    static QList<int> notReadMarks(const QWidget *window, int first, int last)
+    {
+        QList<int> shown;
+        for (int i = first; i <= last; ++i) {
+            const auto *mark = child<TerminalPicture>(window, indexed("imgInv", i));
+            if (!mark->isHidden() && mark->NotRead())
+                shown << i;
+        }
+        return shown;
+    }
     // The sample set without these parameters.
     static void dropParams(std::initializer_list<int> numbers)
     {
@@ -137,12 +165,14 @@ protected:
         }
         return shown;
     }
-    // The shown marks among imgInv(first) to imgInv(last), by number.
+    // The marks of inverted terminals among imgInv(first) to imgInv(last),
+    // by number.
     static QList<int> marks(const QWidget *window, int first, int last)
     {
         QList<int> shown;
         for (int i = first; i <= last; ++i) {
-            if (!child<QWidget>(window, indexed("imgInv", i))->isHidden())
+            const auto *mark = child<TerminalPicture>(window, indexed("imgInv", i));
+            if (!mark->isHidden() && !mark->NotRead())
                 shown << i;
         }
         return shown;

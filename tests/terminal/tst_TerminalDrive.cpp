@@ -1,19 +1,28 @@
 // The terminal and extension-board windows against the virtual drive: the
 // lamps follow the drive's moving inputs, pinned monitor values show on the
 // lamps, relay and bars, parameters changed at the drive's keypad relabel
-// and mark the terminals, and a drive of an older software version takes
-// the board away.
+// and mark the terminals, a function written without an answer shows as
+// not read until it is read, and a drive of an older software version
+// takes the board away.
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
+#include "comm/DriveObject.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "params/ParamWindows.h"
+#include "params/windows/modMain.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
+#include "shell/ProgramWindows.h"
 #include "terminal/windows/frmExtBoard.h"
 #include "terminal/windows/frmTerminal.h"
+#include "terminal/windows/TerminalPicture.h"
 
 #include <QLabel>
 #include <QSet>
@@ -62,9 +71,11 @@ protected:
         }
         return shown;
     }
+    // The mark of an inverted terminal (not one that says the inversion is not read).
     static bool markShown(const QWidget *window, int i)
     {
-        return !window->findChild<QWidget *>(QStringLiteral("imgInv(%1)").arg(i))->isHidden();
+        const auto *mark = window->findChild<TerminalPicture *>(QStringLiteral("imgInv(%1)").arg(i));
+        return !mark->isHidden() && !mark->NotRead();
     }
     static bool polls(int subIndex)
     {
@@ -144,4 +155,40 @@ TEST_F(TerminalDrive, ExtensionBoardFollowsTheDriveUntilAnOlderVersionTakesItAwa
     EXPECT_FALSE(board->Visible());
     EXPECT_FALSE(polls(26));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The relay's function P57 is written, which the drive takes, but every
+// answer about P57 is lost, the write's and its read-back's: the drive may
+// hold either function, and the relay's label says not read until P57 is
+// read again.
+TEST_F(TerminalDrive, ARelayFunctionWrittenWithoutAnswerShowsAsNotReadUntilRead)
+{
+    // The program's windows behind the parameter set, as the program installs them.
+    struct ProgramWindowsInstalled {
+        ProgramWindowsInstalled() { ProgramWindows::Install(); }
+        ~ProgramWindowsInstalled()
+        {
+            ParamWindows::install(nullptr);
+            CommWindows::install(nullptr);
+        }
+    } windows;
+    terminal->ShowForm();
+    session->given(57, 1);
+    ASSERT_EQ(text(terminal, "lblDoFunction"), QStringLiteral("1 = Ready"));
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2039")).startsWith(QStringLiteral("ok")));
+    prompt->answerFurtherMsgBoxes(Mb::OK);   // what the failed write tells
+    ApplyList apply;
+    modMain::AddApplyObject(apply, DriveObject::RelayFunction, 3);
+    EXPECT_FALSE(modMain::DoApply(apply));
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_EQ(drive->parameter(57), 3);
+    ASSERT_FALSE(gParamSet->Param(DriveObject::RelayFunction)->fValueRead());
+    const auto *relay = terminal->findChild<QLabel *>(QStringLiteral("lblDoFunction"));
+    EXPECT_EQ(relay->text(), QStringLiteral("not read"));
+    EXPECT_EQ(relay->palette().color(QPalette::WindowText), relay->palette().color(QPalette::PlaceholderText));
+
+    DriveSession::readParameter(57);
+    EXPECT_EQ(relay->text(), QStringLiteral("3 = Error"));
+    EXPECT_NE(relay->palette().color(QPalette::WindowText), relay->palette().color(QPalette::PlaceholderText));
 }

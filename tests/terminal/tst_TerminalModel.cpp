@@ -1,7 +1,7 @@
 // The terminal strip and the extension board as data: the lamps a new I/O
 // word recolours, the inversion marks, the analog bars at their ends and in
-// each range, what the analog input's click configures, and the software
-// version that has the board.
+// each range, a range or an inversion not read, what the analog input's
+// click configures, and the software version that has the board.
 #include "terminal/ExtBoardModel.h"
 #include "terminal/TerminalModel.h"
 
@@ -38,11 +38,14 @@ TEST(TerminalModel, OnlyChangedLampsAreRecolouredUnlessForced)
 
 TEST(TerminalModel, InversionMarksFollowTheBitsOfTheirParameter)
 {
-    EXPECT_EQ(InversionMarks(5, 5), QVector<bool>({true, false, true, false, false}));
-    EXPECT_EQ(InversionMarks(0x11, 5), QVector<bool>({true, false, false, false, true}));
-    EXPECT_EQ(InversionMarks(4, 3), QVector<bool>({false, false, true}));
+    constexpr Mark o = Mark::None, I = Mark::Inverted, N = Mark::NotRead;
+    EXPECT_EQ(InversionMarks(5, 5), QVector<Mark>({I, o, I, o, o}));
+    EXPECT_EQ(InversionMarks(0x11, 5), QVector<Mark>({I, o, o, o, I}));
+    EXPECT_EQ(InversionMarks(4, 3), QVector<Mark>({o, o, I}));
     // Bits beyond the terminals are not shown.
-    EXPECT_EQ(InversionMarks(0x38, 3), QVector<bool>({false, false, false}));
+    EXPECT_EQ(InversionMarks(0x38, 3), QVector<Mark>({o, o, o}));
+    // A parameter not read inverts no terminal, and leaves none plain.
+    EXPECT_EQ(InversionMarks(std::nullopt, 3), QVector<Mark>({N, N, N}));
 }
 
 TEST(TerminalModel, AnalogInputIsShownInItsRangeWithTheBarLimited)
@@ -75,6 +78,32 @@ TEST(TerminalModel, AnalogInputIsShownInItsRangeWithTheBarLimited)
     }
     EXPECT_EQ(AnaInRangeOf(-1), nullptr);
     EXPECT_EQ(AnaInRangeOf(3), nullptr);
+}
+
+TEST(TerminalModel, AnalogInputRangeIsShownOnlyOnceP32IsRead)
+{
+    const AnaInRange *volts = AnaInRangeOf(0);
+    const AnaInRange *current = AnaInRangeOf(1);
+    struct Case {
+        int16_t mode;
+        const AnaInRange *shown, *after;
+    };
+    const Case cases[] = {
+        {1, volts, current},
+        {1, nullptr, current},
+        // A value that is none of the three keeps the range shown.
+        {7, current, current},
+        {7, nullptr, nullptr},
+        // P32 not read: none, whatever was shown.
+        {AnaInNotRead, current, nullptr},
+        {AnaInNotRead, nullptr, nullptr},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(AnaInRangeAfter(c.mode, c.shown), c.after) << "P32 = " << c.mode;
+    // Not read, the reading is plain: neither twice the volts nor moved by 10.
+    const BarReading plain = AnaInReading(-4000, AnaInNotRead, nullptr, AnaInBarMin, AnaInBarMax);
+    EXPECT_EQ(plain.text, QStringLiteral("-4 "));
+    EXPECT_DOUBLE_EQ(plain.bar, 0.0);
 }
 
 TEST(TerminalModel, AnalogOutputShowsTheVoltsBeforeTheBarLimitsThem)

@@ -1,8 +1,8 @@
 // The extension-board window fed by the value router: inputs green and
 // outputs yellow from the I/O word, only changed lamps recoloured, function
-// texts and inversion marks, the software version that has the board, the
-// configuration its terminals and sockets open, a failing text update, and
-// its size limits.
+// texts and inversion marks, a parameter not read shown so, the software
+// version that has the board, the configuration its terminals and sockets
+// open, a failing text update, and its size limits.
 #include "TerminalFixture.h"
 
 #include <QAction>
@@ -69,6 +69,49 @@ TEST_F(ExtBoardWindow, TextsAndMarksFollowTheBoardsParameters)
     param(552, 6);
     EXPECT_EQ(text("lblDiFunction", 1), QStringLiteral("7 = Fixed Speed 2"));
     EXPECT_EQ(text("lblDoFunction", 3), QStringLiteral("6 = Position Reached"));
+}
+
+// A parameter of the board whose value the drive may not hold shows as not
+// read, on the terminal it labels or at the marks it sets; read again, it
+// shows the drive's value.
+TEST_F(ExtBoardWindow, AParameterNotReadShowsAsNotRead)
+{
+    param(243, 3120);
+    param(510, 0x11);
+    param(560, 4);
+    board->ShowForm();
+    struct Row {
+        int param;
+        int16_t value;
+        const char *label;   // none: the marks
+        const char *function;
+        QList<int> notRead, inverted;   // the marks while the value is lost
+    };
+    const Row rows[] = {
+        {500, 7, "lblDiFunction(1)", "7 = Fixed Speed 2", {}, {1, 5, 8}},
+        {504, 3, "lblDiFunction(5)", "3 = Start Reverse", {}, {1, 5, 8}},
+        {552, 6, "lblDoFunction(3)", "6 = Position Reached", {}, {1, 5, 8}},
+        {510, 0x11, nullptr, nullptr, {1, 2, 3, 4, 5}, {8}},
+        {560, 4, nullptr, nullptr, {6, 7, 8}, {1, 5}},
+    };
+    for (const Row &row : rows) {
+        const std::string at = "P" + std::to_string(row.param);
+        lose(row.param);
+        EXPECT_EQ(notReadMarks(board, 1, 8), row.notRead) << at;
+        EXPECT_EQ(marks(board, 1, 8), row.inverted) << at;
+        if (row.label != nullptr) {
+            EXPECT_EQ(child<QLabel>(board, QLatin1String(row.label))->text(), QStringLiteral("not read")) << at;
+            EXPECT_TRUE(greyed(child<QLabel>(board, QLatin1String(row.label)))) << at;
+        }
+        param(row.param, row.value);
+        EXPECT_TRUE(notReadMarks(board, 1, 8).isEmpty()) << at;
+        EXPECT_EQ(marks(board, 1, 8), QList<int>({1, 5, 8})) << at;
+        if (row.label != nullptr) {
+            EXPECT_EQ(child<QLabel>(board, QLatin1String(row.label))->text(), QLatin1String(row.function)) << at;
+            EXPECT_FALSE(greyed(child<QLabel>(board, QLatin1String(row.label)))) << at;
+        }
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(ExtBoardWindow, OnlyDrivesFromVersion3100HaveTheBoard)

@@ -1,8 +1,9 @@
 // The terminal window fed by the value router: lamps and relay from the
 // monitor word, only changed lamps recoloured, the analog bars in each
 // range and at their ends, function texts and inversion marks from their
-// parameters, values kept while hidden, nothing during a bulk upload, the
-// configuration windows its terminals open, and its size limits.
+// parameters, a parameter not read shown so, values kept while hidden,
+// nothing during a bulk upload, the configuration windows its terminals
+// open, and its size limits.
 #include "TerminalFixture.h"
 
 #include "terminal/windows/LevelBar.h"
@@ -151,6 +152,65 @@ TEST_F(TerminalStrip, TextsAndMarksFollowTheirParameters)
     route(0x2407, 9, 2500);
     EXPECT_EQ(text("lblAiValue"), QStringLiteral("2.50 V"));
     EXPECT_DOUBLE_EQ(bar("pgbAnaIn")->Max(), 10.0);
+}
+
+// A function the drive may not have selected (its parameter's write and
+// read-back unanswered) labels no terminal: the text shows as not read in
+// grey, the inversion marks as not known, the analog input without the
+// unit and scale of a range nobody read. Read again, each shows the drive's
+// value.
+TEST_F(TerminalStrip, AParameterNotReadLabelsNoTerminal)
+{
+    window->ShowForm();
+    struct Row {
+        int param;
+        const char *label;
+        int16_t value;
+        const char *function;
+    };
+    const Row rows[] = {
+        {40, "lblDiFunction(1)", 7, "7 = Fixed Speed 2"},
+        {44, "lblDiFunction(5)", 3, "3 = Start Reverse"},
+        {57, "lblDoFunction", 3, "3 = Error"},
+        {55, "lblAoFunction", 2, "2 = Motor Current"},
+        {32, "lblAiFunction", 2, "2 = -10 to +10 V"},
+    };
+    for (const Row &row : rows) {
+        auto *label = child<QLabel>(window, QLatin1String(row.label));
+        lose(row.param);
+        EXPECT_EQ(label->text(), QStringLiteral("not read")) << row.label;
+        EXPECT_TRUE(greyed(label)) << row.label;
+        param(row.param, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.function)) << row.label;
+        EXPECT_FALSE(greyed(label)) << row.label;
+    }
+
+    // The input's reading in the 4 to 20 mA range, then in none.
+    param(32, 1);
+    route(0x2407, 9, 4000);
+    ASSERT_EQ(text("lblAiValue"), QStringLiteral("8.0 mA"));
+    lose(32);
+    EXPECT_EQ(text("lblAiValue"), QStringLiteral("4 "));
+    EXPECT_DOUBLE_EQ(bar("pgbAnaIn")->Min(), 0.0);
+    EXPECT_DOUBLE_EQ(bar("pgbAnaIn")->Max(), 10.0);
+    param(32, 1);
+    EXPECT_EQ(text("lblAiValue"), QStringLiteral("8.0 mA"));
+
+    param(39, 5);
+    lose(39);
+    EXPECT_TRUE(marks(window, 1, 5).isEmpty());
+    EXPECT_EQ(notReadMarks(window, 1, 5), QList<int>({1, 2, 3, 4, 5}));
+    param(39, 5);
+    EXPECT_EQ(marks(window, 1, 5), QList<int>({1, 3}));
+    EXPECT_TRUE(notReadMarks(window, 1, 5).isEmpty());
+
+    // Lost during an upload: at once, as an upload the user ends refreshes
+    // no window afterwards.
+    gSuspendUpdates = true;
+    lose(57);
+    gSuspendUpdates = false;
+    EXPECT_EQ(text("lblDoFunction"), QStringLiteral("not read"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(TerminalStrip, HiddenWindowKeepsItsValuesForTheNextShowForm)
