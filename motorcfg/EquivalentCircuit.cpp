@@ -70,22 +70,20 @@ void text(QPainter &p, QPointF at, const QString &name, Qt::Alignment align)
     p.drawText(box, static_cast<int>(align | Qt::AlignVCenter), name);
 }
 
-} // namespace
-
-QSize PictureSize()
+void begin(QPainter &p, const QFont &font)
 {
-    return {Width, Height};
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setFont(font);
 }
 
-QImage Picture(MotorType type, const QFont &font)
+// A picture with the terminals, Rs and Ls: what both motor types have.
+QImage statorPicture(const QFont &font)
 {
     QImage image(PictureSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setFont(font);
-
+    begin(p, font);
     // The stator terminals and the voltage between them.
     terminal(p, QPointF(Terminal, TopRail));
     terminal(p, QPointF(Terminal, BottomRail));
@@ -100,6 +98,21 @@ QImage Picture(MotorType type, const QFont &font)
     p.drawLine(QPointF(RsRight, TopRail), QPointF(LsLeft, TopRail));
     coil(p, QPointF(LsLeft, TopRail), QPointF(LsRight, TopRail));
     text(p, QPointF((LsLeft + LsRight) / 2.0, TopRail + 20), QStringLiteral("Ls"), Qt::AlignHCenter);
+    return image;
+}
+
+} // namespace
+
+QSize PictureSize()
+{
+    return {Width, Height};
+}
+
+QImage Picture(MotorType type, const QFont &font)
+{
+    QImage image = statorPicture(font);
+    QPainter p(&image);
+    begin(p, font);
 
     if (type == Induction) {
         p.drawLine(QPointF(LsRight, TopRail), QPointF(RotorBranch, TopRail));
@@ -132,6 +145,16 @@ QImage Picture(MotorType type, const QFont &font)
         p.drawLine(centre + QPointF(0, radius), QPointF(SourceBranch, BottomRail));
         p.drawLine(QPointF(Terminal + 4, BottomRail), QPointF(SourceBranch, BottomRail));
     }
+    return image;
+}
+
+QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &grey)
+{
+    QImage image = statorPicture(font);
+    QPainter p(&image);
+    begin(p, font);
+    p.setPen(grey);
+    text(p, QPointF((LsRight + Width) / 2.0, (TopRail + BottomRail) / 2.0), notRead, Qt::AlignHCenter);
     return image;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <cstdint>
 
 // The single-phase equivalent circuits of the two motor types, as pictures
@@ -20,6 +22,9 @@ enum Element { Ls, Rs, I0, Rr };
 QSize PictureSize();
 // The picture of the motor type, with its element names in font.
 QImage Picture(MotorType type, const QFont &font);
+// The picture while the motor type is not read: only Rs and Ls, which both
+// types have, and in place of the rest notRead in grey.
+QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &grey);
 // The top left corner of the value box of an element, in the picture's
 // pixels; the box is at most ValueWidth wide, its unit follows it.
 inline constexpr int ValueWidth = 64;

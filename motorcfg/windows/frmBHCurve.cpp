@@ -175,6 +175,8 @@ bool frmBHCurve::DoConfig(int32_t &iCfgObj)
         if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
                     modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingBHValue));
+                // "not read" for a value the program does not know.
+                modParamSet::FollowParamValue(txtMotParam(i));
             }))
             return false;
     }
@@ -201,6 +203,12 @@ void frmBHCurve::DrawBHCurve()
         // A picture that takes no axes takes no curve either.
         return;
     }
+    // A curve made of a value not read is not drawn.
+    const auto notRead = [](const QLineEdit *box) { return modParamSet::ShowsNotRead(box); };
+    if (std::any_of(m_boxes.begin(), m_boxes.end(), notRead)) {
+        modParamSet::PrintNotRead(*picChara, 50, 50);
+        return;
+    }
     std::optional<float> a, c;
     std::optional<int16_t> b;
     try {
@@ -224,6 +232,17 @@ void frmBHCurve::DrawBHCurve()
         picChara->Circle(static_cast<float>(plot.marker->x()), static_cast<float>(plot.marker->y()),
                          BHCharacteristic::MarkerRadius, CurveRed);
     }
+}
+
+void frmBHCurve::FollowParamValue(int16_t iObjIdx)
+{
+    if (iObjIdx < DriveObject::BHCurve || iObjIdx > DriveObject::BHCurve + LastBox - FirstBox)
+        return;
+    for (QLineEdit *box : m_boxes) {
+        if (modParamSet::ControlTag(box) == QString::number(iObjIdx))
+            modParamSet::FollowParamValue(box);
+    }
+    DrawBHCurve();
 }
 
 void frmBHCurve::txtMotParam_LostFocus(QLineEdit *box)
