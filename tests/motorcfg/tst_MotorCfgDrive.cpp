@@ -468,6 +468,9 @@ TEST_F(MotorCfgDrive, NoWindowWritesAValueItHasNotRead)
     } rows[] = {
         {"rated voltage not read", &applyIn<frmMotorType>, "frmMotorType",
          {23, 100, 101, 103, 105, 110, 111, 112, 113}, {105, 101, 100, 103, 111, 112, 110, 113}},
+        // Nor is the speed checked against it.
+        {"rated frequency not read", &applyIn<frmMotorType>, "frmMotorType",
+         {23, 101, 102, 103, 105, 110, 111, 112, 113}, {105, 101, 102, 103, 111, 112, 110, 113}},
         // Nor the values of an induction motor the motor may not be.
         {"motor type not read", &applyIn<frmMotorType>, "frmMotorType",
          {23, 100, 101, 102, 103, 110, 111, 112, 113}, {101, 100, 102, 103, 111, 112}},
