@@ -7,16 +7,18 @@ namespace EquivalentCircuit {
 
 namespace {
 
-constexpr int Width = 600;
+constexpr int Width = 660;
 constexpr int Height = 200;
 constexpr int TopRail = 44;
 constexpr int BottomRail = 172;
 constexpr int Terminal = 24;
-constexpr int RsLeft = 70, RsRight = 130;
-constexpr int LsLeft = 176, LsRight = 256;
-constexpr int MagBranch = 300;
-constexpr int RotorBranch = 470;
-constexpr int SourceBranch = 420;
+// Room above Rs and Ls for a box as wide as "not read" in any language,
+// with its unit.
+constexpr int RsLeft = 64, RsRight = 124;
+constexpr int LsLeft = 196, LsRight = 276;
+constexpr int MagBranch = 320;
+constexpr int RotorBranch = 490;
+constexpr int SourceBranch = 440;
 constexpr int BranchTop = 76, BranchBottom = 136;
 
 // A coil of four turns between two points on a horizontal or vertical line,
@@ -158,13 +160,13 @@ QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &g
     return image;
 }
 
-QPoint ValuePlace(Element element)
+QPoint ValuePlace(Element element, int boxWidth)
 {
     switch (element) {
     case Ls:
-        return {LsLeft - 4, 4};
+        return {(LsLeft + LsRight - boxWidth) / 2, 4};
     case Rs:
-        return {RsLeft - 8, 4};
+        return {(RsLeft + RsRight - boxWidth) / 2, 4};
     case I0:
         return {MagBranch + 20, (BranchTop + BranchBottom) / 2 - 12};
     case Rr:

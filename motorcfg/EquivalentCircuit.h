@@ -26,8 +26,9 @@ QImage Picture(MotorType type, const QFont &font);
 // types have, and in place of the rest notRead in grey.
 QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &grey);
 // The top left corner of the value box of an element, in the picture's
-// pixels; the box is at most ValueWidth wide, its unit follows it.
+// pixels, for a box boxWidth wide: over Rs and Ls, right of I0 and Rr. Its
+// unit follows it. A box is at least ValueWidth wide.
 inline constexpr int ValueWidth = 64;
-QPoint ValuePlace(Element element);
+QPoint ValuePlace(Element element, int boxWidth);
 
 } // namespace EquivalentCircuit

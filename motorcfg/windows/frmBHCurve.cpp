@@ -63,7 +63,6 @@ frmBHCurve::frmBHCurve(QWidget *parent) : ConfigWindow(parent)
     for (int i = 0; i < static_cast<int>(m_boxes.size()); ++i) {
         auto *box = new QLineEdit(fraAddMotVal);
         box->setAlignment(Qt::AlignRight);
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")) + 16);
         box->installEventFilter(this);
         m_boxes[i] = box;
         values->addWidget(names[i], i, 0);
@@ -121,6 +120,11 @@ void frmBHCurve::SetCaptions()
     lblMagP3->setText(modVBLM_RTR::GetText(TextId::MagP3));
     lblMagP2->setText(modVBLM_RTR::GetText(TextId::MagP2));
     lblMagP1->setText(modVBLM_RTR::GetText(TextId::MagP1));
+    // Room for the widest value and for "not read" in the language now
+    // chosen, also when longer texts came with it.
+    for (QLineEdit *box : m_boxes)
+        box->setFixedWidth(modParamSet::ValueBoxWidth(box, QStringLiteral("-00000.00")));
+    GrowToContents();
 }
 
 void frmBHCurve::PlaceAxisLabels()

@@ -127,7 +127,6 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
     lblEncRes = new QLabel(fraEncoder);
     txtEncRes = new QLineEdit(fraEncoder);
     txtEncRes->setAlignment(Qt::AlignRight);
-    txtEncRes->setMaximumWidth(txtEncRes->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 16);
     rows->SelectOnFocus(txtEncRes);
     encoder->addWidget(lblEncRes, 1, 0);
     encoder->addWidget(txtEncRes, 1, 1);
@@ -176,7 +175,11 @@ void frmFeedback::SetCaptions()
         EnableLists();
     });
     step([this] { lblEncRes->setText(modVBLM_RTR::GetText(TextId::CyclesOfFeedbackSystemPreQuad)); });
+    // Room for the widest count and for "not read" in the language now
+    // chosen, also when longer texts came with it.
+    step([this] { txtEncRes->setFixedWidth(modParamSet::ValueBoxWidth(txtEncRes, QStringLiteral("-00000.000"))); });
     step([this] { cmdOK->setText(QStringLiteral("&OK")); });
+    step([this] { GrowToContents(); });
 }
 
 void frmFeedback::EnableLists()

@@ -66,7 +66,6 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
     const auto valueBox = [this](QWidget *owner) {
         auto *box = new QLineEdit(owner);
         box->setAlignment(Qt::AlignRight);
-        box->setFixedWidth(EquivalentCircuit::ValueWidth);
         box->installEventFilter(this);
         return box;
     };
@@ -113,19 +112,12 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
         QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Induction, font()));
     imgEquCir[EquivalentCircuit::Synchronous] =
         QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Synchronous, font()));
-    const EquivalentCircuit::Element elements[] = {EquivalentCircuit::Ls, EquivalentCircuit::Rs,
-                                                   EquivalentCircuit::I0, EquivalentCircuit::Rr};
     QLabel **units[] = {&lblUnitLs, &lblUnitRs, &lblUnitI0, &lblUnitRr};
     const char *unitTexts[] = {"H", "Ohm", "A", "Ohm"};
     for (int i = 0; i < 4; ++i) {
-        QLineEdit *box = valueBox(picEquCir);
-        m_boxes[4 + i] = box;
-        const QPoint at = EquivalentCircuit::ValuePlace(elements[i]);
-        box->move(at);
-        auto *unit = new QLabel(QString::fromLatin1(unitTexts[i]), picEquCir);
-        unit->adjustSize();
-        unit->move(at.x() + EquivalentCircuit::ValueWidth + 4, at.y() + (box->sizeHint().height() - unit->height()) / 2);
-        *units[i] = unit;
+        m_boxes[4 + i] = valueBox(picEquCir);
+        *units[i] = new QLabel(QString::fromLatin1(unitTexts[i]), picEquCir);
+        (*units[i])->adjustSize();
     }
 
     cmdShowBH = new QPushButton(this);
@@ -183,11 +175,31 @@ void frmMotorType::SetCaptions()
     cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
     cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
     // "not read" in the language now chosen.
+    PlaceValueBoxes();
     m_notReadPicture = QPixmap::fromImage(EquivalentCircuit::NotReadPicture(
         font(), modVBLM_RTR::GetText(TextId::NotRead), palette().color(QPalette::PlaceholderText)));
     if (m_MotorType.NotRead()) {
         modParamSet::ShowNotReadMark(lblTypeNotRead, true);
         picEquCir->setPixmap(m_notReadPicture);
+    }
+    GrowToContents();
+}
+
+void frmMotorType::PlaceValueBoxes()
+{
+    // Every number of the motor data, and "not read".
+    const int width =
+        qMax(EquivalentCircuit::ValueWidth, modParamSet::ValueBoxWidth(m_boxes[0], QStringLiteral("0.0000")));
+    for (QLineEdit *box : m_boxes)
+        box->setFixedWidth(width);
+    const EquivalentCircuit::Element elements[] = {EquivalentCircuit::Ls, EquivalentCircuit::Rs,
+                                                   EquivalentCircuit::I0, EquivalentCircuit::Rr};
+    QLabel *units[] = {lblUnitLs, lblUnitRs, lblUnitI0, lblUnitRr};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *box = m_boxes[4 + i];
+        const QPoint at = EquivalentCircuit::ValuePlace(elements[i], width);
+        box->move(at);
+        units[i]->move(at.x() + width + 4, at.y() + (box->sizeHint().height() - units[i]->height()) / 2);
     }
 }
 

@@ -67,6 +67,9 @@ protected:
 private:
     // The window shows motor type index (chosen, or the drive's).
     void ApplyMotorType(int index);
+    // The value boxes as wide as their numbers and "not read" in the
+    // language now chosen, the circuit's at their elements.
+    void PlaceValueBoxes();
     // The motor type as held: an option and its circuit, or "not read".
     void ShowMotorType();
     // The boxes, units and button of an induction motor only.

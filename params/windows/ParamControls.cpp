@@ -193,6 +193,14 @@ void FollowParamValue(QWidget *control)
         GetParamToRealInput(control);
 }
 
+int ValueBoxWidth(const QWidget *box, const QString &widestNumber)
+{
+    // The frame and the text margins of a box.
+    constexpr int Margins = 16;
+    const QFontMetrics metrics = box->fontMetrics();
+    return qMax(metrics.horizontalAdvance(widestNumber), metrics.horizontalAdvance(notReadText())) + Margins;
+}
+
 void ShowValueText(QLabel *label, const std::optional<QString> &text)
 {
     label->setText(text.value_or(notReadText()));

@@ -47,6 +47,9 @@ bool ShowsNotRead(const QWidget *control);
 // or chosen something meanwhile.
 void FollowParamValue(QWidget *control);
 
+// The width of a value box that holds numbers up to widestNumber and
+// "not read" in the language now chosen, in box's font.
+int ValueBoxWidth(const QWidget *box, const QString &widestNumber);
 // A label that shows a value, or a text made of values: text, or "not read"
 // in grey while a value it is made of is not read (none).
 void ShowValueText(QLabel *label, const std::optional<QString> &text);

@@ -16,6 +16,7 @@
 #include "params/windows/modWinUtil.h"
 #include "params/windows/ParamRows.h"
 #include "services/globals.h"
+#include "services/modVBLM_RTR.h"
 #include "services/windows/WindowHelpers.h"
 #include "shell/modMain.h"
 
@@ -686,6 +687,39 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
         p.setFValueRead(true);
         window<ConfigWindow>(row.window)->Unload();
         runDeletions();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// "not read" shows whole in every box that may show it, in the language
+// the windows opened in and in the one chosen while they are open.
+TEST_F(MotorWindows, NotReadFitsItsBoxInEitherLanguage)
+{
+    gSwVersion = 3120;
+    for (int par : {69, 102, 112, 115})
+        param(par).setFValueRead(false);
+    for (const char *name : {"frmMotorType", "frmBHCurve", "frmFeedback"}) {
+        ASSERT_TRUE(open<ConfigWindow>(name, -1));
+        window<ConfigWindow>(name)->show();
+    }
+    const QList<QLineEdit *> boxes{motor()->txtMotParam(2), motor()->txtMotParam(5), curve()->txtMotParam(9),
+                                   window<frmFeedback>("frmFeedback")->txtEncRes};
+    for (int language : {1, 2}) {
+        useLanguage(language);
+        for (const char *name : {"frmMotorType", "frmBHCurve", "frmFeedback"}) {
+            window<ConfigWindow>(name)->lblVBLMTrigger_Change();
+            window<ConfigWindow>(name)->FollowParamValue(obj(69));
+            window<ConfigWindow>(name)->FollowParamValue(obj(102));
+            window<ConfigWindow>(name)->FollowParamValue(obj(112));
+            window<ConfigWindow>(name)->FollowParamValue(obj(115));
+        }
+        QCoreApplication::processEvents();
+        for (QLineEdit *box : boxes) {
+            SCOPED_TRACE(testing::Message() << language << ", " << box->toolTip().toStdString());
+            ASSERT_EQ(box->placeholderText(), modVBLM_RTR::GetText(TextId::NotRead));
+            // The box's frame and text margins take less than 10 pixels.
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->placeholderText()) + 10, box->width());
+        }
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
