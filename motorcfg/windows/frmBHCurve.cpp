@@ -121,10 +121,9 @@ void frmBHCurve::SetCaptions()
     lblMagP2->setText(modVBLM_RTR::GetText(TextId::MagP2));
     lblMagP1->setText(modVBLM_RTR::GetText(TextId::MagP1));
     // Room for the widest value and for "not read" in the language now
-    // chosen, also when longer texts came with it.
+    // chosen, which a longer label does not take.
     for (QLineEdit *box : m_boxes)
         box->setFixedWidth(modParamSet::ValueBoxWidth(box, QStringLiteral("-00000.00")));
-    GrowToContents();
 }
 
 void frmBHCurve::PlaceAxisLabels()

@@ -176,10 +176,9 @@ void frmFeedback::SetCaptions()
     });
     step([this] { lblEncRes->setText(modVBLM_RTR::GetText(TextId::CyclesOfFeedbackSystemPreQuad)); });
     // Room for the widest count and for "not read" in the language now
-    // chosen, also when longer texts came with it.
+    // chosen, which a longer label does not take.
     step([this] { txtEncRes->setFixedWidth(modParamSet::ValueBoxWidth(txtEncRes, QStringLiteral("-00000.000"))); });
     step([this] { cmdOK->setText(QStringLiteral("&OK")); });
-    step([this] { GrowToContents(); });
 }
 
 void frmFeedback::EnableLists()

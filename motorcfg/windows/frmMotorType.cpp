@@ -182,7 +182,6 @@ void frmMotorType::SetCaptions()
         modParamSet::ShowNotReadMark(lblTypeNotRead, true);
         picEquCir->setPixmap(m_notReadPicture);
     }
-    GrowToContents();
 }
 
 void frmMotorType::PlaceValueBoxes()
