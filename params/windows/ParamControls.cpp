@@ -11,10 +11,12 @@
 #include "services/windows/WindowHelpers.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPalette>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <cmath>
