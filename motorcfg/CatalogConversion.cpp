@@ -322,6 +322,27 @@ std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &dr
     return std::nullopt;
 }
 
+QVector<int> UnreadValues(const Drive &drive)
+{
+    // The values of the drive a conversion is made of: its nominal current.
+    constexpr int DriveValues[] = {248};
+    QVector<int> unread;
+    for (int par : DriveValues) {
+        if (!param(drive, par).fValueRead())
+            unread.append(par);
+    }
+    return unread;
+}
+
+QString UnreadValuesText(const QVector<int> &pars)
+{
+    QStringList names;
+    for (int par : pars)
+        names.append(QStringLiteral("P%1").arg(par));
+    return modVBLM_RTR::GetText(TextId::TheConversionNeedsValuesNotRead) + names.join(QStringLiteral(", "))
+        + modVBLM_RTR::GetText(TextId::NothingWasWritten);
+}
+
 QString OutsideLimitsText(const Write &outside, const Drive &drive)
 {
     const clsParamTag &p = param(drive, outside.par);

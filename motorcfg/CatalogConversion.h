@@ -122,6 +122,14 @@ std::optional<LinearResult> Linear(const LinearData &data, const Drive &drive, c
 // hold a motor whose data do not belong together, so none is written then.
 std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &drive);
 
+// The parameters whose values (not only their descriptions) the
+// conversions take and the program does not know: P248, the drive's
+// nominal current, while it is not read. It decides the current and the
+// peak written, so no conversion is made without it.
+QVector<int> UnreadValues(const Drive &drive);
+// What the user is told then: the parameters, and that nothing was written.
+QString UnreadValuesText(const QVector<int> &pars);
+
 // What the user is told of such a write: the parameter, its value and its
 // limits as he reads them (decimals, his decimal separator, the unit), and
 // that nothing was written.

@@ -17,9 +17,11 @@ QString fourDigits(int32_t value)
 
 } // namespace
 
-QString SerialNumber(int32_t leading, int32_t trailing)
+std::optional<QString> SerialNumber(std::optional<int32_t> leading, std::optional<int32_t> trailing)
 {
-    return fourDigits(leading) + fourDigits(trailing);
+    if (!leading || !trailing)
+        return std::nullopt;
+    return fourDigits(*leading) + fourDigits(*trailing);
 }
 
 QString SoftwareVersion(const QString &formattedP243)
@@ -31,9 +33,11 @@ QString SoftwareVersion(const QString &formattedP243)
     return text;
 }
 
-QString OnTime(int32_t thousands, int32_t rest, int16_t digits)
+std::optional<QString> OnTime(std::optional<int32_t> thousands, std::optional<int32_t> rest, int16_t digits)
 {
-    const int64_t sum = static_cast<int64_t>(thousands) * 10000 + rest;
+    if (!thousands || !rest)
+        return std::nullopt;
+    const int64_t sum = static_cast<int64_t>(*thousands) * 10000 + *rest;
     const auto hours = static_cast<float>(sum / std::pow(10.0, digits));
     return modParamSet::FormatNumber(hours, QStringLiteral("0.0")) + QStringLiteral(" h");
 }

@@ -7,16 +7,18 @@ namespace EquivalentCircuit {
 
 namespace {
 
-constexpr int Width = 600;
+constexpr int Width = 660;
 constexpr int Height = 200;
 constexpr int TopRail = 44;
 constexpr int BottomRail = 172;
 constexpr int Terminal = 24;
-constexpr int RsLeft = 70, RsRight = 130;
-constexpr int LsLeft = 176, LsRight = 256;
-constexpr int MagBranch = 300;
-constexpr int RotorBranch = 470;
-constexpr int SourceBranch = 420;
+// Room above Rs and Ls for a box as wide as "not read" in any language,
+// with its unit.
+constexpr int RsLeft = 64, RsRight = 124;
+constexpr int LsLeft = 196, LsRight = 276;
+constexpr int MagBranch = 320;
+constexpr int RotorBranch = 490;
+constexpr int SourceBranch = 440;
 constexpr int BranchTop = 76, BranchBottom = 136;
 
 // A coil of four turns between two points on a horizontal or vertical line,
@@ -70,22 +72,20 @@ void text(QPainter &p, QPointF at, const QString &name, Qt::Alignment align)
     p.drawText(box, static_cast<int>(align | Qt::AlignVCenter), name);
 }
 
-} // namespace
-
-QSize PictureSize()
+void begin(QPainter &p, const QFont &font)
 {
-    return {Width, Height};
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.5));
+    p.setFont(font);
 }
 
-QImage Picture(MotorType type, const QFont &font)
+// A picture with the terminals, Rs and Ls: what both motor types have.
+QImage statorPicture(const QFont &font)
 {
     QImage image(PictureSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.setFont(font);
-
+    begin(p, font);
     // The stator terminals and the voltage between them.
     terminal(p, QPointF(Terminal, TopRail));
     terminal(p, QPointF(Terminal, BottomRail));
@@ -100,6 +100,21 @@ QImage Picture(MotorType type, const QFont &font)
     p.drawLine(QPointF(RsRight, TopRail), QPointF(LsLeft, TopRail));
     coil(p, QPointF(LsLeft, TopRail), QPointF(LsRight, TopRail));
     text(p, QPointF((LsLeft + LsRight) / 2.0, TopRail + 20), QStringLiteral("Ls"), Qt::AlignHCenter);
+    return image;
+}
+
+} // namespace
+
+QSize PictureSize()
+{
+    return {Width, Height};
+}
+
+QImage Picture(MotorType type, const QFont &font)
+{
+    QImage image = statorPicture(font);
+    QPainter p(&image);
+    begin(p, font);
 
     if (type == Induction) {
         p.drawLine(QPointF(LsRight, TopRail), QPointF(RotorBranch, TopRail));
@@ -135,13 +150,23 @@ QImage Picture(MotorType type, const QFont &font)
     return image;
 }
 
-QPoint ValuePlace(Element element)
+QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &grey)
+{
+    QImage image = statorPicture(font);
+    QPainter p(&image);
+    begin(p, font);
+    p.setPen(grey);
+    text(p, QPointF((LsRight + Width) / 2.0, (TopRail + BottomRail) / 2.0), notRead, Qt::AlignHCenter);
+    return image;
+}
+
+QPoint ValuePlace(Element element, int boxWidth)
 {
     switch (element) {
     case Ls:
-        return {LsLeft - 4, 4};
+        return {(LsLeft + LsRight - boxWidth) / 2, 4};
     case Rs:
-        return {RsLeft - 8, 4};
+        return {(RsLeft + RsRight - boxWidth) / 2, 4};
     case I0:
         return {MagBranch + 20, (BranchTop + BranchBottom) / 2 - 12};
     case Rr:

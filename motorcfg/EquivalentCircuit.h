@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <QString>
 #include <cstdint>
 
 // The single-phase equivalent circuits of the two motor types, as pictures
@@ -20,9 +22,13 @@ enum Element { Ls, Rs, I0, Rr };
 QSize PictureSize();
 // The picture of the motor type, with its element names in font.
 QImage Picture(MotorType type, const QFont &font);
+// The picture while the motor type is not read: only Rs and Ls, which both
+// types have, and in place of the rest notRead in grey.
+QImage NotReadPicture(const QFont &font, const QString &notRead, const QColor &grey);
 // The top left corner of the value box of an element, in the picture's
-// pixels; the box is at most ValueWidth wide, its unit follows it.
+// pixels, for a box boxWidth wide: over Rs and Ls, right of I0 and Rr. Its
+// unit follows it. A box is at least ValueWidth wide.
 inline constexpr int ValueWidth = 64;
-QPoint ValuePlace(Element element);
+QPoint ValuePlace(Element element, int boxWidth);
 
 } // namespace EquivalentCircuit

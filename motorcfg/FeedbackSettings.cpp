@@ -11,11 +11,15 @@ namespace {
 constexpr int32_t TenThousand = 10000;
 }
 
-int32_t LineCount(int16_t p69, int16_t p70, int32_t swVersion)
+std::optional<int32_t> LineCount(std::optional<int16_t> p69, std::optional<int16_t> p70, int32_t swVersion)
 {
+    if (!p70)
+        return std::nullopt;
     if (swVersion < SplitLineCountVersion)
-        return p70;
-    return p69 * TenThousand + p70;
+        return *p70;
+    if (!p69)
+        return std::nullopt;
+    return *p69 * TenThousand + *p70;
 }
 
 LineCountParts SplitLineCount(int32_t count, int32_t swVersion)
@@ -37,16 +41,20 @@ int32_t ParseLineCount(const QString &text)
     return modParamSet::RoundToRaw(value);
 }
 
-bool FeedbackRequired(int16_t motorType, int16_t controlMode)
+bool FeedbackRequired(std::optional<int16_t> motorType, std::optional<int16_t> controlMode)
 {
-    if (motorType != 0)
+    if (!motorType)
+        return false;
+    if (*motorType != 0)
         return true;
     return controlMode == 2 || controlMode == 4 || controlMode == 5;
 }
 
-std::optional<int16_t> EstimateRequest(int16_t p107)
+std::optional<int16_t> EstimateRequest(std::optional<int16_t> p107)
 {
-    switch (p107) {
+    if (!p107)
+        return std::nullopt;
+    switch (*p107) {
     case 0: return 2;
     case 3: return 4;
     default: return std::nullopt;

@@ -14,8 +14,9 @@ namespace FeedbackSettings {
 // parameters: P69 the ten-thousands, P70 the rest.
 inline constexpr int32_t SplitLineCountVersion = 3100;
 
-// The line count the cached P69 and P70 stand for on a drive of that software.
-int32_t LineCount(int16_t p69, int16_t p70, int32_t swVersion);
+// The line count the held P69 and P70 stand for on a drive of that
+// software; none while a value it is made of is not read (none).
+std::optional<int32_t> LineCount(std::optional<int16_t> p69, std::optional<int16_t> p70, int32_t swVersion);
 
 // The values a line count is written as: P70 always, P69 from the split
 // version on (the remainder and quotient of 10000, both towards zero).
@@ -32,13 +33,16 @@ int32_t ParseLineCount(const QString &text);
 
 // A synchronous motor (P105 not 0) always needs its feedback system; an
 // induction motor needs one in the control modes (P23) that close a loop
-// over it: velocity, torque and position control.
-bool FeedbackRequired(int16_t motorType, int16_t controlMode);
+// over it: velocity, torque and position control. Only what the values
+// known (not none) show is required: an induction motor whose control mode
+// is not read, or a motor type not read, requires nothing.
+bool FeedbackRequired(std::optional<int16_t> motorType, std::optional<int16_t> controlMode);
 
 // What the estimation writes to P107 before it starts: the drive estimates
 // the pole position when P107 asks for it in either counting direction
-// (unknown 0 -> 2, 3 -> 4); any other state is left as it is.
-std::optional<int16_t> EstimateRequest(int16_t p107);
+// (unknown 0 -> 2, 3 -> 4); any other state is left as it is, and so is a
+// state the program has not read (none).
+std::optional<int16_t> EstimateRequest(std::optional<int16_t> p107);
 
 // The entries of a list made of one text: a line break counts as two
 // separators, every "~" ends an entry.

@@ -53,9 +53,29 @@ QVector<QLineF> CoolingCurve(int32_t iProtection)
     return {QLineF(50, 100, 102, 100), QLineF(0, atStandstill, 50, 100)};
 }
 
-bool ChangesTripChart(int32_t oldProtection, int32_t newProtection)
+std::optional<ChartCurve> TripChart(std::optional<int32_t> iProtection, std::optional<int32_t> iClass)
 {
-    return (newProtection > 0 && oldProtection == 0) || (newProtection == 0 && oldProtection > 0);
+    if (!iProtection || !iClass)
+        return std::nullopt;
+    const QVector<QPointF> points = TripCurve(*iClass);
+    ChartCurve curve{{}, CurveColor(*iProtection)};
+    for (qsizetype i = 1; i < points.size(); ++i)
+        curve.lines.append(QLineF(points[i - 1], points[i]));
+    return curve;
+}
+
+std::optional<ChartCurve> CoolingChart(std::optional<int32_t> iProtection)
+{
+    if (!iProtection)
+        return std::nullopt;
+    return ChartCurve{CoolingCurve(*iProtection), CurveColor(*iProtection)};
+}
+
+bool ChangesTripChart(std::optional<int32_t> oldProtection, int32_t newProtection)
+{
+    if (!oldProtection)
+        return true;
+    return (newProtection > 0 && *oldProtection == 0) || (newProtection == 0 && *oldProtection > 0);
 }
 
 } // namespace MotorProtectionCurves

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 // The two characteristics of the drive's I2T motor protection, in the
 // coordinates of their charts. Protection function P120: 0 off, 1 a
@@ -45,8 +46,21 @@ QColor CurveColor(int32_t iProtection);
 // half the rated frequency; a forced-ventilated one always with 100 %.
 QVector<QLineF> CoolingCurve(int32_t iProtection);
 
+// A curve as its chart draws it: lines in the chart's scale, in one colour.
+struct ChartCurve {
+    QVector<QLineF> lines;
+    QColor color;
+};
+// The curves of the function and class the window shows (none: not read).
+// A curve made of a value the program does not know is not drawn: the trip
+// curve takes its shape from the class and its colour from the function,
+// the cooling curve both from the function.
+std::optional<ChartCurve> TripChart(std::optional<int32_t> iProtection, std::optional<int32_t> iClass);
+std::optional<ChartCurve> CoolingChart(std::optional<int32_t> iProtection);
+
 // A change of the protection function redraws the trip chart only when it
-// switches the protection on or off (the chart's colour).
-bool ChangesTripChart(int32_t oldProtection, int32_t newProtection);
+// switches the protection on or off (the chart's colour), or when the
+// function was not read before (the chart had no curve).
+bool ChangesTripChart(std::optional<int32_t> oldProtection, int32_t newProtection);
 
 } // namespace MotorProtectionCurves

@@ -63,7 +63,6 @@ frmBHCurve::frmBHCurve(QWidget *parent) : ConfigWindow(parent)
     for (int i = 0; i < static_cast<int>(m_boxes.size()); ++i) {
         auto *box = new QLineEdit(fraAddMotVal);
         box->setAlignment(Qt::AlignRight);
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000.00")) + 16);
         box->installEventFilter(this);
         m_boxes[i] = box;
         values->addWidget(names[i], i, 0);
@@ -121,6 +120,10 @@ void frmBHCurve::SetCaptions()
     lblMagP3->setText(modVBLM_RTR::GetText(TextId::MagP3));
     lblMagP2->setText(modVBLM_RTR::GetText(TextId::MagP2));
     lblMagP1->setText(modVBLM_RTR::GetText(TextId::MagP1));
+    // Room for the widest value and for "not read" in the language now
+    // chosen, which a longer label does not take.
+    for (QLineEdit *box : m_boxes)
+        box->setFixedWidth(modParamSet::ValueBoxWidth(box, QStringLiteral("-00000.00")));
 }
 
 void frmBHCurve::PlaceAxisLabels()
@@ -175,6 +178,8 @@ bool frmBHCurve::DoConfig(int32_t &iCfgObj)
         if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
                     modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingBHValue));
+                // "not read" for a value the program does not know.
+                modParamSet::FollowParamValue(txtMotParam(i));
             }))
             return false;
     }
@@ -201,6 +206,12 @@ void frmBHCurve::DrawBHCurve()
         // A picture that takes no axes takes no curve either.
         return;
     }
+    // A curve made of a value not read is not drawn.
+    const auto notRead = [](const QLineEdit *box) { return modParamSet::ShowsNotRead(box); };
+    if (std::any_of(m_boxes.begin(), m_boxes.end(), notRead)) {
+        modParamSet::PrintNotRead(*picChara, 50, 50);
+        return;
+    }
     std::optional<float> a, c;
     std::optional<int16_t> b;
     try {
@@ -224,6 +235,17 @@ void frmBHCurve::DrawBHCurve()
         picChara->Circle(static_cast<float>(plot.marker->x()), static_cast<float>(plot.marker->y()),
                          BHCharacteristic::MarkerRadius, CurveRed);
     }
+}
+
+void frmBHCurve::FollowParamValue(int16_t iObjIdx)
+{
+    if (iObjIdx < DriveObject::BHCurve || iObjIdx > DriveObject::BHCurve + LastBox - FirstBox)
+        return;
+    for (QLineEdit *box : m_boxes) {
+        if (modParamSet::ControlTag(box) == QString::number(iObjIdx))
+            modParamSet::FollowParamValue(box);
+    }
+    DrawBHCurve();
 }
 
 void frmBHCurve::txtMotParam_LostFocus(QLineEdit *box)

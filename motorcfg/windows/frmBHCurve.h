@@ -19,6 +19,9 @@ public:
     explicit frmBHCurve(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The boxes and the curve follow what the set holds: "not read" for a
+    // value lost, the value read where "not read" stood.
+    void FollowParamValue(int16_t iObjIdx) override;
 
     // The value boxes keep the indexes 8 to 10 they have in the motor
     // parameters' numbering; any other index is a run-time error.

@@ -11,6 +11,7 @@
 #include "params/windows/ConfigActions.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -164,6 +165,9 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
     optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
     for (QRadioButton *option : optMotorType)
         types->addWidget(option);
+    lblTypeNotRead = new QLabel(fraMotorType);
+    lblTypeNotRead->hide();
+    types->addWidget(lblTypeNotRead);
     types->addStretch();
     auto *general = new QGridLayout(fraValues(GeneralTab));
     addRows(general, GeneralRows, false);
@@ -250,6 +254,7 @@ void frmCatalogMotorValues::SetCaptions()
     fraMotorType->setTitle(modVBLM_RTR::GetText(TextId::MotorType));
     optMotorType[1]->setText(modVBLM_RTR::GetText(TextId::SynchronousMotor));
     optMotorType[0]->setText(modVBLM_RTR::GetText(TextId::InductionMotor));
+    modParamSet::ShowNotReadMark(lblTypeNotRead, m_MotorType.NotRead());
     cmdOK->setText(QStringLiteral("&OK"));
     cmdCancel->setText(modVBLM_RTR::GetText(TextId::CancelKey));
     cmdApply->setText(modVBLM_RTR::GetText(TextId::ApplyKey));
@@ -272,9 +277,8 @@ bool frmCatalogMotorValues::DoConfig(int32_t &)
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (QRadioButton *option : optMotorType)
                 modParamSet::BindToParam(option, DriveObject::MotorType);
-            const int16_t type = ParamSet().colParams().item(QString::number(DriveObject::MotorType))->iValue();
-            modDUtil::ShowOptionSelected(optMotorType, type);
-            ApplyMotorType(type);
+            m_MotorType.Open(WindowValue::Held(ParamSet().colParams(), DriveObject::MotorType));
+            ShowMotorType();
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
@@ -298,17 +302,47 @@ void frmCatalogMotorValues::TbsMotorTypeClick()
     }
 }
 
+void frmCatalogMotorValues::ShowMotorType()
+{
+    if (modParamSet::ShowOptionValue(optMotorType, lblTypeNotRead, m_MotorType.Value())) {
+        ApplyMotorType(*m_MotorType.Value());
+        return;
+    }
+    // The rows of an induction motor wait for a type: the motor may be
+    // synchronous.
+    enableInductionRows(false);
+}
+
 void frmCatalogMotorValues::ApplyMotorType(int index)
 {
     try {
-        const bool induction = index == 0;
-        for (int row : InductionRows) {
-            txtValue(row)->setEnabled(induction);
-            lblParamName(row)->setEnabled(induction);
-            lblUnit(row)->setEnabled(induction);
-        }
+        m_MotorType.Choose(index);
+        modParamSet::ShowNotReadMark(lblTypeNotRead, false);
+        enableInductionRows(index == 0);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ApplyMotorType"));
+    }
+}
+
+void frmCatalogMotorValues::enableInductionRows(bool induction)
+{
+    for (int row : InductionRows) {
+        txtValue(row)->setEnabled(induction);
+        lblParamName(row)->setEnabled(induction);
+        lblUnit(row)->setEnabled(induction);
+    }
+}
+
+void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
+{
+    if (iObjIdx != DriveObject::MotorType
+        || !m_MotorType.Follow(WindowValue::Held(ParamSet().colParams(), iObjIdx)))
+        return;
+    try {
+        ShowMotorType();
+    } catch (...) {
+        // A type read without its option shows none chosen, as when the
+        // window opens on it, which tells it.
     }
 }
 
@@ -322,6 +356,12 @@ bool frmCatalogMotorValues::Apply()
                               Mb::OKCancel)
                 == Mb::Cancel)
             return false;
+        // The conversions are made of the drive's nominal current as well.
+        const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive());
+        if (!unread.isEmpty()) {
+            Prompt::MsgBox(CatalogConversion::UnreadValuesText(unread), Mb::OKOnly);
+            return false;
+        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;

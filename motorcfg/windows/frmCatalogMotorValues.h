@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motorcfg/WindowValue.h"
 #include "params/windows/ConfigWindow.h"
 
 #include <QVector>
@@ -26,6 +27,9 @@ public:
     explicit frmCatalogMotorValues(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The motor type follows what the set holds: "not read" when it is lost,
+    // the type read where "not read" stood.
+    void FollowParamValue(int16_t iObjIdx) override;
 
     // The data-sheet rows: 12 to 19 on page 1, 24 to 31 on page 2, 0 to 10
     // on page 3. Any other index is a run-time error.
@@ -41,6 +45,8 @@ public:
     QGroupBox *fraMotorType = nullptr;
     // Option i stands for motor type i: 0 induction, 1 synchronous.
     QVector<QRadioButton *> optMotorType;
+    // "not read" while the motor type is not read and none is chosen.
+    QLabel *lblTypeNotRead = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdApply = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -55,7 +61,13 @@ private:
     static constexpr int Pages = 3;
 
     void TbsMotorTypeClick();
+    // The window shows motor type index (chosen, or the drive's).
     void ApplyMotorType(int index);
+    // The motor type as held: its option, or "not read".
+    void ShowMotorType();
+    // The rows of an induction motor only: rotor resistance, excitation
+    // current, slip.
+    void enableInductionRows(bool induction);
     bool Apply();
     bool ApplyRotary();
     bool ApplyLinear(int16_t mode);
@@ -73,4 +85,6 @@ private:
     QStackedWidget *m_pages = nullptr;
     // The page shown, 1 to 3; 0 until the tab strip's handler has run.
     int16_t m_Tab = 0;
+    // The motor type of page 3: none while it is not read and none is chosen.
+    WindowValue m_MotorType;
 };

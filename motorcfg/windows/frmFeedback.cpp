@@ -3,12 +3,14 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "motorcfg/FeedbackSettings.h"
+#include "motorcfg/WindowValue.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -37,9 +39,18 @@ constexpr int AngleRow = 0;
 // How long the drive is given to estimate the pole position.
 constexpr int32_t EstimationWaitMs = 3000;
 
-int16_t cachedValue(int16_t objIdx)
+std::optional<int16_t> held(int16_t objIdx)
 {
-    return ParamSet().colParams().item(QString::number(objIdx))->iValue();
+    return WindowValue::Held(ParamSet().colParams(), objIdx);
+}
+
+// The line count the set holds; none while a parameter it is made of is
+// not read. Below the split version P69 is not used.
+std::optional<int32_t> heldLineCount()
+{
+    const std::optional<int16_t> p69 =
+        gSwVersion >= FeedbackSettings::SplitLineCountVersion ? held(DriveObject::EncoderLinesHigh) : std::nullopt;
+    return FeedbackSettings::LineCount(p69, held(DriveObject::EncoderLines), gSwVersion);
 }
 
 // Every step of the estimation runs, whatever the one before it did.
@@ -116,7 +127,6 @@ frmFeedback::frmFeedback(QWidget *parent) : ConfigWindow(parent)
     lblEncRes = new QLabel(fraEncoder);
     txtEncRes = new QLineEdit(fraEncoder);
     txtEncRes->setAlignment(Qt::AlignRight);
-    txtEncRes->setMaximumWidth(txtEncRes->fontMetrics().horizontalAdvance(QStringLiteral("-00000.000")) + 16);
     rows->SelectOnFocus(txtEncRes);
     encoder->addWidget(lblEncRes, 1, 0);
     encoder->addWidget(txtEncRes, 1, 1);
@@ -165,6 +175,9 @@ void frmFeedback::SetCaptions()
         EnableLists();
     });
     step([this] { lblEncRes->setText(modVBLM_RTR::GetText(TextId::CyclesOfFeedbackSystemPreQuad)); });
+    // Room for the widest count and for "not read" in the language now
+    // chosen, which a longer label does not take.
+    step([this] { txtEncRes->setFixedWidth(modParamSet::ValueBoxWidth(txtEncRes, QStringLiteral("-00000.000"))); });
     step([this] { cmdOK->setText(QStringLiteral("&OK")); });
 }
 
@@ -211,16 +224,11 @@ bool frmFeedback::FillAndShow(int32_t iCfgObj)
             txtEncRes->setToolTip(modVBLM_RTR::GetText(TextId::P69P70));
         }))
         return false;
-    if (!modWinUtil::ConfigStep(proc, [this] {
-            const int16_t p69 =
-                gSwVersion >= FeedbackSettings::SplitLineCountVersion ? cachedValue(DriveObject::EncoderLinesHigh) : 0;
-            const int16_t p70 = cachedValue(DriveObject::EncoderLines);
-            txtEncRes->setText(QString::number(FeedbackSettings::LineCount(p69, p70, gSwVersion)));
-        }))
+    if (!modWinUtil::ConfigStep(proc, [this] { ShowLineCount(heldLineCount()); }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_FeedbackRequired = FeedbackSettings::FeedbackRequired(cachedValue(DriveObject::MotorType),
-                                                                    cachedValue(DriveObject::ControlMode));
+            m_FeedbackRequired =
+                FeedbackSettings::FeedbackRequired(held(DriveObject::MotorType), held(DriveObject::ControlMode));
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
@@ -236,6 +244,38 @@ bool frmFeedback::FillAndShow(int32_t iCfgObj)
     });
 }
 
+void frmFeedback::ShowLineCount(std::optional<int32_t> count)
+{
+    if (!count) {
+        modParamSet::ShowNotRead(txtEncRes);
+        return;
+    }
+    // A count shown where "not read" stood: a box emptied later is just empty.
+    txtEncRes->setPlaceholderText(QString());
+    txtEncRes->setText(QString::number(*count));
+}
+
+void frmFeedback::FollowParamValue(int16_t iObjIdx)
+{
+    ConfigWindow::FollowParamValue(iObjIdx);
+    try {
+        if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh) {
+            const std::optional<int32_t> count = heldLineCount();
+            // What the user typed over "not read" stays.
+            if (!count || modParamSet::ShowsNotRead(txtEncRes))
+                ShowLineCount(count);
+        } else if (iObjIdx == DriveObject::MotorType || iObjIdx == DriveObject::ControlMode) {
+            m_FeedbackRequired =
+                FeedbackSettings::FeedbackRequired(held(DriveObject::MotorType), held(DriveObject::ControlMode));
+            if (m_FeedbackRequired)
+                chkEncoder->setChecked(true);
+        }
+    } catch (...) {
+        // A parameter the set does not have leaves the window as it is; the
+        // window told so when it opened.
+    }
+}
+
 void frmFeedback::chkEncoder_Click()
 {
     if (chkEncoder->isChecked() || !m_FeedbackRequired)
@@ -247,18 +287,24 @@ void frmFeedback::chkEncoder_Click()
 bool frmFeedback::Apply()
 {
     return ConfigActions::Apply([this](ApplyList &list) {
-        if (!rows->Gather(list))
-            return false;
-        const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(
-            FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
-        if (!modMain::AddApplyObject(list, DriveObject::EncoderLines, parts.p70, txtEncRes))
-            return false;
-        if (parts.p69 && !modMain::AddApplyObject(list, DriveObject::EncoderLinesHigh, *parts.p69, txtEncRes))
+        if (!rows->Gather(list) || !GatherLineCount(list))
             return false;
         // The program's mark follows the box before anything is written.
         modMain::SetFeedbackConnected(chkEncoder->isChecked());
         return true;
     });
+}
+
+bool frmFeedback::GatherLineCount(ApplyList &list) const
+{
+    // A count not read, left so, is the drive's own: neither part is written.
+    if (modParamSet::ShowsNotRead(txtEncRes))
+        return true;
+    const FeedbackSettings::LineCountParts parts =
+        FeedbackSettings::SplitLineCount(FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
+    if (!modMain::AddApplyObject(list, DriveObject::EncoderLines, parts.p70, txtEncRes))
+        return false;
+    return !parts.p69 || modMain::AddApplyObject(list, DriveObject::EncoderLinesHigh, *parts.p69, txtEncRes);
 }
 
 void frmFeedback::cmdApply_Click()
@@ -288,8 +334,9 @@ void frmFeedback::RunPoleEstimation()
     const QPointer<frmFeedback> self(this);
 
     std::optional<int16_t> request;
-    // A parameter set without P107 has nothing to request.
-    step([&request] { request = FeedbackSettings::EstimateRequest(cachedValue(DriveObject::FeedbackDirection)); });
+    // A parameter set without P107, or a P107 not read, has nothing to
+    // request: nothing is written from a state the drive may not hold.
+    step([&request] { request = FeedbackSettings::EstimateRequest(held(DriveObject::FeedbackDirection)); });
     if (request)
         step([&request] {
             if (gRS232)

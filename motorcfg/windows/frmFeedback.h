@@ -1,6 +1,9 @@
 #pragma once
 
+#include "params/windows/clsApplyObj.h"
 #include "params/windows/ConfigWindow.h"
+
+#include <optional>
 
 class ParamRows;
 class QCheckBox;
@@ -21,6 +24,10 @@ public:
     explicit frmFeedback(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The rows, the line count and the feedback-required rule follow what
+    // the set holds: "not read" for a value lost, the value read where "not
+    // read" stood.
+    void FollowParamValue(int16_t iObjIdx) override;
     void cmdOK_Click();
     void cmdApply_Click();
     // Asks the drive to estimate the pole position and shows what it found.
@@ -49,7 +56,11 @@ private:
     friend class PoleEstimationRun;
 
     bool FillAndShow(int32_t iCfgObj);
+    // The line count, or "not read" (none).
+    void ShowLineCount(std::optional<int32_t> count);
     bool Apply();
+    // The line count's parts, unless it shows "not read".
+    bool GatherLineCount(ApplyList &list) const;
     void RunPoleEstimation();
     void chkEncoder_Click();
     // A list takes part in Apply only while it holds its parameter's

@@ -8,7 +8,7 @@
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
-#include "platform/RuntimeError.h"
+#include "params/windows/ParamControls.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -17,9 +17,9 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -29,23 +29,24 @@ const QColor LightGrey(0xC0, 0xC0, 0xC0);
 const QColor DarkGrey(0x80, 0x80, 0x80);
 const QColor FrameGrey(0x40, 0x40, 0x40);
 
-int16_t cachedValue(int32_t objIdx)
+std::optional<int16_t> held(int16_t objIdx)
 {
-    return ParamSet().colParams().item(QString::number(objIdx))->iValue();
+    return WindowValue::Held(ParamSet().colParams(), objIdx);
 }
 
-// Checks option index of options and runs its click handler, also when the
-// option was checked already (a button that does not change emits nothing).
-// A value without an option is a run-time error.
-void selectOption(const QVector<QRadioButton *> &options, int32_t index, const std::function<void(int)> &click)
+void drawCurve(GraphPicture &pic, const MotorProtectionCurves::ChartCurve &curve)
 {
-    if (index < 0 || index >= options.size())
-        throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-    {
-        const QSignalBlocker blocker(options[index]);
-        options[index]->setChecked(true);
+    for (const QLineF &line : curve.lines) {
+        pic.Line(static_cast<float>(line.x1()), static_cast<float>(line.y1()), static_cast<float>(line.x2()),
+                 static_cast<float>(line.y2()), curve.color);
     }
-    click(static_cast<int>(index));
+}
+
+// A group's value chosen by the user: its not-read mark goes.
+void chosen(WindowValue &value, int index, QLabel *mark)
+{
+    value.Choose(index);
+    modParamSet::ShowNotReadMark(mark, false);
 }
 
 // A dotted line: a dot about every third pixel along it.
@@ -88,11 +89,17 @@ frmMotorProtection::frmMotorProtection(QWidget *parent) : ConfigWindow(parent)
                                              [this](int i) { optProtection_Click(i); });
     for (QRadioButton *option : optProtection)
         functions->addWidget(option);
+    lblProtectionNotRead = new QLabel(fraFunction);
+    lblProtectionNotRead->hide();
+    functions->addWidget(lblProtectionNotRead);
     fraClass = new QGroupBox(this);
     auto *classes = new QGridLayout(fraClass);
     optClass = modDUtil::NewOptionGroup(fraClass, MotorProtectionCurves::Classes, [this](int i) { optClass_Click(i); });
     for (int i = 0; i < optClass.size(); ++i)
         classes->addWidget(optClass[i], i % 4, i / 4);
+    lblClassNotRead = new QLabel(fraClass);
+    lblClassNotRead->hide();
+    classes->addWidget(lblClassNotRead, 4, 0, 1, 2);
     picTimes = new GraphPicture(this);
     picTimes->setFixedSize(340, 240);
     picCooling = new GraphPicture(this);
@@ -132,6 +139,8 @@ void frmMotorProtection::SetCaptions()
     fraFunction->setTitle(modVBLM_RTR::GetText(TextId::Protection));
     // The same word in every language.
     fraClass->setTitle(QStringLiteral("Class"));
+    modParamSet::ShowNotReadMark(lblProtectionNotRead, m_Protection.NotRead());
+    modParamSet::ShowNotReadMark(lblClassNotRead, m_Class.NotRead());
 }
 
 bool frmMotorProtection::DoConfig(int32_t &iCfgObj)
@@ -147,13 +156,20 @@ bool frmMotorProtection::DoConfig(int32_t &iCfgObj)
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] { SetOptionCaptions(); }))
         return false;
-    // A value without its option leaves that group's selection as it was.
+    // A value without its option leaves that group with none chosen.
     if (!modWinUtil::ConfigStep(proc, [this] {
-            selectOption(optProtection, cachedValue(DriveObject::I2TProtection), [this](int i) { optProtection_Click(i); });
+            m_Protection.Open(held(DriveObject::I2TProtection));
+            modParamSet::ShowOptionValue(optProtection, lblProtectionNotRead, m_Protection.Value());
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            selectOption(optClass, cachedValue(DriveObject::I2TTripClass), [this](int i) { optClass_Click(i); });
+            m_Class.Open(held(DriveObject::I2TTripClass));
+            modParamSet::ShowOptionValue(optClass, lblClassNotRead, m_Class.Value());
+        }))
+        return false;
+    if (!modWinUtil::ConfigStep(proc, [this] {
+            DrawCooling();
+            DrawTimes();
         }))
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
@@ -174,18 +190,37 @@ void frmMotorProtection::SetOptionCaptions()
         optClass[i]->setText(set.FunctionTerm(DriveObject::I2TTripClass, i));
 }
 
+void frmMotorProtection::FollowParamValue(int16_t iObjIdx)
+{
+    const bool protection = iObjIdx == DriveObject::I2TProtection;
+    if (!protection && iObjIdx != DriveObject::I2TTripClass)
+        return;
+    WindowValue &value = protection ? m_Protection : m_Class;
+    if (!value.Follow(held(iObjIdx)))
+        return;
+    try {
+        modParamSet::ShowOptionValue(protection ? optProtection : optClass,
+                                     protection ? lblProtectionNotRead : lblClassNotRead, value.Value());
+    } catch (...) {
+        // A value read without its option shows none chosen, as when the
+        // window opens on it, which tells it.
+    }
+    DrawCooling();
+    DrawTimes();
+}
+
 void frmMotorProtection::optProtection_Click(int index)
 {
-    const int32_t old = m_Protection;
-    m_Protection = index;
+    const std::optional<int32_t> old = m_Protection.Value();
+    chosen(m_Protection, index, lblProtectionNotRead);
     DrawCooling();
-    if (MotorProtectionCurves::ChangesTripChart(old, m_Protection))
+    if (MotorProtectionCurves::ChangesTripChart(old, index))
         DrawTimes();
 }
 
 void frmMotorProtection::optClass_Click(int index)
 {
-    m_Class = index;
+    chosen(m_Class, index, lblClassNotRead);
     DrawTimes();
 }
 
@@ -225,12 +260,10 @@ void frmMotorProtection::DrawTimesGrid(GraphPicture &pic)
 
 void frmMotorProtection::DrawTripCurve()
 {
-    const QColor color = MotorProtectionCurves::CurveColor(m_Protection);
-    const QVector<QPointF> points = MotorProtectionCurves::TripCurve(m_Class);
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        picTimes->Line(static_cast<float>(points[i - 1].x()), static_cast<float>(points[i - 1].y()),
-                       static_cast<float>(points[i].x()), static_cast<float>(points[i].y()), color);
-    }
+    if (const auto curve = MotorProtectionCurves::TripChart(m_Protection.Value(), m_Class.Value()))
+        drawCurve(*picTimes, *curve);
+    else
+        modParamSet::PrintNotRead(*picTimes, m_XMax / 2, 250);
     picTimes->setForeColor(Qt::black);
 }
 
@@ -246,11 +279,10 @@ void frmMotorProtection::DrawCooling()
     dottedLine(pic, 0, 100, 102, 100, LightGrey);
     pic.Line(0, 0, 105, 0, Qt::black);
     pic.Line(0, 0, 0, 105, Qt::black);
-    const QColor color = MotorProtectionCurves::CurveColor(m_Protection);
-    for (const QLineF &line : MotorProtectionCurves::CoolingCurve(m_Protection)) {
-        pic.Line(static_cast<float>(line.x1()), static_cast<float>(line.y1()), static_cast<float>(line.x2()),
-                 static_cast<float>(line.y2()), color);
-    }
+    if (const auto curve = MotorProtectionCurves::CoolingChart(m_Protection.Value()))
+        drawCurve(pic, *curve);
+    else
+        modParamSet::PrintNotRead(pic, 50, 50);
 
     using namespace modWinUtil;
     pic.setForeColor(Qt::black);
@@ -266,14 +298,19 @@ void frmMotorProtection::DrawCooling()
 bool frmMotorProtection::Apply()
 {
     return ConfigActions::Apply([this](ApplyList &list) {
-        // A group without a selection (its cached value had no option) has
-        // no value the user chose: nothing is written until one is chosen.
-        if (!modDUtil::AnyOptionSelected(optProtection) || !modDUtil::AnyOptionSelected(optClass)) {
+        // A group held without a selection (its value had no option) has no
+        // value the user chose: nothing is written until one is chosen. A
+        // group not read, left so, is the drive's own: it is not written.
+        const std::optional<int32_t> protection = m_Protection.Value();
+        const std::optional<int32_t> iClass = m_Class.Value();
+        if ((protection && !modDUtil::AnyOptionSelected(optProtection))
+            || (iClass && !modDUtil::AnyOptionSelected(optClass))) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
             return false;
         }
-        return modMain::AddApplyObject(list, DriveObject::I2TProtection, m_Protection, optProtection[m_Protection])
-            && modMain::AddApplyObject(list, DriveObject::I2TTripClass, m_Class, optClass[m_Class]);
+        return (!protection
+                || modMain::AddApplyObject(list, DriveObject::I2TProtection, *protection, optProtection[*protection]))
+            && (!iClass || modMain::AddApplyObject(list, DriveObject::I2TTripClass, *iClass, optClass[*iClass]));
     });
 }
 

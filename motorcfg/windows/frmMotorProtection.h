@@ -1,11 +1,13 @@
 #pragma once
 
+#include "motorcfg/WindowValue.h"
 #include "params/windows/ConfigWindow.h"
 
 #include <QVector>
 
 class GraphPicture;
 class QGroupBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -18,12 +20,18 @@ public:
     explicit frmMotorProtection(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The options and the charts follow what the set holds: "not read" for
+    // a value lost, the value read where "not read" stood.
+    void FollowParamValue(int16_t iObjIdx) override;
 
     QGroupBox *fraFunction = nullptr;
     QGroupBox *fraClass = nullptr;
     // Option i stands for the value i.
     QVector<QRadioButton *> optProtection;
     QVector<QRadioButton *> optClass;
+    // "not read" in a group while its value is not read and none is chosen.
+    QLabel *lblProtectionNotRead = nullptr;
+    QLabel *lblClassNotRead = nullptr;
     GraphPicture *picTimes = nullptr;
     GraphPicture *picCooling = nullptr;
     QPushButton *cmdOK = nullptr;
@@ -45,7 +53,8 @@ private:
     void SetOptionCaptions();
     void cmdOK_Click();
 
-    int32_t m_Protection = 0;
-    int32_t m_Class = 0;
+    // The values shown: none while not read and none is chosen.
+    WindowValue m_Protection;
+    WindowValue m_Class;
     float m_XMax = 0;
 };

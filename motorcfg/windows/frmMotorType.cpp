@@ -4,6 +4,7 @@
 #include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/EquivalentCircuit.h"
+#include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -33,13 +34,18 @@ namespace {
 
 // The parameter of each value box.
 constexpr std::array<int, frmMotorType::Boxes> BoxParams{100, 101, 102, 103, 111, 112, 110, 113};
-// The control modes of P23 that run with an encoder: velocity, torque and
-// position control.
-constexpr int16_t FeedbackModes[] = {2, 4, 5};
+// The boxes of the induction motor only: magnetizing current, rotor
+// resistance.
+constexpr int InductionBoxes[] = {6, 7};
 
 const clsParamTag &paramOf(int32_t objIdx)
 {
     return *ParamSet().colParams().item(QString::number(objIdx));
+}
+
+std::optional<int16_t> held(int16_t objIdx)
+{
+    return WindowValue::Held(ParamSet().colParams(), objIdx);
 }
 
 // A typed number as the drive's 16-bit whole number: the nearest, a half to
@@ -60,7 +66,6 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
     const auto valueBox = [this](QWidget *owner) {
         auto *box = new QLineEdit(owner);
         box->setAlignment(Qt::AlignRight);
-        box->setFixedWidth(EquivalentCircuit::ValueWidth);
         box->installEventFilter(this);
         return box;
     };
@@ -92,6 +97,9 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
     optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
     for (QRadioButton *option : optMotorType)
         types->addWidget(option);
+    lblTypeNotRead = new QLabel(fraMotorType);
+    lblTypeNotRead->hide();
+    types->addWidget(lblTypeNotRead);
     types->addStretch();
 
     // The circuit, each value at its element.
@@ -104,19 +112,12 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
         QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Induction, font()));
     imgEquCir[EquivalentCircuit::Synchronous] =
         QPixmap::fromImage(EquivalentCircuit::Picture(EquivalentCircuit::Synchronous, font()));
-    const EquivalentCircuit::Element elements[] = {EquivalentCircuit::Ls, EquivalentCircuit::Rs,
-                                                   EquivalentCircuit::I0, EquivalentCircuit::Rr};
     QLabel **units[] = {&lblUnitLs, &lblUnitRs, &lblUnitI0, &lblUnitRr};
     const char *unitTexts[] = {"H", "Ohm", "A", "Ohm"};
     for (int i = 0; i < 4; ++i) {
-        QLineEdit *box = valueBox(picEquCir);
-        m_boxes[4 + i] = box;
-        const QPoint at = EquivalentCircuit::ValuePlace(elements[i]);
-        box->move(at);
-        auto *unit = new QLabel(QString::fromLatin1(unitTexts[i]), picEquCir);
-        unit->adjustSize();
-        unit->move(at.x() + EquivalentCircuit::ValueWidth + 4, at.y() + (box->sizeHint().height() - unit->height()) / 2);
-        *units[i] = unit;
+        m_boxes[4 + i] = valueBox(picEquCir);
+        *units[i] = new QLabel(QString::fromLatin1(unitTexts[i]), picEquCir);
+        (*units[i])->adjustSize();
     }
 
     cmdShowBH = new QPushButton(this);
@@ -173,6 +174,32 @@ void frmMotorType::SetCaptions()
     lblVoltage->setText(modVBLM_RTR::GetText(TextId::Voltage));
     cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
     cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
+    // "not read" in the language now chosen.
+    PlaceValueBoxes();
+    m_notReadPicture = QPixmap::fromImage(EquivalentCircuit::NotReadPicture(
+        font(), modVBLM_RTR::GetText(TextId::NotRead), palette().color(QPalette::PlaceholderText)));
+    if (m_MotorType.NotRead()) {
+        modParamSet::ShowNotReadMark(lblTypeNotRead, true);
+        picEquCir->setPixmap(m_notReadPicture);
+    }
+}
+
+void frmMotorType::PlaceValueBoxes()
+{
+    // Every number of the motor data, and "not read".
+    const int width =
+        qMax(EquivalentCircuit::ValueWidth, modParamSet::ValueBoxWidth(m_boxes[0], QStringLiteral("0.0000")));
+    for (QLineEdit *box : m_boxes)
+        box->setFixedWidth(width);
+    const EquivalentCircuit::Element elements[] = {EquivalentCircuit::Ls, EquivalentCircuit::Rs,
+                                                   EquivalentCircuit::I0, EquivalentCircuit::Rr};
+    QLabel *units[] = {lblUnitLs, lblUnitRs, lblUnitI0, lblUnitRr};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit *box = m_boxes[4 + i];
+        const QPoint at = EquivalentCircuit::ValuePlace(elements[i], width);
+        box->move(at);
+        units[i]->move(at.x() + width + 4, at.y() + (box->sizeHint().height() - units[i]->height()) / 2);
+    }
 }
 
 bool frmMotorType::eventFilter(QObject *watched, QEvent *event)
@@ -206,6 +233,8 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
         if (!modWinUtil::ConfigStep(proc, [&] {
                 if (!modParamSet::GetParamToRealInput(txtMotParam(i)))
                     modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::GettingMotorParameter) + QString::number(i));
+                // "not read" for a value the program does not know.
+                modParamSet::FollowParamValue(txtMotParam(i));
             }))
             return false;
     }
@@ -215,11 +244,8 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_MotorType = paramOf(DriveObject::MotorType).iValue();
-            modDUtil::ShowOptionSelected(optMotorType, m_MotorType);
-            // Also when the option was selected already: the picture and
-            // boxes follow the type.
-            ApplyMotorType(m_MotorType);
+            m_MotorType.Open(held(DriveObject::MotorType));
+            ShowMotorType();
         }))
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
@@ -230,21 +256,59 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
     });
 }
 
+void frmMotorType::ShowMotorType()
+{
+    if (modParamSet::ShowOptionValue(optMotorType, lblTypeNotRead, m_MotorType.Value())) {
+        // Also when the option was selected already: the picture and boxes
+        // follow the type.
+        ApplyMotorType(*m_MotorType.Value());
+        return;
+    }
+    picEquCir->setPixmap(m_notReadPicture);
+    // Neither the boxes nor the B-H curve of an induction motor: the motor
+    // may be synchronous.
+    showInductionParts(false);
+}
+
 void frmMotorType::ApplyMotorType(int index)
 {
     try {
         if (index < 0 || index >= static_cast<int>(imgEquCir.size()))
             throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-        m_MotorType = index;
+        m_MotorType.Choose(index);
+        modParamSet::ShowNotReadMark(lblTypeNotRead, false);
         picEquCir->setPixmap(imgEquCir[static_cast<size_t>(index)]);
-        const bool induction = m_MotorType == EquivalentCircuit::Induction;
-        txtMotParam(6)->setVisible(induction);
-        txtMotParam(7)->setVisible(induction);
-        lblUnitI0->setVisible(induction);
-        lblUnitRr->setVisible(induction);
-        cmdShowBH->setEnabled(induction);
+        showInductionParts(index == EquivalentCircuit::Induction);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ApplyMotorType"));
+    }
+}
+
+void frmMotorType::showInductionParts(bool induction)
+{
+    for (int i : InductionBoxes)
+        txtMotParam(i)->setVisible(induction);
+    lblUnitI0->setVisible(induction);
+    lblUnitRr->setVisible(induction);
+    cmdShowBH->setEnabled(induction);
+}
+
+void frmMotorType::FollowParamValue(int16_t iObjIdx)
+{
+    if (iObjIdx == DriveObject::MotorType) {
+        if (!m_MotorType.Follow(held(iObjIdx)))
+            return;
+        try {
+            ShowMotorType();
+        } catch (...) {
+            // A type read without its option shows none chosen, as when
+            // the window opens on it, which tells it.
+        }
+        return;
+    }
+    for (QLineEdit *box : m_boxes) {
+        if (modParamSet::ControlTag(box) == QString::number(iObjIdx))
+            modParamSet::FollowParamValue(box);
     }
 }
 
@@ -265,44 +329,45 @@ bool frmMotorType::Apply()
 
 bool frmMotorType::Gather(ApplyList &list)
 {
-    // A type without its option was never chosen: its boxes and P105 wait
-    // for the user's choice.
-    if (!modDUtil::AnyOptionSelected(optMotorType)) {
+    // A type not read is not written, nor the boxes of a type it may not
+    // be. A type held without its option was never chosen: its boxes and
+    // P105 wait for the user's choice.
+    const std::optional<int32_t> type = m_MotorType.Value();
+    if (type && !modDUtil::AnyOptionSelected(optMotorType)) {
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
         return false;
     }
-    if (!modMain::AddApplyObject(list, DriveObject::MotorType, m_MotorType, optMotorType[m_MotorType]))
+    if (type && !modMain::AddApplyObject(list, DriveObject::MotorType, *type, optMotorType[*type]))
         return false;
 
     // At least one pole pair: the rated speed must not exceed 60 x the rated
     // frequency. In 32 bits, so that a motor above 546 Hz is checked too.
-    const int32_t frequency = toInt16(txtMotParam(0)->text());
-    const int32_t speed = toInt16(txtMotParam(1)->text());
-    if (frequency * 60 < speed) {
+    // Unchecked while either shows "not read": that one is not written, and
+    // the drive keeps its own.
+    const bool poleCheck =
+        !modParamSet::ShowsNotRead(txtMotParam(0)) && !modParamSet::ShowsNotRead(txtMotParam(1));
+    const int32_t frequency = poleCheck ? toInt16(txtMotParam(0)->text()) : 0;
+    const int32_t speed = poleCheck ? toInt16(txtMotParam(1)->text()) : 0;
+    if (poleCheck && frequency * 60 < speed) {
         PromptService::instance().SetWaitCursor(false);
         txtMotParam(1)->setFocus();
         Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NumberOfPolesCantBeLess) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseCheckSettingsOfRatedSpeed), Mb::OKOnly);
         return false;
     }
 
-    const bool induction = m_MotorType == EquivalentCircuit::Induction;
     QVector<int> order{1, 0, 2, 3, 4, 5};
-    if (induction)
-        order << 6 << 7;
+    if (type == EquivalentCircuit::Induction)
+        order << InductionBoxes[0] << InductionBoxes[1];
     for (int i : order) {
         if (!modMain::AddApplObjFromRealInput(list, txtMotParam(i)))
             return false;
     }
 
     // A synchronous motor always runs with an encoder; an induction motor
-    // does in the control modes that need one.
-    if (!induction) {
+    // does in the control modes that need one. A type or mode not read
+    // leaves the mark as it is.
+    if (FeedbackSettings::FeedbackRequired(type, held(DriveObject::ControlMode)))
         modMain::SetFeedbackConnected(true);
-    } else {
-        const int16_t mode = paramOf(DriveObject::ControlMode).iValue();
-        if (std::find(std::begin(FeedbackModes), std::end(FeedbackModes), mode) != std::end(FeedbackModes))
-            modMain::SetFeedbackConnected(true);
-    }
     return true;
 }
 

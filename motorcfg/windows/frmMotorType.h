@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motorcfg/WindowValue.h"
 #include "params/windows/clsApplyObj.h"
 #include "params/windows/ConfigWindow.h"
 
@@ -23,6 +24,9 @@ public:
     explicit frmMotorType(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
+    // The boxes and the motor type follow what the set holds: "not read" for
+    // a value lost, the value read where "not read" stood.
+    void FollowParamValue(int16_t iObjIdx) override;
     // OK: applies, and closes the window when every value was written.
     void cmdOK_Click();
 
@@ -45,6 +49,8 @@ public:
     QGroupBox *fraMotorType = nullptr;
     // Option i stands for motor type i: 0 induction, 1 synchronous.
     QVector<QRadioButton *> optMotorType;
+    // "not read" while the motor type is not read and none is chosen.
+    QLabel *lblTypeNotRead = nullptr;
     QGroupBox *fraCharacteristics = nullptr;
     QLabel *picEquCir = nullptr;
     QPushButton *cmdShowBH = nullptr;
@@ -59,14 +65,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window shows motor type index (chosen, or the drive's).
     void ApplyMotorType(int index);
+    // The value boxes as wide as their numbers and "not read" in the
+    // language now chosen, the circuit's at their elements.
+    void PlaceValueBoxes();
+    // The motor type as held: an option and its circuit, or "not read".
+    void ShowMotorType();
+    // The boxes, units and button of an induction motor only.
+    void showInductionParts(bool induction);
     bool Apply();
     // The window's values into list, after the motor type's checks.
     bool Gather(ApplyList &list);
     void ShowOtherWindow(const QString &name);
 
     std::array<QLineEdit *, Boxes> m_boxes{};
-    // The circuit pictures of the two motor types.
+    // The circuit pictures of the two motor types, and the one of a type
+    // not read.
     std::array<QPixmap, 2> imgEquCir;
-    int32_t m_MotorType = 0;
+    QPixmap m_notReadPicture;
+    // The motor type shown: none while it is not read and none is chosen.
+    WindowValue m_MotorType;
 };

@@ -3,9 +3,11 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "motorcfg/DriveInfoText.h"
+#include "motorcfg/WindowValue.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -26,6 +28,19 @@ namespace {
 const clsParamTag &param(int16_t object)
 {
     return *ParamSet().colParams().item(QString::number(object));
+}
+
+std::optional<int16_t> held(int16_t object)
+{
+    return WindowValue::Held(ParamSet().colParams(), object);
+}
+
+// The parameter's value as the list shows it; none while it is not read.
+std::optional<QString> formatted(int16_t object)
+{
+    if (!held(object))
+        return std::nullopt;
+    return ParamSet().FormatedParamValue(object);
 }
 
 // A value field: read-only text the user can still select and copy.
@@ -134,76 +149,32 @@ bool frmPwrInputType::DoConfig(int32_t &)
             return modDUtil::ShowError(QStringLiteral("DoConfig")) == Mb::OK;
         }
     };
-    // A failed read has told the user; the counters then take the value the
-    // parameter set holds. The other values are shown from the parameter set,
-    // which a successful read has brought up to date.
-    const auto readParam = [](int16_t object, int32_t *counter) {
-        int32_t value = 0;
-        int16_t length = 0;
-        const bool ok = CommObject().ReadValue(object, 0, value, length);
-        if (counter != nullptr)
-            *counter = ok ? value : param(object).iValue();
+    // A read passes the value router into the parameter set, which the
+    // fields are shown from. A failed read has told the user; its field then
+    // shows what the set holds, "not read" when the program does not know it.
+    const int16_t reads[] = {
+        DriveObject::SerialNumberHigh, DriveObject::SerialNumberLow, DriveObject::SoftwareVersion,
+        DriveObject::HighestTemperature, DriveObject::LastError, DriveObject::MotorOnTimeHigh,
+        DriveObject::MotorOnTimeLow, DriveObject::DriveOnTimeHigh, DriveObject::DriveOnTimeLow,
     };
-    int32_t p244 = 0;
-    int32_t p245 = 0;
-    int32_t p250 = 0;
-    int32_t p251 = 0;
-    int32_t p252 = 0;
-    int32_t p253 = 0;
-    const std::pair<int16_t, int32_t *> reads[] = {
-        {DriveObject::SerialNumberHigh, &p244}, {DriveObject::SerialNumberLow, &p245},
-        {DriveObject::SoftwareVersion, nullptr}, {DriveObject::HighestTemperature, nullptr},
-        {DriveObject::LastError, nullptr}, {DriveObject::MotorOnTimeHigh, &p252},
-        {DriveObject::MotorOnTimeLow, &p253}, {DriveObject::DriveOnTimeHigh, &p250},
-        {DriveObject::DriveOnTimeLow, &p251},
-    };
-    for (const auto &[object, counter] : reads) {
-        if (!step([&, object = object, counter = counter] { readParam(object, counter); }))
+    for (const int16_t object : reads) {
+        if (!step([object] {
+                int32_t value = 0;
+                int16_t length = 0;
+                CommObject().ReadValue(object, 0, value, length);
+            }))
             return false;
     }
     // The user may have closed the window while the drive answered.
     if (IsUnloaded())
         return false;
 
-    const std::function<void()> fields[] = {
-        [&] {
-            lblSN->setText(modVBLM_RTR::GetText(TextId::SerialNumber));
-            txtSN->setText(DriveInfoText::SerialNumber(p244, p245));
-        },
-        [&] {
-            txtSW->setText(DriveInfoText::SoftwareVersion(ParamSet().FormatedParamValue(DriveObject::SoftwareVersion)));
-            lblSW->setText(param(DriveObject::SoftwareVersion).sDescription());
-        },
-        [&] { txtParSet->setText(QString::number(ParamSet().iParSetNo())); },
-        [&] {
-            lblON->setText(modVBLM_RTR::GetText(TextId::OnTimeMotor));
-            txtON->setText(DriveInfoText::OnTime(p252, p253, param(DriveObject::MotorOnTimeLow).iDigits()));
-        },
-        [&] {
-            lblPOWON->setText(modVBLM_RTR::GetText(TextId::OnTimeDrive));
-            txtPOWON->setText(DriveInfoText::OnTime(p250, p251, param(DriveObject::DriveOnTimeLow).iDigits()));
-        },
-        [&] {
-            lblMaxTemp->setText(param(DriveObject::HighestTemperature).sDescription());
-            txtMaxTemp->setText(ParamSet().FormatedParamValue(DriveObject::HighestTemperature));
-        },
-        [&] {
-            lblLastError->setText(param(DriveObject::LastError).sDescription());
-            txtLastError->setText(ParamSet().FormatedParamValue(DriveObject::LastError));
-        },
-        [&] {
-            // The drive size is not read: it cannot change while the drive
-            // is connected.
-            const int16_t code = param(DriveObject::DriveSize).iValue();
-            const clsDeviceTypeTag &device = ParamSet().colDeviceTypes().item(QString::number(code));
-            txtInput->setText(device.sInput());
-            txtCurrent->setText(device.sCurrent());
-            txtMaxCurrent->setText(device.sMaxCurrent());
-            txtDiss->setText(device.sDiss());
-        },
-    };
-    for (const auto &field : fields) {
-        if (!step(field))
+    for (const Field &field : Fields()) {
+        if (!step([&field] {
+                if (field.caption)
+                    field.caption();
+                field.value();
+            }))
             return false;
     }
     AlignCaptions();
@@ -211,4 +182,65 @@ bool frmPwrInputType::DoConfig(int32_t &)
     PromptService::instance().SetWaitCursor(false);
     Show();
     return true;
+}
+
+void frmPwrInputType::FollowParamValue(int16_t iObjIdx)
+{
+    // The window shows parameters of P240 to P253 only.
+    if (iObjIdx < DriveObject::LastError || iObjIdx > DriveObject::MotorOnTimeLow)
+        return;
+    for (const Field &field : Fields()) {
+        try {
+            field.value();
+        } catch (...) {
+            // A field that cannot be shown was told when the window opened.
+        }
+    }
+}
+
+QVector<frmPwrInputType::Field> frmPwrInputType::Fields()
+{
+    const auto onTime = [](int16_t thousands, int16_t rest) {
+        return DriveInfoText::OnTime(held(thousands), held(rest), param(rest).iDigits());
+    };
+    return {
+        {[this] { lblSN->setText(modVBLM_RTR::GetText(TextId::SerialNumber)); },
+         [this] {
+             modParamSet::ShowValueText(
+                 txtSN, DriveInfoText::SerialNumber(held(DriveObject::SerialNumberHigh), held(DriveObject::SerialNumberLow)));
+         }},
+        {[this] { lblSW->setText(param(DriveObject::SoftwareVersion).sDescription()); },
+         [this] {
+             std::optional<QString> version = formatted(DriveObject::SoftwareVersion);
+             if (version)
+                 version = DriveInfoText::SoftwareVersion(*version);
+             modParamSet::ShowValueText(txtSW, version);
+         }},
+        {nullptr, [this] { txtParSet->setText(QString::number(ParamSet().iParSetNo())); }},
+        {[this] { lblON->setText(modVBLM_RTR::GetText(TextId::OnTimeMotor)); },
+         [this, onTime] {
+             modParamSet::ShowValueText(txtON, onTime(DriveObject::MotorOnTimeHigh, DriveObject::MotorOnTimeLow));
+         }},
+        {[this] { lblPOWON->setText(modVBLM_RTR::GetText(TextId::OnTimeDrive)); },
+         [this, onTime] {
+             modParamSet::ShowValueText(txtPOWON, onTime(DriveObject::DriveOnTimeHigh, DriveObject::DriveOnTimeLow));
+         }},
+        {[this] { lblMaxTemp->setText(param(DriveObject::HighestTemperature).sDescription()); },
+         [this] { modParamSet::ShowValueText(txtMaxTemp, formatted(DriveObject::HighestTemperature)); }},
+        {[this] { lblLastError->setText(param(DriveObject::LastError).sDescription()); },
+         [this] { modParamSet::ShowValueText(txtLastError, formatted(DriveObject::LastError)); }},
+        {nullptr,
+         [this] {
+             // The drive size is not read: it cannot change while the drive
+             // is connected.
+             const std::optional<int16_t> code = held(DriveObject::DriveSize);
+             std::optional<clsDeviceTypeTag> device;
+             if (code)
+                 device = ParamSet().colDeviceTypes().item(QString::number(*code));
+             modParamSet::ShowValueText(txtInput, device ? std::optional(device->sInput()) : std::nullopt);
+             modParamSet::ShowValueText(txtCurrent, device ? std::optional(device->sCurrent()) : std::nullopt);
+             modParamSet::ShowValueText(txtMaxCurrent, device ? std::optional(device->sMaxCurrent()) : std::nullopt);
+             modParamSet::ShowValueText(txtDiss, device ? std::optional(device->sDiss()) : std::nullopt);
+         }},
+    };
 }

@@ -2,6 +2,9 @@
 
 #include "params/windows/ConfigWindow.h"
 
+#include <QVector>
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -19,6 +22,9 @@ public:
     // another configuration window is busy, or when the user cancelled an
     // error report; every other failure is reported and its field left out.
     bool DoConfig(int32_t &iCfgObj) override;
+    // The fields follow what the set holds, "not read" for a value lost, as
+    // they show it after the reads of DoConfig; the drive is not read again.
+    void FollowParamValue(int16_t iObjIdx) override;
 
     QGroupBox *fraCharact;
     QGroupBox *fraDevice;
@@ -51,5 +57,12 @@ protected:
     void SetCaptions() override;
 
 private:
+    // A field: its caption as DoConfig sets it (none: the load text stays),
+    // and its value as the set holds it.
+    struct Field {
+        std::function<void()> caption;
+        std::function<void()> value;
+    };
+    QVector<Field> Fields();
     void AlignCaptions();
 };

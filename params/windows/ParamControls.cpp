@@ -3,16 +3,22 @@
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
+#include "services/windows/WindowHelpers.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPalette>
+#include <QRadioButton>
+#include <QSignalBlocker>
 #include <cmath>
 
 namespace {
@@ -187,6 +193,50 @@ void FollowParamValue(QWidget *control)
         GetParamToList(control);
     else
         GetParamToRealInput(control);
+}
+
+int ValueBoxWidth(const QWidget *box, const QString &widestNumber)
+{
+    // The frame and the text margins of a box.
+    constexpr int Margins = 16;
+    const QFontMetrics metrics = box->fontMetrics();
+    return qMax(metrics.horizontalAdvance(widestNumber), metrics.horizontalAdvance(notReadText())) + Margins;
+}
+
+void ShowValueText(QLabel *label, const std::optional<QString> &text)
+{
+    label->setText(text.value_or(notReadText()));
+    label->setForegroundRole(text ? QPalette::WindowText : QPalette::PlaceholderText);
+}
+
+void ShowNotReadMark(QLabel *mark, bool notRead)
+{
+    ShowValueText(mark, std::nullopt);
+    mark->setVisible(notRead);
+}
+
+bool ShowOptionValue(const QVector<QRadioButton *> &options, QLabel *mark, std::optional<int32_t> value)
+{
+    ShowNotReadMark(mark, !value);
+    if (value) {
+        modDUtil::ShowOptionSelected(options, *value);
+        return true;
+    }
+    for (QRadioButton *option : options) {
+        const QSignalBlocker blocker(option);
+        // An exclusive group keeps one option checked.
+        option->setAutoExclusive(false);
+        option->setChecked(false);
+        option->setAutoExclusive(true);
+    }
+    return false;
+}
+
+void PrintNotRead(GraphPicture &pic, float x, float y)
+{
+    pic.setForeColor(pic.palette().color(QPalette::PlaceholderText));
+    modWinUtil::PrintAt(pic, notReadText(), x, y, modWinUtil::AlignCenter | modWinUtil::AlignMiddle);
+    pic.setForeColor(Qt::black);
 }
 
 } // namespace modParamSet

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+class GraphPicture;
+class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QWidget;
 
 // The routines of modParamSet that fill window controls from the parameters
@@ -38,5 +46,24 @@ bool ShowsNotRead(const QWidget *control);
 // value is lost, the value once it has been read, unless the user has typed
 // or chosen something meanwhile.
 void FollowParamValue(QWidget *control);
+
+// The width of a value box that holds numbers up to widestNumber and
+// "not read" in the language now chosen, in box's font.
+int ValueBoxWidth(const QWidget *box, const QString &widestNumber);
+// A label that shows a value, or a text made of values: text, or "not read"
+// in grey while a value it is made of is not read (none).
+void ShowValueText(QLabel *label, const std::optional<QString> &text);
+// A grey "not read" beside what shows a value without a text of its own (a
+// group of options none of which is chosen): shown while notRead.
+void ShowNotReadMark(QLabel *mark, bool notRead);
+// A group of options shows a window's value without the options' signals:
+// the option of value, mark hidden; or, for none, no option chosen and mark
+// showing "not read". True when it shows a value. A value without its
+// option is a run-time error, the group then showing none chosen.
+bool ShowOptionValue(const QVector<QRadioButton *> &options, QLabel *mark, std::optional<int32_t> value);
+// "not read" in grey, centred at (x, y) of pic's scale: where a curve made
+// of a value the program does not know would stand. The fore colour is
+// black afterwards.
+void PrintNotRead(GraphPicture &pic, float x, float y);
 
 } // namespace modParamSet

@@ -46,6 +46,7 @@ struct Facts {
     int16_t minimum = 0;
     int16_t maximum = 32767;
     int16_t value = 0;
+    bool read = true;
 };
 
 // The parameters as the sample set 12 describes them, the drive's nominal
@@ -74,6 +75,7 @@ protected:
             tag->setIMinimum(f.minimum);
             tag->setIMaximum(f.maximum);
             tag->setIValue(f.value);
+            tag->setFValueRead(f.read);
             params.add(QString::number(0x2000 + par), tag);
         }
         current.emplace(Drive{params, swVersion});
@@ -541,6 +543,20 @@ TEST_F(Conversion, AValueOutsideItsLimitsIsToldAsTheUserReadsIt)
               QStringLiteral("Die Umrechnung ergibt P100 = 589,0, außerhalb der Grenzen von 10,0 bis 400,0. "
                              "Es wurde nichts geschrieben."));
     QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(Conversion, NoConversionIsMadeOfADriveCurrentNotRead)
+{
+    EXPECT_TRUE(UnreadValues(drive()).isEmpty());
+    facts[248].read = false;
+    EXPECT_EQ(UnreadValues(drive()), QVector<int>{248});
+    useLanguage(1);
+    EXPECT_EQ(UnreadValuesText({248}),
+              QStringLiteral("The conversion needs values the drive has not given (not read): P248. Nothing was written."));
+    useLanguage(2);
+    EXPECT_EQ(UnreadValuesText({248}), QStringLiteral("Die Umrechnung braucht Werte, die der Antrieb nicht geliefert "
+                                                      "hat (nicht gelesen): P248. Es wurde nichts geschrieben."));
+    useLanguage(1);
 }
 
 TEST_F(Conversion, LinearCurrentQuestion)

@@ -22,7 +22,10 @@ TEST(DriveInfoText, SerialNumberIsTwoFourDigitPartsWithoutSeparator)
         {12345, 1, "123450001"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DriveInfoText::SerialNumber(c.leading, c.trailing), QLatin1String(c.text)) << c.text;
+        EXPECT_EQ(DriveInfoText::SerialNumber(c.leading, c.trailing), QString::fromLatin1(c.text)) << c.text;
+    // Either part not read: the number is not known.
+    EXPECT_EQ(DriveInfoText::SerialNumber(std::nullopt, 345), std::nullopt);
+    EXPECT_EQ(DriveInfoText::SerialNumber(12, std::nullopt), std::nullopt);
 }
 
 TEST(DriveInfoText, SoftwareVersionTakesAPointForItsFirstComma)
@@ -42,6 +45,8 @@ TEST(DriveInfoText, OnTimeJoinsThousandsAndRestInTheUsersFormat)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(DriveInfoText::OnTime(3, 4567, 1), QStringLiteral("3456,7 h"));
     QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(DriveInfoText::OnTime(std::nullopt, 2345, 1), std::nullopt);
+    EXPECT_EQ(DriveInfoText::OnTime(1, std::nullopt, 1), std::nullopt);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 // refused write and read, and with the window closed, opened again or
 // applied while the estimation waits; and the window's apply.
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "motorcfg/windows/frmFeedback.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
@@ -95,16 +97,20 @@ TEST_F(FeedbackDrive, EstimationAsksFromAnUnknownPolePositionAndShowsWhatTheDriv
 {
     const struct {
         int before;
+        bool read;            // the program knows it
         const char *request;  // nullptr: no request is written
         const char *shown;
     } cases[] = {
-        {0, "P107 := 2", "1 = Forward, Pole Position Estimated"},
-        {3, "P107 := 4", "5 = Reverse, Pole Position Estimated"},
-        {1, nullptr, "1 = Forward, Pole Position Estimated"},
+        {0, true, "P107 := 2", "1 = Forward, Pole Position Estimated"},
+        {3, true, "P107 := 4", "5 = Reverse, Pole Position Estimated"},
+        {1, true, nullptr, "1 = Forward, Pole Position Estimated"},
+        // Nothing is asked from a state the program does not know.
+        {0, false, nullptr, "1 = Forward, Pole Position Estimated"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.before);
+        SCOPED_TRACE(testing::Message() << c.before << (c.read ? "" : ", not read"));
         session->given(107, c.before);
+        gParamSet->Param(DriveObject::Param(107))->setFValueRead(c.read);
         session->given(106, 0);
         frmFeedback *w = open();
         w->txtEncRes->setText(QStringLiteral("4096"));  // the user's entries stay

@@ -35,8 +35,13 @@ TEST(FeedbackSettings, LineCountIsOneParameterBeforeTheSplitVersionAndTwoFromIt)
         }
         EXPECT_EQ(FeedbackSettings::LineCount(c.p69, c.p70, c.swVersion), c.count);
     }
-    // Below the split version a cached P69 means nothing.
+    // Below the split version a cached P69 means nothing, read or not.
     EXPECT_EQ(FeedbackSettings::LineCount(7, 1024, 3099), 1024);
+    EXPECT_EQ(FeedbackSettings::LineCount(std::nullopt, 1024, 3099), 1024);
+    // A count made of a value not read is not known.
+    EXPECT_EQ(FeedbackSettings::LineCount(std::nullopt, 2345, 3120), std::nullopt);
+    EXPECT_EQ(FeedbackSettings::LineCount(1, std::nullopt, 3120), std::nullopt);
+    EXPECT_EQ(FeedbackSettings::LineCount(1, std::nullopt, 3099), std::nullopt);
     // Quotient and remainder go towards zero.
     const FeedbackSettings::LineCountParts negative = FeedbackSettings::SplitLineCount(-12345, 3120);
     EXPECT_EQ(negative.p70, -2345);
@@ -78,14 +83,17 @@ TEST(FeedbackSettings, TypedLineCountIsAWholeNumberInTheUsersFormat)
 
 TEST(FeedbackSettings, FeedbackIsRequiredBySynchronousMotorsAndClosedLoopModes)
 {
+    // -1: not read. Only what the values read show is required.
     const struct {
         int16_t motorType;
         int16_t controlMode;
         bool required;
     } cases[] = {{1, 0, true}, {1, 3, true}, {0, 0, false}, {0, 1, false}, {0, 2, true},
-                 {0, 3, false}, {0, 4, true}, {0, 5, true}, {2, 1, true}};
+                 {0, 3, false}, {0, 4, true}, {0, 5, true}, {2, 1, true},
+                 {1, -1, true}, {0, -1, false}, {-1, 2, false}, {-1, -1, false}};
+    const auto held = [](int16_t value) { return value < 0 ? std::nullopt : std::optional<int16_t>(value); };
     for (const auto &c : cases)
-        EXPECT_EQ(FeedbackSettings::FeedbackRequired(c.motorType, c.controlMode), c.required)
+        EXPECT_EQ(FeedbackSettings::FeedbackRequired(held(c.motorType), held(c.controlMode)), c.required)
             << "type " << c.motorType << ", mode " << c.controlMode;
 }
 
@@ -95,6 +103,8 @@ TEST(FeedbackSettings, EstimationRequestsOnlyFromAnUnknownPolePosition)
     EXPECT_EQ(FeedbackSettings::EstimateRequest(3), std::optional<int16_t>(4));
     for (int16_t state : {1, 2, 4, 5, -1, 6})
         EXPECT_FALSE(FeedbackSettings::EstimateRequest(state).has_value()) << state;
+    // Nothing is requested from a state not read.
+    EXPECT_FALSE(FeedbackSettings::EstimateRequest(std::nullopt).has_value());
 }
 
 TEST(FeedbackSettings, ListEntriesSplitAtTildesWithALineBreakCountingTwice)

@@ -1,20 +1,24 @@
 // One apply of each motor configuration window against the virtual drive
 // serving the sample parameter set 12: what reaches the drive, in which
-// order, and what a refusal or Cancel leaves.
+// order, and what a refusal or Cancel leaves; and that no window writes a
+// value it shows as not read, after a write lost with its read-back too.
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "motorcfg/windows/frmBHCurve.h"
 #include "motorcfg/windows/frmCatalogMotorValues.h"
+#include "motorcfg/windows/frmFeedback.h"
 #include "motorcfg/windows/frmMaximums.h"
 #include "motorcfg/windows/frmMotorProtection.h"
 #include "motorcfg/windows/frmMotorType.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -23,7 +27,10 @@
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
+#include "ChartPixels.h"
+
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -372,6 +379,148 @@ TEST_F(MotorCfgDrive, CatalogLimitsTheDriveRefusesAreListedWithTheirBox)
     EXPECT_EQ(writes.count({101, 3000}), 1);
     EXPECT_EQ(writes.count({5, 12000}), 2);
     EXPECT_NE(drive->parameter(5), 12000);
+}
+
+// A trip class the drive took while neither the write's answer nor its
+// read-back's came: the program does not know what the drive holds. The
+// window left open shows the class and the trip curve, which is made of it,
+// as not read, and its next Apply does not write the class over the one the
+// drive took meanwhile; opened again it still shows not read, and once the
+// class is read it shows the drive's.
+TEST_F(MotorCfgDrive, AClassWhoseWriteAndReadBackWereLostShowsNotReadAndIsNotWrittenAgain)
+{
+    ProgramWindows::Install();
+    drive->setParameter(120, 1);
+    drive->setParameter(121, 1);
+    upload({120, 121});
+    auto *w = open<frmMotorProtection>("frmMotorProtection");
+    ASSERT_GT(redPixels(*w->picTimes), 50);
+    const auto classShown = [w] {
+        for (int i = 0; i < w->optClass.size(); ++i) {
+            if (w->optClass[i]->isChecked())
+                return QString::number(i);
+        }
+        return w->lblClassNotRead->isHidden() ? QStringLiteral("none") : w->lblClassNotRead->text();
+    };
+    w->optClass[3]->click();
+    addFault(QStringLiteral("drop obj=0x2079"));
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdApply->click();
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.startsWith(QStringLiteral("Failed to set P121"))) << prompt->calls()[0].text.toStdString();
+    ASSERT_EQ(drive->parameter(121), 3);
+    EXPECT_EQ(classShown(), QStringLiteral("not read"));
+    EXPECT_EQ(redPixels(*w->picTimes), 0);
+    EXPECT_GT(redPixels(*w->picCooling), 50);
+    EXPECT_TRUE(w->optProtection[1]->isChecked());
+
+    // The drive's keypad sets another class; Apply writes the function only.
+    drive->setParameter(121, 5);
+    qsizetype at = mark();
+    w->cmdApply->click();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(writesSince(at), QList<Write>({{120, 1}}));
+    EXPECT_EQ(drive->parameter(121), 5);
+    EXPECT_EQ(classShown(), QStringLiteral("not read"));
+
+    // Opened again: still not read, and still not written.
+    w = open<frmMotorProtection>("frmMotorProtection");
+    EXPECT_EQ(classShown(), QStringLiteral("not read"));
+    EXPECT_EQ(redPixels(*w->picTimes), 0);
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_EQ(writesSince(at), QList<Write>({{120, 1}}));
+    EXPECT_EQ(drive->parameter(121), 5);
+    runDeletions();
+
+    // Read, the class shows in the window open on it, and its curve.
+    w = open<frmMotorProtection>("frmMotorProtection");
+    DriveSession::readParameter(121);
+    EXPECT_EQ(classShown(), QStringLiteral("5"));
+    EXPECT_GT(redPixels(*w->picTimes), 50);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// Opens window W and applies what it shows.
+template <class W>
+void applyIn(const char *name)
+{
+    W *w = static_cast<W *>(gConfigWindows.Item(QString::fromLatin1(name)));
+    int32_t none = -1;
+    ASSERT_TRUE(w->DoConfig(none));
+    w->cmdApply->click();
+}
+
+// A window opened on values the program has not read shows them as not
+// read and writes none of them, nor anything made of them: the values it
+// writes are those read, unchanged.
+TEST_F(MotorCfgDrive, NoWindowWritesAValueItHasNotRead)
+{
+    DriveSession::readParameter(243);
+    ASSERT_EQ(gSwVersion, 3120);
+    const struct {
+        const char *row;
+        void (*apply)(const char *);
+        const char *window;
+        QList<int> read;      // the window's other values are not read
+        QList<int> written;   // in this order, each as read
+    } rows[] = {
+        {"rated voltage not read", &applyIn<frmMotorType>, "frmMotorType",
+         {23, 100, 101, 103, 105, 110, 111, 112, 113}, {105, 101, 100, 103, 111, 112, 110, 113}},
+        // Nor is the speed checked against it.
+        {"rated frequency not read", &applyIn<frmMotorType>, "frmMotorType",
+         {23, 101, 102, 103, 105, 110, 111, 112, 113}, {105, 101, 102, 103, 111, 112, 110, 113}},
+        // Nor the values of an induction motor the motor may not be.
+        {"motor type not read", &applyIn<frmMotorType>, "frmMotorType",
+         {23, 100, 101, 102, 103, 110, 111, 112, 113}, {101, 100, 102, 103, 111, 112}},
+        {"trip class not read", &applyIn<frmMotorProtection>, "frmMotorProtection", {120}, {120}},
+        {"exponent not read", &applyIn<frmBHCurve>, "frmBHCurve", {114, 116}, {114, 116}},
+        // Nor the line count made of it and P70.
+        {"line count's P69 not read", &applyIn<frmFeedback>, "frmFeedback",
+         {70, 71, 106, 107, 109, 126, 127}, {71, 107, 109, 106, 126, 127}},
+        {"frequency limit not read", &applyIn<frmMaximums>, "frmMaximums", {3, 4, 5, 8, 74}, {4, 5, 8, 3, 74}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { p->setFValueRead(false); });
+        for (int par : row.read)
+            DriveSession::readParameter(par);
+        QList<Write> expected;
+        for (int par : row.written)
+            expected.append({par, drive->parameter(par)});
+        const qsizetype at = mark();
+        row.apply(row.window);
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        EXPECT_EQ(writesSince(at), expected);
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+        runDeletions();
+    }
+}
+
+// The catalog values are converted with the drive's nominal current: while
+// it is not read nothing is converted nor written, and the user is told why.
+TEST_F(MotorCfgDrive, CatalogValuesAreNotConvertedWithADriveCurrentNotRead)
+{
+    upload({105});
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    typeRows(w, 12, {"3000", "4000", "8", "8", "20", "230", "2.4", "12"});
+    prompt->answerMsgBox(Mb::OK);
+    qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The conversion needs values the drive has not given "
+                                                      "(not read): P248. Nothing was written."));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    EXPECT_FALSE(w->IsUnloaded());
+
+    upload({248});
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(writesSince(at).size(), 10);
+    EXPECT_TRUE(w->IsUnloaded());
 }
 
 } // namespace

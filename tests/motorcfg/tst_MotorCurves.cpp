@@ -84,6 +84,38 @@ TEST(Cooling, OnlySwitchingOnOrOffRedrawsTheTripChart)
                  {1, 1, false}};
     for (const auto &c : cases)
         EXPECT_EQ(ChangesTripChart(c.from, c.to), c.redraw) << c.from << " -> " << c.to;
+    // From a function not read the trip chart had no curve.
+    EXPECT_TRUE(ChangesTripChart(std::nullopt, 1));
+    EXPECT_TRUE(ChangesTripChart(std::nullopt, 0));
+}
+
+TEST(Charts, ACurveMadeOfAValueNotReadIsNotDrawn)
+{
+    // -1: not read.
+    const struct {
+        int32_t protection, iClass;
+        bool trip, cooling;
+    } cases[] = {{1, 0, true, true}, {0, 7, true, true}, {-1, 3, false, false}, {2, -1, false, true},
+                 {-1, -1, false, false}};
+    const auto held = [](int32_t value) { return value < 0 ? std::nullopt : std::optional<int32_t>(value); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "function " << c.protection << ", class " << c.iClass);
+        const std::optional<ChartCurve> trip = TripChart(held(c.protection), held(c.iClass));
+        const std::optional<ChartCurve> cooling = CoolingChart(held(c.protection));
+        ASSERT_EQ(trip.has_value(), c.trip);
+        ASSERT_EQ(cooling.has_value(), c.cooling);
+        if (trip) {
+            const QVector<QPointF> points = TripCurve(c.iClass);
+            ASSERT_EQ(trip->lines.size(), points.size() - 1);
+            EXPECT_EQ(trip->lines.first().p1(), points.first());
+            EXPECT_EQ(trip->lines.last().p2(), points.last());
+            EXPECT_EQ(trip->color, CurveColor(c.protection));
+        }
+        if (cooling) {
+            EXPECT_EQ(cooling->lines, CoolingCurve(c.protection));
+            EXPECT_EQ(cooling->color, CurveColor(c.protection));
+        }
+    }
 }
 
 TEST(BHCurve, StepsFollowTheRangeEnd)

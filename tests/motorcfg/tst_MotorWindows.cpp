@@ -1,24 +1,31 @@
 // The motor configuration windows without a drive, on the sample parameter
-// set 12: what they show, how they follow their controls, and what they
-// refuse before anything would be written.
+// set 12: what they show, a value not read included, how they follow their
+// controls, and what they refuse before anything would be written.
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "motorcfg/windows/frmBHCurve.h"
 #include "motorcfg/windows/frmCatalogMotorValues.h"
+#include "motorcfg/windows/frmFeedback.h"
 #include "motorcfg/windows/frmMaximums.h"
 #include "motorcfg/windows/frmMotorProtection.h"
 #include "motorcfg/windows/frmMotorType.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
 #include "services/globals.h"
+#include "services/modVBLM_RTR.h"
+#include "services/windows/WindowHelpers.h"
 #include "shell/modMain.h"
 
 #include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
+
+#include "ChartPixels.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -31,6 +38,8 @@
 #include <QTabBar>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void pressEnter(QWidget *box)
@@ -39,17 +48,25 @@ void pressEnter(QWidget *box)
     QCoreApplication::sendEvent(box, &enter);
 }
 
-int redPixels(const GraphPicture &pic)
+// What a box shows: its text, or the grey text an empty box holds.
+QString seen(const QLineEdit *box)
 {
-    const QImage image = pic.Image();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
-        }
+    return box->text().isEmpty() ? box->placeholderText() : box->text();
+}
+
+// What a group of options shows: "not read" in grey, the value of the
+// option chosen, or "none".
+QString chosen(const QVector<QRadioButton *> &options, const QLabel *notRead)
+{
+    if (!notRead->isHidden()) {
+        const bool grey = notRead->foregroundRole() == QPalette::PlaceholderText;
+        return grey && !modDUtil::AnyOptionSelected(options) ? notRead->text() : QStringLiteral("shown wrongly");
     }
-    return count;
+    for (int i = 0; i < options.size(); ++i) {
+        if (options[i]->isChecked())
+            return QString::number(i);
+    }
+    return QStringLiteral("none");
 }
 
 const QString PoleMessage = QStringLiteral(
@@ -579,6 +596,132 @@ TEST_F(MotorWindows, CatalogGeneralPageWantsAMotorType)
     EXPECT_EQ(prompt->calls()[2].text,
               QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
     EXPECT_TRUE(applyGuardFree());
+}
+
+// Each window shows a value the program does not know as not read: when it
+// opens on it, when the value is lost while it is open, and reopened; a
+// value read shows again where "not read" stood, but not over what the user
+// chose or typed meanwhile. What is made of the value (a chart, the line
+// count, the boxes of a motor type) follows it.
+TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
+{
+    gSwVersion = 3120;
+    const auto feedback = [] { return window<frmFeedback>("frmFeedback"); };
+    const auto catalog = [] { return window<frmCatalogMotorValues>("frmCatalogMotorValues"); };
+    const auto drawn = [](const GraphPicture *pic) { return redPixels(*pic) > 50 ? QStringLiteral(" drawn") : QString(); };
+    const struct {
+        const char *window;
+        int par;
+        int16_t value;                     // what is read
+        std::function<void()> choose;      // the user chooses or types over "not read"
+        std::function<QString()> shown;
+        const char *valueShown;
+        const char *choiceShown;
+    } rows[] = {
+        {"frmMotorType", 105, 0, [] { motor()->optMotorType[1]->click(); },
+         [] { return chosen(motor()->optMotorType, motor()->lblTypeNotRead)
+                  + (motor()->txtMotParam(6)->isHidden() ? QString() : QStringLiteral(" with I0")); },
+         "0 with I0", "1"},
+        {"frmMotorType", 100, 50, [] { motor()->txtMotParam(0)->setText(QStringLiteral("60")); },
+         [] { return seen(motor()->txtMotParam(0)); }, "50", "60"},
+        {"frmMotorProtection", 121, 5, [] { protection()->optClass[2]->click(); },
+         [&] { return chosen(protection()->optClass, protection()->lblClassNotRead) + drawn(protection()->picTimes); },
+         "5 drawn", "2 drawn"},
+        {"frmMotorProtection", 120, 1, [] { protection()->optProtection[2]->click(); },
+         [&] {
+             return chosen(protection()->optProtection, protection()->lblProtectionNotRead)
+                 + drawn(protection()->picCooling) + drawn(protection()->picTimes);
+         },
+         "1 drawn drawn", "2 drawn drawn"},
+        {"frmBHCurve", 115, 3,
+         [] {
+             curve()->txtMotParam(9)->setText(QStringLiteral("5"));
+             leave(curve()->txtMotParam(9));
+         },
+         [&] { return seen(curve()->txtMotParam(9)) + drawn(curve()->picChara); }, "3 drawn", "5 drawn"},
+        {"frmFeedback", 69, 1, [&] { feedback()->txtEncRes->setText(QStringLiteral("777")); },
+         [&] { return seen(feedback()->txtEncRes); }, "12345", "777"},
+        {"frmFeedback", 106, 90, [&] { feedback()->rows->txtValue[0]->setText(QStringLiteral("45")); },
+         [&] { return seen(feedback()->rows->txtValue[0]); }, "90", "45"},
+        {"frmCatalogMotorValues", 105, 0, [&] { catalog()->optMotorType[1]->click(); },
+         [&] {
+             return chosen(catalog()->optMotorType, catalog()->lblTypeNotRead)
+                 + (catalog()->txtValue(8)->isEnabled() ? QStringLiteral(" with rotor") : QString());
+         },
+         "0 with rotor", "1"},
+        {"frmMaximums", 4, 100, [] { limits()->txtValue[0]->setText(QStringLiteral("250")); },
+         [] { return seen(limits()->txtValue[0]); }, "100", "250"},
+    };
+    setValue(70, 2345);
+    setValue(114, 50);
+    setValue(116, 100);
+    setValue(120, 1);
+    setValue(121, 5);
+    const QString notRead = QStringLiteral("not read");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.window << ", P" << row.par);
+        clsParamTag &p = param(row.par);
+        p.setIValue(row.value);
+        const auto lose = [&] {
+            p.setFValueRead(false);
+            window<ConfigWindow>(row.window)->FollowParamValue(obj(row.par));
+        };
+        const auto read = [&] {
+            p.setFValueRead(true);
+            window<ConfigWindow>(row.window)->FollowParamValue(obj(row.par));
+        };
+        p.setFValueRead(false);
+        ASSERT_TRUE(open<ConfigWindow>(row.window, -1));
+        EXPECT_EQ(row.shown(), notRead) << "opened";
+        read();
+        EXPECT_EQ(row.shown(), QString::fromLatin1(row.valueShown)) << "read";
+        lose();
+        EXPECT_EQ(row.shown(), notRead) << "lost";
+        row.choose();
+        read();
+        EXPECT_EQ(row.shown(), QString::fromLatin1(row.choiceShown)) << "chosen, then read";
+        lose();
+        EXPECT_EQ(row.shown(), notRead) << "chosen, then lost";
+        ASSERT_TRUE(open<ConfigWindow>(row.window, -1));
+        EXPECT_EQ(row.shown(), notRead) << "opened again";
+        p.setFValueRead(true);
+        window<ConfigWindow>(row.window)->Unload();
+        runDeletions();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// "not read" shows whole in every box that may show it, in the language
+// the windows opened in and in the one chosen while they are open.
+TEST_F(MotorWindows, NotReadFitsItsBoxInEitherLanguage)
+{
+    gSwVersion = 3120;
+    for (int par : {69, 102, 112, 115})
+        param(par).setFValueRead(false);
+    for (const char *name : {"frmMotorType", "frmBHCurve", "frmFeedback"}) {
+        ASSERT_TRUE(open<ConfigWindow>(name, -1));
+        window<ConfigWindow>(name)->show();
+    }
+    const QList<QLineEdit *> boxes{motor()->txtMotParam(2), motor()->txtMotParam(5), curve()->txtMotParam(9),
+                                   window<frmFeedback>("frmFeedback")->txtEncRes};
+    for (int language : {1, 2}) {
+        useLanguage(language);
+        for (const char *name : {"frmMotorType", "frmBHCurve", "frmFeedback"}) {
+            window<ConfigWindow>(name)->lblVBLMTrigger_Change();
+            window<ConfigWindow>(name)->FollowParamValue(obj(69));
+            window<ConfigWindow>(name)->FollowParamValue(obj(102));
+            window<ConfigWindow>(name)->FollowParamValue(obj(112));
+            window<ConfigWindow>(name)->FollowParamValue(obj(115));
+        }
+        QCoreApplication::processEvents();
+        for (QLineEdit *box : boxes) {
+            SCOPED_TRACE(testing::Message() << language << ", " << box->toolTip().toStdString());
+            ASSERT_EQ(box->placeholderText(), modVBLM_RTR::GetText(TextId::NotRead));
+            // The box's frame and text margins take less than 10 pixels.
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->placeholderText()) + 10, box->width());
+        }
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 } // namespace

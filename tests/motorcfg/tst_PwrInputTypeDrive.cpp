@@ -69,9 +69,18 @@ protected:
         int32_t none = -1;
         return window()->DoConfig(none);
     }
+    // The set holds value as read from the drive.
     static void setCached(int par, int16_t value)
     {
-        gParamSet->colParams().item(QString::number(obj(par)))->setIValue(value);
+        clsParamTag &param = *gParamSet->colParams().item(QString::number(obj(par)));
+        param.setIValue(value);
+        param.setFValueRead(true);
+    }
+    // What a field shows: its text, "(grey)" after "not read" in grey.
+    static QString shown(const QLabel *field)
+    {
+        return field->foregroundRole() == QPalette::PlaceholderText ? field->text() + QStringLiteral(" (grey)")
+                                                                     : field->text();
     }
     // Requests the program made for Pfirst to Plast since logSize.
     static QList<DriveLink::Request> requestsFor(int first, int last, qsizetype logSize)
@@ -248,6 +257,45 @@ TEST_F(PwrInputTypeDrive, TheHelpMenuTheDisplayMenuAndTheDrivePictureOpenIt)
     gConfigWindows.Clear();
     delete main.data();
     runDeletions();
+}
+
+// A value the program does not know shows as not read, and so does what is
+// made of it: the serial number whose part could not be read and was never
+// read before, the ratings of a drive size not read, a value lost while the
+// window is open. Once read, each shows again; the drive is not asked more
+// than DoConfig asks.
+TEST_F(PwrInputTypeDrive, AValueNotReadShowsNotReadUntilItIsRead)
+{
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x20F4 code=0x08000020")).startsWith(QStringLiteral("ok")));
+    gParamSet->Param(obj(242))->setFValueRead(false);
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(doConfig());
+    frmPwrInputType *w = window();
+    ASSERT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
+    const QString notRead = QStringLiteral("not read (grey)");
+    EXPECT_EQ(shown(w->txtSN), notRead);
+    for (const QLabel *field : {w->txtInput, w->txtCurrent, w->txtMaxCurrent, w->txtDiss})
+        EXPECT_EQ(shown(field), notRead);
+    EXPECT_EQ(shown(w->txtON), QStringLiteral("1234.5 h"));
+    EXPECT_EQ(shown(w->txtParSet), QStringLiteral("12"));
+
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    const qsizetype logSize = drive->mark();
+    DriveSession::readParameter(244);
+    DriveSession::readParameter(242);
+    EXPECT_EQ(shown(w->txtSN), QStringLiteral("19070352"));
+    EXPECT_EQ(shown(w->txtInput), QStringLiteral("3 x 400 V"));
+
+    // A value lost while the window is open, and the hours made of it.
+    gParamSet->Param(obj(253))->setFValueRead(false);
+    w->FollowParamValue(obj(253));
+    EXPECT_EQ(shown(w->txtON), notRead);
+    EXPECT_EQ(shown(w->txtPOWON), QStringLiteral("3456.7 h"));
+    DriveSession::readParameter(253);
+    EXPECT_EQ(shown(w->txtON), QStringLiteral("1234.5 h"));
+    EXPECT_EQ(requestsFor(240, 253, logSize).size(), 3);
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
 }
 
 } // namespace
