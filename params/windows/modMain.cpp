@@ -102,13 +102,6 @@ bool untouchedUnread(const clsParamTag &param, const QWidget *ctl)
     return !param.fValueRead() && modParamSet::ShowsNotRead(ctl);
 }
 
-// The same for a window that shows the held value where it was not read
-// (the graph windows): the number taken from it is still that value.
-bool untouchedUnread(const clsParamTag &param, int32_t raw)
-{
-    return !param.fValueRead() && raw == param.iValue();
-}
-
 void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
 {
     clsApplyObj entry;
@@ -262,8 +255,7 @@ bool AddApplObjFromRealInput(ApplyList &col, QWidget *ctl)
         const int32_t raw = modParamSet::RoundToRaw(std::pow(10.0, param.iDigits()) * static_cast<double>(r));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        if (!untouchedUnread(param, raw))
-            append(col, iObjIdx, raw, ctl);
+        append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromRealInput"), ctl, refused);
@@ -284,8 +276,7 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
         const int16_t iObjIdx = objIdxOfTag(ctl);
         checkParameterRange(iObjIdx, raw, refused);
-        if (!untouchedUnread(param, raw))
-            append(col, iObjIdx, raw, ctl);
+        append(col, iObjIdx, raw, ctl);
         return true;
     } catch (...) {
         return collectFailed(QStringLiteral("AddApplObjFromList"), ctl, refused);

@@ -6,6 +6,7 @@
 #include "params/windows/frmSelection.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
@@ -181,8 +182,10 @@ TEST_F(ConfigHelpers, DisabledControlAddsNothingButADisabledFrameDoes)
     EXPECT_EQ(list[0].iValue, 7);
 }
 
-// A control still showing the value of a parameter the drive never gave
-// (its read failed) writes nothing; a value the user chose is written.
+// A control that shows a parameter the drive never gave (its read failed) as
+// not read writes nothing; a value the user typed or chose there is
+// written, also one that equals the value held, which is no value of the
+// drive's.
 TEST_F(ConfigHelpers, AControlLeftAtAValueNobodyReadAddsNothing)
 {
     gParamSet->Param(0x2000 + 11)->setIValue(15);
@@ -194,23 +197,29 @@ TEST_F(ConfigHelpers, AControlLeftAtAValueNobodyReadAddsNothing)
     combo.addItems({QStringLiteral("0 = Off"), QStringLiteral("2 = Speed")});
     const struct {
         bool read;
-        const char *text;
+        const char *text;   // nullptr: the controls show "not read"
         int entry;
         int added;
     } cases[] = {
-        {true, "1.5", 1, 2},    // the drive's values, untouched
-        {false, "1.5", 1, 0},   // values nobody read, untouched
-        {false, "1.6", 0, 2},   // values nobody read, changed
+        {true, "1.5", 1, 2},     // the drive's values, untouched
+        {false, nullptr, 0, 0},  // values nobody read, shown so
+        {false, "1.5", 1, 2},    // the user's values, equal to those held
+        {false, "1.6", 0, 2},    // the user's values
     };
     for (const auto &c : cases) {
         gParamSet->Param(0x2000 + 11)->setFValueRead(c.read);
         gParamSet->Param(0x2000 + 13)->setFValueRead(c.read);
-        box.setText(QString::fromLatin1(c.text));
-        combo.setCurrentIndex(c.entry);
+        if (c.text != nullptr) {
+            box.setText(QString::fromLatin1(c.text));
+            combo.setCurrentIndex(c.entry);
+        } else {
+            modParamSet::ShowNotRead(&box);
+            modParamSet::ShowNotRead(&combo);
+        }
         ApplyList list;
         ASSERT_TRUE(modMain::AddApplObjFromRealInput(list, &box));
         ASSERT_TRUE(modMain::AddApplObjFromList(list, &combo));
-        EXPECT_EQ(list.size(), c.added) << c.read << " " << c.text;
+        EXPECT_EQ(list.size(), c.added) << c.read << " " << (c.text ? c.text : "not read");
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
