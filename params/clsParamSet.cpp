@@ -38,9 +38,13 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
 {
     if (iParSetNo == m_iLastSetNo) {
         // Taken again for a drive: the values it holds may be another
-        // drive's, so none counts as read until the drive gives it.
-        for (int i = 0; i < m_colParams.count(); ++i)
-            m_colParams.at(i)->setFValueRead(false);
+        // drive's, so none counts as read until the drive gives it, and the
+        // windows that show one say so (an upload ended early refreshes
+        // none of them).
+        for (int i = 0; i < m_colParams.count(); ++i) {
+            if (m_colParams.at(i)->fValueRead())
+                LoseValue(*m_colParams.at(i));
+        }
         return true;
     }
     m_iLastSetNo = -1;

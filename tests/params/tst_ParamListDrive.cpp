@@ -747,6 +747,20 @@ TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotR
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The description is taken again for a drive (a new connection to a drive
+// of the same set): the values held may be another drive's, and the list
+// shows them as not read until the upload reads them, which the user may
+// end before it does.
+TEST_F(ParamListDrive, ADescriptionTakenAgainShowsEveryValueNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    showGroup(1);
+    ASSERT_TRUE(valueCell(1).startsWith(QStringLiteral("5.00"))) << valueCell(1).toStdString();
+    ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+    EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
+    EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
+}
+
 // An upload the user ends at a parameter it could not read leaves the
 // windows as they were, but that parameter's value, read before, is not the
 // drive's any more: the list shows it as not read.
