@@ -24,11 +24,12 @@
 // a new node or rate that got no answer when the drive does not answer at
 // the old setting either, and an answer there that comes after every wait
 // looks the same as none. So while such a write runs, a drive that refuses it
-// answers in time and loses no answer, and the answers it still owed when it
+// loses its refusal or gives it in time, answers everything else in time and
+// loses none of those answers, and the answers it still owed when the write
 // came leave at once.
 //
 // In three schedules of five the first thing asked is a start of the motor
-// while the line is calm (few losses, few refusals, answers in time); once
+// while the line is calm (few requests lost, few refused, answers in time); once
 // it returns the line is as bad as ever, so the user's commands meet a
 // running drive on a bad line. About half of the schedules give a command to
 // a drive in "operation enabled", and the test fails when fewer than a third
@@ -92,6 +93,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -275,15 +277,20 @@ public:
     QStringList Faults() const;
     QString Wire() const;
 
-    // What the schedule was like, for the figures of a run.
+    // What schedules were like, for the figures of a run.
     struct Figures {
-        int answers = 0;   // answers the drive gave
-        int lost = 0;      // lost on the line (or sent at a rate the program had left)
-        int inTime = 0;    // arrived before their attempt's time-out
-        int late = 0;      // arrived at or after it
-        int lineWrites = 0;          // writes of a new node or rate that went out
-        int lineWritesWhileOwed = 0; // of them, the first frame while answers were owed
-        bool commandToARunningDrive = false;
+        int64_t schedules = 0;
+        int64_t toARunningDrive = 0; // schedules that gave a command to a drive in "operation enabled"
+        int64_t answers = 0;   // answers the drive gave
+        int64_t lost = 0;      // lost on the line (or sent at a rate the program had left)
+        int64_t inTime = 0;    // arrived before their attempt's time-out
+        int64_t late = 0;      // arrived at or after it
+        int64_t lineWrites = 0;          // writes of a new node or rate that went out
+        int64_t lineWritesWhileOwed = 0; // of them, the first frame while answers were owed
+        int64_t lineWritesAsked = 0;     // of them, followed by questions at the old setting
+        int64_t lineWritesStayed = 0;    // of those, answered there: the drive had not moved
+        Figures &operator+=(const Figures &o);
+        std::string Text() const;
     };
     Figures Measure() const;
 
@@ -331,9 +338,9 @@ private:
     // The drive.
     void TakeUp();
     bool CarryOut(Sent &sent);
-    // Answers that leave in time and are never lost: a calm line, or a line
-    // write the drive refuses under way.
-    bool AnswersInTime() const { return m_calm || m_refusingLine; }
+    // What becomes of the answer to sent: 1 to 8 lost, up to 40 late in
+    // some way, above that in time.
+    int FateOf(const Sent &sent);
     void MoveStateMachine(int32_t word);
 
     // The schedule's callers.
@@ -680,7 +687,7 @@ void Schedule::TakeUp()
     }
     // Lost, in time, late, much later, or lying in the port's buffer when
     // the time-out fires: the shares a run measures are in the header.
-    const int fate = AnswersInTime() ? 100 : Pick(1, 100);
+    const int fate = FateOf(sent);
     int late = Pick(1, 20);
     if (fate <= 8) {
         answer.lost = true;
@@ -699,6 +706,20 @@ void Schedule::TakeUp()
     sent.answer = static_cast<int>(m_answers.size());
     m_answers.append(answer);
     m_answerQueue.push_back(sent.answer);
+}
+
+int Schedule::FateOf(const Sent &sent)
+{
+    constexpr int Lost = 1;
+    constexpr int InTime = 100;
+    // A drive that refuses a new node or rate: its refusals may be lost,
+    // which leaves the program to ask at the old setting, and there it is
+    // answered in time.
+    if (m_refusingLine && sent.write && DriveObject::MovesLine(sent.object, sent.sub))
+        return Chance(60) ? Lost : InTime;
+    if (m_calm || m_refusingLine)
+        return InTime;
+    return Pick(1, 100);
 }
 
 bool Schedule::CarryOut(Sent &sent)
@@ -972,9 +993,39 @@ QString Schedule::Wire() const
     return texts.join(' ');
 }
 
+Schedule::Figures &Schedule::Figures::operator+=(const Figures &o)
+{
+    schedules += o.schedules;
+    toARunningDrive += o.toARunningDrive;
+    answers += o.answers;
+    lost += o.lost;
+    inTime += o.inTime;
+    late += o.late;
+    lineWrites += o.lineWrites;
+    lineWritesWhileOwed += o.lineWritesWhileOwed;
+    lineWritesAsked += o.lineWritesAsked;
+    lineWritesStayed += o.lineWritesStayed;
+    return *this;
+}
+
+std::string Schedule::Figures::Text() const
+{
+    const auto percent = [](int64_t part, int64_t whole) {
+        return QString::number(whole > 0 ? 100.0 * double(part) / double(whole) : 0.0, 'f', 1) + QStringLiteral(" %");
+    };
+    return QStringLiteral("%1 schedules; a command given to a drive in \"operation enabled\" in %2; of %3 answers %4 "
+                          "lost, %5 before the time-out, %6 at or after it; %7 writes of a new node or rate, %8 of "
+                          "them while answers were owed, %9 asked after at the old setting, %10 answered there")
+        .arg(schedules).arg(percent(toARunningDrive, schedules)).arg(answers).arg(percent(lost, answers))
+        .arg(percent(inTime, answers)).arg(percent(late, answers)).arg(lineWrites)
+        .arg(percent(lineWritesWhileOwed, lineWrites)).arg(lineWritesAsked).arg(lineWritesStayed)
+        .toStdString();
+}
+
 Schedule::Figures Schedule::Measure() const
 {
     Figures figures;
+    figures.schedules = 1;
     for (const Answer &answer : m_answers) {
         ++figures.answers;
         if (answer.lost || answer.deliveredAt < 0)
@@ -988,10 +1039,14 @@ Schedule::Figures Schedule::Measure() const
         if (call->kind == Call::Kind::LineWrite && !call->frames.isEmpty()) {
             ++figures.lineWrites;
             figures.lineWritesWhileOwed += call->whileOwed ? 1 : 0;
+            figures.lineWritesAsked += call->questions.isEmpty() ? 0 : 1;
+            figures.lineWritesStayed += std::any_of(call->questions.begin(), call->questions.end(), [this](int f) {
+                return m_frames[f].answer >= 0 && m_answers[m_frames[f].answer].deliveredAt >= 0;
+            }) ? 1 : 0;
         }
     }
-    figures.commandToARunningDrive = std::any_of(m_commands.begin(), m_commands.end(),
-                                                 [](const GivenCommand &c) { return c.toARunningDrive; });
+    figures.toARunningDrive = std::any_of(m_commands.begin(), m_commands.end(),
+                                          [](const GivenCommand &c) { return c.toARunningDrive; }) ? 1 : 0;
     return figures;
 }
 
@@ -1234,9 +1289,7 @@ TEST(CommandSchedules, NothingAskedBeforeTheUsersCommandReachesTheDriveAfterItAn
     const uint32_t only = EnvNumber("CORVANE_SCHEDULE_SEED", 0);
     const uint32_t count = only != 0 ? 1 : EnvNumber("CORVANE_SCHEDULES", 3000);
     int failed = 0;
-    uint32_t ran = 0;
-    int64_t answers = 0, lost = 0, inTime = 0, late = 0, lineWrites = 0, lineWritesWhileOwed = 0;
-    uint32_t toARunningDrive = 0;
+    Schedule::Figures figures;
     for (uint32_t i = 0; i < count && failed < 3; ++i) {
         const uint32_t seed = only != 0 ? only : 1 + i;
         Schedule schedule(seed);
@@ -1249,27 +1302,14 @@ TEST(CommandSchedules, NothingAskedBeforeTheUsersCommandReachesTheDriveAfterItAn
             ADD_FAILURE() << "seed " << seed << " (replay with CORVANE_SCHEDULE_SEED=" << seed << "):\n  "
                           << faults.join(QStringLiteral("\n  ")).toStdString() << "\n  wire: " << schedule.Wire().toStdString();
         }
-        const Schedule::Figures figures = schedule.Measure();
-        ++ran;
-        answers += figures.answers;
-        lost += figures.lost;
-        inTime += figures.inTime;
-        late += figures.late;
-        lineWrites += figures.lineWrites;
-        lineWritesWhileOwed += figures.lineWritesWhileOwed;
-        toARunningDrive += figures.commandToARunningDrive ? 1 : 0;
+        figures += schedule.Measure();
         CommObjRig::pump();
     }
-    const auto percent = [](int64_t part, int64_t whole) { return whole > 0 ? 100.0 * double(part) / double(whole) : 0.0; };
-    std::printf("%u schedules; a command given to a drive in \"operation enabled\" in %.1f %%; of %lld answers "
-                "%.1f %% lost, %.1f %% before the time-out, %.1f %% at or after it; %lld writes of a new node or rate, %.1f %% of them while answers were owed\n",
-                ran, percent(toARunningDrive, ran), static_cast<long long>(answers), percent(lost, answers),
-                percent(inTime, answers), percent(late, answers),
-                static_cast<long long>(lineWrites), percent(lineWritesWhileOwed, lineWrites));
+    std::printf("%s\n", figures.Text().c_str());
     // What is proven of a running drive holds only where schedules reach
     // one: a share too small leaves the Stop on a running drive unproven.
-    if (only == 0 && ran >= 100) {
-        EXPECT_GE(3 * toARunningDrive, ran) << "too few schedules give a command to a running drive";
+    if (only == 0 && figures.schedules >= 100) {
+        EXPECT_GE(3 * figures.toARunningDrive, figures.schedules) << "too few schedules give a command to a running drive";
     }
 }
 
