@@ -493,6 +493,31 @@ TEST_F(CommandOrder, TheClosingWriteGoesOutAfterAStopGivenWhileItWaits)
     EXPECT_EQ(wire(), ("6041? " + Stop + " 6041? 23E5=00 00").toStdString());
 }
 
+// The program ends while the Stop waits for its answer and the poll it
+// interrupted waits to go on: the upload's closing write goes out at once,
+// and nothing else after it, the interrupted poll neither.
+TEST_F(CommandOrder, AtTheProgramsEndAnInterruptedPollDoesNotHoldBackTheClosingWrite)
+{
+    bool closed = false;
+    when("6041", 1, Answer::Lose, [] { press(Command::Stop); });
+    when("6040", 1, Answer::HoldBack, [this, &closed] {
+        EngineRig::later([this, &closed] {
+            gTerminating = true;
+            // A closing write that did not go out would wait for ever.
+            EngineRig::later([this] {
+                if (wire().find("23E5") == std::string::npos)
+                    gRS232->objTLComm().Cancel();
+            }, 6);
+            closed = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, 0, 2, true, nullptr, Caller::Closing());
+        });
+    });
+    startPolling(DriveObject::Statusword);
+    CommObjRig::pump();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(wire(), ("6041? " + Stop + " 23E5=00 00").toStdString());
+    gTerminating = false;
+}
+
 // A new node address or baud rate on the wire when the Stop comes: the
 // write keeps all its attempts (at the rate and node it went out at) and the
 // program follows it before the Stop goes out, so the Stop reaches the drive

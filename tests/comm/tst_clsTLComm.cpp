@@ -46,6 +46,18 @@ struct ScriptedDrive {
     }
 };
 
+// The frames written, as "6041?" for a read and "23E5=" for a write.
+std::string wireOf(const QList<QByteArray> &written)
+{
+    QStringList texts;
+    for (const QByteArray &frame : written) {
+        const int object = static_cast<uint8_t>(frame.at(4)) | static_cast<uint8_t>(frame.at(5)) << 8;
+        texts << QStringLiteral("%1%2").arg(object, 4, 16, QLatin1Char('0')).toUpper()
+                     .arg((uint8_t(frame.at(3)) & 3) == 2 ? '=' : '?');
+    }
+    return texts.join(QLatin1Char(' ')).toStdString();
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     EngineRig rig;
@@ -390,6 +402,104 @@ TEST_F(EngineTest, TheClosingWriteGoesOutWhileAnotherCallWaits)
     EXPECT_TRUE(closed);
     EXPECT_EQ(writes, 1);
     gTerminating = false;
+}
+
+// A drive that answers the first attempt of a read late: the two attempts
+// of a read that failed so are still open when the next read of the same
+// object goes out, and the first late answer comes during it, its own answer
+// lost. That answer may be the earlier read's: before the read goes again, a
+// read of another object (23E6) settles every attempt still open, so the
+// answer to the read's next attempt is surely its own. Asked at once, the
+// read would take the drive's answer for the earlier read's second late one
+// and fail, though the drive answered it.
+TEST_F(EngineTest, AfterAnAnswerThatMayBeAnEarlierRequestsTheSettlingReadGoesFirst)
+{
+    constexpr int Status = 0x6041;
+    rig.open();
+    engine().setMaxRetry(1);
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        const int attempt = static_cast<int>(rig.port->written.size());
+        // An answer the engine did not take leaves the attempt to its time-out.
+        const auto timeOutOf = [this, attempt] {
+            EngineRig::later([this, attempt] {
+                if (rig.port->written.size() == attempt && rig.timeOut->Running())
+                    rig.timeOut->fire();
+            }, 4);
+        };
+        if (attempt <= 2) {
+            timeOutOf();
+        } else if (attempt == 3) {
+            rig.port->feed(readAnswer(Status, 0, hex("11 11")));
+            timeOutOf();
+        } else {
+            const int object = static_cast<uint8_t>(frame.at(4)) | static_cast<uint8_t>(frame.at(5)) << 8;
+            rig.port->feed(readAnswer(object, 0, object == P998 ? hex("05 00") : hex("22 22")));
+            timeOutOf();
+        }
+    };
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_FALSE(engine().ReadValue(1, Status, 0, value, length));
+    EXPECT_TRUE(engine().ReadValue(1, Status, 0, value, length)) << "the drive answered its second attempt";
+    EXPECT_EQ(value, 0x2222);
+    EngineRig::pump();
+    EXPECT_EQ(wireOf(rig.port->written), "6041? 6041? 6041? 23E6? 6041?");
+}
+
+// An answer that may be an earlier request's leaves a settling read due; the
+// program ends before it goes out. Nothing goes to the drive after the end
+// but the upload's closing write: no settling read, before the closing write
+// or after it, and none when there is no closing write.
+TEST_F(EngineTest, NoSettlingReadGoesOutOnceTheProgramEnds)
+{
+    constexpr int Status = 0x6041;
+    constexpr int P997 = 0x23E5;
+    const struct {
+        const char *name;
+        bool closing;
+        const char *wire;
+    } rows[] = {
+        {"the upload's closing write", true, "6041? 6041? 23E5="},
+        {"nothing more to write", false, "6041? 6041?"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EngineRig end;
+        end.open();
+        end.engine->setMaxRetry(0);
+        end.port->onWrite = [&end](const QByteArray &frame) {
+            const int attempt = static_cast<int>(end.port->written.size());
+            if (attempt == 1) {
+                EngineRig::later([&end] { end.timeOut->fire(); });
+            } else if (attempt == 2) {
+                // The first read's late answer, during the second one.
+                end.port->feed(readAnswer(Status, 0, hex("11 11")));
+            } else if ((uint8_t(frame.at(3)) & 3) == 2) {
+                end.port->feed(writeAck(P997, 0));
+            } else {
+                end.port->feed(readAnswer(P998, 0, hex("05 00")));
+            }
+        };
+        int32_t value = 0;
+        int16_t length = 0;
+        EXPECT_FALSE(end.engine->ReadValue(1, Status, 0, value, length));
+        bool closed = false;
+        EngineRig::later([&] {
+            gTerminating = true;
+            if (row.closing) {
+                int32_t zero = 0;
+                int16_t two = 2;
+                closed = end.engine->WriteValue(1, P997, 0, zero, two, Caller::Closing());
+            } else {
+                end.timeOut->fire();
+            }
+        }, 4);
+        EXPECT_FALSE(end.engine->ReadValue(1, Status, 0, value, length));
+        EngineRig::pump();
+        EXPECT_EQ(closed, row.closing);
+        EXPECT_EQ(wireOf(end.port->written), row.wire);
+        gTerminating = false;
+    }
 }
 
 TEST_F(EngineTest, DestroyingTheEngineEndsAWaitingCall)

@@ -7,17 +7,37 @@
 // start screens closed, P999 resets, and a drive that trips.
 //
 // The drive behind the in-memory port has the CiA 402 state machine (the
-// controlword moves it, the status word tells it). It answers one request at
-// a time, in order; it loses requests, loses answers, refuses requests, and
-// answers late by any amount up to LatestAnswerMs, also after a request's
-// last attempt. A late answer holds back those behind it. A lost request is
-// never one of more than MostLostInARow in a row: on a line that loses more,
-// or answers later, nothing can reach the drive for sure. A write of a new
-// node or rate, made at a quiet moment, is answered (or its answer lost)
-// within its attempts, and so is the read of it that asks the drive
-// afterwards: the program follows such a write that got no answer when the
-// drive does not answer at the old node or rate either; a drive that answers
-// there later than that cannot be followed rightly.
+// controlword moves it, the status word tells it). It takes up one request at
+// a time, in order: a request that comes while the answer before it has not
+// left waits, and the drive takes it up at the node and rate it has then (a
+// new node or rate holds once the acknowledgement of its write left). It
+// loses requests, loses answers, refuses requests, and answers late by any
+// amount up to LatestAnswerMs after the request, also after a request's last
+// attempt; a late answer holds back those behind it. Writes of a new node or
+// rate come at any moment, also while answers are still owed.
+//
+// What no bounded wait or count of attempts can decide stays outside: a lost
+// request is never one of more than MostLostInARow in a row (on a line that
+// loses more, nothing reaches the drive for sure), and a drive that refuses a
+// new node or rate says so, or answers at the old node and rate, before the
+// program has asked there for the last time: the program follows a write of
+// a new node or rate that got no answer when the drive does not answer at
+// the old setting either, and an answer there that comes after every wait
+// looks the same as none. So while such a write runs, a drive that refuses it
+// loses its refusal or gives it in time, answers everything else in time and
+// loses none of those answers, and the answers it still owed when the write
+// came leave at once.
+//
+// In three schedules of five the first thing asked is a start of the motor
+// while the line is calm (few requests lost, few refused, answers in time); once
+// it returns the line is as bad as ever, so the user's commands meet a
+// running drive on a bad line. About half of the schedules give a command to
+// a drive in "operation enabled", and the test fails when fewer than a third
+// do: below that, what it proves of a Stop on a running drive thins out. Of
+// the drive's answers about 7 % are lost, a third arrive before their
+// attempt's time-out and nearly three in five at or after it (a late answer
+// holds back those behind it); about one write of a new node or rate in six
+// goes out while the drive still owes answers. A run prints these figures.
 //
 // After each schedule the wire, the drive and what the program said are
 // judged:
@@ -31,7 +51,8 @@
 //     moves the line), or the program's own Stop first where a start ended
 //     after its word went out; it reaches the drive;
 //   - a start ended after its word went out by anything but the user's
-//     Stop, Shut Down or Quit Error is followed by the program's own Stop;
+//     Stop, Shut Down or Quit Error is followed by the program's own Stop,
+//     unless the user gives a command before that Stop went out;
 //   - a stopping command the program reports as taken leaves the drive not
 //     enabled; after the last user's command the drive is not enabled unless
 //     a newer start was asked, or the command failed and the user was told;
@@ -66,11 +87,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -88,6 +111,8 @@ constexpr int TimeOutMs = 100;
 constexpr int LatestAnswerMs = 900;
 constexpr int MostLostInARow = 2;
 constexpr int Steps = 40;
+// The share of schedules that begin with a start on a calm line.
+constexpr int CalmStartPercent = 60;
 
 int32_t ValueOf(const QByteArray &bytes)
 {
@@ -130,7 +155,8 @@ struct Sent {
     int commands = 0;    // user commands given before it
     int closes = 0;      // start screens closed before it
     int starts = 0;      // starts begun before it
-    bool heard = false;  // it reached the drive at its node and rate
+    bool heard = false;  // the drive took it up at its node and rate
+    int takenAt = -1;    // when the drive took it up
     bool carriedOut = false;
     int answer = -1;     // the drive's answer, an index into Schedule::m_answers
 };
@@ -169,6 +195,8 @@ struct Call {
     // A write that moves the line: the reads that asked the drive at the old
     // node and rate after it.
     QList<int> questions;
+    // Its first frame went out while the drive still owed answers.
+    bool whileOwed = false;
 };
 
 struct GivenCommand {
@@ -187,6 +215,7 @@ struct GivenCommand {
     bool enabledAtReturn = false;
     int32_t heldWordAtReturn = 0;  // the controlword the drive held then
     int startsAtGive = 0;
+    bool toARunningDrive = false;  // the drive was in "operation enabled"
 };
 
 struct Close {
@@ -248,6 +277,23 @@ public:
     QStringList Faults() const;
     QString Wire() const;
 
+    // What schedules were like, for the figures of a run.
+    struct Figures {
+        int64_t schedules = 0;
+        int64_t toARunningDrive = 0; // schedules that gave a command to a drive in "operation enabled"
+        int64_t answers = 0;   // answers the drive gave
+        int64_t lost = 0;      // lost on the line (or sent at a rate the program had left)
+        int64_t inTime = 0;    // arrived before their attempt's time-out
+        int64_t late = 0;      // arrived at or after it
+        int64_t lineWrites = 0;          // writes of a new node or rate that went out
+        int64_t lineWritesWhileOwed = 0; // of them, the first frame while answers were owed
+        int64_t lineWritesAsked = 0;     // of them, followed by questions at the old setting
+        int64_t lineWritesStayed = 0;    // of those, answered there: the drive had not moved
+        Figures &operator+=(const Figures &o);
+        std::string Text() const;
+    };
+    Figures Measure() const;
+
     struct Told {
         int at;
         QString text;
@@ -265,7 +311,7 @@ private:
     friend class ModelUser;
     bool Finished() const
     {
-        return m_steps >= Steps && m_pendingCalls == 0 && m_answerQueue.empty() && waiters.empty()
+        return m_steps >= Steps && m_pendingCalls == 0 && m_answerQueue.empty() && m_inbox.empty() && waiters.empty()
             && !m_rig.timeOut->Running();
     }
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -285,9 +331,16 @@ private:
     void Deliver();
     int TimeOutDue() const { return m_lastWriteAt + TimeOutMs; }
 
-    // The drive.
+    // The line into the drive.
     void Drive(const QByteArray &bytes);
+    // The drive is free once the answer before has left.
+    int TakeUpDue() const { return std::max(m_frames[m_inbox.front()].at, m_lastDue); }
+    // The drive.
+    void TakeUp();
     bool CarryOut(Sent &sent);
+    // What becomes of the answer to sent: 1 to 8 lost, up to 40 late in
+    // some way, above that in time.
+    int FateOf(const Sent &sent);
     void MoveStateMachine(int32_t word);
 
     // The schedule's callers.
@@ -295,6 +348,7 @@ private:
     void PlainWrite();
     void LineWrite();
     void RunStart();
+    void CalmStart();
     void GiveCommand(Command kind);
     void CloseStartScreen();
     void Track(const std::shared_ptr<Call> &call);
@@ -316,10 +370,14 @@ private:
     int m_lastPollTickAt = 0;
     int m_lostInARow = 0;
     int m_lastDue = 0;
+    bool m_calmStartFirst = false;
+    bool m_calm = false;
+    bool m_refusingLine = false;
 
     QList<Sent> m_frames;
     QList<Answer> m_answers;
     std::deque<int> m_answerQueue;
+    std::deque<int> m_inbox;  // frames the drive has not taken up yet
     std::vector<std::shared_ptr<Call>> m_calls;
     std::vector<std::shared_ptr<Call>> m_open;  // calls waiting now
     QList<GivenCommand> m_commands;
@@ -393,6 +451,7 @@ bool Schedule::Run()
         if (Chance(15))
             m_refusedLine.insert({Chance(50) ? DriveObject::BaudCode : DriveObject::NodeAddress, value});
     }
+    m_calmStartFirst = Chance(CalmStartPercent);
     Post();
     for (int turn = 0; turn < 400000 && !Finished(); ++turn)
         QCoreApplication::processEvents();
@@ -427,7 +486,10 @@ void Schedule::Tick()
         next = std::min(next, TimeOutDue());
     if (m_rig.pollTimer->Running())
         next = std::min(next, m_lastPollTickAt + gPollInterval);
-    if (m_steps < Steps)
+    if (!m_inbox.empty())
+        next = std::min(next, TakeUpDue());
+    // Nothing else is asked while the calm start runs.
+    if (m_steps < Steps && !m_calm)
         next = std::min(next, m_nextActionAt);
     if (next == INT32_MAX)
         return;
@@ -435,6 +497,10 @@ void Schedule::Tick()
 
     if (!m_answerQueue.empty() && m_answers[m_answerQueue.front()].due <= now) {
         Deliver();
+        return;
+    }
+    if (!m_inbox.empty() && TakeUpDue() <= now) {
+        TakeUp();
         return;
     }
     const auto waiter = std::find_if(waiters.begin(), waiters.end(), [this](const Waiter &w) { return w.until <= now; });
@@ -453,10 +519,13 @@ void Schedule::Tick()
         m_rig.pollTimer->fire();
         return;
     }
-    if (m_steps < Steps && m_nextActionAt <= now) {
+    if (m_steps < Steps && !m_calm && m_nextActionAt <= now) {
         ++m_steps;
         m_nextActionAt = now + Pick(0, 150);
-        Act();
+        if (m_steps == 1 && m_calmStartFirst)
+            CalmStart();
+        else
+            Act();
     }
 }
 
@@ -490,7 +559,7 @@ void Schedule::Act()
     case 2:
     case 3: PlainWrite(); break;
     case 4:
-        if (Chance(30))
+        if (Chance(60))
             LineWrite();
         break;
     case 5:
@@ -543,6 +612,8 @@ void Schedule::Drive(const QByteArray &bytes)
     for (const auto &call : m_open) {
         const bool same = call->object == sent.object && call->sub == sent.sub && sent.write == (call->kind != Call::Kind::Read)
             && (!sent.write || call->data == sent.data);
+        if (same && call->frames.isEmpty())
+            call->whileOwed = !m_answerQueue.empty() || !m_inbox.empty();
         if (same)
             call->frames.append(index);
         else if (call->kind == Call::Kind::LineWrite && call->object == sent.object && !sent.write)
@@ -561,57 +632,94 @@ void Schedule::Drive(const QByteArray &bytes)
             m_starts[m_runningStart - 1].wordSent = true;
     }
 
+    m_frames.append(sent);
+    m_inbox.push_back(index);
+
+    // A drive that refuses a new node or rate says so, or answers at the old
+    // setting, before the program has asked there for the last time: the
+    // answers it still owes leave at once.
+    if (sent.write && DriveObject::MovesLine(sent.object, sent.sub) && m_refusedLine.count({sent.object, ValueOf(sent.data)})
+        && !m_refusingLine) {
+        m_refusingLine = true;
+        for (const int owed : m_answerQueue) {
+            Answer &answer = m_answers[owed];
+            if (answer.due > now + 1) {
+                answer.due = now + 1;
+                answer.atTimeOut = false;
+            }
+        }
+        m_lastDue = std::min(m_lastDue, now + 1);
+    }
+}
+
+void Schedule::TakeUp()
+{
+    const int index = m_inbox.front();
+    m_inbox.pop_front();
+    Sent &sent = m_frames[index];
+    sent.takenAt = now;
     // At another rate or node the request is noise to the drive; a line
     // that loses requests loses no more than a few in a row.
     const bool atDrive = sent.baud == m_driveBaud && sent.node == m_driveNode;
-    const bool lost = atDrive && m_lostInARow < MostLostInARow && Chance(7);
+    const bool lost = atDrive && m_lostInARow < MostLostInARow && Chance(m_calm ? 1 : 7);
     m_lostInARow = lost ? m_lostInARow + 1 : 0;
     sent.heard = atDrive && !lost;
-    m_frames.append(sent);
     if (!sent.heard)
         return;
 
-    Sent &heard = m_frames.last();
     Answer answer;
     answer.sent = index;
     answer.baud = m_driveBaud;
-    if (!CarryOut(heard)) {
+    if (!CarryOut(sent)) {
         answer.refusal = true;
-        answer.bytes = errorAnswer(heard.object, heard.sub, 0x08000022, m_driveNode);
-    } else if (heard.write) {
-        answer.bytes = writeAck(heard.object, heard.sub, m_driveNode);
-        const int32_t value = ValueOf(heard.data);
-        if (heard.sub == 0 && heard.object == DriveObject::BaudCode)
+        answer.bytes = errorAnswer(sent.object, sent.sub, 0x08000022, m_driveNode);
+    } else if (sent.write) {
+        answer.bytes = writeAck(sent.object, sent.sub, m_driveNode);
+        const int32_t value = ValueOf(sent.data);
+        if (sent.sub == 0 && sent.object == DriveObject::BaudCode)
             answer.newBaud = 2400 << value;
-        if (heard.sub == 0 && heard.object == DriveObject::NodeAddress)
+        if (sent.sub == 0 && sent.object == DriveObject::NodeAddress)
             answer.newNode = value;
     } else {
-        const QByteArray held = heard.object == Statusword ? le(StatusOf(m_state), 2) : m_values[{heard.object, heard.sub}];
+        const QByteArray held = sent.object == Statusword ? le(StatusOf(m_state), 2) : m_values[{sent.object, sent.sub}];
         answer.value = ValueOf(held);
-        answer.bytes = readAnswer(heard.object, heard.sub, held, m_driveNode);
+        answer.bytes = readAnswer(sent.object, sent.sub, held, m_driveNode);
     }
-    // Most answers come in time; some late, some after every attempt.
-    // The write of a new node or rate, and the read that asks after it,
-    // are answered within their attempts.
-    const bool movesLine = DriveObject::MovesLine(heard.object, heard.sub);
-    const int fate = Pick(1, 100);
+    // Lost, in time, late, much later, or lying in the port's buffer when
+    // the time-out fires: the shares a run measures are in the header.
+    const int fate = FateOf(sent);
     int late = Pick(1, 20);
     if (fate <= 8) {
         answer.lost = true;
-    } else if (!movesLine && fate <= 25) {
+    } else if (fate <= 25) {
         late = Pick(TimeOutMs, 500);
-    } else if (!movesLine && fate <= 35) {
+    } else if (fate <= 35) {
         late = Pick(500, LatestAnswerMs);
-    } else if (!movesLine && fate <= 40) {
+    } else if (fate <= 40) {
         answer.atTimeOut = true;
         late = TimeOutMs;
     }
-    // One request at a time, in order: a late answer holds back those behind it.
-    answer.due = std::max(now + late, m_lastDue);
+    // One request at a time, in order: the answer leaves once taken up, and
+    // a late one holds back those behind it.
+    answer.due = std::max(sent.at + late, now);
     m_lastDue = answer.due;
-    heard.answer = static_cast<int>(m_answers.size());
+    sent.answer = static_cast<int>(m_answers.size());
     m_answers.append(answer);
-    m_answerQueue.push_back(heard.answer);
+    m_answerQueue.push_back(sent.answer);
+}
+
+int Schedule::FateOf(const Sent &sent)
+{
+    constexpr int Lost = 1;
+    constexpr int InTime = 100;
+    // A drive that refuses a new node or rate: its refusals may be lost,
+    // which leaves the program to ask at the old setting, and there it is
+    // answered in time.
+    if (m_refusingLine && sent.write && DriveObject::MovesLine(sent.object, sent.sub))
+        return Chance(60) ? Lost : InTime;
+    if (m_calm || m_refusingLine)
+        return InTime;
+    return Pick(1, 100);
 }
 
 bool Schedule::CarryOut(Sent &sent)
@@ -625,7 +733,7 @@ bool Schedule::CarryOut(Sent &sent)
     // attempt; anything else now and then (a rule of the drive, local
     // control at its keypad, ...).
     const bool refused = DriveObject::MovesLine(sent.object, sent.sub) ? m_refusedLine.count({sent.object, value}) > 0
-                                                                       : Chance(7);
+                                                                       : Chance(m_calm ? 1 : 7);
     if (!known || refused || (sent.write && (sent.object == Statusword || sent.object == ModeShown)))
         return false;
     if (!sent.write)
@@ -715,8 +823,6 @@ void Schedule::PlainWrite()
 
 void Schedule::LineWrite()
 {
-    if (!m_answerQueue.empty() || m_rig.timeOut->Running())
-        return;
     for (const auto &open : m_open) {
         if (open->kind == Call::Kind::LineWrite)
             return;
@@ -728,6 +834,7 @@ void Schedule::LineWrite()
     Track(call);
     call->ok = gRS232->WriteValue(static_cast<int16_t>(call->object), 0, value, 2, true, nullptr, {}, &call->result);
     Called(*call);
+    m_refusingLine = false;
 }
 
 void Schedule::RunStart()
@@ -768,6 +875,13 @@ void Schedule::RunStart()
         m_runningStart = 0;
 }
 
+void Schedule::CalmStart()
+{
+    m_calm = true;
+    RunStart();
+    m_calm = false;
+}
+
 void Schedule::GiveCommand(Command kind)
 {
     // A user gives no more than a few commands one inside the other.
@@ -789,6 +903,7 @@ void Schedule::GiveCommand(Command kind)
     given.lineCall = LineCallOnWire();
     given.messagesAtGive = static_cast<int>(told.size());
     given.startsAtGive = static_cast<int>(m_starts.size());
+    given.toARunningDrive = m_state == State::Enabled;
     m_commands.append(given);
     const int number = static_cast<int>(m_commands.size());
     if (m_runningStart > 0) {
@@ -847,7 +962,9 @@ QString Schedule::Wire() const
 {
     QStringList texts;
     for (const Sent &f : m_frames) {
-        texts << QStringLiteral("%1:%2.%3%4%5@%6/%7c%8%9")
+        // time:object.sub=data@node/baud, commands given before it, what the
+        // drive made of it, and when it took it up where that was later.
+        texts << QStringLiteral("%1:%2.%3%4%5@%6/%7c%8%9%10")
                      .arg(f.at)
                      .arg(f.object, 4, 16)
                      .arg(f.sub)
@@ -858,7 +975,8 @@ QString Schedule::Wire() const
                      .arg(f.commands)
                      .arg(!f.heard ? "(unheard)" : f.answer < 0 ? "" : m_answers[f.answer].lost ? "(answer lost)"
                                       : m_answers[f.answer].refusal ? QStringLiteral("(refused, due %1)").arg(m_answers[f.answer].due)
-                                                                    : QStringLiteral("(due %1)").arg(m_answers[f.answer].due));
+                                                                    : QStringLiteral("(due %1)").arg(m_answers[f.answer].due))
+                     .arg(f.takenAt > f.at ? QStringLiteral("[taken@%1]").arg(f.takenAt) : QString());
     }
     static const char *const kinds[] = {"Stop", "ShutDown", "QuitError", "SetMode"};
     for (qsizetype n = 0; n < m_commands.size(); ++n) {
@@ -873,6 +991,63 @@ QString Schedule::Wire() const
     for (const Told &t : told)
         texts << QStringLiteral("\n  told at %1: %2").arg(t.at).arg(QString(t.text).replace("\r\n", " / "));
     return texts.join(' ');
+}
+
+Schedule::Figures &Schedule::Figures::operator+=(const Figures &o)
+{
+    schedules += o.schedules;
+    toARunningDrive += o.toARunningDrive;
+    answers += o.answers;
+    lost += o.lost;
+    inTime += o.inTime;
+    late += o.late;
+    lineWrites += o.lineWrites;
+    lineWritesWhileOwed += o.lineWritesWhileOwed;
+    lineWritesAsked += o.lineWritesAsked;
+    lineWritesStayed += o.lineWritesStayed;
+    return *this;
+}
+
+std::string Schedule::Figures::Text() const
+{
+    const auto percent = [](int64_t part, int64_t whole) {
+        return QString::number(whole > 0 ? 100.0 * double(part) / double(whole) : 0.0, 'f', 1) + QStringLiteral(" %");
+    };
+    return QStringLiteral("%1 schedules; a command given to a drive in \"operation enabled\" in %2; of %3 answers %4 "
+                          "lost, %5 before the time-out, %6 at or after it; %7 writes of a new node or rate, %8 of "
+                          "them while answers were owed, %9 asked after at the old setting, %10 answered there")
+        .arg(schedules).arg(percent(toARunningDrive, schedules)).arg(answers).arg(percent(lost, answers))
+        .arg(percent(inTime, answers)).arg(percent(late, answers)).arg(lineWrites)
+        .arg(percent(lineWritesWhileOwed, lineWrites)).arg(lineWritesAsked).arg(lineWritesStayed)
+        .toStdString();
+}
+
+Schedule::Figures Schedule::Measure() const
+{
+    Figures figures;
+    figures.schedules = 1;
+    for (const Answer &answer : m_answers) {
+        ++figures.answers;
+        if (answer.lost || answer.deliveredAt < 0)
+            ++figures.lost;
+        else if (answer.deliveredAt < m_frames[answer.sent].at + TimeOutMs)
+            ++figures.inTime;
+        else
+            ++figures.late;
+    }
+    for (const auto &call : m_calls) {
+        if (call->kind == Call::Kind::LineWrite && !call->frames.isEmpty()) {
+            ++figures.lineWrites;
+            figures.lineWritesWhileOwed += call->whileOwed ? 1 : 0;
+            figures.lineWritesAsked += call->questions.isEmpty() ? 0 : 1;
+            figures.lineWritesStayed += std::any_of(call->questions.begin(), call->questions.end(), [this](int f) {
+                return m_frames[f].answer >= 0 && m_answers[m_frames[f].answer].deliveredAt >= 0;
+            }) ? 1 : 0;
+        }
+    }
+    figures.toARunningDrive = std::any_of(m_commands.begin(), m_commands.end(),
+                                          [](const GivenCommand &c) { return c.toARunningDrive; }) ? 1 : 0;
+    return figures;
 }
 
 QStringList Schedule::Faults() const
@@ -1078,14 +1253,15 @@ QStringList Schedule::Faults() const
         }
     }
     // A start ended after its word went out by a close is followed by the
-    // program's own Stop.
+    // program's own Stop, unless the user gave a command before it went out
+    // (his command goes instead; the rules of commands judge it).
     for (qsizetype k = 0; k < m_closes.size(); ++k) {
         if (!m_closes[k].stopOwed)
             continue;
         const int at = firstAfter(m_closes[k].framesAtClose, m_closes[k].lineCall);
         bool commandFirst = false;
         for (const GivenCommand &c : m_commands)
-            commandFirst = commandFirst || c.framesAtGive == m_closes[k].framesAtClose;
+            commandFirst = commandFirst || (c.framesAtGive >= m_closes[k].framesAtClose && c.framesAtGive <= at);
         if (!commandFirst && (at >= m_frames.size() || m_frames[at].object != Controlword || m_frames[at].data != stopWord))
             faults << QStringLiteral("close %1: the program's own Stop is not the telegram due next").arg(k + 1);
     }
@@ -1113,6 +1289,7 @@ TEST(CommandSchedules, NothingAskedBeforeTheUsersCommandReachesTheDriveAfterItAn
     const uint32_t only = EnvNumber("CORVANE_SCHEDULE_SEED", 0);
     const uint32_t count = only != 0 ? 1 : EnvNumber("CORVANE_SCHEDULES", 3000);
     int failed = 0;
+    Schedule::Figures figures;
     for (uint32_t i = 0; i < count && failed < 3; ++i) {
         const uint32_t seed = only != 0 ? only : 1 + i;
         Schedule schedule(seed);
@@ -1125,7 +1302,14 @@ TEST(CommandSchedules, NothingAskedBeforeTheUsersCommandReachesTheDriveAfterItAn
             ADD_FAILURE() << "seed " << seed << " (replay with CORVANE_SCHEDULE_SEED=" << seed << "):\n  "
                           << faults.join(QStringLiteral("\n  ")).toStdString() << "\n  wire: " << schedule.Wire().toStdString();
         }
+        figures += schedule.Measure();
         CommObjRig::pump();
+    }
+    std::printf("%s\n", figures.Text().c_str());
+    // What is proven of a running drive holds only where schedules reach
+    // one: a share too small leaves the Stop on a running drive unproven.
+    if (only == 0 && figures.schedules >= 100) {
+        EXPECT_GE(3 * figures.toARunningDrive, figures.schedules) << "too few schedules give a command to a running drive";
     }
 }
 
