@@ -250,7 +250,7 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
     try {
         // The calls asked before the command end now; their callers tell
         // what became of them after it has returned, and that comes first.
-        const HeldMessages told(comm->CommPending());
+        const HeldMessages::Hold told(comm->CommPending());
         const Caller by = Caller::Command(comm->BeginCommand());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
         // first stops a drive a start it ended may have started.

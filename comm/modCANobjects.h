@@ -72,7 +72,7 @@ enum class Command { Stop, ShutDown, QuitError, SetMode };
 // command runs with the Caller its calls take. Set Mode stops nothing by
 // itself: a start it ends after the start's word went out is stopped first,
 // by the program's own Stop. What the command tells while calls asked before
-// it wait shows after what their callers tell (HeldMessages).
+// it wait shows after what their callers tell (HeldMessages::Hold).
 void UserCommand(Command kind, const std::function<void(const Caller &)> &command);
 // How many user commands were given so far.
 uint32_t UserCommands();

@@ -1,7 +1,5 @@
 #include "services/PromptService.h"
 
-#include "services/HeldMessages.h"
-
 #include <QDebug>
 
 namespace {
@@ -52,11 +50,4 @@ PromptService &PromptService::instance()
 void PromptService::install(std::unique_ptr<PromptService> service)
 {
     installed() = std::move(service);
-}
-
-int Prompt::MsgBox(const QString &text, int buttons, const QString &title)
-{
-    if (HeldMessages::Hold(text, buttons, title))
-        return Mb::OK;
-    return get().MsgBox(text, buttons, title);
 }

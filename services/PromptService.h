@@ -59,8 +59,9 @@ public:
 // Short forms for the callers.
 namespace Prompt {
 inline PromptService &get() { return PromptService::instance(); }
-// A message a user's command tells while calls asked before it still wait
-// may be held until they have been told (HeldMessages).
-int MsgBox(const QString &text, int buttons = Mb::OKOnly, const QString &title = QString());
+inline int MsgBox(const QString &text, int buttons = Mb::OKOnly, const QString &title = QString())
+{
+    return get().MsgBox(text, buttons, title);
+}
 inline void Beep() { get().Beep(); }
 }

@@ -273,13 +273,14 @@ TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldBeforeTheStop)
                                    [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
     });
     user.start(5);
-    ScriptedPromptInstaller prompt;
+    ScriptedPromptInstaller prompt(ScriptedPromptInstaller::Held::AsTheProgram);
     prompt->answerFurtherMsgBoxes(Mb::OK);
     modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
     user.stop();
     ASSERT_TRUE(stopped);
-    // Held until the download has returned to where the user works.
-    letHeldMessagesShow();
+    // Held until the download has returned to where the user works: here
+    // the test, below every event loop.
+    QCoreApplication::processEvents();
     QStringList told;
     for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
         told << call.text;

@@ -164,7 +164,6 @@ protected:
     // What the user was told, in order.
     QStringList told() const
     {
-        letHeldMessagesShow();
         QStringList texts;
         for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
             texts << call.text;

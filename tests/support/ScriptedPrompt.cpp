@@ -1,9 +1,8 @@
 #include "ScriptedPrompt.h"
 
-#include <QCoreApplication>
+#include "services/HeldMessages.h"
+
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -156,11 +155,14 @@ int ScriptedPrompt::ExecDialog(QDialog &dialog)
     return dialog.result();
 }
 
-ScriptedPromptInstaller::ScriptedPromptInstaller()
+ScriptedPromptInstaller::ScriptedPromptInstaller(Held held)
 {
     auto prompt = std::make_unique<ScriptedPrompt>();
     m_prompt = prompt.get();
-    PromptService::install(std::move(prompt));
+    if (held == Held::AsTheProgram)
+        PromptService::install(std::make_unique<HeldMessages>(std::move(prompt)));
+    else
+        PromptService::install(std::move(prompt));
 }
 
 ScriptedPromptInstaller::~ScriptedPromptInstaller()
@@ -168,15 +170,4 @@ ScriptedPromptInstaller::~ScriptedPromptInstaller()
     if (m_prompt->pendingAnswers() > 0)
         ADD_FAILURE() << m_prompt->pendingAnswers() << " scripted answer(s) were never asked for";
     PromptService::install(nullptr);
-}
-
-void letHeldMessagesShow()
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 120) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-    }
-    QCoreApplication::processEvents();
 }

@@ -100,9 +100,13 @@ private:
 };
 
 // Installs a fresh ScriptedPrompt for its scope and removes it at its end.
+// held: wrapped as the program wraps its prompt service, so that what a
+// user's command tells while calls asked before it wait shows after what
+// they tell (HeldMessages).
 class ScriptedPromptInstaller {
 public:
-    ScriptedPromptInstaller();
+    enum class Held { No, AsTheProgram };
+    explicit ScriptedPromptInstaller(Held held = Held::No);
     ~ScriptedPromptInstaller();
     ScriptedPromptInstaller(const ScriptedPromptInstaller &) = delete;
     ScriptedPromptInstaller &operator=(const ScriptedPromptInstaller &) = delete;
@@ -113,9 +117,3 @@ public:
 private:
     ScriptedPrompt *m_prompt;
 };
-
-// What a user's command told while calls asked before it waited beneath it
-// shows once the program is back below the event loop the command came in
-// (HeldMessages): a test, below every event loop, lets it show here. The
-// held messages look every 50 ms.
-void letHeldMessagesShow();
