@@ -37,12 +37,12 @@ constexpr std::array<CachedObject, 3> CachedObjects{{
 // came that may be an earlier word's), the drive is asked: the controlword
 // is read back, and the command written again where the drive does not hold
 // it or the read-back brought no word (no answer, or one without data
-// bytes; a controlword written twice moves the drive once). A refusal after such a round settles nothing either: the
-// round before may have been carried out. True when the drive took it. A
-// failure is told once, unless quiet, and not at all where the user's next
-// command superseded this one: that the drive did not answer where it is not
-// known whether it took the word, a plain failure where it refused it or
-// holds another.
+// bytes; a controlword written twice moves the drive once). A refusal after
+// such a round settles nothing either: the round before may have been
+// carried out. True when the drive took it. A failure is told once, unless
+// quiet, and not at all where the user's next command superseded this one:
+// that the drive did not answer where it is not known whether it took the
+// word, a plain failure where it refused it or holds another.
 bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result)
 {
     constexpr int Rounds = 3;
