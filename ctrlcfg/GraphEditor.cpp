@@ -1,6 +1,7 @@
 #include "ctrlcfg/GraphEditor.h"
 
-#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
+#include "params/modParamSet.h"
 
 #include <Qt>
 #include <cmath>
@@ -104,9 +105,8 @@ bool GraphEditor::ParamsRead(int q) const
 {
     for (int16_t obj : m_madeOf.value(q)) {
         // A parameter the set lacks holds nothing the drive gave either.
-        const std::shared_ptr<clsParamTag> *param =
-            gParamSet ? gParamSet->colParams().find(QString::number(obj)) : nullptr;
-        if (param == nullptr || !(*param)->fValueRead())
+        const clsParamTag *param = modParamSet::FindParam(obj);
+        if (param == nullptr || !param->fValueRead())
             return false;
     }
     return true;

@@ -56,6 +56,12 @@ std::optional<int16_t> ReadValueOf(int16_t iObjIdx)
     return param->iValue();
 }
 
+const clsParamTag *FindParam(int16_t iObjIdx)
+{
+    const std::shared_ptr<clsParamTag> *param = gParamSet ? gParamSet->colParams().find(QString::number(iObjIdx)) : nullptr;
+    return param != nullptr ? param->get() : nullptr;
+}
+
 float Pow10Neg(int16_t digits)
 {
     const double factor = pow10(-digits);

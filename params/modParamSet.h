@@ -11,6 +11,8 @@ class QObject;
 // (the decimal text of its object index) in its "Tag" property. The routines
 // that fill and read the controls themselves are in ParamControls.h, with
 // the windows.
+class clsParamTag;
+
 namespace modParamSet {
 
 // The Tag of a control (empty when none is set), and binding a control to a
@@ -27,6 +29,9 @@ QString FunctionTermOf(int16_t iObjIdx);
 // unanswered). A parameter the set does not hold, or no set, is a run-time
 // error.
 std::optional<int16_t> ReadValueOf(int16_t iObjIdx);
+// The record of the parameter with object index iObjIdx; nullptr without a
+// set or where the set does not hold it.
+const clsParamTag *FindParam(int16_t iObjIdx);
 
 // 10^-digits in single precision: raw value -> real value.
 float Pow10Neg(int16_t digits);

@@ -1,7 +1,6 @@
 #include "scheme/CtrlSchemeModel.h"
 
 #include "comm/DriveObject.h"
-#include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
@@ -176,20 +175,18 @@ HotSpotAction SelectControlAction()
 
 int16_t ParameterOr(int16_t object, int16_t fallback)
 {
-    const std::shared_ptr<clsParamTag> *param =
-        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+    const clsParamTag *param = modParamSet::FindParam(object);
     if (param == nullptr)
         return fallback;
-    return (*param)->fValueRead() ? (*param)->iValue() : NotRead;
+    return param->fValueRead() ? param->iValue() : NotRead;
 }
 
 std::optional<double> RatedValue(int16_t object)
 {
-    const std::shared_ptr<clsParamTag> *param =
-        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
-    if (param == nullptr || !(*param)->fValueRead())
+    const clsParamTag *param = modParamSet::FindParam(object);
+    if (param == nullptr || !param->fValueRead())
         return std::nullopt;
-    return (*param)->ValueReal();
+    return param->ValueReal();
 }
 
 SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)

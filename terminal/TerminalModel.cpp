@@ -58,9 +58,8 @@ int16_t CachedParameter(int16_t object)
 
 FunctionText FunctionTextOf(int16_t object)
 {
-    const std::shared_ptr<clsParamTag> *param =
-        gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
-    if (param != nullptr && !(*param)->fValueRead())
+    const clsParamTag *param = modParamSet::FindParam(object);
+    if (param != nullptr && !param->fValueRead())
         return {modVBLM_RTR::GetText(TextId::NotRead), true};
     return {modParamSet::FunctionTermOf(object), false};
 }
