@@ -11,7 +11,6 @@
 #include "comm/ValueRouter.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
-#include "services/HeldMessages.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -293,7 +292,6 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
         const ErrorCodesOn codes(engine);
         read = engine.ReadValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, Value, Length, by, route, &ended);
     }
-    HeldMessages::WaitEnded();
     if (result)
         *result = ended;
     if (read) {
@@ -329,7 +327,6 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
             if (!vQuiet && !MayWriteNow(Object))
                 return false;
             ok = WriteToDrive(Object, SubIndex, Value, Length, by, ended);
-            HeldMessages::WaitEnded();
         }
         if (ok)
             modMain::SignParamValue(Value, Object);

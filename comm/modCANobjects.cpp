@@ -6,7 +6,6 @@
 #include "comm/DriveObject.h"
 #include "comm/ParamLookup.h"
 #include "services/globals.h"
-#include "services/HeldMessages.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
@@ -248,9 +247,6 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
     if (!comm)
         return;
     try {
-        // The calls asked before the command end now; their callers tell
-        // what became of them after it has returned, and that comes first.
-        const HeldMessages::Hold told(comm->CommPending());
         const Caller by = Caller::Command(comm->BeginCommand());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
         // first stops a drive a start it ended may have started.

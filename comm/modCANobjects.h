@@ -71,8 +71,9 @@ enum class Command { Stop, ShutDown, QuitError, SetMode };
 // asked before it and goes before everything that waits for the line), and
 // command runs with the Caller its calls take. Set Mode stops nothing by
 // itself: a start it ends after the start's word went out is stopped first,
-// by the program's own Stop. What the command tells while calls asked before
-// it wait shows after what their callers tell (HeldMessages::Hold).
+// by the program's own Stop. A failure of the command is told as soon as it
+// has failed, whatever still waits beneath it: the callers of the calls it
+// ended tell what became of them once it has returned, after it.
 void UserCommand(Command kind, const std::function<void(const Caller &)> &command);
 // How many user commands were given so far.
 uint32_t UserCommands();

@@ -1,7 +1,6 @@
 #include "services/modDUtil.h"
 
 #include "platform/RuntimeError.h"
-#include "services/HeldMessages.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PauseService.h"
 #include "services/PromptService.h"
@@ -37,7 +36,6 @@ RuntimeError CurrentError()
 void Wait(int32_t ms)
 {
     PauseService::instance().Wait(ms);
-    HeldMessages::WaitEnded();
 }
 
 void Sleep(int32_t ms)

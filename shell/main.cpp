@@ -1,6 +1,5 @@
 #include "platform/TermSignal.h"
 #include "services/globals.h"
-#include "services/HeldMessages.h"
 #include "services/PromptService.h"
 #include "services/windows/ProgramPicture.h"
 #include "shell/frmMain.h"
@@ -18,8 +17,7 @@ int main(int argc, char **argv)
     // already. Message boxes take the name as their title.
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setWindowIcon(ProgramIcon());
-    // What a user's command tells shows after what the calls it ended tell.
-    PromptService::install(std::make_unique<HeldMessages>(std::make_unique<QtPromptService>()));
+    PromptService::install(std::make_unique<QtPromptService>());
     // A session that ends (SIGTERM), Ctrl+C (SIGINT) and a closed terminal
     // (SIGHUP) keep the settings as an exit does.
     TermSignal termSignal;

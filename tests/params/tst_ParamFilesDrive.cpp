@@ -251,16 +251,20 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
 }
 
 // The same Stop, refused: the drive takes a controlword in remote mode only.
-// The download ended when the Stop began, before the drive refused it: the
-// user reads of the download first, then of the Stop.
-TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldBeforeTheStop)
+// The Stop is told as soon as the drive refused it, while the download it
+// ended still waits beneath it; what the download tells of the writing the
+// Stop ended comes after, once the Stop has returned.
+TEST_F(ParamFilesDrive, TheStopIsToldBeforeWhatItEnded)
 {
     writeBytes(path(QStringLiteral("two.txt")), "5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
                     .startsWith(QStringLiteral("ok ")));
     gRS232->objTLComm().setTimeOutInterval(1000);
+    ScriptedPromptInstaller prompt;
+    prompt->answerFurtherMsgBoxes(Mb::OK);
     const qsizetype from = drive.mark();
     bool stopped = false;
+    qsizetype toldInTheStop = 0;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
@@ -271,21 +275,19 @@ TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldBeforeTheStop)
         stopped = true;
         modCANobjects::UserCommand(modCANobjects::Command::Stop,
                                    [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+        toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
     });
     user.start(5);
-    ScriptedPromptInstaller prompt(ScriptedPromptInstaller::Held::AsTheProgram);
-    prompt->answerFurtherMsgBoxes(Mb::OK);
     modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
     user.stop();
     ASSERT_TRUE(stopped);
-    // Held until the download has returned to where the user works: here
-    // the test, below every event loop.
-    QCoreApplication::processEvents();
     QStringList told;
     for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
         told << call.text;
-    EXPECT_EQ(told.mid(1), (QStringList{QStringLiteral("The writing ended at your command: not every value was written."),
-                                        QStringLiteral("Failed to write Object 6040h to 0007h")}));
+    EXPECT_EQ(told.mid(1), (QStringList{QStringLiteral("Failed to write Object 6040h to 0007h"),
+                                        QStringLiteral("The writing ended at your command: not every value was written.")}));
+    // The download question and the Stop's failure, before the Stop returned.
+    EXPECT_EQ(toldInTheStop, 2);
 }
 
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)

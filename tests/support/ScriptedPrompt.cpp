@@ -1,7 +1,5 @@
 #include "ScriptedPrompt.h"
 
-#include "services/HeldMessages.h"
-
 #include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -155,14 +153,11 @@ int ScriptedPrompt::ExecDialog(QDialog &dialog)
     return dialog.result();
 }
 
-ScriptedPromptInstaller::ScriptedPromptInstaller(Held held)
+ScriptedPromptInstaller::ScriptedPromptInstaller()
 {
     auto prompt = std::make_unique<ScriptedPrompt>();
     m_prompt = prompt.get();
-    if (held == Held::AsTheProgram)
-        PromptService::install(std::make_unique<HeldMessages>(std::move(prompt)));
-    else
-        PromptService::install(std::move(prompt));
+    PromptService::install(std::move(prompt));
 }
 
 ScriptedPromptInstaller::~ScriptedPromptInstaller()

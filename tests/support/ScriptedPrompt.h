@@ -100,13 +100,9 @@ private:
 };
 
 // Installs a fresh ScriptedPrompt for its scope and removes it at its end.
-// held: wrapped as the program wraps its prompt service, so that what a
-// user's command tells while calls asked before it wait shows after what
-// they tell (HeldMessages).
 class ScriptedPromptInstaller {
 public:
-    enum class Held { No, AsTheProgram };
-    explicit ScriptedPromptInstaller(Held held = Held::No);
+    ScriptedPromptInstaller();
     ~ScriptedPromptInstaller();
     ScriptedPromptInstaller(const ScriptedPromptInstaller &) = delete;
     ScriptedPromptInstaller &operator=(const ScriptedPromptInstaller &) = delete;
