@@ -147,7 +147,7 @@ TEST_P(FailedStop, IsToldAtOnceWhileTheCallsBeneathItGoOn)
         return true;
     });
     uploading = false;
-    EXPECT_EQ(told(), QStringList{StopFailed});
+    EXPECT_EQ(told(), QStringList{StopFailed}) << told().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(toldInTheStop, 1) << "the Stop's failure was not told before the Stop returned";
     EXPECT_TRUE(goingOnAtBox) << "the box came after the watch or the upload had ended";
     ASSERT_GE(atBox, 0);
@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrUnheard, FailedStop,
                                          Row{Failure::Refused, Beneath::Upload}, Row{Failure::Unheard, Beneath::Upload}),
                          RowName);
 
-// During the watch the drive refuses the Stop, and then the user chooses
-// File > Exit while the watch's read waits: the Stop came first, and the
-// user reads of its failure first, then that communication is pending.
+// During the watch the drive refuses the Stop, and then, the watch still
+// going on, the user chooses File > Exit: the Stop came first, and the user
+// reads of its failure first, then that communication is pending.
 TEST_F(FailedCommand, ABoxAskedAfterTheStopFailedComesAfterIt)
 {
     ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort obj=0x6040.0 data=0700 code=0x08000022")));
@@ -182,7 +182,8 @@ TEST_F(FailedCommand, ABoxAskedAfterTheStopFailedComesAfterIt)
         return true;
     });
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(told(), (QStringList{StopFailed, QStringLiteral("Communication pending.\r\nPlease stop communication before terminating!")}));
+    EXPECT_EQ(told(), (QStringList{StopFailed, QStringLiteral("Communication pending.\r\nPlease stop communication before terminating!")}))
+        << told().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace
