@@ -270,6 +270,13 @@ bool frmRw::GetValues(Request &request)
 
 void frmRw::ShowValue(int32_t value, int16_t length)
 {
+    // An answer without data bytes gives no value: a 0 shown would be taken
+    // for the drive's, and written back. The length box keeps what a read
+    // or write needs.
+    if (length <= 0) {
+        txtData->setText(modVBLM_RTR::GetText(TextId::NotRead));
+        return;
+    }
     txtData->setText(FormatValue(value, length, m_format));
     txtLength->setText(QString::number(length));
 }

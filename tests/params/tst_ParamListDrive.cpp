@@ -2,16 +2,18 @@
 // value changed on the drive's keypad reaches its row, the list opens the
 // generic edit dialog and the configuration windows, All To Default writes
 // the defaults, asking whether to go on after a refused write, and the list
-// and a saved file hold only what the drive gave after a failed read, a
-// lost write answer or one that came late, and keep it after a write the
-// drive never took; a value lost so shows "not read" in the list, the edit
-// dialog and a configuration window until it is read.
+// and a saved file hold only what the drive gave after a failed read, a read
+// answered without data bytes, a lost write answer or one that came late,
+// and keep it after a write the drive never took; a value lost so shows "not
+// read" in the list, the edit dialog and a configuration window until it is
+// read.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/windows/frmRw.h"
 #include "motorcfg/windows/frmMaximums.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
@@ -181,6 +183,19 @@ protected:
                 values.insert(number, drive->signedParameter(number));
         });
         return values;
+    }
+
+    // The Read/Write window, shown, addressing Pn in two bytes.
+    static frmRw *readWrite(int par)
+    {
+        if (!gOnlineWindows.Contains(QStringLiteral("frmRw")))
+            gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
+        auto *rw = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
+        rw->ShowForm();
+        rw->txtParObj->setText(QString::number(par));
+        rw->txtIndex->setText(QStringLiteral("0"));
+        rw->txtLength->setText(QStringLiteral("2"));
+        return rw;
     }
 
     // The ways the program writes a value to the drive, each P1: the apply
@@ -745,6 +760,97 @@ TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotR
     EXPECT_EQ(seen(p4), QStringLiteral("260"));
     EXPECT_EQ(valueCell(4), QStringLiteral("260 rpm"));
     EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// The drive answers a read of P2 without data bytes: it gave no value, and
+// P2, read as 8.88 s before, shows not read in the list, whichever read it
+// was: the list's, the edit dialog's, the Read/Write window's, a poll, or the
+// fetch of a change made on the drive's keypad, which ends as an answer ends
+// it (P2 leaves the poll list and P999 is reset).
+TEST_F(ParamListDrive, AReadAnsweredWithoutDataShowsNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    const auto notRead = [this] { return valueCell(2) == QStringLiteral("not read"); };
+    const struct {
+        const char *read;
+        std::function<void()> make;
+    } reads[] = {
+        {"the list's read",
+         [this] {
+             list->lvwParams->setCurrentItem(row(2));
+             QTest::keyClick(list->lvwParams, Qt::Key_Space);
+         }},
+        {"the edit dialog's read",
+         [] {
+             int32_t p2 = 0x2002;
+             EXPECT_TRUE(editDialog()->DoConfig(p2));
+             EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
+         }},
+        {"the Read/Write window's read",
+         [] {
+             frmRw *rw = readWrite(2);
+             rw->cmdRead->click();
+             EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+         }},
+        {"a poll",
+         [notRead] {
+             gRS232->AddPollObj(0x2002, 0);
+             EXPECT_TRUE(DriveLink::waitFor(notRead, 5000));
+             gRS232->RemovePollObj(0x2002, 0);
+         }},
+        {"the fetch of a keypad change",
+         [notRead] {
+             gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+             drive->commandOk(QStringLiteral("keypad P2 777"));
+             EXPECT_TRUE(DriveLink::waitFor(
+                 [notRead] { return notRead() && gChangedParObj == -1 && drive->signedParameter(999) == -1; }, 5000));
+             EXPECT_TRUE(std::none_of(gPollObjs.begin(), gPollObjs.end(),
+                                      [](const auto &entry) { return entry.second.iObjIdx == 0x2002; }));
+             gRS232->RemovePollObj(DriveObject::ChangedParameter, 0);
+         }},
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.read);
+        session->given(2, 888);
+        showGroup(1);
+        ASSERT_EQ(valueCell(2), QStringLiteral("8.88 sec"));
+        addFault(QStringLiteral("nodata obj=0x2002"));
+        r.make();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        EXPECT_FALSE(gParamSet->Param(0x2002)->fValueRead());
+        EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A write's answer is lost and its read-back is answered without data bytes:
+// the read-back brings no value, so the drive may hold the value written.
+// Whichever writer wrote it, the list shows P1 as not read and the user is
+// told that the drive did not answer.
+TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
+{
+    for (const Writer &writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        session->given(1, 777);
+        showGroup(1);
+        writer.prepare();
+        const qsizetype before = prompt->calls().size();
+        addFault(QStringLiteral("drop obj=0x2001 blk=0x02"));
+        addFault(QStringLiteral("nodata obj=0x2001"));
+        writer.write(false);
+        EXPECT_EQ(prompt->pendingAnswers(), 0);
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->signedParameter(1), writer.written);
+
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(before)) {
+            if (call.kind == ScriptedPrompt::Kind::MsgBox && call.buttons == Mb::OKOnly)
+                told << call.text;
+        }
+        EXPECT_EQ(told, QStringList{QString::fromLatin1(writer.failure) + QStringLiteral("\r\nThe drive did not answer.")});
+        EXPECT_FALSE(gParamSet->Param(0x2001)->fValueRead());
+        EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
+    }
 }
 
 // The description is taken again for a drive (a new connection to a drive
