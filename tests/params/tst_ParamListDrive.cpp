@@ -3,10 +3,10 @@
 // generic edit dialog and the configuration windows, All To Default writes
 // the defaults, asking whether to go on after a refused write, and the list
 // and a saved file hold only what the drive gave after a failed read, a read
-// answered without data bytes, a lost write answer or one that came late,
-// and keep it after a write the drive never took; a value lost so shows "not
-// read" in the list, the edit dialog and a configuration window until it is
-// read.
+// answered without data bytes, a lost write answer (the Read/Write window's
+// included) or one that came late, and keep it after a write the drive never
+// took; a value lost so shows "not read" in the list, the edit dialog and a
+// configuration window until it is read.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -199,8 +199,9 @@ protected:
     }
 
     // The ways the program writes a value to the drive, each P1: the apply
-    // of a configuration window, the generic edit dialog, All To Default of
-    // the list and the download of a parameter file. The apply and the
+    // of a configuration window, the generic edit dialog, the Read/Write
+    // window, All To Default of the list and the download of a parameter
+    // file. The apply and the
     // download repeat a failed write in passes; attempts is the number of
     // telegrams a write of one pass may take, the engine's resends included.
     // write writes, answering what the writer asks and what a failed write
@@ -245,6 +246,13 @@ protected:
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
                  editDialog()->txtValue->setText(QStringLiteral("7.00"));
                  editDialog()->cmdApply->click();
+             }},
+            {"Read/Write window", 700, resent, "Failed to write P1 to 700", [] { readWrite(1); },
+             [toldOfFailure](bool mayBeAnswered) {
+                 toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
+                 frmRw *rw = readWrite(1);
+                 rw->txtData->setText(QStringLiteral("700"));
+                 rw->cmdWrite->click();
              }},
             {"All To Default", 500, resent, "Failed to write P1 to 500", [this] { showGroup(1); },
              [this, toldOfFailure](bool mayBeAnswered) {
@@ -762,6 +770,63 @@ TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotR
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The Read/Write window writes P5 = 3600 rpm, which the drive takes, but its
+// answer is lost. The window reads P5 back as the program's other writers
+// do: the list, a saved file and the limits window opened afterwards show
+// what the drive holds, or P5 as not read where the read-back is lost as
+// well; the limits window's Apply, nothing typed, then writes nothing over
+// the drive's value.
+TEST_F(ParamListDrive, AReadWriteWindowWriteLeftInDoubtIsReadBackOrShownNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *lost;
+        const char *told;    // nullptr: nothing is told
+        const char *shown;   // by the limits window
+    } cases[] = {
+        {"drop obj=0x2005 blk=0x02", nullptr, "3600"},
+        {"drop obj=0x2005", "Failed to write P5 to 3600\r\nThe drive did not answer.", "not read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lost);
+        session->given(4, 100);
+        session->given(5, 3000);
+        showGroup(0);
+        ASSERT_EQ(valueCell(5), QStringLiteral("3000 rpm"));
+        frmRw *rw = readWrite(5);
+        rw->txtData->setText(QStringLiteral("3600"));
+        addFault(QString::fromLatin1(c.lost));
+        const qsizetype before = prompt->calls().size();
+        if (c.told != nullptr)
+            prompt->answerMsgBox(Mb::OK);
+        rw->cmdWrite->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->parameter(5), 3600);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(before))
+            told << call.text;
+        EXPECT_EQ(told, c.told != nullptr ? QStringList{QString::fromLatin1(c.told)} : QStringList{});
+
+        const bool known = c.told == nullptr;
+        EXPECT_EQ(gParamSet->Param(0x2005)->fValueRead(), known);
+        EXPECT_EQ(valueCell(5), known ? QStringLiteral("3600 rpm") : QStringLiteral("not read"));
+        const QMap<int, int> saved = savedValues(save(known ? 0 : 1));
+        EXPECT_EQ(saved.contains(5), known);
+        if (known) {
+            EXPECT_EQ(saved.value(5), 3600);
+        }
+
+        // Opened for P4, the limits window reads P4 alone.
+        modMain::Configure(0x2004);
+        auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+        ASSERT_NE(limits, nullptr);
+        EXPECT_EQ(seen(limits->txtValue[1]), QString::fromLatin1(c.shown));
+        limits->cmdApply->click();
+        EXPECT_EQ(drive->parameter(5), 3600);
+        gConfigWindows.Unload(QStringLiteral("frmMaximums"));
+    }
+}
+
 // The drive answers a read of P2 without data bytes: it gave no value, and
 // P2, read as 8.88 s before, shows not read in the list, whichever read it
 // was: the list's, the edit dialog's, the Read/Write window's, a poll, or the
@@ -903,6 +968,7 @@ struct LateAnswerRow {
 const LateAnswerRow LateAnswerRows[] = {
     {"apply", 125, 1250},           // two passes of four telegrams, then the read-back
     {"edit dialog", 125, 750},      // one write of four telegrams
+    {"Read/Write window", 125, 750},
     {"All To Default", 125, 750},
     {"download", 500, 1250},        // two passes of one telegram, read-back of one
 };
