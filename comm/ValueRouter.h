@@ -15,6 +15,10 @@ public:
     // signed 16-bit reading afterwards. force routes a value equal to the
     // cached one.
     virtual void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) = 0;
+    // The drive answered a read or poll of object.subIndex without data
+    // bytes: it gave no value, and a value held for it is no longer the
+    // drive's.
+    virtual void ValueNotGiven(int16_t /*object*/, int16_t /*subIndex*/) {}
 
     static ValueRouter *instance();
     // Installs router; nullptr removes it.

@@ -83,6 +83,14 @@ void RouteSigned(int16_t object, int16_t subIndex, int32_t value)
     Route(object, subIndex, value, false);
 }
 
+// An answer without data bytes, to the router: the drive gave no value,
+// and 0 would be taken for one.
+void RouteNoValue(int16_t object, int16_t subIndex)
+{
+    if (ValueRouter *router = ValueRouter::instance())
+        router->ValueNotGiven(object, subIndex);
+}
+
 // Error codes on for one engine call: a failure then says why.
 class ErrorCodesOn {
 public:
@@ -170,20 +178,24 @@ void clsRS232::Event_OnMessage(const QString &)
 void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t Length, int32_t ID)
 {
     try {
-        if (Length <= 0)
-            return;
         const auto entry = gPollObjs.find(ID);
         if (entry == gPollObjs.end())
             return;
+        // The router may drop the registry entry (a P999 fetch ends).
+        const int16_t object = entry->second.iObjIdx;
+        const int16_t subIndex = entry->second.iSubIdx;
+        // An answer without data bytes (the engine passes a refusal so too)
+        // gives no value: what was shown of it is no longer the drive's.
+        if (Length <= 0) {
+            RouteNoValue(object, subIndex);
+            return;
+        }
         const int n = std::min<int>(Length, Data.size());
         if (n > 4)
             return;
         uint32_t raw = 0;
         for (int i = 0; i < n; ++i)
             raw |= uint32_t(uint8_t(Data.at(i))) << (8 * i);
-        // The router may drop the registry entry (a P999 fetch ends).
-        const int16_t object = entry->second.iObjIdx;
-        const int16_t subIndex = entry->second.iSubIdx;
         int32_t value = static_cast<int32_t>(raw);
         Route(object, subIndex, value, true);
     } catch (...) {
@@ -283,7 +295,9 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     // The value goes to the router when the drive gives it: a user's command
     // given while this call waited may change it before the call returns.
     const auto route = [Object, SubIndex](const clsTelegrDataV2 &answer) {
-        if (answer.SdoData.size() <= 4)
+        if (answer.SdoData.isEmpty())
+            RouteNoValue(Object, SubIndex);
+        else if (answer.SdoData.size() <= 4)
             RouteSigned(Object, SubIndex, clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size())));
     };
     CallResult ended;

@@ -47,8 +47,10 @@ public:
     CallResult::LineFollow Event_WriteEnded(const clsTelegrDataV2 &request, bool answered) override;
 
     // Reads one value (parameters in their signed reading) and hands it to
-    // the value router. On failure Value and Length are 0 and, unless
-    // vQuiet, the user is told.
+    // the value router. An answer without data bytes is an answer but no
+    // value: true with Length 0 (Value 0), and the router learns that the
+    // drive gave none, so a caller that shows Value looks at Length. On
+    // failure Value and Length are 0 and, unless vQuiet, the user is told.
     // by says who asks (Caller): a user's command, a start's step, ...
     // result, when given, receives how the engine's call ended.
     bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,

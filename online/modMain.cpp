@@ -418,6 +418,26 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
     }
 }
 
+void ValueNotGiven(int16_t object, int16_t /*subIndex*/)
+{
+    try {
+        if (IsChangedParameter(object))
+            ChangedParameterArrived(object);
+        // The records UpdateObject keeps current; P400 and the recorder's
+        // block are read by the recorder alone.
+        if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990)
+            || (object >= DriveObject::RecorderStart && object <= DriveObject::RecorderPretrigger))
+            return;
+        const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
+        if (param == nullptr || !(*param)->fValueRead())
+            return;
+        (*param)->setFValueRead(false);
+        ParamValueLost(object);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ValueNotGiven"));
+    }
+}
+
 void ConfigWindowsFollowParam(int16_t object)
 {
     if (gTerminating)
@@ -468,6 +488,7 @@ void InstallValueRouter()
         {
             modMain::UpdateObject(object, subIndex, value, force);
         }
+        void ValueNotGiven(int16_t object, int16_t subIndex) override { modMain::ValueNotGiven(object, subIndex); }
     };
     static Router router;
     ValueRouter::install(&router);

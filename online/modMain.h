@@ -20,6 +20,12 @@ namespace modMain {
 // parameter object (P0 to P1279) is dropped.
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
+// The drive answered a read or poll of object.subIndex without data bytes:
+// it gave no value. A parameter's value the set held as read is lost
+// (ParamValueLost), and a fetch of a parameter P999 named ends as the
+// value's arrival ends it: the drive was asked and answered.
+void ValueNotGiven(int16_t object, int16_t subIndex);
+
 // The loaded configuration windows show what the set holds of the parameter
 // of object index object: "not read", or its value where they showed "not
 // read" (ConfigWindow::FollowParamValue).

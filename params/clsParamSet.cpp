@@ -343,18 +343,21 @@ bool clsParamSet::UpLoad()
             int16_t valueLength = 0;
             const bool read = CommObject().ReadValue(param.iObjIdx(), 0, value, valueLength, true);
             // A value the drive did not give is no longer taken for its own,
-            // nor shown as such by a window the upload will not refresh.
-            if (!read && param.fValueRead())
+            // nor shown as such by a window the upload will not refresh. An
+            // answer without data bytes gives none either, but it is an
+            // answer: the upload goes on without asking.
+            const bool given = read && valueLength > 0;
+            if (!given && param.fValueRead())
                 LoseValue(param);
-            param.setFValueRead(read);
-            if (read)
+            param.setFValueRead(given);
+            if (given)
                 param.setIValue(modMain::LongToSigned16(value));
-            else if (linkClosed())
-                return false;
-            else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf
-                                        + modVBLM_RTR::GetText(TextId::ContinueUploading),
-                                    Mb::OKCancel)
-                     != Mb::OK)
+            if (!read
+                && (linkClosed()
+                    || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf
+                                          + modVBLM_RTR::GetText(TextId::ContinueUploading),
+                                      Mb::OKCancel)
+                           != Mb::OK))
                 return false;
             ParamWindows::instance().ShowProgress(
                 static_cast<int>(modDUtil::RoundHalfEven((i + 1) * 100.0 / m_colParams.count())));

@@ -2,6 +2,8 @@
 
 #include "comm/clsRS232.h"
 #include "comm/TypedNumber.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -270,6 +272,13 @@ bool frmRw::GetValues(Request &request)
 
 void frmRw::ShowValue(int32_t value, int16_t length)
 {
+    // An answer without data bytes gives no value: a 0 shown would be taken
+    // for the drive's, and written back. The length box keeps what a read
+    // or write needs.
+    if (length <= 0) {
+        txtData->setText(modVBLM_RTR::GetText(TextId::NotRead));
+        return;
+    }
     txtData->setText(FormatValue(value, length, m_format));
     txtLength->setText(QString::number(length));
 }
@@ -300,8 +309,13 @@ void frmRw::cmdWrite_Click()
         if (!GetValues(request))
             return;
         QPointer<frmRw> self(this);
-        const bool written = CommObject().WriteValue(request.object, request.subIndex, request.value,
-                                                     request.length);
+        // A parameter's value written here is one the set holds: an
+        // unanswered write is read back as the program's other writers do,
+        // so that no window shows, saves or writes a value the drive may not
+        // hold. An object that is no parameter has no value held.
+        const bool written = request.subIndex == 0 && modParamSet::FindParam(request.object) != nullptr
+            ? WriteOrReadBack(request.object, request.subIndex, request.value, request.length, false)
+            : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length);
         if (self && written)
             txtData->setText(FormatValue(request.value, request.length, m_format));
     } catch (...) {

@@ -2,16 +2,18 @@
 // value changed on the drive's keypad reaches its row, the list opens the
 // generic edit dialog and the configuration windows, All To Default writes
 // the defaults, asking whether to go on after a refused write, and the list
-// and a saved file hold only what the drive gave after a failed read, a
-// lost write answer or one that came late, and keep it after a write the
-// drive never took; a value lost so shows "not read" in the list, the edit
-// dialog and a configuration window until it is read.
+// and a saved file hold only what the drive gave after a failed read, a read
+// answered without data bytes, a lost write answer (the Read/Write window's
+// included) or one that came late, and keep it after a write the drive never
+// took; a value lost so shows "not read" in the list, the edit dialog and a
+// configuration window until it is read.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/windows/frmRw.h"
 #include "motorcfg/windows/frmMaximums.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
@@ -183,9 +185,23 @@ protected:
         return values;
     }
 
+    // The Read/Write window, shown, addressing Pn in two bytes.
+    static frmRw *readWrite(int par)
+    {
+        if (!gOnlineWindows.Contains(QStringLiteral("frmRw")))
+            gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
+        auto *rw = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
+        rw->ShowForm();
+        rw->txtParObj->setText(QString::number(par));
+        rw->txtIndex->setText(QStringLiteral("0"));
+        rw->txtLength->setText(QStringLiteral("2"));
+        return rw;
+    }
+
     // The ways the program writes a value to the drive, each P1: the apply
-    // of a configuration window, the generic edit dialog, All To Default of
-    // the list and the download of a parameter file. The apply and the
+    // of a configuration window, the generic edit dialog, the Read/Write
+    // window, All To Default of the list and the download of a parameter
+    // file. The apply and the
     // download repeat a failed write in passes; attempts is the number of
     // telegrams a write of one pass may take, the engine's resends included.
     // write writes, answering what the writer asks and what a failed write
@@ -230,6 +246,13 @@ protected:
                  toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
                  editDialog()->txtValue->setText(QStringLiteral("7.00"));
                  editDialog()->cmdApply->click();
+             }},
+            {"Read/Write window", 700, resent, "Failed to write P1 to 700", [] { readWrite(1); },
+             [toldOfFailure](bool mayBeAnswered) {
+                 toldOfFailure(mayBeAnswered, {Mb::OK});   // Failed to write P1 to 700
+                 frmRw *rw = readWrite(1);
+                 rw->txtData->setText(QStringLiteral("700"));
+                 rw->cmdWrite->click();
              }},
             {"All To Default", 500, resent, "Failed to write P1 to 500", [this] { showGroup(1); },
              [this, toldOfFailure](bool mayBeAnswered) {
@@ -747,6 +770,154 @@ TEST_F(ParamListDrive, AConfigurationWindowShowsAValueWriteAndReadBackLostAsNotR
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The Read/Write window writes P5 = 3600 rpm, which the drive takes, but its
+// answer is lost. The window reads P5 back as the program's other writers
+// do: the list, a saved file and the limits window opened afterwards show
+// what the drive holds, or P5 as not read where the read-back is lost as
+// well; the limits window's Apply, nothing typed, then writes nothing over
+// the drive's value.
+TEST_F(ParamListDrive, AReadWriteWindowWriteLeftInDoubtIsReadBackOrShownNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *lost;
+        const char *told;    // nullptr: nothing is told
+        const char *shown;   // by the limits window
+    } cases[] = {
+        {"drop obj=0x2005 blk=0x02", nullptr, "3600"},
+        {"drop obj=0x2005", "Failed to write P5 to 3600\r\nThe drive did not answer.", "not read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lost);
+        session->given(4, 100);
+        session->given(5, 3000);
+        showGroup(0);
+        ASSERT_EQ(valueCell(5), QStringLiteral("3000 rpm"));
+        frmRw *rw = readWrite(5);
+        rw->txtData->setText(QStringLiteral("3600"));
+        addFault(QString::fromLatin1(c.lost));
+        const qsizetype before = prompt->calls().size();
+        if (c.told != nullptr)
+            prompt->answerMsgBox(Mb::OK);
+        rw->cmdWrite->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->parameter(5), 3600);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(before))
+            told << call.text;
+        EXPECT_EQ(told, c.told != nullptr ? QStringList{QString::fromLatin1(c.told)} : QStringList{});
+
+        const bool known = c.told == nullptr;
+        EXPECT_EQ(gParamSet->Param(0x2005)->fValueRead(), known);
+        EXPECT_EQ(valueCell(5), known ? QStringLiteral("3600 rpm") : QStringLiteral("not read"));
+        const QMap<int, int> saved = savedValues(save(known ? 0 : 1));
+        EXPECT_EQ(saved.contains(5), known);
+        if (known) {
+            EXPECT_EQ(saved.value(5), 3600);
+        }
+
+        // Opened for P4, the limits window reads P4 alone.
+        modMain::Configure(0x2004);
+        auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+        ASSERT_NE(limits, nullptr);
+        EXPECT_EQ(seen(limits->txtValue[1]), QString::fromLatin1(c.shown));
+        limits->cmdApply->click();
+        EXPECT_EQ(drive->parameter(5), 3600);
+        gConfigWindows.Unload(QStringLiteral("frmMaximums"));
+    }
+}
+
+// The drive answers a read of P2 without data bytes: it gave no value, and
+// P2, read as 8.88 s before, shows not read in the list, whichever read it
+// was: the list's, the edit dialog's, the Read/Write window's, a poll, or the
+// fetch of a change made on the drive's keypad, which ends as an answer ends
+// it (P2 leaves the poll list and P999 is reset).
+TEST_F(ParamListDrive, AReadAnsweredWithoutDataShowsNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    const auto notRead = [this] { return valueCell(2) == QStringLiteral("not read"); };
+    const struct {
+        const char *read;
+        std::function<void()> make;
+    } reads[] = {
+        {"the list's read",
+         [this] {
+             list->lvwParams->setCurrentItem(row(2));
+             QTest::keyClick(list->lvwParams, Qt::Key_Space);
+         }},
+        {"the edit dialog's read",
+         [] {
+             int32_t p2 = 0x2002;
+             EXPECT_TRUE(editDialog()->DoConfig(p2));
+             EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
+         }},
+        {"the Read/Write window's read",
+         [] {
+             frmRw *rw = readWrite(2);
+             rw->cmdRead->click();
+             EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+         }},
+        {"a poll",
+         [notRead] {
+             gRS232->AddPollObj(0x2002, 0);
+             EXPECT_TRUE(DriveLink::waitFor(notRead, 5000));
+             gRS232->RemovePollObj(0x2002, 0);
+         }},
+        {"the fetch of a keypad change",
+         [notRead] {
+             gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+             drive->commandOk(QStringLiteral("keypad P2 777"));
+             EXPECT_TRUE(DriveLink::waitFor(
+                 [notRead] { return notRead() && gChangedParObj == -1 && drive->signedParameter(999) == -1; }, 5000));
+             EXPECT_TRUE(std::none_of(gPollObjs.begin(), gPollObjs.end(),
+                                      [](const auto &entry) { return entry.second.iObjIdx == 0x2002; }));
+             gRS232->RemovePollObj(DriveObject::ChangedParameter, 0);
+         }},
+    };
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.read);
+        session->given(2, 888);
+        showGroup(1);
+        ASSERT_EQ(valueCell(2), QStringLiteral("8.88 sec"));
+        addFault(QStringLiteral("nodata obj=0x2002"));
+        r.make();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        EXPECT_FALSE(gParamSet->Param(0x2002)->fValueRead());
+        EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A write's answer is lost and its read-back is answered without data bytes:
+// the read-back brings no value, so the drive may hold the value written.
+// Whichever writer wrote it, the list shows P1 as not read and the user is
+// told that the drive did not answer.
+TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
+{
+    for (const Writer &writer : writers()) {
+        SCOPED_TRACE(writer.name);
+        session->given(1, 777);
+        showGroup(1);
+        writer.prepare();
+        const qsizetype before = prompt->calls().size();
+        addFault(QStringLiteral("drop obj=0x2001 blk=0x02"));
+        addFault(QStringLiteral("nodata obj=0x2001"));
+        writer.write(false);
+        EXPECT_EQ(prompt->pendingAnswers(), 0);
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(drive->signedParameter(1), writer.written);
+
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(before)) {
+            if (call.kind == ScriptedPrompt::Kind::MsgBox && call.buttons == Mb::OKOnly)
+                told << call.text;
+        }
+        EXPECT_EQ(told, QStringList{QString::fromLatin1(writer.failure) + QStringLiteral("\r\nThe drive did not answer.")});
+        EXPECT_FALSE(gParamSet->Param(0x2001)->fValueRead());
+        EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
+    }
+}
+
 // The description is taken again for a drive (a new connection to a drive
 // of the same set): the values held may be another drive's, and the list
 // shows them as not read until the upload reads them, which the user may
@@ -797,6 +968,7 @@ struct LateAnswerRow {
 const LateAnswerRow LateAnswerRows[] = {
     {"apply", 125, 1250},           // two passes of four telegrams, then the read-back
     {"edit dialog", 125, 750},      // one write of four telegrams
+    {"Read/Write window", 125, 750},
     {"All To Default", 125, 750},
     {"download", 500, 1250},        // two passes of one telegram, read-back of one
 };

@@ -7,8 +7,10 @@
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/windows/frmCommSettings.h"
+#include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/modFile.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "platform/RuntimeError.h"
@@ -36,8 +38,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -549,10 +553,11 @@ TEST_F(StartupDrive, DroppedAndLateAnswersAreRepeatedWithoutLosingOrShiftingAVal
     EXPECT_TRUE(pollingOn());
 }
 
-// A drive that answers the read of P1 without data bytes has answered it:
-// P1 reads 0 at its first telegram, and the upload goes on to its end
-// without asking whether to.
-TEST_F(StartupDrive, AReadAnswerWithoutDataReadsZeroAndTheUploadGoesOn)
+// A drive that answers the read of P1 without data bytes has answered it,
+// but given no value: the upload goes on to its end without asking whether
+// to and reads P1 once, and P1 shows not read, in the parameter list too,
+// and stays out of a saved file.
+TEST_F(StartupDrive, AReadAnswerWithoutDataIsNoValueAndTheUploadGoesOn)
 {
     ScriptedPromptInstaller prompt;
     // Whatever the start asks is answered so that it goes on, and read below.
@@ -568,15 +573,35 @@ TEST_F(StartupDrive, AReadAnswerWithoutDataReadsZeroAndTheUploadGoesOn)
     for (const ScriptedPrompt::Call &call : prompt->calls())
         asked << call.text;
     EXPECT_TRUE(asked.isEmpty()) << asked.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(gParamSet->Param(0x2001)->iValue(), 0);
-    EXPECT_TRUE(gParamSet->Param(0x2001)->fValueRead());
+    EXPECT_FALSE(gParamSet->Param(0x2001)->fValueRead());
     std::map<int, int> expected = driveValues(drive);
-    expected[1] = 0;
-    EXPECT_EQ(programValues(), expected);
+    std::map<int, int> held = programValues();
+    expected.erase(1);
+    held.erase(1);
+    EXPECT_EQ(held, expected);
     const QString log = drive.logText();
     const int p1Reads = DriveLink::requestsFor(log, 0x2001, 0);
     EXPECT_GE(p1Reads, 1);
     EXPECT_EQ(DriveLink::requestsFor(requestsWithoutResends(log), 0x2001, 0), p1Reads) << "P1 read again";
+
+    auto *list = dynamic_cast<frmParamList *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList")));
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem *> rows = list->lvwParams->findItems(QStringLiteral("1"), Qt::MatchExactly, 0);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front()->text(2), QStringLiteral("not read"));
+
+    // No upload before saving; OK to the parameters left out.
+    prompt->answerMsgBox(Mb::No);
+    prompt->answerMsgBox(Mb::OK);
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("set.txt"));
+    modFile::WriteTextFile(file);
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(saved.readAll()).split(CrLf);
+    EXPECT_TRUE(lines.contains(QStringLiteral("; Not read from the drive, so not in this file: P1")));
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                             [](const QString &line) { return line.startsWith(QStringLiteral("1\t")); }));
 }
 
 // A drive that answers the polls of P999 without data bytes answers them:
