@@ -24,6 +24,7 @@
 #include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 
@@ -44,6 +45,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -882,4 +884,82 @@ TEST_F(ParamListDrive, AllToDefaultWritesAParameterTheUploadCouldNotRead)
     EXPECT_EQ(drive->parameter(2), p2Default);
     EXPECT_TRUE(gParamSet->Param(0x2002)->fValueRead());
     EXPECT_EQ(prompt->calls().size(), 2);
+}
+
+// Actions > Cancel while an Apply or a download writes P1 = 7 s, P2 = 8 s
+// and P4 = 100 rpm to a drive whose answers are all lost: the writer ends at
+// once. Cancelled at P2's write, that write is not sent again and nothing is
+// read back; cancelled at the first read-back of a download, nothing more
+// is. Nothing is told. The drive may have taken every value written (it
+// did): the list shows those as not read; one never written keeps the value
+// read.
+TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
+{
+    const ProgramWindowsInstalled windows;
+    const QString file = dir.filePath(QStringLiteral("three.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("1\t700\tAcceleration\r\n2\t800\tDeceleration\r\n4\t100\tMinimum Speed\r\n");
+    }
+    const QMap<int, int> given{{1, 777}, {2, 888}, {4, 50}};
+    const QMap<int, int> written{{1, 700}, {2, 800}, {4, 100}};
+    const struct {
+        const char *name;
+        bool download;
+        // The user cancels once this request has gone out.
+        int object;
+        bool write;
+        QList<int> writtenBefore;
+    } rows[] = {
+        {"apply, at P2's write", false, 0x2002, true, {1, 2}},
+        {"download, at P2's write", true, 0x2002, true, {1, 2}},
+        {"download, at P1's read-back", true, 0x2001, false, {1, 2, 4}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto value = given.begin(); value != given.end(); ++value)
+            session->given(value.key(), value.value());
+        showGroup(1);
+        const qsizetype told = prompt->calls().size();
+        const qsizetype from = drive->mark();
+        addFault(QStringLiteral("drop"));
+        qsizetype cancelledAt = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+            if (cancelledAt >= 0 || std::none_of(sent.begin(), sent.end(), [&row](const DriveLink::Request &r) {
+                    return r.object == row.object && r.data.isEmpty() != row.write;
+                }))
+                return;
+            cancelledAt = drive->mark();
+            MainCommands::mnuACancel_Click();
+        });
+        user.start(5);
+        if (row.download) {
+            prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+            modFile::LoadFromTextFile(file);
+        } else {
+            ApplyList apply;
+            for (auto value = written.begin(); value != written.end(); ++value)
+                modMain::AddApplyObject(apply, static_cast<int16_t>(0x2000 + value.key()), value.value());
+            EXPECT_FALSE(modMain::DoApply(apply));
+        }
+        user.stop();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_GE(cancelledAt, 0);
+
+        EXPECT_EQ(DriveLink::parameterTraffic(drive->logText().mid(cancelledAt), true).join(QStringLiteral(", ")).toStdString(),
+                  "");
+        EXPECT_EQ(prompt->calls().size(), told + (row.download ? 1 : 0));
+        for (const int number : given.keys()) {
+            SCOPED_TRACE(number);
+            const bool inDoubt = row.writtenBefore.contains(number);
+            EXPECT_EQ(drive->parameter(number), inDoubt ? written.value(number) : given.value(number));
+            EXPECT_EQ(gParamSet->Param(0x2000 + number)->fValueRead(), !inDoubt);
+            if (inDoubt) {
+                EXPECT_EQ(valueCell(number), QStringLiteral("not read"));
+            }
+        }
+    }
 }
