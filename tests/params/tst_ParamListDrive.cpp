@@ -5,7 +5,10 @@
 // and a saved file hold only what the drive gave after a failed read, a
 // lost write answer or one that came late, and keep it after a write the
 // drive never took; a value lost so shows "not read" in the list, the edit
-// dialog and a configuration window until it is read.
+// dialog and a configuration window until it is read, also one Actions >
+// Cancel left in doubt when it ended an Apply or a download at once. A
+// parameter the drive takes only while OFF is written to a running drive only
+// after asking.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -961,5 +964,60 @@ TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
                 EXPECT_EQ(valueCell(number), QStringLiteral("not read"));
             }
         }
+    }
+}
+
+// P3 may be written only while the drive is OFF, and the drive is in
+// operation: the edit dialog and All To Default ask to stop it before they
+// write P3, and Cancel writes nothing.
+TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
+{
+    session->given(22, 3);
+    for (const int32_t controlword : {0x06, 0x07, 0x0F})
+        ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
+    int32_t status = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+    ASSERT_FALSE(modMain::IsOff());
+    session->given(3, 100);
+    const QString offQuestion = QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!");
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        QStringList told;
+    } writers[] = {
+        {"edit dialog",
+         [] {
+             int32_t p3 = 0x2003;
+             ASSERT_TRUE(editDialog()->DoConfig(p3));
+             editDialog()->txtValue->setText(QStringLiteral("120"));
+             editDialog()->cmdApply->click();
+         },
+         {offQuestion}},
+        {"All To Default",
+         [this] {
+             showGroup(1);
+             ASSERT_NE(row(3), nullptr);
+             prompt->answerMsgBox(Mb::Yes);   // set all to their defaults
+             list->cmdDefault->click();
+         },
+         {QStringLiteral("Set all parameters to their default value?"), offQuestion,
+          QStringLiteral("Try to continue setting default values?")}},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        prompt->forgetCalls();
+        const qsizetype from = drive->mark();
+        prompt->answerFurtherMsgBoxes(Mb::Cancel);
+        writer.write();
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), writer.told.join(QStringLiteral(" | ")).toStdString());
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+        EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+            return r.object == 0x2003 && !r.data.isEmpty();
+        }));
+        EXPECT_EQ(drive->parameter(3), 100);
     }
 }
