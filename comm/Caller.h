@@ -4,9 +4,12 @@
 
 // Who asks the drive for a read or write, which decides how a user's command
 // (Stop, Shut Down, Quit Error, Set Mode) treats the call:
-// - Plain: any window, a download, the upload. A write of it that is queued
-//   or on the wire when a command is given ends there (never sent, or never
-//   sent again); an interrupted read goes on after the command's request.
+// - Plain: any window, the upload. A write of it that is queued or on the
+//   wire when a command is given ends there (never sent, or never sent
+//   again); an interrupted read goes on after the command's request.
+// - Passes: a write of the passes (an Apply, a download) numbered stamp,
+//   treated as Plain; once Actions > Cancel ends those passes it is taken
+//   back while queued and not sent again.
 // - Command: a request of the user's command number stamp. The newest
 //   command's requests go before everything else that waits for the line; a
 //   write of a command that a newer one superseded is not sent.
@@ -16,7 +19,7 @@
 // - Closing: the one write that still goes out when the program ends (the
 //   upload closing the drive's internal values again).
 struct Caller {
-    enum class Kind { Plain, Command, StartStep, StartWord, Closing };
+    enum class Kind { Plain, Passes, Command, StartStep, StartWord, Closing };
 
     Kind kind = Kind::Plain;
     uint32_t stamp = 0;
@@ -24,6 +27,7 @@ struct Caller {
     // is on the wire the drive is owed no Stop any more.
     bool ownStop = false;
 
+    static constexpr Caller Passes(uint32_t number) { return {Kind::Passes, number, false}; }
     static constexpr Caller Command(uint32_t number) { return {Kind::Command, number, false}; }
     static constexpr Caller OwnStop(uint32_t number) { return {Kind::Command, number, true}; }
     static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch, false}; }

@@ -13,8 +13,8 @@ inline constexpr int32_t NotReady = 0x08000020;
 // The engine's own codes for a request a user's command or a cancelled
 // start ended; they lie apart from the drive's abort codes (CiA 301 has
 // 0x08000021 and 0x08000022), so a drive's refusal is never taken for one.
-// TakenBack: a step or word of a cancelled start, or a call the program's end
-// stopped; nobody is told of it.
+// TakenBack: a step or word of a cancelled start, a write of passes the user
+// cancelled, or a call the program's end stopped; nobody is told of it.
 inline constexpr int32_t TakenBack = static_cast<int32_t>(0xF6010021u);
 // NotSent: a write asked before a user's command, still queued when the
 // command was given: it never went out, so the drive holds what it held.

@@ -211,7 +211,7 @@ void clsTLComm::Cancel()
     EndAll(CommAbortCode::General);
 }
 
-// ---------------------------------------------------------------- commands and starts
+// ---------------------------------------------------------------- commands, starts and passes
 
 uint32_t clsTLComm::BeginCommand()
 {
@@ -230,6 +230,12 @@ uint32_t clsTLComm::BeginCommand()
 void clsTLComm::CancelStarts()
 {
     m_starts.Cancel();
+    EndOverruled();
+}
+
+void clsTLComm::CancelPasses()
+{
+    m_passesCancelled = m_passes;
     EndOverruled();
 }
 

@@ -169,6 +169,17 @@ public:
     // The user's commands so far.
     uint32_t Commands() const { return m_commands; }
 
+    // Passes of writes begin (an Apply, a download): their writes take
+    // Caller::Passes with the number returned.
+    uint32_t BeginPasses() { return ++m_passes; }
+    // Actions > Cancel ends the passes under way at once: a write of them
+    // still queued is taken back (its call fails with
+    // CommAbortCode::TakenBack), one on the wire ends with its attempt (an
+    // unanswered one fails as taken back and is not sent again: the drive may
+    // have taken it); a write that moves the line and went out keeps its
+    // attempts, as at a user's command.
+    void CancelPasses();
+
     // The starts of the motor and the Stop a drive is owed.
     MotorStarts &Starts() { return m_starts; }
     const MotorStarts &Starts() const { return m_starts; }
@@ -222,6 +233,8 @@ private:
         std::shared_ptr<clsTelegrDataV2> written;
         bool IsWrite() const { return (record->BlkId & (BlkIdBits::SdoWrite | BlkIdBits::PdoWrite)) != 0; }
         bool MovesLine() const;
+        // An attempt of it went out.
+        bool WentOut() const { return state == State::OnWire || retry > 0 || unanswered; }
         // A write that moves the line, or the read that asks after one: it
         // keeps every attempt, and the user's command waits for it.
         bool HoldsTheLine() const { return MovesLine() || written != nullptr; }
@@ -270,8 +283,11 @@ private:
     // A write asked before the newest user's command, or one of a command
     // a newer one superseded: it goes out no more.
     bool Superseded(const Request &request) const;
+    // A write of passes Actions > Cancel ended.
+    bool PassesCancelled(const Request &request) const;
     // Its retries are over before they are used up: a user's command, a
-    // cancelled start or the program's end leave no place for them.
+    // cancelled start, cancelled passes or the program's end leave no place
+    // for them.
     bool Overruled(const Request &request) const;
     // Ends what a user's command or a cancelled start leaves no place for.
     void EndOverruled();
@@ -377,6 +393,9 @@ private:
 
     uint32_t m_commands = 0;
     MotorStarts m_starts;
+    // The passes begun so far, and the last of them Actions > Cancel ended.
+    uint32_t m_passes = 0;
+    uint32_t m_passesCancelled = 0;
     TelegramFrame::LearntLengths m_pdoLength;
 
     QList<std::shared_ptr<clsTelegrDataV2>> m_pollList;

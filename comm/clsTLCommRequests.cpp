@@ -22,14 +22,22 @@ bool clsTLComm::Superseded(const Request &request) const
     // Repeating a write that moves the line moves nothing, and the drive may
     // listen elsewhere only when it took one of its attempts: once it went
     // out, it keeps all of them, and is followed before the command.
-    if (request.MovesLine() && (request.state == Request::State::OnWire || request.retry > 0 || request.unanswered))
+    if (request.MovesLine() && request.WentOut())
         return false;
     return request.askedAt < m_commands || (request.by.kind == Caller::Kind::Command && request.by.stamp < m_commands);
 }
 
+bool clsTLComm::PassesCancelled(const Request &request) const
+{
+    // A write that moves the line, and the read that asks after it, keep
+    // every attempt once it went out, as at a user's command.
+    return request.by.kind == Caller::Kind::Passes && request.by.stamp <= m_passesCancelled
+        && !(request.HoldsTheLine() && request.WentOut());
+}
+
 bool clsTLComm::Overruled(const Request &request) const
 {
-    return m_starts.Cancelled(request.by) || Superseded(request)
+    return m_starts.Cancelled(request.by) || PassesCancelled(request) || Superseded(request)
         || (gTerminating && request.by.kind != Caller::Kind::Closing);
 }
 
@@ -70,9 +78,10 @@ void clsTLComm::EndUnsettled(const RequestPtr &r)
 {
     using Ending = CallResult::Ending;
     const bool ending = gTerminating && r->by.kind != Caller::Kind::Closing;
-    // A start's call that its start's cancellation ends, and anything the
-    // program's end ends: nobody is told of it.
-    const bool takenBack = ending || m_starts.Cancelled(r->by);
+    // A start's call that its start's cancellation ends, a write of passes
+    // the user cancelled, and anything the program's end ends: nobody is
+    // told of it.
+    const bool takenBack = ending || m_starts.Cancelled(r->by) || PassesCancelled(*r);
     const bool byCommand = !takenBack && Superseded(*r);
     if (r->state == Request::State::Queued && r->retry == 0 && !r->unanswered) {
         // Never sent: the drive has not seen it.

@@ -242,11 +242,16 @@ clsParamSet::ReadBackFound clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubId
         const uint32_t mask = length >= 4 ? 0xFFFFFFFFu : (uint32_t(1) << (8 * std::max<int16_t>(length, 0))) - 1;
         return (uint32_t(value) & mask) == (uint32_t(written) & mask) ? ReadBackFound::Written : ReadBackFound::Other;
     }
-    if (iSubIdx == 0) {
-        if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx)))
-            LoseValue(**param);
-    }
+    ValueInDoubt(iObjIdx, iSubIdx);
     return ReadBackFound::Nothing;
+}
+
+void clsParamSet::ValueInDoubt(int16_t iObjIdx, int16_t iSubIdx)
+{
+    if (iSubIdx != 0)
+        return;
+    if (const std::shared_ptr<clsParamTag> *param = m_colParams.find(QString::number(iObjIdx)))
+        LoseValue(**param);
 }
 
 void clsParamSet::LoseValue(clsParamTag &param)
@@ -255,7 +260,8 @@ void clsParamSet::LoseValue(clsParamTag &param)
     ParamWindows::instance().ParamValueLost(param.iObjIdx());
 }
 
-bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet, bool *readBackDue)
+bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet, bool *readBackDue,
+                     const Caller &by)
 {
     if (!gRS232)
         return false;
@@ -265,7 +271,7 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
         return false;
     CallResult result;
     bool unanswered = false;
-    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, {}, &result))
+    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, by, &result))
         return true;
     if (unanswered && readBackDue != nullptr) {
         *readBackDue = true;
@@ -283,7 +289,7 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
         }
     }
     if (!vQuiet)
-        gRS232->TellWriteFailed(iObjIdx, iSubIdx, value, length, {}, result);
+        gRS232->TellWriteFailed(iObjIdx, iSubIdx, value, length, by, result);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/Caller.h"
 #include "params/ParDescription.h"
 
 #include <QByteArray>
@@ -88,6 +89,9 @@ public:
     // to what the drive holds; when it brings no value, the parameter's value
     // is no longer taken for the drive's. WriteOrReadBack decides when.
     ReadBackFound ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length);
+    // A write of the value went out and nothing tells what the drive holds
+    // now: the parameter's value is no longer taken for the drive's.
+    void ValueInDoubt(int16_t iObjIdx, int16_t iSubIdx);
     // The record of object index Number; a missing one is a run-time error.
     const std::shared_ptr<clsParamTag> &Param(int32_t Number) const;
     // The display text of the current value of the parameter with object
@@ -142,14 +146,15 @@ clsParamSet &ParamSet();
 // readBackDue: for writes repeated in passes, where a read after every
 // failure would only be written over again; the read-back is then left to
 // the caller once the passes end, and *readBackDue is set (never cleared: an
-// answer lost in one pass is not undone by a refusal in the next).
+// answer lost in one pass is not undone by a refusal in the next). by
+// says who asks (Caller), e.g. the passes.
 // A write whose read-back finds the value written has been taken: true. A
 // failure is told unless vQuiet (after the read-back, so it says what is
 // known): a write the drive did not take as the communication object tells
 // it, one that may have been taken but brought no value back with "The drive
 // did not answer.".
 bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
-                     bool *readBackDue = nullptr);
+                     bool *readBackDue = nullptr, const Caller &by = {});
 
 // The message of writes that failed: "Failed to set " and the entries the
 // drive did not take, and on a line of its own "Failed to set " and the

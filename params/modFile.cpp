@@ -139,15 +139,18 @@ bool confirmDownload(bool &fWriteMaint)
 enum class PassesEnd { Done, Cancelled, ByCommand };
 
 // Writes the records in passes while the failures still fall. Actions >
-// Cancel ends them after the current record; so does a user's command (Stop,
-// Shut Down, ...): nothing written before it may be written after it, and a
-// next pass would write again what it ended. unconfirmed receives the
-// objects the drive may have taken although their read-back brought no
-// value.
+// Cancel ends them at the current record, whose write is not sent again, and
+// nothing of them is read back; a user's command (Stop, Shut Down, ...) ends
+// them after the current record: nothing written before it may be written
+// after it, and a next pass would write again what it ended. unconfirmed
+// receives the objects the drive may have taken although their read-back
+// brought no value.
 PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &unconfirmed)
 {
     const int count = col.count();
     const uint32_t commands = modCANobjects::UserCommands();
+    // Actions > Cancel ends the write of these passes on the wire too.
+    const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
     QList<bool> readBackDue(count, false);
     PassesEnd end = PassesEnd::Done;
     int iFailedBefore = 0;
@@ -160,7 +163,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             clsParamTag &rec = *col.at(n - 1);
             const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
             if (!skipped && rec.iInitValue() != Written) {
-                if (WriteOrReadBack(rec.iObjIdx(), 0, rec.iValue(), 2, true, &readBackDue[n - 1]))
+                if (WriteOrReadBack(rec.iObjIdx(), 0, rec.iValue(), 2, true, &readBackDue[n - 1], by))
                     rec.setIInitValue(Written);
                 else
                     ++iFailed;
@@ -175,13 +178,19 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
         }
     } while (end == PassesEnd::Done && iFailed != iFailedBefore);
     // A write whose answer was lost may have been taken: what the set holds
-    // follows the drive, also when the passes were cut short, and one the
-    // drive holds the value of counts as written. A link that stopped leaves
-    // the value unread.
+    // follows the drive, also when a user's command cut the passes short,
+    // and one the drive holds the value of counts as written. Cancelled
+    // (Actions > Cancel, the link stopped), also while the drive is asked,
+    // nothing more goes out: what the drive holds of such a write is not
+    // known, and shows as not read.
     for (int n = 1; n <= count && gParamSet && !gTerminating; ++n) {
         clsParamTag &rec = *col.at(n - 1);
         if (!readBackDue[n - 1] || rec.iInitValue() == Written)
             continue;
+        if (gAbort) {
+            gParamSet->ValueInDoubt(rec.iObjIdx(), 0);
+            continue;
+        }
         switch (gParamSet->ReadBack(rec.iObjIdx(), 0, rec.iValue(), 2)) {
         case clsParamSet::ReadBackFound::Written:
             rec.setIInitValue(Written);
@@ -193,7 +202,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             break;
         }
     }
-    return end;
+    return gAbort ? PassesEnd::Cancelled : end;
 }
 
 void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed)

@@ -261,6 +261,10 @@ void mnuAUpload_Click()
 void mnuACancel_Click()
 {
     gAbort = true;
+    // An Apply or a download ends at once: the write of its passes on the
+    // wire is not sent again, and one still queued not at all.
+    if (gRS232)
+        gRS232->objTLComm().CancelPasses();
 }
 
 void mnuAReset_Click()

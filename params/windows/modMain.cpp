@@ -160,6 +160,8 @@ bool DoApply(ApplyList &col)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         gAbort = false;
         const uint32_t commands = modCANobjects::UserCommands();
+        // Actions > Cancel ends the write of these passes on the wire too.
+        const Caller by = Caller::Passes(gRS232->objTLComm().BeginPasses());
         QList<bool> readBackDue(col.size(), false);
         int previous = 0;
         bool byCommand = false;
@@ -171,7 +173,7 @@ bool DoApply(ApplyList &col)
             for (qsizetype i = 0; i < col.size() && !byCommand && !cancelled; ++i) {
                 if (!col[i].fApplied) {
                     const clsApplyObj entry = col[i];
-                    if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i]))
+                    if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
                         col[i].fApplied = true;
                     else
                         ++failures;
@@ -187,27 +189,33 @@ bool DoApply(ApplyList &col)
                 break;
         }
         // A write whose answer was lost may have been taken: the drive is
-        // asked, and one it holds the value of counts as written. Also when
-        // the passes were cancelled; at the program's end nothing more goes
-        // out.
+        // asked, and one it holds the value of counts as written. Cancelled
+        // (Actions > Cancel, the link stopped), also while the drive is
+        // asked, nothing more goes out: what the drive holds of such a write
+        // is not known, and shows as not read. At the program's end nothing
+        // more goes out either.
         QList<bool> unconfirmed(col.size(), false);
         for (qsizetype i = 0; i < col.size() && gParamSet && !gTerminating; ++i) {
-            if (readBackDue[i] && !col[i].fApplied) {
-                const clsApplyObj entry = col[i];
-                switch (gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength)) {
-                case clsParamSet::ReadBackFound::Written:
-                    col[i].fApplied = true;
-                    break;
-                case clsParamSet::ReadBackFound::Nothing:
-                    unconfirmed[i] = true;
-                    break;
-                case clsParamSet::ReadBackFound::Other:
-                    break;
-                }
+            if (!readBackDue[i] || col[i].fApplied)
+                continue;
+            const clsApplyObj entry = col[i];
+            if (gAbort) {
+                gParamSet->ValueInDoubt(entry.iObjIdx, entry.iSubIdx);
+                continue;
+            }
+            switch (gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength)) {
+            case clsParamSet::ReadBackFound::Written:
+                col[i].fApplied = true;
+                break;
+            case clsParamSet::ReadBackFound::Nothing:
+                unconfirmed[i] = true;
+                break;
+            case clsParamSet::ReadBackFound::Other:
+                break;
             }
         }
-        // Cancelled (Actions > Cancel, the link stopped): nothing to tell.
-        if (cancelled)
+        // Cancelled: nothing to tell.
+        if (gAbort)
             return false;
         const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
         if (allApplied)

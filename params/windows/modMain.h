@@ -24,13 +24,16 @@ QString ConfigWindowOf(int32_t iObj);
 void Configure(int16_t iObj);
 
 // Writes every entry of col not yet applied, quietly, in passes that repeat
-// while the number of failures still changes; gAbort stops after the
-// current entry (False, no message). What is left unwritten is read back
-// from the drive where a write of it went unanswered (WriteOrReadBack): a
-// value the drive holds counts as written. The rest is reported in one
-// "Failed to set" message (FailedToSetText: those whose read-back brought no
-// value with "The drive did not answer."), its first control gets the
-// focus, and the result is False. True when every entry is written.
+// while the number of failures still changes; gAbort (Actions > Cancel, the
+// link stopped) stops at the current entry, whose write Actions > Cancel
+// keeps from being sent again: False, no message, nothing read back, and a
+// value a write may have changed shows as not read. Otherwise what is left
+// unwritten is read back from the drive where a write of it went unanswered
+// (WriteOrReadBack): a value the drive holds counts as written. The rest is
+// reported in one "Failed to set" message (FailedToSetText: those whose
+// read-back brought no value with "The drive did not answer."), its first
+// control gets the focus, and the result is False. True when every entry is
+// written.
 bool DoApply(ApplyList &col);
 
 // The adders return whether the caller goes on collecting: a value that

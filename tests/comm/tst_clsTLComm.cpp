@@ -326,6 +326,70 @@ TEST_F(EngineTest, CancelEndsAWaitingCall)
     EXPECT_FALSE(engine().CommPending());
 }
 
+// Actions > Cancel ends the passes under way (an Apply, a download) on a
+// drive whose answers are all lost: their write on the wire ends with its
+// attempt, unanswered and taken back, and one queued behind a poll is never
+// sent. A window's write, and passes begun after the cancel, keep every
+// attempt.
+TEST_F(EngineTest, CancelledPassesEndTheirWriteAndNoOtherCall)
+{
+    using Ending = CallResult::Ending;
+    enum class Cancel { WhileOnTheWire, WhileQueuedBehindAPoll, BeforeThePassesBegin };
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    int writes = 0;
+    Cancel cancel = Cancel::WhileOnTheWire;
+    rig.port->onWrite = [&](const QByteArray &frame) {
+        // A poll's answer is fed by the row itself.
+        if ((uint8_t(frame.at(3)) & 3) != 2)
+            return;
+        if (++writes == 1 && cancel == Cancel::WhileOnTheWire)
+            EngineRig::later([&] { engine().CancelPasses(); });
+        EngineRig::later([&] { rig.timeOut->fire(); });
+    };
+    const struct {
+        const char *name;
+        bool passes;
+        Cancel cancel;
+        int writes;
+        Ending ending;
+        int32_t code;
+    } rows[] = {
+        {"passes, on the wire", true, Cancel::WhileOnTheWire, 1, Ending::Unanswered, CommAbortCode::TakenBack},
+        {"passes, queued behind a poll", true, Cancel::WhileQueuedBehindAPoll, 0, Ending::NotSent,
+         CommAbortCode::TakenBack},
+        {"a window's write", false, Cancel::WhileOnTheWire, 4, Ending::Unanswered, CommAbortCode::TimedOut},
+        {"passes begun after a cancel", true, Cancel::BeforeThePassesBegin, 4, Ending::Unanswered,
+         CommAbortCode::TimedOut},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        writes = 0;
+        cancel = row.cancel;
+        if (cancel == Cancel::BeforeThePassesBegin)
+            engine().CancelPasses();
+        const Caller by = row.passes ? Caller::Passes(engine().BeginPasses()) : Caller();
+        if (cancel == Cancel::WhileQueuedBehindAPoll) {
+            engine().setPollInterval(200);
+            engine().AddPollItem(1, 1, 0x6041, 0);
+            rig.poll->fire();
+            EngineRig::later([&] { engine().CancelPasses(); });
+            EngineRig::later([&] { rig.port->feed(readAnswer(0x6041, 0, hex("00 00"))); }, 2);
+        }
+        int32_t value = 5;
+        int16_t length = 2;
+        CallResult result;
+        EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length, by, {}, &result));
+        EngineRig::pump();
+        EXPECT_EQ(writes, row.writes);
+        EXPECT_EQ(result.ending, row.ending);
+        EXPECT_EQ(result.code, row.code);
+        EXPECT_FALSE(engine().CommPending());
+        engine().setPollInterval(-1);
+        engine().RemovePollItem();
+    }
+}
+
 // Once the program ends nothing new goes to the drive: a call is refused,
 // a write queued behind a poll is not sent, the poll is not resent. The one
 // exception, the upload's closing write, goes out even over an attempt still

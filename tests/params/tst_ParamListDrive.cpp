@@ -6,7 +6,9 @@
 // answered without data bytes, a lost write answer (the Read/Write window's
 // included) or one that came late, and keep it after a write the drive never
 // took; a value lost so shows "not read" in the list, the edit dialog and a
-// configuration window until it is read.
+// configuration window until it is read, also one Actions > Cancel left in
+// doubt when it ended an Apply or a download at once. A parameter the drive
+// takes only while OFF is written to a running drive only after asking.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -26,6 +28,7 @@
 #include "params/windows/modWinUtil.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 
@@ -46,6 +49,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -1054,4 +1058,137 @@ TEST_F(ParamListDrive, AllToDefaultWritesAParameterTheUploadCouldNotRead)
     EXPECT_EQ(drive->parameter(2), p2Default);
     EXPECT_TRUE(gParamSet->Param(0x2002)->fValueRead());
     EXPECT_EQ(prompt->calls().size(), 2);
+}
+
+// Actions > Cancel while an Apply or a download writes P1 = 7 s, P2 = 8 s
+// and P4 = 100 rpm to a drive whose answers are all lost: the writer ends at
+// once. Cancelled at P2's write, that write is not sent again and nothing is
+// read back; cancelled at the first read-back of a download, nothing more
+// is. Nothing is told. The drive may have taken every value written (it
+// did): the list shows those as not read; one never written keeps the value
+// read.
+TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
+{
+    const ProgramWindowsInstalled windows;
+    const QString file = dir.filePath(QStringLiteral("three.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("1\t700\tAcceleration\r\n2\t800\tDeceleration\r\n4\t100\tMinimum Speed\r\n");
+    }
+    const QMap<int, int> given{{1, 777}, {2, 888}, {4, 50}};
+    const QMap<int, int> written{{1, 700}, {2, 800}, {4, 100}};
+    const struct {
+        const char *name;
+        bool download;
+        // The user cancels once this request has gone out.
+        int object;
+        bool write;
+        QList<int> writtenBefore;
+    } rows[] = {
+        {"apply, at P2's write", false, 0x2002, true, {1, 2}},
+        {"download, at P2's write", true, 0x2002, true, {1, 2}},
+        {"download, at P1's read-back", true, 0x2001, false, {1, 2, 4}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (auto value = given.begin(); value != given.end(); ++value)
+            session->given(value.key(), value.value());
+        showGroup(1);
+        const qsizetype told = prompt->calls().size();
+        const qsizetype from = drive->mark();
+        addFault(QStringLiteral("drop"));
+        qsizetype cancelledAt = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+            if (cancelledAt >= 0 || std::none_of(sent.begin(), sent.end(), [&row](const DriveLink::Request &r) {
+                    return r.object == row.object && r.data.isEmpty() != row.write;
+                }))
+                return;
+            cancelledAt = drive->mark();
+            MainCommands::mnuACancel_Click();
+        });
+        user.start(5);
+        if (row.download) {
+            prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+            modFile::LoadFromTextFile(file);
+        } else {
+            ApplyList apply;
+            for (auto value = written.begin(); value != written.end(); ++value)
+                modMain::AddApplyObject(apply, static_cast<int16_t>(0x2000 + value.key()), value.value());
+            EXPECT_FALSE(modMain::DoApply(apply));
+        }
+        user.stop();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_GE(cancelledAt, 0);
+
+        EXPECT_EQ(DriveLink::parameterTraffic(drive->logText().mid(cancelledAt), true).join(QStringLiteral(", ")).toStdString(),
+                  "");
+        EXPECT_EQ(prompt->calls().size(), told + (row.download ? 1 : 0));
+        for (const int number : given.keys()) {
+            SCOPED_TRACE(number);
+            const bool inDoubt = row.writtenBefore.contains(number);
+            EXPECT_EQ(drive->parameter(number), inDoubt ? written.value(number) : given.value(number));
+            EXPECT_EQ(gParamSet->Param(0x2000 + number)->fValueRead(), !inDoubt);
+            if (inDoubt) {
+                EXPECT_EQ(valueCell(number), QStringLiteral("not read"));
+            }
+        }
+    }
+}
+
+// P3 may be written only while the drive is OFF, and the drive is in
+// operation: the edit dialog and All To Default ask to stop it before they
+// write P3, and Cancel writes nothing.
+TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
+{
+    session->given(22, 3);
+    for (const int32_t controlword : {0x06, 0x07, 0x0F})
+        ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
+    int32_t status = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+    ASSERT_FALSE(modMain::IsOff());
+    session->given(3, 100);
+    const QString offQuestion = QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!");
+    const struct {
+        const char *name;
+        std::function<void()> write;
+        QStringList told;
+    } writers[] = {
+        {"edit dialog",
+         [] {
+             int32_t p3 = 0x2003;
+             ASSERT_TRUE(editDialog()->DoConfig(p3));
+             editDialog()->txtValue->setText(QStringLiteral("120"));
+             editDialog()->cmdApply->click();
+         },
+         {offQuestion}},
+        {"All To Default",
+         [this] {
+             showGroup(1);
+             ASSERT_NE(row(3), nullptr);
+             prompt->answerMsgBox(Mb::Yes);   // set all to their defaults
+             list->cmdDefault->click();
+         },
+         {QStringLiteral("Set all parameters to their default value?"), offQuestion,
+          QStringLiteral("Try to continue setting default values?")}},
+    };
+    for (const auto &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        prompt->forgetCalls();
+        const qsizetype from = drive->mark();
+        prompt->answerFurtherMsgBoxes(Mb::Cancel);
+        writer.write();
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), writer.told.join(QStringLiteral(" | ")).toStdString());
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+        EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+            return r.object == 0x2003 && !r.data.isEmpty();
+        }));
+        EXPECT_EQ(drive->parameter(3), 100);
+    }
 }
