@@ -7,9 +7,9 @@
 // - Plain: any window, the upload. A write of it that is queued or on the
 //   wire when a command is given ends there (never sent, or never sent
 //   again); an interrupted read goes on after the command's request.
-// - Passes: a write of the passes (an Apply, a download) numbered stamp,
-//   treated as Plain; once Actions > Cancel ends those passes it is taken
-//   back while queued and not sent again.
+// - Passes: a write of the passes (an Apply, a download) numbered stamp, or
+//   its read-back, treated as Plain; once Actions > Cancel ends those passes
+//   it is taken back while queued and not sent again.
 // - Command: a request of the user's command number stamp. The newest
 //   command's requests go before everything else that waits for the line; a
 //   write of a command that a newer one superseded is not sent.

@@ -169,15 +169,15 @@ public:
     // The user's commands so far.
     uint32_t Commands() const { return m_commands; }
 
-    // Passes of writes begin (an Apply, a download): their writes take
-    // Caller::Passes with the number returned.
+    // Passes of writes begin (an Apply, a download): their writes and
+    // read-backs take Caller::Passes with the number returned.
     uint32_t BeginPasses() { return ++m_passes; }
-    // Actions > Cancel ends the passes under way at once: a write of them
-    // still queued is taken back (its call fails with
-    // CommAbortCode::TakenBack), one on the wire ends with its attempt (an
-    // unanswered one fails as taken back and is not sent again: the drive may
-    // have taken it); a write that moves the line and went out keeps its
-    // attempts, as at a user's command.
+    // Actions > Cancel ends the passes under way at once: a call of them
+    // still queued is taken back (it fails with CommAbortCode::TakenBack),
+    // one on the wire ends with its attempt (an unanswered write fails as
+    // taken back and is not sent again: the drive may have taken it); a write
+    // that moves the line and went out keeps its attempts, as at a user's
+    // command.
     void CancelPasses();
 
     // The starts of the motor and the Stop a drive is owed.

@@ -233,11 +233,12 @@ void clsParamSet::InitializeValues()
         m_colParams.at(i)->setIValue(m_colParams.at(i)->iInitValue());
 }
 
-clsParamSet::ReadBackFound clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length)
+clsParamSet::ReadBackFound clsParamSet::ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length,
+                                                 const Caller &by)
 {
     int32_t value = 0;
     int16_t read = 0;
-    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, read, true) && read > 0) {
+    if (gRS232 && gRS232->ReadValue(iObjIdx, iSubIdx, value, read, true, by) && read > 0) {
         // Compared in the write's bytes: a parameter reads back signed.
         const uint32_t mask = length >= 4 ? 0xFFFFFFFFu : (uint32_t(1) << (8 * std::max<int16_t>(length, 0))) - 1;
         return (uint32_t(value) & mask) == (uint32_t(written) & mask) ? ReadBackFound::Written : ReadBackFound::Other;
@@ -278,7 +279,7 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
         return false;
     }
     if (unanswered && gParamSet) {
-        switch (gParamSet->ReadBack(iObjIdx, iSubIdx, value, length)) {
+        switch (gParamSet->ReadBack(iObjIdx, iSubIdx, value, length, by)) {
         case clsParamSet::ReadBackFound::Written:
             return true;
         case clsParamSet::ReadBackFound::Other:

@@ -87,8 +87,9 @@ public:
     // After a write that went out and got no valid answer: the drive may hold
     // the value all the same. One quiet read brings the set and the windows
     // to what the drive holds; when it brings no value, the parameter's value
-    // is no longer taken for the drive's. WriteOrReadBack decides when.
-    ReadBackFound ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length);
+    // is no longer taken for the drive's. WriteOrReadBack decides when. by:
+    // the write's caller, whose end (cancelled passes) ends the read too.
+    ReadBackFound ReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t written, int16_t length, const Caller &by = {});
     // A write of the value went out and nothing tells what the drive holds
     // now: the parameter's value is no longer taken for the drive's.
     void ValueInDoubt(int16_t iObjIdx, int16_t iSubIdx);

@@ -191,7 +191,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             gParamSet->ValueInDoubt(rec.iObjIdx(), 0);
             continue;
         }
-        switch (gParamSet->ReadBack(rec.iObjIdx(), 0, rec.iValue(), 2)) {
+        switch (gParamSet->ReadBack(rec.iObjIdx(), 0, rec.iValue(), 2, by)) {
         case clsParamSet::ReadBackFound::Written:
             rec.setIInitValue(Written);
             break;

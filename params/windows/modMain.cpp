@@ -203,7 +203,7 @@ bool DoApply(ApplyList &col)
                 gParamSet->ValueInDoubt(entry.iObjIdx, entry.iSubIdx);
                 continue;
             }
-            switch (gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength)) {
+            switch (gParamSet->ReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, by)) {
             case clsParamSet::ReadBackFound::Written:
                 col[i].fApplied = true;
                 break;

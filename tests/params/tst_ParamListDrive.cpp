@@ -1063,10 +1063,10 @@ TEST_F(ParamListDrive, AllToDefaultWritesAParameterTheUploadCouldNotRead)
 // Actions > Cancel while an Apply or a download writes P1 = 7 s, P2 = 8 s
 // and P4 = 100 rpm to a drive whose answers are all lost: the writer ends at
 // once. Cancelled at P2's write, that write is not sent again and nothing is
-// read back; cancelled at the first read-back of a download, nothing more
-// is. Nothing is told. The drive may have taken every value written (it
-// did): the list shows those as not read; one never written keeps the value
-// read.
+// read back; cancelled at the first read-back, that read is not sent again
+// (an Apply's would be three times) and nothing more is. Nothing is told.
+// The drive may have taken every value written (it did): the list shows
+// those as not read; one never written keeps the value read.
 TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
 {
     const ProgramWindowsInstalled windows;
@@ -1089,6 +1089,7 @@ TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
         {"apply, at P2's write", false, 0x2002, true, {1, 2}},
         {"download, at P2's write", true, 0x2002, true, {1, 2}},
         {"download, at P1's read-back", true, 0x2001, false, {1, 2, 4}},
+        {"apply, at P1's read-back", false, 0x2001, false, {1, 2, 4}},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
