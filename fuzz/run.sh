@@ -16,7 +16,11 @@
 # stopped, with a far longer time-out. One that still does not end there is a
 # hang (<target>-timeout-*, the run fails); one that ends is only slow: it is
 # kept as <target>-slow-* for whoever looks at speed, and the target goes on
-# for the rest of its time.
+# for the rest of its time. A slow input leaves the corpus: the fuzzer runs
+# its whole corpus again when it starts again, so a slow one left there would
+# pass the time-out at every start and the target would fuzz nothing more.
+# libFuzzer's own slow units (as slow as the time-out, yet ended before its
+# alarm came) are kept and leave the corpus alike.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-40}
@@ -36,13 +40,24 @@ trap 'rm -rf "$scratch"' EXIT
 failures=()
 
 # Moves what the last round left in the findings folder to the working folder
-# under the target's name.
+# under the target's name; a slow input, libFuzzer's slow units among them,
+# as <target>-slow-* and out of the corpus.
 keep_findings() {
-  local target=$1 file
+  local target=$1 corpus=$2 file name same
   for file in "$scratch"/findings/*; do
     [[ -e $file ]] || continue
-    mv "$file" "$target-$(basename "$file")"
-    echo "== $target: input kept as $target-$(basename "$file")"
+    name=$(basename "$file")
+    if [[ $name == slow-* ]]; then
+      name=${name#slow-unit-}
+      name=slow-${name#slow-}
+      while IFS= read -r -d '' same; do
+        if cmp -s "$file" "$same"; then
+          rm -f "$same"
+        fi
+      done < <(find "$corpus" -type f -size "$(stat -c %s "$file")c" -print0)
+    fi
+    mv "$file" "$target-$name"
+    echo "== $target: input kept as $target-$name"
   done
 }
 
@@ -50,8 +65,6 @@ for target in $targets; do
   corpus=$scratch/$target
   mkdir -p "$corpus"
   cp fuzz/seeds/"$target"/* "$corpus"/ 2>/dev/null || true
-  # A unit slower than the time-out is judged below; libFuzzer's own
-  # slow-unit files would only repeat that.
   options=(-timeout="$timeout_fuzzing" -timeout_exitcode="$timeout_exit" -report_slow_units="$timeout_fuzzing"
            -print_final_stats=1)
   case $target in
@@ -80,6 +93,7 @@ for target in $targets; do
       build-fuzz/bin/"$target" "${options[@]}" -max_total_time="$left" -artifact_prefix="$scratch/findings/" \
       "$corpus" || status=$?
     if (( status == 0 )); then
+      keep_findings "$target" "$corpus"
       break
     fi
     timed_out=$(find "$scratch"/findings -name 'timeout-*' | head -n 1)
@@ -95,7 +109,7 @@ for target in $targets; do
       else
         failures+=("$target: ended with status $status")
       fi
-      keep_findings "$target"
+      keep_findings "$target" "$corpus"
       break
     fi
     echo "== $target: $(basename "$timed_out") passed ${timeout_fuzzing} s; once more alone"
@@ -106,7 +120,7 @@ for target in $targets; do
       -artifact_prefix="$scratch/findings/again-" "$timed_out" || status=$?
     if (( status != 0 )); then
       rm -f "$scratch"/findings/again-*
-      keep_findings "$target"
+      keep_findings "$target" "$corpus"
       if (( status == timeout_exit || status == 124 || status == 137 )); then
         failures+=("$target: an input does not end within ${timeout_alone} s alone")
       else
@@ -116,7 +130,7 @@ for target in $targets; do
     fi
     mv "$timed_out" "$scratch/findings/slow-${timed_out##*/timeout-}"
     echo "== $target: it ends in $((SECONDS - started)) s alone: slow, no hang"
-    keep_findings "$target"
+    keep_findings "$target" "$corpus"
   done
 done
 

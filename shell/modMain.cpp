@@ -6,6 +6,7 @@
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/modParamSet.h"
 #include "comm/windows/frmRw.h"
 #include "display/windows/frmDisplay.h"
 #include "online/frmParamList.h"
@@ -66,6 +67,8 @@ const QString RS232 = QStringLiteral("RS232 Settings");
 // The nodes a drive can answer at, as the communication settings offer them.
 constexpr int32_t MinNodeAddress = 1;
 constexpr int32_t MaxNodeAddress = 127;
+constexpr int32_t DefaultBaudrate = 9600;
+constexpr int32_t DefaultPollInterval = 200;
 const QString WindowSettings = QStringLiteral("Window Settings");
 const QString General = QStringLiteral("General Settings");
 
@@ -105,6 +108,12 @@ T checked(int64_t value)
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
     return static_cast<T>(value);
+}
+
+// The rates the communication settings offer: those the drive counts in P201.
+bool offersBaudrate(int32_t baud)
+{
+    return modParamSet::CodeToBaud(static_cast<int16_t>(modParamSet::BaudToCode(baud))) == baud;
 }
 
 QString flagText(bool flag)
@@ -174,8 +183,36 @@ void GetIniData(QWidget *mainWindow)
                        Mb::OKOnly | Mb::Exclamation);
     }
     steps.run([&] { gCommPort = checked<int16_t>(read(RS232, QStringLiteral("CommPort"), 1)); });
-    steps.run([&] { gBaudrate = checked<int32_t>(read(RS232, QStringLiteral("Baudrate"), 9600)); });
-    steps.run([&] { gPollInterval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), 200)); });
+    // A rate the communication settings do not offer (a key cut short, as
+    // "9" of "9600") would open the port at a speed no drive has, 0 even
+    // hanging up the line; the exit writes the default back. The user is
+    // told, as of a node, when the file gave it: the key was his.
+    bool baudRead = false;
+    steps.run([&] {
+        gBaudrate = checked<int32_t>(read(RS232, QStringLiteral("Baudrate"), DefaultBaudrate));
+        baudRead = true;
+    });
+    if (!offersBaudrate(gBaudrate)) {
+        if (baudRead) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesBaudRate) + QString::number(gBaudrate)
+                               + modVBLM_RTR::GetText(TextId::WhichTheProgramDoesNotOffer),
+                           Mb::OKOnly | Mb::Exclamation);
+        }
+        gBaudrate = DefaultBaudrate;
+    }
+    // A negative interval would end the polling; 0 is the one that polls
+    // without a pause.
+    steps.run([&] {
+        const int16_t interval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), DefaultPollInterval));
+        if (interval < 0) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesPollInterval) + QString::number(interval)
+                               + modVBLM_RTR::GetText(TextId::ButAnIntervalIsNeverNegative),
+                           Mb::OKOnly | Mb::Exclamation);
+            gPollInterval = DefaultPollInterval;
+            return;
+        }
+        gPollInterval = interval;
+    });
 
     clsWindowPlacement placement;
     clsWindowPlacement defaults;

@@ -349,6 +349,14 @@ void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
 bool frmCatalogMotorValues::Apply()
 {
     try {
+        // The conversions are made of the drive's nominal current as well:
+        // without it there is nothing to stop the drive for, nor to unload
+        // the motor window for.
+        const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive());
+        if (!unread.isEmpty()) {
+            Prompt::MsgBox(CatalogConversion::UnreadValuesText(unread), Mb::OKOnly);
+            return false;
+        }
         // That window would show the motor data from before this apply.
         gConfigWindows.Unload(QStringLiteral("frmMotorType"));
         if (!modMain::IsOff()
@@ -356,12 +364,6 @@ bool frmCatalogMotorValues::Apply()
                               Mb::OKCancel)
                 == Mb::Cancel)
             return false;
-        // The conversions are made of the drive's nominal current as well.
-        const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive());
-        if (!unread.isEmpty()) {
-            Prompt::MsgBox(CatalogConversion::UnreadValuesText(unread), Mb::OKOnly);
-            return false;
-        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;

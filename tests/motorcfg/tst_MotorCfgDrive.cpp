@@ -499,12 +499,16 @@ TEST_F(MotorCfgDrive, NoWindowWritesAValueItHasNotRead)
 }
 
 // The catalog values are converted with the drive's nominal current: while
-// it is not read nothing is converted nor written, and the user is told why.
+// it is not read nothing is converted nor written, and the user is told why
+// before anything else: not asked to stop a running drive, and the motor
+// window stays.
 TEST_F(MotorCfgDrive, CatalogValuesAreNotConvertedWithADriveCurrentNotRead)
 {
     upload({105});
+    auto *motor = open<frmMotorType>("frmMotorType");
     auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
     typeRows(w, 12, {"3000", "4000", "8", "8", "20", "230", "2.4", "12"});
+    gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
     prompt->answerMsgBox(Mb::OK);
     qsizetype at = mark();
     w->cmdOK->click();
@@ -514,7 +518,9 @@ TEST_F(MotorCfgDrive, CatalogValuesAreNotConvertedWithADriveCurrentNotRead)
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
     EXPECT_TRUE(writesSince(at).isEmpty());
     EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), motor);
 
+    gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x31;
     upload({248});
     at = mark();
     w->cmdOK->click();

@@ -24,9 +24,11 @@
 // a new node or rate that got no answer when the drive does not answer at
 // the old setting either, and an answer there that comes after every wait
 // looks the same as none. So while such a write runs, a drive that refuses it
-// loses its refusal or gives it in time, answers everything else in time and
-// loses none of those answers, and the answers it still owed when the write
-// came leave at once.
+// loses its refusal or gives it in time, and answers the program's questions
+// at the old setting in time, once it takes each up. Answers it still owed
+// when the write came may hold these back (a late answer holds back those
+// behind it); they leave within LatestAnswerMs of their requests, before the
+// program's last question there has timed out.
 //
 // In three schedules of five the first thing asked is a start of the motor
 // while the line is calm (few requests lost, few refused, answers in time); once
@@ -635,21 +637,8 @@ void Schedule::Drive(const QByteArray &bytes)
     m_frames.append(sent);
     m_inbox.push_back(index);
 
-    // A drive that refuses a new node or rate says so, or answers at the old
-    // setting, before the program has asked there for the last time: the
-    // answers it still owes leave at once.
-    if (sent.write && DriveObject::MovesLine(sent.object, sent.sub) && m_refusedLine.count({sent.object, ValueOf(sent.data)})
-        && !m_refusingLine) {
+    if (sent.write && DriveObject::MovesLine(sent.object, sent.sub) && m_refusedLine.count({sent.object, ValueOf(sent.data)}))
         m_refusingLine = true;
-        for (const int owed : m_answerQueue) {
-            Answer &answer = m_answers[owed];
-            if (answer.due > now + 1) {
-                answer.due = now + 1;
-                answer.atTimeOut = false;
-            }
-        }
-        m_lastDue = std::min(m_lastDue, now + 1);
-    }
 }
 
 void Schedule::TakeUp()
@@ -714,10 +703,10 @@ int Schedule::FateOf(const Sent &sent)
     constexpr int InTime = 100;
     // A drive that refuses a new node or rate: its refusals may be lost,
     // which leaves the program to ask at the old setting, and there it is
-    // answered in time.
-    if (m_refusingLine && sent.write && DriveObject::MovesLine(sent.object, sent.sub))
-        return Chance(60) ? Lost : InTime;
-    if (m_calm || m_refusingLine)
+    // answered in time. Everything else keeps the line's fates.
+    if (m_refusingLine && DriveObject::MovesLine(sent.object, sent.sub))
+        return sent.write && Chance(60) ? Lost : InTime;
+    if (m_calm)
         return InTime;
     return Pick(1, 100);
 }

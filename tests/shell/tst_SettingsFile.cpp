@@ -160,7 +160,8 @@ TEST_F(SettingsFile, AnOverflowIsReportedAndOKGoesOnWithTheNextKey)
     modMain::GetIniData(&mainWindow);
     EXPECT_EQ(gNodeAdr, 9);
     EXPECT_EQ(gCommPort, 2);
-    EXPECT_EQ(gBaudrate, 0);
+    // Not the start-up's 0: the port never opens at a rate no drive has.
+    EXPECT_EQ(gBaudrate, 9600);
     EXPECT_EQ(gPollInterval, 50);
     ASSERT_EQ(prompt->calls().size(), 2);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (6) in Module GetIniData:\r\nOverflow"));
@@ -175,8 +176,70 @@ TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
     prompt->answerMsgBox(Mb::OK);
     modMain::GetIniData(&mainWindow);
     EXPECT_EQ(gCommPort, 0);
-    EXPECT_EQ(gBaudrate, 0);
+    EXPECT_EQ(gBaudrate, 9600);
     EXPECT_EQ(gNodeAdr, 1);
+}
+
+// Only the rates the communication settings offer open the port: a key cut
+// short ("9" of "9600"), one no drive has, or a negative poll interval (it
+// would end the polling) gives the default, in the caption as on the line
+// and in the file the exit writes, and the user is told once.
+TEST_F(SettingsFile, ABaudRateNotOfferedOrANegativePollIntervalBecomesTheDefaultAndIsToldOnce)
+{
+    const QString baudTold = QStringLiteral(
+        "The settings file gives the baud rate %1, which the program does not offer (2400, 4800, 9600, 19200 or "
+        "38400 baud). The program uses 9600 baud; choose the drive's rate under Options > Communication.");
+    const QString pollTold =
+        QStringLiteral("The settings file gives the poll interval %1 ms, but an interval is never negative. The "
+                       "program uses 200 ms.");
+    const struct {
+        const char *stored;
+        int baud;
+        int poll;
+        QString told;   // empty: nothing
+    } cases[] = {
+        {"Baudrate=9\nPollInterval=200", 9600, 200, baudTold.arg(9)},
+        {"Baudrate=96\nPollInterval=200", 9600, 200, baudTold.arg(96)},
+        {"Baudrate=\nPollInterval=200", 9600, 200, baudTold.arg(0)},
+        {"Baudrate=0\nPollInterval=200", 9600, 200, baudTold.arg(0)},
+        {"Baudrate=-9600\nPollInterval=200", 9600, 200, baudTold.arg(-9600)},
+        {"Baudrate=115200\nPollInterval=200", 9600, 200, baudTold.arg(115200)},
+        {"Baudrate=1200\nPollInterval=200", 9600, 200, baudTold.arg(1200)},
+        {"Baudrate=9600\nPollInterval=-5", 9600, 200, pollTold.arg(-5)},
+        {"Baudrate=9600\nPollInterval=-1", 9600, 200, pollTold.arg(-1)},
+        {"Baudrate=2400\nPollInterval=0", 2400, 0, QString()},
+        {"Baudrate=4800\nPollInterval=1", 4800, 1, QString()},
+        {"Baudrate=19200\nPollInterval=200", 19200, 200, QString()},
+        {"Baudrate=38400\nPollInterval=32767", 38400, 32767, QString()},
+        {"", 9600, 200, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(QByteArray("[RS232 Settings]\nNodeAdr=1\n") + c.stored + "\n");
+        gBaudrate = 0;
+        gPollInterval = 0;
+        prompt->forgetCalls();
+        if (!c.told.isEmpty())
+            prompt->answerMsgBox(Mb::OK);
+        frmMain main;
+        modMain::GetIniData(&main);
+        EXPECT_EQ(gBaudrate, c.baud);
+        EXPECT_EQ(gPollInterval, c.poll);
+        main.SetCaption();
+        EXPECT_TRUE(main.windowTitle().endsWith(QStringLiteral("  -  Node 1, %1 Baud").arg(c.baud)))
+            << main.windowTitle().toStdString();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(prompt->calls().isEmpty());
+        } else {
+            ASSERT_EQ(prompt->calls().size(), 1);
+            EXPECT_EQ(prompt->calls()[0].text, c.told);
+            EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly | Mb::Exclamation);
+        }
+        modMain::PutIniData(&main, {});
+        EXPECT_TRUE(readSettings().contains(
+            QStringLiteral("Baudrate=%1\nPollInterval=%2\n").arg(c.baud).arg(c.poll).toLatin1()))
+            << readSettings().toStdString();
+    }
 }
 
 // Only nodes 1 to 127 exist on the line: the address byte keeps seven bits
@@ -249,6 +312,7 @@ TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
 TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized)
 {
     gNodeAdr = 1;
+    gBaudrate = 9600;
     QWidget mainWindow;
     mainWindow.setGeometry(100, 50, 400, 300);
     mainWindow.show();
