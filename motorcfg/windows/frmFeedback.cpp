@@ -3,7 +3,6 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "motorcfg/FeedbackSettings.h"
-#include "motorcfg/WindowValue.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -41,7 +40,7 @@ constexpr int32_t EstimationWaitMs = 3000;
 
 std::optional<int16_t> held(int16_t objIdx)
 {
-    return WindowValue::Held(ParamSet().colParams(), objIdx);
+    return modParamSet::ReadValueOf(objIdx);
 }
 
 // The line count the set holds; none while a parameter it is made of is
