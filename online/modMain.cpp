@@ -174,14 +174,16 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
         return true;
     // A value that arrives here came from the drive; one that only equals
     // the value nobody read is news all the same.
-    const bool wasRead = (*param)->fValueRead();
-    if ((*param)->iValue() == value && wasRead && !force)
+    const bool news = !(*param)->fValueRead() || (*param)->iValue() != value;
+    if (!news && !force)
         return false;
     (*param)->setIValue(To16(value));
     (*param)->setFValueRead(true);
     if (ParamListRows *list = Window<ParamListRows>(QStringLiteral("frmParamList")))
         list->UpdateListItem(object);
-    if (!wasRead)
+    // A configuration window shows what it filled itself as the drive holds
+    // it now (a keypad's change, another window's write).
+    if (news)
         ConfigWindowsFollowParam(object);
     return true;
 }

@@ -249,9 +249,7 @@ void frmFeedback::ShowLineCount(std::optional<int32_t> count)
         modParamSet::ShowNotRead(txtEncRes);
         return;
     }
-    // A count shown where "not read" stood: a box emptied later is just empty.
-    txtEncRes->setPlaceholderText(QString());
-    txtEncRes->setText(QString::number(*count));
+    modParamSet::ShowFilled(txtEncRes, QString::number(*count));
 }
 
 void frmFeedback::FollowParamValue(int16_t iObjIdx)
@@ -260,8 +258,8 @@ void frmFeedback::FollowParamValue(int16_t iObjIdx)
     try {
         if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh) {
             const std::optional<int32_t> count = heldLineCount();
-            // What the user typed over "not read" stays.
-            if (!count || modParamSet::ShowsNotRead(txtEncRes))
+            // What the user typed stays while the count is read.
+            if (!count || !modParamSet::Chosen(txtEncRes))
                 ShowLineCount(count);
         } else if (iObjIdx == DriveObject::MotorType || iObjIdx == DriveObject::ControlMode) {
             m_FeedbackRequired =
