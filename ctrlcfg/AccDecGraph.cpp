@@ -119,15 +119,15 @@ AccDecGraph::Coordinates AccDecGraph::CoordinatesFor(float r)
     return {-0.3f * r, 1.2f * FullScale, 1.15f * r, -0.28f * FullScale};
 }
 
-float AccDecGraph::VelocityTime(int16_t rawTime, int16_t rawRefSpeed, int16_t digits)
+float AccDecGraph::VelocityTime(int16_t rawTime, int16_t rawRefSpeed, int16_t digits, int32_t refSpeed)
 {
     const double ref = rawRefSpeed == 0 ? 1.0 : rawRefSpeed;
-    return static_cast<float>(rawTime * 1000.0 / ref * std::pow(10.0, -digits));
+    return static_cast<float>(rawTime * static_cast<double>(refSpeed) / ref * std::pow(10.0, -digits));
 }
 
-float AccDecGraph::PositioningTime(int16_t rawRamp)
+float AccDecGraph::PositioningTime(int16_t rawRamp, int32_t refSpeed)
 {
-    return static_cast<float>(10.0 / (rawRamp == 0 ? 1 : rawRamp));
+    return static_cast<float>(refSpeed / 100.0 / (rawRamp == 0 ? 1 : rawRamp));
 }
 
 double AccDecGraph::PositioningValue(int32_t refSpeed, float time)

@@ -59,11 +59,13 @@ public:
     // The picture's user coordinates on rung r.
     static Coordinates CoordinatesFor(float r);
 
-    // Shown time from the drive's values: velocity ramps from the ramp time
-    // (digits decimals) and its reference speed, a speed of 0 taken as 1.
-    static float VelocityTime(int16_t rawTime, int16_t rawRefSpeed, int16_t digits);
+    // Shown time for the reference speed refSpeed from the drive's values:
+    // velocity ramps from the ramp time (digits decimals) and its reference
+    // speed, a speed of 0 taken as 1.
+    static float VelocityTime(int16_t rawTime, int16_t rawRefSpeed, int16_t digits,
+                              int32_t refSpeed = DefaultRefSpeed);
     // Positioning ramps from the ramp parameter, 0 taken as 1.
-    static float PositioningTime(int16_t rawRamp);
+    static float PositioningTime(int16_t rawRamp, int32_t refSpeed = DefaultRefSpeed);
     // The positioning ramp parameter for a time and reference speed, not yet
     // rounded: refSpeed / time / 100.
     static double PositioningValue(int32_t refSpeed, float time);
@@ -83,6 +85,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return Time(q); }
 
 private:
     // Rounded to the rung's step and cut to half the rung and the minimum.

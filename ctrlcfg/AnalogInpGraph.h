@@ -56,6 +56,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return Value(q); }
 
 private:
     // A key step or a drag: rounded to the step, clipped to the parameter,

@@ -43,6 +43,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return q == Amplitude ? m_amplitude : m_duration; }
 
 private:
     void SetAmplitude(float value);

@@ -81,6 +81,21 @@ void GraphEditor::FitScale(float value)
         SetScale(i);
 }
 
+bool GraphEditor::Known(int q) const
+{
+    const auto copy = m_copies.constFind(q);
+    return copy == m_copies.cend() || !copy->NotRead();
+}
+
+bool GraphEditor::KnownAll(Quantities qs) const
+{
+    for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it) {
+        if ((qs & Of(it.key())) != 0 && it->NotRead())
+            return false;
+    }
+    return true;
+}
+
 bool GraphEditor::HandleShown(int handle) const
 {
     return handle >= 1 && handle <= m_handles.size() && KnownAll(m_handles.at(handle - 1));
@@ -89,6 +104,7 @@ bool GraphEditor::HandleShown(int handle) const
 void GraphEditor::SetMadeOf(int q, const QVector<int16_t> &objects)
 {
     m_madeOf.insert(q, objects);
+    m_copies.insert(q, {});
 }
 
 QVector<int> GraphEditor::QuantitiesMadeOf(int16_t obj) const
@@ -114,16 +130,19 @@ bool GraphEditor::ParamsRead(int q) const
 
 void GraphEditor::TakeReadMarks()
 {
-    m_unknown = 0;
-    for (auto it = m_madeOf.cbegin(); it != m_madeOf.cend(); ++it) {
-        if (!ParamsRead(it.key()))
-            m_unknown |= Of(it.key());
-    }
+    for (auto it = m_copies.begin(); it != m_copies.end(); ++it)
+        it->Fill(ParamsRead(it.key()) ? std::optional(ValueOf(it.key())) : std::nullopt);
+}
+
+bool GraphEditor::Chosen(int q) const
+{
+    const auto copy = m_copies.constFind(q);
+    return copy != m_copies.cend() && copy->Chosen();
 }
 
 void GraphEditor::Lose(int q)
 {
-    m_unknown |= Of(q);
+    m_copies[q].Follow(std::nullopt);
     // A drag of it ends: the handle is gone.
     if (m_dragHandle != 0 && !HandleShown(m_dragHandle))
         m_dragHandle = 0;
@@ -133,9 +152,28 @@ void GraphEditor::Lose(int q)
 
 void GraphEditor::Take(int q, float value)
 {
-    m_unknown &= ~Of(q);
+    WindowCopy<float> &copy = m_copies[q];
+    copy.Follow(value);
+    // The window took its value from the set when it opened, and may have
+    // been given other values since: whatever the copy held before, a
+    // quantity that is not the user's shows the drive's.
+    if (copy.Chosen())
+        return;
     SetValue(q, value);
     m_view.ShowQuantity(q);
+}
+
+void GraphEditor::UserActs(const std::function<void()> &act, int typed)
+{
+    QMap<int, float> before;
+    for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it)
+        before.insert(it.key(), ValueOf(it.key()));
+    act();
+    for (auto it = m_copies.begin(); it != m_copies.end(); ++it) {
+        const int q = it.key();
+        if (q == typed || (!it->NotRead() && ValueOf(q) != before.value(q)))
+            it->Choose(ValueOf(q));
+    }
 }
 
 QVector<int> GraphEditor::HitsAt(float x, float y) const
@@ -155,6 +193,11 @@ int GraphEditor::HitTest(float x, float y) const
 }
 
 void GraphEditor::KeyAction(int keyCode)
+{
+    UserActs([this, keyCode] { Key(keyCode); });
+}
+
+void GraphEditor::Key(int keyCode)
 {
     switch (keyCode) {
     case KeySpace:
@@ -207,7 +250,7 @@ void GraphEditor::MouseMove(float x, float y, bool inScale)
     if (!inScale)
         return;
     if (m_dragHandle != 0)
-        Drag(m_dragHandle, x, y);
+        UserActs([this, x, y] { Drag(m_dragHandle, x, y); });
     else
         m_view.SetPointer(PointerOver(HitTest(x, y)));
 }
@@ -223,9 +266,11 @@ void GraphEditor::TextEntered(int q, std::optional<float> value)
         m_view.ShowQuantity(q);
         return;
     }
-    // What the user typed is the user's, whatever the drive holds.
-    m_unknown &= ~Of(q);
-    Typed(q, *value);
+    // What the user typed is the user's, whatever the drive holds; known
+    // before its rule shows it.
+    if (const auto copy = m_copies.find(q); copy != m_copies.end())
+        copy->Choose(*value);
+    UserActs([this, q, value] { Typed(q, *value); }, q);
 }
 
 float GraphEditor::RoundToStep(float value, float step)

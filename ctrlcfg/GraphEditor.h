@@ -1,9 +1,12 @@
 #pragma once
 
+#include "params/WindowCopy.h"
+
 #include <QLineF>
 #include <QMap>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What a graph window does for its graph editor: the editor decides what
@@ -37,13 +40,16 @@ public:
 // keyboard; what the program knows of each quantity. It holds no widget: the
 // window forwards its events and draws what the editor's state says.
 //
-// A quantity is made of drive parameters (SetMadeOf). While one of them
-// holds no value the drive gave (never read, or its write and read-back
-// unanswered) the quantity is unknown: it counts as 0, its box shows "not
-// read", nothing is drawn from it, its handle is neither drawn nor grabbed,
-// its keys and spin buttons move nothing, and the window writes nothing from
-// it. A number typed for it makes it known, the user's; so does the value
-// the drive gives once it is read (Take), where nothing was typed meanwhile.
+// A quantity is made of drive parameters (SetMadeOf), and the editor keeps
+// what the window knows of it as the window's own copy (WindowCopy). While
+// one of its parameters holds no value the drive gave (never read, or its
+// write and read-back unanswered) the quantity is unknown: it counts as 0,
+// its box shows "not read", nothing is drawn from it, its handle is neither
+// drawn nor grabbed, its keys and spin buttons move nothing, and the window
+// writes nothing from it. A number typed for it makes it known, the user's;
+// so does a drag, a key or a spin button that moves it. A quantity the
+// window computed from the set follows what the program reads (Take); the
+// user's stays.
 //
 // A window's editor derives from this class and supplies its handles'
 // tolerance boxes, what the arrow keys and a drag do to its quantities, the
@@ -140,8 +146,8 @@ public:
 
     // What the program knows of quantity q (see the class comment). A
     // quantity made of no parameter is known.
-    bool Known(int q) const { return (m_unknown & Of(q)) == 0; }
-    bool KnownAll(Quantities qs) const { return (m_unknown & qs) == 0; }
+    bool Known(int q) const;
+    bool KnownAll(Quantities qs) const;
     // Every quantity of the handle's point is known: the handle is drawn and
     // can be grabbed.
     bool HandleShown(int handle) const;
@@ -152,11 +158,15 @@ public:
     // Every parameter q is made of holds a value the drive gave.
     bool ParamsRead(int q) const;
     // Each quantity known or not by what the parameter set holds, as the
-    // window opens.
+    // window opens: none of them the user's.
     void TakeReadMarks();
+    // The user typed, dragged or stepped q since the window opened, and it
+    // was not lost since.
+    bool Chosen(int q) const;
     // A parameter of q lost its value: q is unknown, 0, and shown so.
     void Lose(int q);
-    // The drive's value of q, read: q is known and shown.
+    // The drive's value of q, read: q is known and shown, unless the user
+    // typed or moved it.
     void Take(int q, float value);
 
     // The handle whose box holds (x, y), the last in the window's order of
@@ -217,12 +227,21 @@ protected:
     // takes it when it opens; a scale or range is raised to hold it where
     // the window fits one.
     virtual void SetValue(int q, float value) = 0;
+    // The value of q now.
+    virtual float ValueOf(int q) const = 0;
 
 private:
+    // Runs an action of the user's: every known quantity it changes, and
+    // typed, is the user's from then on.
+    void UserActs(const std::function<void()> &act, int typed = -1);
+    // KeyAction's work.
+    void Key(int keyCode);
+
     GraphView &m_view;
     QVector<Quantities> m_handles;
     QMap<int, QVector<int16_t>> m_madeOf;
-    Quantities m_unknown = 0;
+    // The window's copy of each quantity made of parameters.
+    QMap<int, WindowCopy<float>> m_copies;
     int m_selHandle = 1;
     int m_dragHandle = 0;
     bool m_keyPreview = false;

@@ -59,6 +59,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return Factor(q); }
 
 private:
     // Widens range i when it is below the range that holds v.

@@ -85,6 +85,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return q == Cycle ? m_time : q == Offset ? m_offset : m_amplitude; }
 
 private:
     void SetAmplitude(float value);

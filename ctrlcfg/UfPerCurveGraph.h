@@ -56,6 +56,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
+    float ValueOf(int q) const override { return q == Boost ? m_boost : q == DynBoost ? m_dynBoost : m_frequ; }
 
 private:
     // Clips a boost to its parameter and shows it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // The members through which the value router reaches the online windows.
 // Each window implements the interface of the values it shows; a property
@@ -36,10 +37,10 @@ public:
     virtual void setID(int16_t value) = 0;
     virtual void setIQ(int16_t value) = 0;
     // In the numbering of P23 (0 to 5); the diagram is redrawn for it.
-    // CtrlSchemeModel::NotRead: the mode is not known.
-    virtual void setControlMode(int16_t value) = 0;
-    // P105: 1 synchronous, otherwise induction; or CtrlSchemeModel::NotRead.
-    virtual void setMotorType(int16_t value) = 0;
+    // None: the mode is not read.
+    virtual void setControlMode(std::optional<int16_t> value) = 0;
+    // P105: 1 synchronous, otherwise induction; none: not read.
+    virtual void setMotorType(std::optional<int16_t> value) = 0;
     // Re-read the motor's rated voltage and current (P102, P103) that the
     // vector plot is drawn against.
     virtual void UpdateRatedValues() = 0;

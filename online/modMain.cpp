@@ -13,7 +13,6 @@
 #include "params/modParamSet.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/RuntimeError.h"
-#include "scheme/CtrlSchemeModel.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modNumkit.h"
@@ -87,14 +86,15 @@ int32_t CachedObject(int16_t object)
 
 // The control mode the control scheme shows while the control location
 // P22 is location: in remote mode the one the mode of operation runs,
-// otherwise P23. Not read while P22, or P23 outside remote mode, is not.
-int16_t SchemeControlMode(std::optional<int32_t> location)
+// otherwise P23. None (not read) while P22, or P23 outside remote mode, is
+// not read.
+std::optional<int16_t> SchemeControlMode(std::optional<int32_t> location)
 {
     if (!location)
-        return CtrlSchemeModel::NotRead;
+        return std::nullopt;
     if (*location == modCANobjects::RemoteMode)
         return To16(modCANobjects::OpModeToCtrlMode(CachedObject(DriveObject::ModesOfOperationDisplay)));
-    return modParamSet::ReadValueOf(DriveObject::ControlMode).value_or(CtrlSchemeModel::NotRead);
+    return modParamSet::ReadValueOf(DriveObject::ControlMode);
 }
 
 // The changed-parameter protocol. The drive keeps one register, so it may
@@ -174,14 +174,16 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
         return true;
     // A value that arrives here came from the drive; one that only equals
     // the value nobody read is news all the same.
-    const bool wasRead = (*param)->fValueRead();
-    if ((*param)->iValue() == value && wasRead && !force)
+    const bool news = !(*param)->fValueRead() || (*param)->iValue() != value;
+    if (!news && !force)
         return false;
     (*param)->setIValue(To16(value));
     (*param)->setFValueRead(true);
     if (ParamListRows *list = Window<ParamListRows>(QStringLiteral("frmParamList")))
         list->UpdateListItem(object);
-    if (!wasRead)
+    // A configuration window shows what it filled itself as the drive holds
+    // it now (a keypad's change, another window's write).
+    if (news)
         ConfigWindowsFollowParam(object);
     return true;
 }
@@ -318,7 +320,7 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
             scheme->setActSpd(static_cast<float>(value));
         break;
     case DriveObject::ControlLocation: {
-        const int16_t mode = SchemeControlMode(read ? std::optional<int32_t>(value) : std::nullopt);
+        const std::optional<int16_t> mode = SchemeControlMode(read ? std::optional<int32_t>(value) : std::nullopt);
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setControlMode(mode);
         break;
@@ -329,13 +331,13 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
         const std::optional<int16_t> location = modParamSet::ReadValueOf(DriveObject::ControlLocation);
         if (location != modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(location && read ? To16(value) : CtrlSchemeModel::NotRead);
+                scheme->setControlMode(location && read ? std::optional(To16(value)) : std::nullopt);
         }
         break;
     }
     case DriveObject::MotorType:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setMotorType(read ? To16(value) : CtrlSchemeModel::NotRead);
+            scheme->setMotorType(read ? std::optional(To16(value)) : std::nullopt);
         break;
     case DriveObject::MotorRatedVoltage:
     case DriveObject::MotorRatedCurrent:

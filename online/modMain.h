@@ -27,8 +27,8 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 void ValueNotGiven(int16_t object, int16_t subIndex);
 
 // The loaded configuration windows show what the set holds of the parameter
-// of object index object: "not read", or its value where they showed "not
-// read" (ConfigWindow::FollowParamValue).
+// of object index object: "not read", or its value wherever the user has
+// neither typed nor chosen one (ConfigWindow::FollowParamValue).
 void ConfigWindowsFollowParam(int16_t object);
 
 // The parameter of object index object has no value of the drive's (a

@@ -155,7 +155,7 @@ QRect HotSpotRect(int index)
     return HotSpots().at(static_cast<size_t>(index)).twips;
 }
 
-std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode)
+std::optional<HotSpotAction> HotSpotActionOf(int index, std::optional<int16_t> controlMode)
 {
     if (index < 0 || index >= HotSpotCount)
         return std::nullopt;
@@ -173,12 +173,14 @@ HotSpotAction SelectControlAction()
     return Window(QStringLiteral("frmEditParameter"), DriveObject::ControlMode);
 }
 
-int16_t ParameterOr(int16_t object, int16_t fallback)
+std::optional<int16_t> ParameterOr(int16_t object, int16_t fallback)
 {
     const clsParamTag *param = modParamSet::FindParam(object);
     if (param == nullptr)
         return fallback;
-    return param->fValueRead() ? param->iValue() : NotRead;
+    if (!param->fValueRead())
+        return std::nullopt;
+    return param->iValue();
 }
 
 std::optional<double> RatedValue(int16_t object)
@@ -189,7 +191,7 @@ std::optional<double> RatedValue(int16_t object)
     return param->ValueReal();
 }
 
-SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
+SchemeView ViewOf(std::optional<int16_t> controlMode, std::optional<int16_t> motorType, bool encoder)
 {
     SchemeView view;
     const bool synchronous = motorType == SynchronousMotor;
@@ -198,7 +200,7 @@ SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
         view.hotSpots[static_cast<size_t>(i)] = true;
     view.encoder = encoder;
     view.hotSpots[EncoderHotSpot] = encoder;
-    if (controlMode == NotRead) {
+    if (!controlMode) {
         view.notRead = true;
         view.modeTextIds = {TextId::NotRead};
         return view;
@@ -208,7 +210,7 @@ SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder)
             continue;
         // The mode's diagrams differ by motor: the mode is known, the
         // diagram is not.
-        if (row.motorType && motorType == NotRead) {
+        if (row.motorType && !motorType) {
             view.notRead = true;
             view.modeTextIds = {*row.textIds.begin(), TextId::NotRead};
             return view;

@@ -14,12 +14,6 @@
 // and the end points of the voltage and current vectors.
 namespace CtrlSchemeModel {
 
-// ControlMode and MotorType before the drive or the parameter set gave one.
-constexpr int16_t NoValue = -32768;
-// ControlMode and MotorType the program does not know: a parameter that
-// decides it is not read (never read, or its write and read-back
-// unanswered).
-constexpr int16_t NotRead = -32767;
 constexpr int16_t PositionControl = 5;
 constexpr int16_t SynchronousMotor = 1;
 
@@ -85,15 +79,15 @@ void UnregisterHotSpots();
 QRect HotSpotRect(int index);
 // What hot spot index opens in controlMode; none for an index outside 0 to
 // 11 and for a hot spot of no menu that no window is registered for.
-std::optional<HotSpotAction> HotSpotActionOf(int index, int16_t controlMode);
+std::optional<HotSpotAction> HotSpotActionOf(int index, std::optional<int16_t> controlMode);
 // The select-control button: the control mode P23 in the generic dialog.
 HotSpotAction SelectControlAction();
 
 // A diagram input from the parameter set before the drive sent one: the
-// raw value of the parameter of object index object once read, NotRead
-// while it is not read, fallback where there is no set or it does not hold
-// the parameter.
-int16_t ParameterOr(int16_t object, int16_t fallback);
+// raw value of the parameter of object index object once read, none while
+// it is not read, fallback where there is no set or it does not hold the
+// parameter.
+std::optional<int16_t> ParameterOr(int16_t object, int16_t fallback);
 // A rated value of the motor (P102, P103) in its own unit, the parameter's
 // decimals applied (the description files give the rated current in 0.1 A
 // as well as in 0.01 A); none while it is not read or where the set does
@@ -125,8 +119,10 @@ struct SchemeView {
     // picVector and the d/q labels.
     bool vectorPlot = false;
 };
-// controlMode and motorType may be NotRead.
-SchemeView ViewOf(int16_t controlMode, int16_t motorType, bool encoder);
+// controlMode and motorType are none where the program does not know them:
+// a parameter that decides it is not read (never read, or its write and
+// read-back unanswered).
+SchemeView ViewOf(std::optional<int16_t> controlMode, std::optional<int16_t> motorType, bool encoder);
 
 // The live values' texts, in the user's decimal separator.
 // RampRef, RampOut: rpm as they come.

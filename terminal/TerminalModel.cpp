@@ -111,25 +111,26 @@ const AnaInRange *AnaInRangeOf(int16_t mode)
     return &AnaInRanges[static_cast<size_t>(mode)];
 }
 
-int16_t AnaInMode()
+std::optional<int16_t> AnaInMode()
 {
     try {
-        return modParamSet::ReadValueOf(DriveObject::AnalogInputRange).value_or(AnaInNotRead);
+        return modParamSet::ReadValueOf(DriveObject::AnalogInputRange);
     } catch (...) {
         // A description without the range parameter: 0 to 10 V.
         return 0;
     }
 }
 
-const AnaInRange *AnaInRangeAfter(int16_t mode, const AnaInRange *shown)
+const AnaInRange *AnaInRangeAfter(std::optional<int16_t> mode, const AnaInRange *shown)
 {
-    if (mode == AnaInNotRead)
+    if (!mode)
         return nullptr;
-    const AnaInRange *range = AnaInRangeOf(mode);
+    const AnaInRange *range = AnaInRangeOf(*mode);
     return range != nullptr ? range : shown;
 }
 
-BarReading AnaInReading(int16_t raw, int16_t mode, const AnaInRange *shown, double barMin, double barMax)
+BarReading AnaInReading(int16_t raw, std::optional<int16_t> mode, const AnaInRange *shown, double barMin,
+                        double barMax)
 {
     // The drive's own arithmetic is single precision.
     float value = static_cast<float>(raw) / 1000.0f;

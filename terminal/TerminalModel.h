@@ -72,11 +72,9 @@ struct AnaInRange {
 // The range of P32 = 0 (0 to 10 V), 1 (4 to 20 mA) or 2 (-10 to +10 V);
 // none for any other value.
 const AnaInRange *AnaInRangeOf(int16_t mode);
-// The range mode while P32 is not read.
-inline constexpr int16_t AnaInNotRead = -1;
-// The range mode of the analog input: P32's, AnaInNotRead while P32 is not
-// read, 0 (0 to 10 V) where the set does not hold P32.
-int16_t AnaInMode();
+// The range mode of the analog input: P32's, none while P32 is not read, 0
+// (0 to 10 V) where the set does not hold P32.
+std::optional<int16_t> AnaInMode();
 // The bar of the analog input while no range is known.
 inline constexpr double AnaInBarMin = 0.0;
 inline constexpr double AnaInBarMax = 10.0;
@@ -85,7 +83,7 @@ inline constexpr double AnaInBarMax = 10.0;
 // none of the three; none while P32 is not read, since the unit, the scale
 // and the bar's ends are what P32 would tell: the reading then shows as a
 // plain number on the bar of AnaInBarMin to AnaInBarMax.
-const AnaInRange *AnaInRangeAfter(int16_t mode, const AnaInRange *shown);
+const AnaInRange *AnaInRangeAfter(std::optional<int16_t> mode, const AnaInRange *shown);
 
 // The text beside a bar and the bar's level, already limited to its ends.
 struct BarReading {
@@ -97,7 +95,8 @@ struct BarReading {
 // the value + 10. The text has the format and unit of shown, the last valid
 // range (none yet: a plain number without unit), so a range the drive
 // reports that is none of the three still shows the volts.
-BarReading AnaInReading(int16_t raw, int16_t mode, const AnaInRange *shown, double barMin, double barMax);
+BarReading AnaInReading(int16_t raw, std::optional<int16_t> mode, const AnaInRange *shown, double barMin,
+                        double barMax);
 
 // The analog output (1 unit = 10 mV) in volts on a bar of 0 to 10 V; the
 // text shows the value before it is limited to the bar.

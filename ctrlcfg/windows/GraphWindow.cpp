@@ -40,15 +40,15 @@ void GraphWindow::FollowParamValue(int16_t iObjIdx)
             modParamSet::FollowParamValue(list);
     }
     // A box of its own rule keeps its value beside its text (the S-ramp, the
-    // voltage): its rule takes what the box shows once that went from "not
-    // read" to a value or back. A disabled one shows no value of its
-    // parameter.
+    // voltage): its rule takes what the box shows once the box followed the
+    // set. A disabled one shows no value of its parameter.
     for (const Box &entry : m_boxes) {
         if (entry.quantity >= 0 || !entry.box->isEnabled() || modParamSet::ControlTag(entry.box) != key)
             continue;
+        const QString shown = entry.box->text();
         const bool notRead = modParamSet::ShowsNotRead(entry.box);
         modParamSet::FollowParamValue(entry.box);
-        if (modParamSet::ShowsNotRead(entry.box) != notRead)
+        if (entry.box->text() != shown || modParamSet::ShowsNotRead(entry.box) != notRead)
             entry.commit();
     }
     if (m_editor == nullptr)
@@ -56,7 +56,8 @@ void GraphWindow::FollowParamValue(int16_t iObjIdx)
     for (int q : m_editor->QuantitiesMadeOf(iObjIdx)) {
         if (!m_editor->ParamsRead(q))
             m_editor->Lose(q);
-        else if (!m_editor->Known(q) && modParamSet::ShowsNotRead(QuantityBox(q)))
+        // A number being typed, not taken yet, is the user's too.
+        else if (!QuantityBox(q)->isModified())
             m_editor->Take(q, ValueFromSet(q));
     }
 }
@@ -145,7 +146,12 @@ void GraphWindow::AttachBox(QLineEdit *box, std::function<void()> commit)
 
 void GraphWindow::AttachQuantityBox(QLineEdit *box, int q)
 {
-    AttachBox(box, [this, box, q] { m_editor->TextEntered(q, ReadReal(box)); });
+    AttachBox(box, [this, box, q] {
+        // The focus passing through the box types nothing: the quantity
+        // stays as the window or the user made it.
+        if (box->isModified())
+            m_editor->TextEntered(q, ReadReal(box));
+    });
     m_boxes.last().quantity = q;
 }
 
@@ -194,7 +200,6 @@ float GraphWindow::ValueFromSet(int q) const
 void GraphWindow::ShowNotRead(QLineEdit *box)
 {
     modParamSet::ShowNotRead(box);
-    box->setModified(false);
     if (box->isVisible())
         box->repaint();
 }

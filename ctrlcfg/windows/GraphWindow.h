@@ -38,8 +38,8 @@ public:
     // A parameter was lost or read: the lists and the boxes of the window
     // that show its value as it is follow it (modParamSet::FollowParamValue),
     // and so do the quantities made of it: "not read" once one of their
-    // parameters is lost, the value once all are read, where the box still
-    // shows "not read".
+    // parameters is lost, the value made of the set once all are read,
+    // unless the user typed or moved the quantity (GraphEditor).
     void FollowParamValue(int16_t iObjIdx) override;
 
 protected:
@@ -73,7 +73,8 @@ protected:
     // A text box whose whole text is selected when it gets the focus and
     // whose rule commit runs when it loses the focus.
     void AttachBox(QLineEdit *box, std::function<void()> commit);
-    // A quantity's text box: its rule is the editor's for quantity q.
+    // A quantity's text box: its rule is the editor's for quantity q, run for
+    // what the user typed.
     void AttachQuantityBox(QLineEdit *box, int q);
     // Each quantity made of the parameter its box is bound to, and known or
     // not by what the set holds of it.
@@ -162,7 +163,7 @@ private:
         int quantity;
     };
     QLineEdit *QuantityBox(int q) const;
-    // "not read" in the box, left as untouched.
+    // "not read" in the box, painted at once.
     static void ShowNotRead(QLineEdit *box);
 
     GraphPicture *m_pic = nullptr;

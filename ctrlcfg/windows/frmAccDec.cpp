@@ -208,17 +208,25 @@ void frmAccDec::ReadTimes()
         m_graph.SetMadeOf(q, RampObjects(q));
     }
     m_graph.TakeReadMarks();
-    const auto time = [this](int q) { return m_graph.Known(q) ? ValueFromSet(q) : 0.0f; };
+    // The window opens on the default reference speed.
+    const auto time = [this](int q) {
+        return m_graph.Known(q) ? TimeFromSet(q, AccDecGraph::DefaultRefSpeed) : 0.0f;
+    };
     m_graph.setTimes(time(AccDecGraph::AccTime), time(AccDecGraph::DecTime));
 }
 
-float frmAccDec::ValueFromSet(int q) const
+float frmAccDec::TimeFromSet(int q, int32_t refSpeed) const
 {
     const QVector<int16_t> &objects = RampObjects(q);
     const clsParamTag &ramp = ParamOf(objects.at(0));
     if (m_graph.iRampKind() == AccDecGraph::PositioningRamps)
-        return AccDecGraph::PositioningTime(ramp.iValue());
-    return AccDecGraph::VelocityTime(ramp.iValue(), ParamOf(objects.at(1)).iValue(), ramp.iDigits());
+        return AccDecGraph::PositioningTime(ramp.iValue(), refSpeed);
+    return AccDecGraph::VelocityTime(ramp.iValue(), ParamOf(objects.at(1)).iValue(), ramp.iDigits(), refSpeed);
+}
+
+float frmAccDec::ValueFromSet(int q) const
+{
+    return TimeFromSet(q, m_graph.lRefSpeed());
 }
 
 bool frmAccDec::Apply()

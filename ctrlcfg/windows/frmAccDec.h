@@ -56,8 +56,10 @@ private:
     // parameter, then for velocity ramps its reference speed.
     const QVector<int16_t> &RampObjects(int q) const;
     void ReadTimes();
-    // A time from the ramp parameter and, for velocity ramps, its reference
-    // speed.
+    // Time q for the reference speed refSpeed from the ramp parameter and,
+    // for velocity ramps, its reference speed.
+    float TimeFromSet(int q, int32_t refSpeed) const;
+    // Time q as the set holds it, for the reference speed the window shows.
     float ValueFromSet(int q) const override;
     bool Apply() override;
 

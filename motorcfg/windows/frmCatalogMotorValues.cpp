@@ -162,7 +162,10 @@ frmCatalogMotorValues::frmCatalogMotorValues(QWidget *parent) : ConfigWindow(par
     // circuit's values in a frame below them, drawn behind their rows.
     fraMotorType = new QGroupBox(fraTbsCont(GeneralTab));
     auto *types = new QHBoxLayout(fraMotorType);
-    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) {
+        m_MotorType.Choose(i);
+        ApplyMotorType(i);
+    });
     for (QRadioButton *option : optMotorType)
         types->addWidget(option);
     lblTypeNotRead = new QLabel(fraMotorType);
@@ -277,7 +280,7 @@ bool frmCatalogMotorValues::DoConfig(int32_t &)
     if (!modWinUtil::ConfigStep(proc, [this] {
             for (QRadioButton *option : optMotorType)
                 modParamSet::BindToParam(option, DriveObject::MotorType);
-            m_MotorType.Open(WindowValue::Held(ParamSet().colParams(), DriveObject::MotorType));
+            m_MotorType.Fill(modParamSet::ReadValueOf(DriveObject::MotorType));
             ShowMotorType();
         }))
         return false;
@@ -316,7 +319,6 @@ void frmCatalogMotorValues::ShowMotorType()
 void frmCatalogMotorValues::ApplyMotorType(int index)
 {
     try {
-        m_MotorType.Choose(index);
         modParamSet::ShowNotReadMark(lblTypeNotRead, false);
         enableInductionRows(index == 0);
     } catch (...) {
@@ -336,7 +338,7 @@ void frmCatalogMotorValues::enableInductionRows(bool induction)
 void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
 {
     if (iObjIdx != DriveObject::MotorType
-        || !m_MotorType.Follow(WindowValue::Held(ParamSet().colParams(), iObjIdx)))
+        || !m_MotorType.Follow(modParamSet::ReadValueOf(iObjIdx)))
         return;
     try {
         ShowMotorType();

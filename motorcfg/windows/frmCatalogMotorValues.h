@@ -1,6 +1,6 @@
 #pragma once
 
-#include "motorcfg/WindowValue.h"
+#include "params/WindowCopy.h"
 #include "params/windows/ConfigWindow.h"
 
 #include <QVector>
@@ -86,5 +86,5 @@ private:
     // The page shown, 1 to 3; 0 until the tab strip's handler has run.
     int16_t m_Tab = 0;
     // The motor type of page 3: none while it is not read and none is chosen.
-    WindowValue m_MotorType;
+    WindowCopy<int32_t> m_MotorType;
 };

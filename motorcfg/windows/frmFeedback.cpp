@@ -3,7 +3,6 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "motorcfg/FeedbackSettings.h"
-#include "motorcfg/WindowValue.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -41,7 +40,7 @@ constexpr int32_t EstimationWaitMs = 3000;
 
 std::optional<int16_t> held(int16_t objIdx)
 {
-    return WindowValue::Held(ParamSet().colParams(), objIdx);
+    return modParamSet::ReadValueOf(objIdx);
 }
 
 // The line count the set holds; none while a parameter it is made of is
@@ -250,9 +249,7 @@ void frmFeedback::ShowLineCount(std::optional<int32_t> count)
         modParamSet::ShowNotRead(txtEncRes);
         return;
     }
-    // A count shown where "not read" stood: a box emptied later is just empty.
-    txtEncRes->setPlaceholderText(QString());
-    txtEncRes->setText(QString::number(*count));
+    modParamSet::ShowFilled(txtEncRes, QString::number(*count));
 }
 
 void frmFeedback::FollowParamValue(int16_t iObjIdx)
@@ -261,8 +258,8 @@ void frmFeedback::FollowParamValue(int16_t iObjIdx)
     try {
         if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh) {
             const std::optional<int32_t> count = heldLineCount();
-            // What the user typed over "not read" stays.
-            if (!count || modParamSet::ShowsNotRead(txtEncRes))
+            // What the user typed stays while the count is read.
+            if (!count || !modParamSet::Chosen(txtEncRes))
                 ShowLineCount(count);
         } else if (iObjIdx == DriveObject::MotorType || iObjIdx == DriveObject::ControlMode) {
             m_FeedbackRequired =

@@ -31,7 +31,7 @@ const QColor FrameGrey(0x40, 0x40, 0x40);
 
 std::optional<int16_t> held(int16_t objIdx)
 {
-    return WindowValue::Held(ParamSet().colParams(), objIdx);
+    return modParamSet::ReadValueOf(objIdx);
 }
 
 void drawCurve(GraphPicture &pic, const MotorProtectionCurves::ChartCurve &curve)
@@ -43,7 +43,7 @@ void drawCurve(GraphPicture &pic, const MotorProtectionCurves::ChartCurve &curve
 }
 
 // A group's value chosen by the user: its not-read mark goes.
-void chosen(WindowValue &value, int index, QLabel *mark)
+void chosen(WindowCopy<int32_t> &value, int index, QLabel *mark)
 {
     value.Choose(index);
     modParamSet::ShowNotReadMark(mark, false);
@@ -158,12 +158,12 @@ bool frmMotorProtection::DoConfig(int32_t &iCfgObj)
         return false;
     // A value without its option leaves that group with none chosen.
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_Protection.Open(held(DriveObject::I2TProtection));
+            m_Protection.Fill(held(DriveObject::I2TProtection));
             modParamSet::ShowOptionValue(optProtection, lblProtectionNotRead, m_Protection.Value());
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_Class.Open(held(DriveObject::I2TTripClass));
+            m_Class.Fill(held(DriveObject::I2TTripClass));
             modParamSet::ShowOptionValue(optClass, lblClassNotRead, m_Class.Value());
         }))
         return false;
@@ -195,7 +195,7 @@ void frmMotorProtection::FollowParamValue(int16_t iObjIdx)
     const bool protection = iObjIdx == DriveObject::I2TProtection;
     if (!protection && iObjIdx != DriveObject::I2TTripClass)
         return;
-    WindowValue &value = protection ? m_Protection : m_Class;
+    WindowCopy<int32_t> &value = protection ? m_Protection : m_Class;
     if (!value.Follow(held(iObjIdx)))
         return;
     try {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "motorcfg/WindowValue.h"
+#include "params/WindowCopy.h"
 #include "params/windows/ConfigWindow.h"
 
 #include <QVector>
@@ -54,7 +54,7 @@ private:
     void cmdOK_Click();
 
     // The values shown: none while not read and none is chosen.
-    WindowValue m_Protection;
-    WindowValue m_Class;
+    WindowCopy<int32_t> m_Protection;
+    WindowCopy<int32_t> m_Class;
     float m_XMax = 0;
 };

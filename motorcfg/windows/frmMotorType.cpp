@@ -45,7 +45,7 @@ const clsParamTag &paramOf(int32_t objIdx)
 
 std::optional<int16_t> held(int16_t objIdx)
 {
-    return WindowValue::Held(ParamSet().colParams(), objIdx);
+    return modParamSet::ReadValueOf(objIdx);
 }
 
 // A typed number as the drive's 16-bit whole number: the nearest, a half to
@@ -94,7 +94,10 @@ frmMotorType::frmMotorType(QWidget *parent) : ConfigWindow(parent)
 
     fraMotorType = new QGroupBox(this);
     auto *types = new QVBoxLayout(fraMotorType);
-    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) { ApplyMotorType(i); });
+    optMotorType = modDUtil::NewOptionGroup(fraMotorType, 2, [this](int i) {
+        m_MotorType.Choose(i);
+        ApplyMotorType(i);
+    });
     for (QRadioButton *option : optMotorType)
         types->addWidget(option);
     lblTypeNotRead = new QLabel(fraMotorType);
@@ -244,7 +247,7 @@ bool frmMotorType::DoConfig(int32_t &iCfgObj)
         }))
         return false;
     if (!modWinUtil::ConfigStep(proc, [this] {
-            m_MotorType.Open(held(DriveObject::MotorType));
+            m_MotorType.Fill(held(DriveObject::MotorType));
             ShowMotorType();
         }))
         return false;
@@ -275,7 +278,6 @@ void frmMotorType::ApplyMotorType(int index)
     try {
         if (index < 0 || index >= static_cast<int>(imgEquCir.size()))
             throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-        m_MotorType.Choose(index);
         modParamSet::ShowNotReadMark(lblTypeNotRead, false);
         picEquCir->setPixmap(imgEquCir[static_cast<size_t>(index)]);
         showInductionParts(index == EquivalentCircuit::Induction);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "motorcfg/WindowValue.h"
+#include "params/WindowCopy.h"
 #include "params/windows/clsApplyObj.h"
 #include "params/windows/ConfigWindow.h"
 
@@ -85,5 +85,5 @@ private:
     std::array<QPixmap, 2> imgEquCir;
     QPixmap m_notReadPicture;
     // The motor type shown: none while it is not read and none is chosen.
-    WindowValue m_MotorType;
+    WindowCopy<int32_t> m_MotorType;
 };

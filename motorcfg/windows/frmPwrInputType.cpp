@@ -3,9 +3,9 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "motorcfg/DriveInfoText.h"
-#include "motorcfg/WindowValue.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/modParamSet.h"
 #include "params/windows/modWinUtil.h"
 #include "params/windows/ParamControls.h"
 #include "services/modDUtil.h"
@@ -32,7 +32,7 @@ const clsParamTag &param(int16_t object)
 
 std::optional<int16_t> held(int16_t object)
 {
-    return WindowValue::Held(ParamSet().colParams(), object);
+    return modParamSet::ReadValueOf(object);
 }
 
 // The parameter's value as the list shows it; none while it is not read.

@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QVariant>
 #include <cmath>
 
 namespace {
@@ -46,12 +47,26 @@ QString notReadText()
     return modVBLM_RTR::GetText(TextId::NotRead);
 }
 
+// What the window last filled a box or list with, beside its control: the
+// text of a box, the entry index of a list.
+const char *const FilledProperty = "filledWith";
+
 // A value shown where "not read" stood: a box emptied later is just empty.
 void showValueText(QWidget *control, const QString &text)
 {
     if (auto *box = qobject_cast<QLineEdit *>(control))
         box->setPlaceholderText(QString());
     modWinUtil::SetControlText(control, text);
+}
+
+void markFilled(QWidget *control)
+{
+    if (auto *box = qobject_cast<QLineEdit *>(control)) {
+        box->setProperty(FilledProperty, box->text());
+        box->setModified(false);
+    } else if (auto *list = qobject_cast<QComboBox *>(control)) {
+        list->setProperty(FilledProperty, list->currentIndex());
+    }
 }
 
 } // namespace
@@ -64,6 +79,7 @@ bool GetParamToRealInput(QWidget *control)
         const clsParamTag &param = paramOf(control);
         const float real = static_cast<float>(pow10(-param.iDigits()) * param.iValue());
         showValueText(control, FormatNumber(real, DigitsFormat(param.iDigits())));
+        markFilled(control);
         control->setToolTip(QStringLiteral("P") + QString::number(param.iParNum()));
         return true;
     } catch (const std::exception &) {
@@ -144,6 +160,7 @@ bool GetParamToList(QWidget *list)
             // A value shown where "not read" stood.
             combo->setPlaceholderText(QString());
             combo->setCurrentIndex(selected);
+            markFilled(combo);
         } else {
             listWidget->setCurrentRow(selected);
         }
@@ -163,6 +180,7 @@ void ShowNotRead(QWidget *control)
         combo->setCurrentIndex(-1);
         combo->setPlaceholderText(notReadText());
     }
+    markFilled(control);
 }
 
 bool ShowsNotRead(const QWidget *control)
@@ -171,6 +189,29 @@ bool ShowsNotRead(const QWidget *control)
         return box->text().isEmpty() && box->placeholderText() == notReadText();
     if (const auto *combo = qobject_cast<const QComboBox *>(control))
         return combo->currentIndex() < 0 && combo->placeholderText() == notReadText();
+    return false;
+}
+
+void ShowFilled(QWidget *control, const QString &text)
+{
+    showValueText(control, text);
+    markFilled(control);
+}
+
+void ShowFilled(QComboBox *list, int index)
+{
+    list->setPlaceholderText(QString());
+    list->setCurrentIndex(index);
+    markFilled(list);
+}
+
+bool Chosen(const QWidget *control)
+{
+    const QVariant filled = control->property(FilledProperty);
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text() != filled.toString();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->currentIndex() != (filled.isValid() ? filled.toInt() : -1);
     return false;
 }
 
@@ -185,9 +226,7 @@ void FollowParamValue(QWidget *control)
         ShowNotRead(control);
         return;
     }
-    // Only a control that still shows "not read" takes the value: what the
-    // user typed or chose stays.
-    if (!ShowsNotRead(control))
+    if (Chosen(control))
         return;
     if (qobject_cast<QComboBox *>(control))
         GetParamToList(control);

@@ -6,6 +6,7 @@
 #include <optional>
 
 class GraphPicture;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -42,9 +43,22 @@ bool GetParamToList(QWidget *list);
 void ShowNotRead(QWidget *control);
 // control shows "not read" still: nothing has been typed or chosen since.
 bool ShowsNotRead(const QWidget *control);
-// control follows what the set holds of its parameter: "not read" once the
-// value is lost, the value once it has been read, unless the user has typed
-// or chosen something meanwhile.
+// A box or list the window fills itself with the drive's value, or with a
+// value made of the drive's (a box its text, a list its entry index; -1
+// for none): from then on it follows what the program reads, until the
+// user changes it. ShowNotRead, GetParamToRealInput and GetParamToList fill
+// so too.
+void ShowFilled(QWidget *control, const QString &text);
+void ShowFilled(QComboBox *list, int index);
+// The box or list shows what the user typed, chose, stepped to or set as a
+// default since the window last filled it; the window's own rewrite of a
+// number the user typed (limited, formatted) keeps it the user's. What
+// equals the value filled is the drive's still.
+bool Chosen(const QWidget *control);
+// control follows what the set holds of its parameter, the rule of every
+// window's own copy (WindowCopy): "not read" once the value is lost, the
+// value read where the window filled the control, what the user typed or
+// chose kept.
 void FollowParamValue(QWidget *control);
 
 // The width of a value box that holds numbers up to widestNumber and

@@ -175,8 +175,8 @@ void frmEditParameter::FollowParamValue(int16_t iObjIdx)
 {
     if (!m_param || m_objIdx != iObjIdx || IsUnloaded())
         return;
-    // What the user typed or chose over "not read" stays.
-    if (m_param->fValueRead() && !modParamSet::ShowsNotRead(ValueControl()))
+    // What the user typed or chose stays while the value is read.
+    if (m_param->fValueRead() && modParamSet::Chosen(ValueControl()))
         return;
     m_rawValue = m_param->iValue();
     ShowValue();
@@ -285,9 +285,9 @@ void frmEditParameter::ShowValue()
     if (!m_param->fValueRead())
         modParamSet::ShowNotRead(ValueControl());
     else if (m_listMode)
-        cmbFunction->setCurrentIndex(cmbFunction->findData(static_cast<int>(m_rawValue)));
+        modParamSet::ShowFilled(cmbFunction, cmbFunction->findData(static_cast<int>(m_rawValue)));
     else
-        txtValue->setText(modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
+        modParamSet::ShowFilled(txtValue, modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
 }
 
 QWidget *frmEditParameter::ValueControl() const

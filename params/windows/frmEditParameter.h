@@ -24,8 +24,8 @@ public:
     explicit frmEditParameter(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
-    // The value shown: "not read" once it is lost, the value once it has
-    // been read where "not read" still stands.
+    // The value shown: "not read" once it is lost, the value read where
+    // the user has neither typed nor chosen one.
     void FollowParamValue(int16_t iObjIdx) override;
 
     QLabel *lblParamNumber = nullptr;

@@ -157,8 +157,8 @@ void frmCtrlScheme::Form_Load()
     OnlineWindow::Form_Load();
     FitToContents();
     BringHotSpotsToFront();
-    m_controlMode = NoValue;
-    m_motorType = NoValue;
+    m_controlModeGiven = false;
+    m_motorTypeGiven = false;
 }
 
 void frmCtrlScheme::BringHotSpotsToFront()
@@ -173,10 +173,11 @@ void frmCtrlScheme::UpdateCtrlImg()
         return;
     // Before the drive sent them, the parameter set's values; a set without
     // them means V/f control of an induction motor.
-    if (m_controlMode == NoValue)
+    if (!m_controlModeGiven)
         m_controlMode = ParameterOr(DriveObject::ControlMode, 0);
-    if (m_motorType == NoValue)
+    if (!m_motorTypeGiven)
         m_motorType = ParameterOr(DriveObject::MotorType, 0);
+    m_controlModeGiven = m_motorTypeGiven = true;
     const SchemeView view = ViewOf(m_controlMode, m_motorType, modMain::GetFeedbackConnected());
 
     for (int i = 0; i < HotSpotCount; ++i)
@@ -262,14 +263,16 @@ void frmCtrlScheme::SetEncoderVisible(bool visible)
         control->setVisible(visible);
 }
 
-void frmCtrlScheme::setControlMode(int16_t value)
+void frmCtrlScheme::setControlMode(std::optional<int16_t> value)
 {
+    m_controlModeGiven = true;
     if (StoreLive(m_controlMode, value))
         UpdateCtrlImg();
 }
 
-void frmCtrlScheme::setMotorType(int16_t value)
+void frmCtrlScheme::setMotorType(std::optional<int16_t> value)
 {
+    m_motorTypeGiven = true;
     if (StoreLive(m_motorType, value))
         UpdateCtrlImg();
 }

@@ -38,8 +38,8 @@ public:
     void setID(int16_t value) override;
     // Redraws the vector plot with the d/q values of the same poll cycle.
     void setIQ(int16_t value) override;
-    void setControlMode(int16_t value) override;
-    void setMotorType(int16_t value) override;
+    void setControlMode(std::optional<int16_t> value) override;
+    void setMotorType(std::optional<int16_t> value) override;
     void UpdateRatedValues() override;
     void SetEncoderVisible(bool visible) override;
 
@@ -55,8 +55,9 @@ public:
     int16_t UQ() const { return m_uq; }
     int16_t ID() const { return m_id; }
     int16_t IQ() const { return m_iq; }
-    int16_t ControlMode() const { return m_controlMode; }
-    int16_t MotorType() const { return m_motorType; }
+    // None: not read.
+    std::optional<int16_t> ControlMode() const { return m_controlMode; }
+    std::optional<int16_t> MotorType() const { return m_motorType; }
 
     // The click of hot spot index (0 to 11): a second click while the first
     // still waits (a window reading the drive) is ignored.
@@ -96,8 +97,12 @@ private:
     QLabel *lblIQ;
     QLabel *lblID;
 
-    int16_t m_controlMode = CtrlSchemeModel::NoValue;
-    int16_t m_motorType = CtrlSchemeModel::NoValue;
+    // What the diagram is drawn for; none: not read. Until the drive gives
+    // one, the window takes the parameter set's.
+    std::optional<int16_t> m_controlMode;
+    std::optional<int16_t> m_motorType;
+    bool m_controlModeGiven = false;
+    bool m_motorTypeGiven = false;
     int16_t m_rampRef = 0;
     int16_t m_rampOut = 0;
     float m_actSpd = 0;

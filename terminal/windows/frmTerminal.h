@@ -62,7 +62,8 @@ private:
     QVector<QWidget *> imgHotSpot;     // 0 to 8
 
     int16_t iNumDigIn = TerminalModel::DigInCount;
-    int16_t iAnaInMode = 0;
+    // P32; none while it is not read.
+    std::optional<int16_t> iAnaInMode = 0;
     // The range of P32 the analog input is shown in, its unit and format:
     // the last valid one; none before one is known or while P32 is not read.
     const TerminalModel::AnaInRange *m_anaInRange = nullptr;

@@ -399,8 +399,9 @@ TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsR
 // Each graph window opened on a value the program does not know shows it as
 // not read, also where it is a quantity made of it (a ramp time of its
 // reference speed); its Apply writes nothing of it, the drive meanwhile set
-// otherwise by its keypad. Read, the value shows; lost again while the
-// window is open, it shows as not read again.
+// otherwise by its keypad, and writes the window's other values. Read, the
+// value shows; lost again while the window is open, it shows as not read
+// again.
 TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
 {
     const ProgramWindowsInstalled windows;
@@ -411,21 +412,25 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
         int before;       // the drive's value, and its keypad's
         int keypad;
         QList<int> unwritten;
+        QList<int> written;
         std::function<Controls(ConfigWindow *)> controls;
         const char *shown;   // once read
     } rows[] = {
-        {"frmAccDec", 1, 6, 1000, 2000, {6, 1}, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; }), "2.50"},
-        {"frmAccDec", 1, 90, 50, 80, {90}, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
-        {"frmPI_Ctrl", 72, 73, 50, 120, {73}, controlsOf<frmPI_Ctrl>([](frmPI_Ctrl *w) { return w->txtPI[1]; }), "1.20"},
-        {"frmUfPerCurve", 61, 60, 400, 300, {60},
+        {"frmAccDec", 1, 6, 1000, 2000, {6, 1}, {2, 7, 90},
+         controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; }), "2.50"},
+        {"frmAccDec", 1, 90, 50, 80, {90}, {1, 2, 6, 7},
+         controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmPI_Ctrl", 72, 73, 50, 120, {73}, {72},
+         controlsOf<frmPI_Ctrl>([](frmPI_Ctrl *w) { return w->txtPI[1]; }), "1.20"},
+        {"frmUfPerCurve", 61, 60, 400, 300, {60}, {61, 62, 63},
          controlsOf<frmUfPerCurve>([](frmUfPerCurve *w) { return w->txtVoltage; }), "300"},
-        {"frmDCBrake", 80, 81, 200, 150, {81}, controlsOf<frmDCBrake>([](frmDCBrake *w) { return w->txtAmplitude; }),
-         "15.0"},
-        {"frmAnalogInpGrf", 31, 32, 0, 2, {32},
+        {"frmDCBrake", 80, 81, 200, 150, {81}, {80},
+         controlsOf<frmDCBrake>([](frmDCBrake *w) { return w->txtAmplitude; }), "15.0"},
+        {"frmAnalogInpGrf", 31, 32, 0, 2, {32}, {30, 31},
          controlsOf<frmAnalogInpGrf>([](frmAnalogInpGrf *w) { return w->cboAnaInpRange; }), "2 = -10 to +10 V"},
-        {"frmTestGenerator", 231, 230, 1, 3, {230},
+        {"frmTestGenerator", 231, 230, 1, 3, {230}, {231, 232, 233},
          controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->cmbFunction; }), "3 = Triangle"},
-        {"frmTestGenerator", 231, 232, 0, 20, {232},
+        {"frmTestGenerator", 231, 232, 0, 20, {232}, {230, 231, 233},
          controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->txtOffset; }), "20"},
     };
     // Every other value of the windows as the drive holds it.
@@ -443,13 +448,17 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
         EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
 
         drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.keypad));
-        QList<int> writes;
+        QList<int> writes, otherWrites;
         for (int par : row.unwritten)
             writes.append(writesOf(par));
+        for (int par : row.written)
+            otherWrites.append(writesOf(par));
         c.apply->click();
         EXPECT_TRUE(prompt->calls().isEmpty());
         for (qsizetype i = 0; i < row.unwritten.size(); ++i)
             EXPECT_EQ(writesOf(row.unwritten[i]), writes[i]) << "P" << row.unwritten[i];
+        for (qsizetype i = 0; i < row.written.size(); ++i)
+            EXPECT_EQ(writesOf(row.written[i]), otherWrites[i] + 1) << "P" << row.written[i];
         EXPECT_EQ(drive->parameter(row.par), row.keypad);
 
         ASSERT_TRUE(read(row.par));

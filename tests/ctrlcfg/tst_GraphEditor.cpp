@@ -23,13 +23,15 @@
 namespace {
 
 // Three handles whose boxes overlap, a ladder of three rungs; each arrow
-// key and drag is written down.
+// key and drag is written down. A drag of handle 2 moves quantity 0 to the
+// pointer's x, a value typed or taken is the quantity's.
 class ThreeHandles : public GraphEditor {
 public:
     // Handle 2 stands on quantity 0, handle 3 on quantities 0 and 1.
     explicit ThreeHandles(GraphView &view) : GraphEditor(view, {0, Of(0), Of(0) | Of(1)}) { SetLadder({1, 2, 5}); }
 
     QStringList moves;
+    float values[2] = {0, 0};
 
 protected:
     QVector<HitBox> HitBoxes() const override
@@ -38,10 +40,24 @@ protected:
     }
     void ArrowKey(int keyCode) override { moves.append(QStringLiteral("key %1 on %2").arg(keyCode).arg(iSelHandle())); }
     void FitToLowerRung() override { moves.append(QStringLiteral("fit %1").arg(ScaleValue())); }
-    void Drag(int handle, float x, float y) override { moves.append(QStringLiteral("drag %1 %2 %3").arg(handle).arg(x).arg(y)); }
+    void Drag(int handle, float x, float y) override
+    {
+        moves.append(QStringLiteral("drag %1 %2 %3").arg(handle).arg(x).arg(y));
+        if (handle == 2)
+            values[0] = x;
+    }
     int PointerOver(int handle) const override { return handle == 3 ? PointerLeftRight : handle ? PointerUpDown : PointerArrow; }
-    void Typed(int q, float value) override { moves.append(QStringLiteral("typed %1 %2").arg(q).arg(value)); }
-    void SetValue(int q, float value) override { moves.append(QStringLiteral("value %1 %2").arg(q).arg(value)); }
+    void Typed(int q, float value) override
+    {
+        moves.append(QStringLiteral("typed %1 %2").arg(q).arg(value));
+        values[q] = value;
+    }
+    void SetValue(int q, float value) override
+    {
+        moves.append(QStringLiteral("value %1 %2").arg(q).arg(value));
+        values[q] = value;
+    }
+    float ValueOf(int q) const override { return values[q]; }
 };
 
 class Editor : public testing::Test {
@@ -216,6 +232,54 @@ TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
     EXPECT_EQ(editor.moves.last(), QStringLiteral("value 1 2.5"));
     EXPECT_EQ(view.calls.last(), QStringLiteral("show 1"));
     EXPECT_EQ(editor.HitTest(15, 25), 3);
+    gParamSet.reset();
+}
+
+// The window filled quantity 0 from P1 and quantity 1 from P2, both read.
+// What the program reads of them afterwards replaces them, until the user
+// types one or drags its handle: that one stays, whatever is read, until
+// its value is lost; read again then, it shows.
+TEST_F(Editor, AQuantityTheWindowFilledFollowsReadsAndTheUsersStays)
+{
+    gParamSet = std::make_unique<clsParamSet>();
+    for (int par : {1, 2}) {
+        auto p = std::make_shared<clsParamTag>();
+        p->setIObjIdx(static_cast<int16_t>(0x2000 + par));
+        p->setFValueRead(true);
+        gParamSet->colParams().add(QString::number(0x2000 + par), p);
+    }
+    editor.SetMadeOf(0, {0x2001});
+    editor.SetMadeOf(1, {0x2002});
+    editor.TakeReadMarks();
+    const auto take = [&](int q, float value) {
+        editor.moves.clear();
+        editor.Take(q, value);
+        return editor.moves.join(QStringLiteral(", "));
+    };
+    EXPECT_EQ(take(0, 2), QStringLiteral("value 0 2"));
+    EXPECT_EQ(take(1, 3), QStringLiteral("value 1 3"));
+    EXPECT_FALSE(editor.Chosen(0));
+
+    editor.TextEntered(1, 3);
+    EXPECT_TRUE(editor.Chosen(1));
+    EXPECT_EQ(take(1, 4), QString());
+    EXPECT_EQ(editor.values[1], 3);
+
+    // Handle 2 (at x = 1) dragged to x = 1.5.
+    editor.MouseDown(GraphEditor::ButtonLeft, 1, 0);
+    ASSERT_EQ(editor.iDragHandle(), 2);
+    editor.MouseMove(1.5f, 0, true);
+    editor.MouseUp();
+    EXPECT_TRUE(editor.Chosen(0));
+    EXPECT_EQ(take(0, 6), QString());
+    EXPECT_EQ(editor.values[0], 1.5f);
+
+    editor.Lose(0);
+    EXPECT_FALSE(editor.Known(0));
+    EXPECT_FALSE(editor.Chosen(0));
+    EXPECT_EQ(take(0, 7), QStringLiteral("value 0 7"));
+    EXPECT_TRUE(editor.Known(0));
+    EXPECT_TRUE(editor.Chosen(1));
     gParamSet.reset();
 }
 

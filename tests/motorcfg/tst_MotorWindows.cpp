@@ -600,9 +600,10 @@ TEST_F(MotorWindows, CatalogGeneralPageWantsAMotorType)
 
 // Each window shows a value the program does not know as not read: when it
 // opens on it, when the value is lost while it is open, and reopened; a
-// value read shows again where "not read" stood, but not over what the user
-// chose or typed meanwhile. What is made of the value (a chart, the line
-// count, the boxes of a motor type) follows it.
+// value read shows again where "not read" stood, and so does every value
+// read after it, but not over what the user chose or typed meanwhile. What
+// is made of the value (a chart, the line count, the boxes of a motor type)
+// follows it.
 TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
 {
     gSwVersion = 3120;
@@ -617,40 +618,43 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
         std::function<QString()> shown;
         const char *valueShown;
         const char *choiceShown;
+        int16_t other;                     // read next, nothing chosen
+        const char *otherShown;
     } rows[] = {
         {"frmMotorType", 105, 0, [] { motor()->optMotorType[1]->click(); },
          [] { return chosen(motor()->optMotorType, motor()->lblTypeNotRead)
                   + (motor()->txtMotParam(6)->isHidden() ? QString() : QStringLiteral(" with I0")); },
-         "0 with I0", "1"},
+         "0 with I0", "1", 1, "1"},
         {"frmMotorType", 100, 50, [] { motor()->txtMotParam(0)->setText(QStringLiteral("60")); },
-         [] { return seen(motor()->txtMotParam(0)); }, "50", "60"},
+         [] { return seen(motor()->txtMotParam(0)); }, "50", "60", 55, "55"},
         {"frmMotorProtection", 121, 5, [] { protection()->optClass[2]->click(); },
          [&] { return chosen(protection()->optClass, protection()->lblClassNotRead) + drawn(protection()->picTimes); },
-         "5 drawn", "2 drawn"},
+         "5 drawn", "2 drawn", 3, "3 drawn"},
         {"frmMotorProtection", 120, 1, [] { protection()->optProtection[2]->click(); },
          [&] {
              return chosen(protection()->optProtection, protection()->lblProtectionNotRead)
                  + drawn(protection()->picCooling) + drawn(protection()->picTimes);
          },
-         "1 drawn drawn", "2 drawn drawn"},
+         "1 drawn drawn", "2 drawn drawn", 2, "2 drawn drawn"},
         {"frmBHCurve", 115, 3,
          [] {
              curve()->txtMotParam(9)->setText(QStringLiteral("5"));
              leave(curve()->txtMotParam(9));
          },
-         [&] { return seen(curve()->txtMotParam(9)) + drawn(curve()->picChara); }, "3 drawn", "5 drawn"},
+         [&] { return seen(curve()->txtMotParam(9)) + drawn(curve()->picChara); }, "3 drawn", "5 drawn", 4,
+         "4 drawn"},
         {"frmFeedback", 69, 1, [&] { feedback()->txtEncRes->setText(QStringLiteral("777")); },
-         [&] { return seen(feedback()->txtEncRes); }, "12345", "777"},
+         [&] { return seen(feedback()->txtEncRes); }, "12345", "777", 2, "22345"},
         {"frmFeedback", 106, 90, [&] { feedback()->rows->txtValue[0]->setText(QStringLiteral("45")); },
-         [&] { return seen(feedback()->rows->txtValue[0]); }, "90", "45"},
+         [&] { return seen(feedback()->rows->txtValue[0]); }, "90", "45", 80, "80"},
         {"frmCatalogMotorValues", 105, 0, [&] { catalog()->optMotorType[1]->click(); },
          [&] {
              return chosen(catalog()->optMotorType, catalog()->lblTypeNotRead)
                  + (catalog()->txtValue(8)->isEnabled() ? QStringLiteral(" with rotor") : QString());
          },
-         "0 with rotor", "1"},
+         "0 with rotor", "1", 1, "1"},
         {"frmMaximums", 4, 100, [] { limits()->txtValue[0]->setText(QStringLiteral("250")); },
-         [] { return seen(limits()->txtValue[0]); }, "100", "250"},
+         [] { return seen(limits()->txtValue[0]); }, "100", "250", 120, "120"},
     };
     setValue(70, 2345);
     setValue(114, 50);
@@ -675,6 +679,10 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
         EXPECT_EQ(row.shown(), notRead) << "opened";
         read();
         EXPECT_EQ(row.shown(), QString::fromLatin1(row.valueShown)) << "read";
+        p.setIValue(row.other);
+        read();
+        EXPECT_EQ(row.shown(), QString::fromLatin1(row.otherShown)) << "read another";
+        p.setIValue(row.value);
         lose();
         EXPECT_EQ(row.shown(), notRead) << "lost";
         row.choose();

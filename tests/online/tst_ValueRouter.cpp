@@ -14,7 +14,6 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
-#include "scheme/CtrlSchemeModel.h"
 #include "services/globals.h"
 
 #include <QVariant>
@@ -58,8 +57,8 @@ public:
     void setUQ(int16_t v) override { log("UQ", v); }
     void setID(int16_t v) override { log("ID", v); }
     void setIQ(int16_t v) override { log("IQ", v); }
-    void setControlMode(int16_t v) override { log("ControlMode", v); }
-    void setMotorType(int16_t v) override { log("MotorType", v); }
+    void setControlMode(std::optional<int16_t> v) override { log("ControlMode", orNotRead(v)); }
+    void setMotorType(std::optional<int16_t> v) override { log("MotorType", orNotRead(v)); }
     void UpdateRatedValues() override { log("UpdateRatedValues"); }
     void SetEncoderVisible(bool v) override { log("EncoderVisible", v); }
     void setDigIn(int16_t v) override { log("DigIn", v); }
@@ -88,6 +87,7 @@ protected:
     void ReapplyValues() override { log("UpdateForm"); }
 
 private:
+    static QVariant orNotRead(std::optional<int16_t> v) { return v ? QVariant(*v) : QVariant(QStringLiteral("none")); }
     void log(const char *member, const QVariant &value = {})
     {
         QString call = Name().mid(3) + QLatin1Char('.') + QLatin1String(member);
@@ -214,7 +214,7 @@ TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
         addParam(number, 1, 1);
     rig.setParam(22, 0);
     gOnlineWindows.Item(QStringLiteral("frmParamList"));
-    const QString notRead = QString::number(CtrlSchemeModel::NotRead);
+    const QString notRead = QStringLiteral("none");
     struct Row {
         int param;
         QStringList lost, readAgain;

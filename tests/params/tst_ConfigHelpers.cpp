@@ -499,8 +499,9 @@ TEST_F(ConfigHelpers, RowsOfValueControlsFillUntilTheFirstFailure)
 
 // A value row and a list of parameters the drive has not given show "not
 // read" and, left so, add nothing to an apply. Once the value is read they
-// show it, unless the user has typed or chosen something meanwhile; a row
-// that shows the value shows "not read" no more.
+// show it, and every value read after it, unless the user has typed or
+// chosen something meanwhile; a row that shows the value shows "not read"
+// no more.
 TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
 {
     clsParamTag &p11 = *gParamSet->Param(0x2000 + 11);
@@ -547,6 +548,23 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
     EXPECT_EQ(box->text(), QStringLiteral("1.6"));
     EXPECT_EQ(list->currentText(), QStringLiteral("5 = Position"));
     EXPECT_EQ(gathered(), 2);
+
+    // Read again, other values: what the window filled follows; what the
+    // user typed or chose over a value read stays.
+    read(18, 0);
+    follow();
+    EXPECT_EQ(box->text(), QStringLiteral("1.8"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("0 = Off"));
+    box->setText(QStringLiteral("1.7"));
+    read(19, 5);
+    follow();
+    EXPECT_EQ(box->text(), QStringLiteral("1.7"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("5 = Position"));
+    list->setCurrentIndex(0);
+    read(20, 2);
+    follow();
+    EXPECT_EQ(box->text(), QStringLiteral("1.7"));
+    EXPECT_EQ(list->currentText(), QStringLiteral("0 = Off"));
     box->clear();
     EXPECT_EQ(box->placeholderText(), QString());
 

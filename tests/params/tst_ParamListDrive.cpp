@@ -16,6 +16,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/windows/frmRw.h"
+#include "ctrlcfg/windows/frmAccDec.h"
 #include "motorcfg/windows/frmMaximums.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
@@ -920,6 +921,72 @@ TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
         EXPECT_FALSE(gParamSet->Param(0x2001)->fValueRead());
         EXPECT_EQ(valueCell(1), QStringLiteral("not read"));
     }
+}
+
+// The generic edit dialog on P1, the ramps window on P1 and P2 and the
+// limits window on P4 are open while the drive's keypad changes the values
+// and the program reads them (P999). What a window filled itself follows:
+// it shows the keypad's value, and its Apply, nothing typed, leaves the
+// drive at it. What the user typed before the keypad's change stays, and
+// Apply writes it.
+TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
+{
+    const ProgramWindowsInstalled windows;
+    for (const auto &[par, value] : {std::pair{1, 777}, {2, 300}, {6, 1000}, {7, 1000}, {4, 100}})
+        session->given(par, value);
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    modMain::Configure(0x2001);
+    auto *ramps = static_cast<frmAccDec *>(gConfigWindows.IfLoaded(QStringLiteral("frmAccDec")));
+    modMain::Configure(0x2004);
+    auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+    ASSERT_NE(ramps, nullptr);
+    ASSERT_NE(limits, nullptr);
+    ASSERT_NO_FATAL_FAILURE(editP1());
+    frmEditParameter *edit = editDialog();
+    ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
+    ASSERT_EQ(seen(ramps->txtTime[0]), QStringLiteral("7.7700"));
+    ASSERT_EQ(seen(limits->txtValue[0]), QStringLiteral("100"));
+    const auto keypad = [this](int par, int value, const QString &listed) {
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(par).arg(value));
+        return DriveLink::waitFor([&] { return valueCell(par) == listed; }, 5000);
+    };
+    const auto applyAll = [&] {
+        ramps->cmdApply->click();
+        limits->cmdApply->click();
+        edit->cmdApply->click();
+    };
+
+    ASSERT_TRUE(keypad(1, 603, QStringLiteral("6.03 sec"))) << valueCell(1).toStdString();
+    ASSERT_TRUE(keypad(4, 150, QStringLiteral("150 rpm"))) << valueCell(4).toStdString();
+    EXPECT_EQ(seen(edit->txtValue), QStringLiteral("6.03"));
+    EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("6.03"));
+    EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
+    applyAll();
+    EXPECT_EQ(drive->parameter(1), 603);
+    EXPECT_EQ(drive->parameter(4), 150);
+    EXPECT_EQ(drive->parameter(2), 300);
+
+    // Typed, then changed on the keypad: the typed values stay and go to
+    // the drive, the edit dialog's last.
+    edit->txtValue->setText(QStringLiteral("8.88"));
+    ramps->txtTime[1]->setFocus();
+    ramps->txtTime[1]->selectAll();
+    QTest::keyClicks(ramps->txtTime[1], QStringLiteral("4.44"));
+    limits->txtValue[0]->setText(QStringLiteral("250"));
+    ASSERT_TRUE(keypad(1, 111, QStringLiteral("1.11 sec"))) << valueCell(1).toStdString();
+    ASSERT_TRUE(keypad(2, 555, QStringLiteral("5.55 sec"))) << valueCell(2).toStdString();
+    ASSERT_TRUE(keypad(4, 175, QStringLiteral("175 rpm"))) << valueCell(4).toStdString();
+    EXPECT_EQ(seen(edit->txtValue), QStringLiteral("8.88"));
+    EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("1.11"));
+    EXPECT_EQ(seen(ramps->txtTime[1]), QStringLiteral("4.44"));
+    EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("250"));
+    applyAll();
+    EXPECT_EQ(drive->parameter(2), 444);
+    EXPECT_EQ(drive->parameter(4), 250);
+    EXPECT_EQ(drive->parameter(1), 888);
+    EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 // The description is taken again for a drive (a new connection to a drive

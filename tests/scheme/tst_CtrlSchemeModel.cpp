@@ -125,9 +125,10 @@ TEST(CtrlSchemeModel, EachModeShowsItsDiagramCaptionAndControls)
 TEST(CtrlSchemeModel, AModeOrMotorNotReadChoosesNoDiagram)
 {
     constexpr int32_t notRead = TextId::NotRead;
+    constexpr std::nullopt_t NotRead = std::nullopt;
     struct Case {
-        int16_t mode;
-        int16_t motor;
+        std::optional<int16_t> mode;
+        std::optional<int16_t> motor;
         bool encoder;
         bool notRead;
         const char *key;
@@ -146,7 +147,8 @@ TEST(CtrlSchemeModel, AModeOrMotorNotReadChoosesNoDiagram)
     };
     for (const Case &c : cases) {
         const SchemeView view = ViewOf(c.mode, c.motor, c.encoder);
-        const std::string at = "mode " + std::to_string(c.mode) + " motor " + std::to_string(c.motor);
+        const auto text = [](std::optional<int16_t> v) { return v ? std::to_string(*v) : std::string("not read"); };
+        const std::string at = "mode " + text(c.mode) + " motor " + text(c.motor);
         EXPECT_EQ(view.notRead, c.notRead) << at;
         EXPECT_EQ(view.pictureKey, QLatin1String(c.key)) << at;
         EXPECT_EQ(view.modeTextIds, c.texts) << at;
@@ -173,7 +175,7 @@ TEST(CtrlSchemeModel, ParameterValuesCountOnlyOnceRead)
     add(102, 400, 0, false);
     add(103, 55, 1, true);
     EXPECT_EQ(ParameterOr(0x2000 + 23, 0), 4);
-    EXPECT_EQ(ParameterOr(0x2000 + 105, 0), NotRead);
+    EXPECT_EQ(ParameterOr(0x2000 + 105, 0), std::nullopt);
     EXPECT_EQ(ParameterOr(0x2000 + 22, 0), 0);
     EXPECT_DOUBLE_EQ(RatedValue(0x2000 + 103).value_or(0.0), 5.5);
     EXPECT_EQ(RatedValue(0x2000 + 102), std::nullopt);

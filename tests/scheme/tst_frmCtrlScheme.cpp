@@ -209,7 +209,6 @@ TEST_F(CtrlSchemeWindow, StartsFromTheParameterSetAndRedrawsWhenShownAgain)
     runDeletions();
     addValue(23, 4);
     addValue(105, 1);
-    EXPECT_EQ(scheme()->ControlMode(), CtrlSchemeModel::NoValue);
     scheme()->ShowForm();
     EXPECT_EQ(key(), QStringLiteral("trq_cl_sm"));
 
@@ -283,7 +282,7 @@ TEST_F(CtrlSchemeWindow, AModeOrMotorNotReadKeepsTheDiagramMarkedNotRead)
     scheme()->ShowForm();
     EXPECT_EQ(key(), QString());
     EXPECT_EQ(child<CtrlDiagramPicture>(QStringLiteral("imgCtrlDiagr"))->Note(), QStringLiteral("not read"));
-    EXPECT_EQ(scheme()->ControlMode(), CtrlSchemeModel::NotRead);
+    EXPECT_EQ(scheme()->ControlMode(), std::nullopt);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

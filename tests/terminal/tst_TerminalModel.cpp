@@ -85,7 +85,7 @@ TEST(TerminalModel, AnalogInputRangeIsShownOnlyOnceP32IsRead)
     const AnaInRange *volts = AnaInRangeOf(0);
     const AnaInRange *current = AnaInRangeOf(1);
     struct Case {
-        int16_t mode;
+        std::optional<int16_t> mode;
         const AnaInRange *shown, *after;
     };
     const Case cases[] = {
@@ -95,13 +95,13 @@ TEST(TerminalModel, AnalogInputRangeIsShownOnlyOnceP32IsRead)
         {7, current, current},
         {7, nullptr, nullptr},
         // P32 not read: none, whatever was shown.
-        {AnaInNotRead, current, nullptr},
-        {AnaInNotRead, nullptr, nullptr},
+        {std::nullopt, current, nullptr},
+        {std::nullopt, nullptr, nullptr},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(AnaInRangeAfter(c.mode, c.shown), c.after) << "P32 = " << c.mode;
+        EXPECT_EQ(AnaInRangeAfter(c.mode, c.shown), c.after) << "P32 = " << c.mode.value_or(-1);
     // Not read, the reading is plain: neither twice the volts nor moved by 10.
-    const BarReading plain = AnaInReading(-4000, AnaInNotRead, nullptr, AnaInBarMin, AnaInBarMax);
+    const BarReading plain = AnaInReading(-4000, std::nullopt, nullptr, AnaInBarMin, AnaInBarMax);
     EXPECT_EQ(plain.text, QStringLiteral("-4 "));
     EXPECT_DOUBLE_EQ(plain.bar, 0.0);
 }

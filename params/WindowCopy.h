@@ -1,0 +1,62 @@
+#pragma once
+
+#include <optional>
+
+// A window's own copy of a value of the drive, where the window keeps one
+// beside its controls: an option group's choice, a quantity a graph or a
+// chart is drawn from. It is what the window shows and may write: the
+// drive's value as the window filled it from what the program holds, or
+// what the user typed or chose since; none: "not read", which writes
+// nothing (the drive keeps its own).
+//
+// Every window follows one rule, its boxes and lists as well
+// (modParamSet::FollowParamValue):
+// - a value the window filled follows what the program reads afterwards,
+//   so no window shows a value the program knows the drive no longer holds;
+// - what the user typed or chose stays while the program reads;
+// - a value lost (none) shows "not read" whatever the user typed or chose:
+//   the drive may hold anything now. The next read shows again.
+// A value the program holds is passed as std::optional: none while the
+// program does not know it (never read, read without data, or its write and
+// read-back unanswered).
+template <class T>
+class WindowCopy {
+public:
+    // The window fills it with what the program holds; what the user typed
+    // or chose before is dropped.
+    void Fill(std::optional<T> held)
+    {
+        m_value = held;
+        m_chosen = false;
+    }
+    // The user typed or chose value.
+    void Choose(T value)
+    {
+        m_value = value;
+        m_chosen = true;
+    }
+    // The program read (a value) or lost (none) it. True when what the
+    // window shows changed.
+    bool Follow(std::optional<T> held)
+    {
+        if (!held) {
+            const bool changed = m_value.has_value();
+            Fill(std::nullopt);
+            return changed;
+        }
+        if (m_chosen || m_value == held)
+            return false;
+        Fill(held);
+        return true;
+    }
+
+    // What the window shows and may write; none: "not read".
+    std::optional<T> Value() const { return m_value; }
+    bool NotRead() const { return !m_value; }
+    // The user's: it does not follow what the program reads.
+    bool Chosen() const { return m_chosen; }
+
+private:
+    std::optional<T> m_value;
+    bool m_chosen = false;
+};
