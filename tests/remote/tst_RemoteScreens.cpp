@@ -226,17 +226,27 @@ TEST_F(RemoteScreens, PositioningScreenPollsWhileShownAndReadsItsSettings)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
-TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedRead)
+// A read that fails shows its error mark; one answered without data bytes
+// gave no value and shows "not read", from which Set Values writes nothing.
+TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedReadOrOneWithoutData)
 {
     rig.values.erase({0x6083, 0});
+    rig.values[{0x6084, 0}] = QByteArray();
     prompt->answerMsgBox(Mb::OK);
     frmPosing *w = posing();
     w->ShowForm();
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6083.0"));
     EXPECT_EQ(w->txtSetting[1]->text(), QStringLiteral("[Error]"));
-    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("20000"));
+    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("not read"));
+    EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("65535"));
     EXPECT_EQ(w->txtSetting[9]->text(), QStringLiteral("50"));
+
+    w->txtSetting[1]->setText(QStringLiteral("20000"));
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6081.0=d0 07 00 00, 6083.0=20 4e 00 00");
 }
 
 TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
