@@ -430,6 +430,11 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
         // not judge from a value the drive no longer gave.
         if (clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex))) {
             tag->fKnown = false;
+            // No mode: bits 12 and 13 carry their general texts.
+            if (object == DriveObject::ModesOfOperationDisplay) {
+                if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
+                    statusWord->setModeOfOp(0);
+            }
             return;
         }
         // The records UpdateObject keeps current; P400 and the recorder's

@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
@@ -476,6 +477,17 @@ TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
     gSuspendUpdates = false;
     EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
     EXPECT_EQ(w->lblLabel[0]->text(), QStringLiteral("0: Ready to Switch On"));
+
+    // A read of the mode answered without data bytes names none, at once and
+    // when the window is drawn again.
+    route(0x6061, 6);
+    rig.values[{0x6061, 0}] = QByteArray();
+    int32_t mode = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6061, 0, mode, length, true));
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    w->UpdateForm();
+    EXPECT_EQ(w->lblLabel[13]->text(), QStringLiteral("13: Oper. Mode Specif."));
 }
 
 TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)
