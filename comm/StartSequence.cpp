@@ -38,8 +38,7 @@ bool StartSequence::Read(int16_t object, int16_t subIndex, int32_t &value) const
 {
     if (Cancelled())
         return false;
-    int16_t length = 0;
-    return gRS232->ReadValue(object, subIndex, value, length, false, Caller::StartStep(m_begun)) && !Cancelled();
+    return gRS232->ReadGivenValue(object, subIndex, value, false, Caller::StartStep(m_begun)) && !Cancelled();
 }
 
 bool StartSequence::Wait(int32_t ms) const

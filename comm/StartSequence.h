@@ -29,7 +29,8 @@ public:
     // A write before the start, told by the communication object when it
     // fails (an unanswered write is a failed one).
     bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const override;
-    // A read before the start, told by the communication object when it fails.
+    // A read before the start, told by the communication object when it
+    // fails; an answer without data bytes verifies nothing and fails too.
     bool Read(int16_t object, int16_t subIndex, int32_t &value) const override;
     // A pause in which events keep running.
     bool Wait(int32_t ms) const;

@@ -113,6 +113,15 @@ void CheckObjectIndex(int16_t object)
         modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::Obj1000hex));
 }
 
+// "Failed to read P<n>", or the object form.
+QString ReadFailureText(int16_t object, int16_t subIndex)
+{
+    return IsParameterText(object)
+        ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - 0x2000)
+        : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(object), 4) + QLatin1Char('.')
+            + Hex(uint16_t(subIndex), 1);
+}
+
 PollObjCollection::iterator FindPollObj(int16_t objIdx, int16_t subIdx)
 {
     for (auto it = gPollObjs.begin(); it != gPollObjs.end(); ++it)
@@ -318,12 +327,20 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     if (m_deviceLost) {
         TellUnreachedCommand(by);
     } else if (!vQuiet && !takenBack) {
-        const QString text = IsParameterText(Object)
-            ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(Object - 0x2000)
-            : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(Object), 4) + QLatin1Char('.')
-                + Hex(uint16_t(SubIndex), 1);
-        Prompt::MsgBox(text, Mb::OKOnly);
+        Prompt::MsgBox(ReadFailureText(Object, SubIndex), Mb::OKOnly);
     }
+    return false;
+}
+
+bool clsRS232::ReadGivenValue(int16_t Object, int16_t SubIndex, int32_t &Value, bool vQuiet, const Caller &by)
+{
+    int16_t length = 0;
+    if (!ReadValue(Object, SubIndex, Value, length, vQuiet, by))
+        return false;
+    if (length > 0)
+        return true;
+    if (!vQuiet)
+        Prompt::MsgBox(ReadFailureText(Object, SubIndex), Mb::OKOnly);
     return false;
 }
 

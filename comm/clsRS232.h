@@ -55,6 +55,11 @@ public:
     // result, when given, receives how the engine's call ended.
     bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,
                    const Caller &by = {}, CallResult *result = nullptr);
+    // A read for a caller that needs the value (a step before a start, a
+    // check, the recorder's block): as ReadValue, but an answer without data
+    // bytes gives no value, so it fails as an unanswered read does, told
+    // unless vQuiet.
+    bool ReadGivenValue(int16_t Object, int16_t SubIndex, int32_t &Value, bool vQuiet = false, const Caller &by = {});
     // Writes Value in Length bytes (0 to 4). A value that does not fit
     // (-2^(8n-1) to 2^(8n)-1) is not sent and the write fails. An object
     // below 0x1000 raises error 10000 "obj < 1000hex". Unless vQuiet: asks

@@ -121,9 +121,12 @@ void ShowProgress(int32_t percent, const QString &caption = QString())
         windows->ShowProgress(percent, caption);
 }
 
-int32_t CachedModeOfOp()
+// The mode of operation the drive reported last; none while the program
+// does not know it.
+std::optional<int32_t> CachedModeOfOp()
 {
-    return gCANObjects.item(ObjKey(DriveObject::ModesOfOperationDisplay)).iValue;
+    const clsObjTag &mode = gCANObjects.item(ObjKey(DriveObject::ModesOfOperationDisplay));
+    return mode.fKnown ? std::optional<int32_t>(mode.iValue) : std::nullopt;
 }
 
 // The drive calls of a mode change: the steps of a start when it is part of
@@ -142,13 +145,12 @@ public:
     {
         if (m_start != nullptr)
             return m_start->Read(object, 0, value);
-        int16_t length = 0;
-        return gRS232->ReadValue(object, 0, value, length, false, m_by);
+        return gRS232->ReadGivenValue(object, 0, value, false, m_by);
     }
     bool Shutdown() const { return WriteControlword(Controlword::Shutdown, m_start, m_by); }
     // Whether the drive is OFF, read from it now: the polled copy may be from
     // before a start word that was just sent. A status word that cannot be
-    // read counts as a running drive.
+    // read, or is answered without data bytes, counts as a running drive.
     bool DriveOff() const
     {
         int32_t status = 0;
@@ -201,13 +203,20 @@ bool ErrReadObjects()
             const int16_t subIndex = gCANObjects.item(key).iSubIdx;
             int32_t value = 0;
             int16_t length = 0;
-            if (gRS232->ReadValue(index, subIndex, value, length, true)) {
-                gCANObjects.item(key).iValue = value;
-            } else if (!gRS232->CommOn()) {
+            const bool read = gRS232->ReadValue(index, subIndex, value, length, true);
+            // A value kept from before is no longer the drive's once a read
+            // did not give it. An answer without data bytes is an answer: the
+            // reading goes on without asking, as the upload's does.
+            clsObjTag &tag = gCANObjects.item(key);
+            tag.fKnown = read && length > 0;
+            if (tag.fKnown)
+                tag.iValue = value;
+            if (!read && !gRS232->CommOn()) {
                 // The link closed meanwhile, and the user was told of it.
                 ShowProgress(-1);
                 return false;
-            } else {
+            }
+            if (!read) {
                 const QString question = modVBLM_RTR::GetText(TextId::CanNotReadObj)
                     + QStringLiteral("%1:%2").arg(uint16_t(index), 4, 16, QLatin1Char('0'))
                           .arg(uint8_t(subIndex), 2, 16, QLatin1Char('0')).toUpper()
@@ -355,7 +364,8 @@ bool CheckOpMode(int32_t mode, const StartSteps &start)
 {
     try {
         const bool notRemote = !InRemoteMode();
-        const int32_t cachedMode = CachedModeOfOp();
+        // A mode the program does not know may be another: it is set and verified.
+        const std::optional<int32_t> cachedMode = CachedModeOfOp();
         const bool wrongMode = cachedMode != mode;
         if (!notRemote && !wrongMode)
             return true;
@@ -365,8 +375,9 @@ bool CheckOpMode(int32_t mode, const StartSteps &start)
         if (wrongMode) {
             if (!question.isEmpty())
                 question += CrLf;
-            question += modVBLM_RTR::GetText(TextId::CurrentModeOfOperationIsIndicated) + ModeOfOpName(cachedMode) + CrLf + modVBLM_RTR::GetText(TextId::SetModeOfOperationTo)
-                + ModeOfOpName(mode) + QLatin1Char('?');
+            question += modVBLM_RTR::GetText(TextId::CurrentModeOfOperationIsIndicated)
+                + (cachedMode ? ModeOfOpName(*cachedMode) : modVBLM_RTR::GetText(TextId::UnknownMode)) + CrLf
+                + modVBLM_RTR::GetText(TextId::SetModeOfOperationTo) + ModeOfOpName(mode) + QLatin1Char('?');
         }
         // Yes leads to a start of the motor: a key press alone must not give it.
         if (Prompt::MsgBox(question, Mb::YesNo | Mb::DefaultButton2) != Mb::Yes || start.Cancelled())

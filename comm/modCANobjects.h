@@ -116,8 +116,9 @@ bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr, const
 // command it runs for.
 bool SetModeOfOp(int32_t mode, bool silent = false, const StartSteps *start = nullptr, const Caller &by = {});
 // Asks the user to put the drive into remote mode and mode when the cache
-// says otherwise (No is the question's default), as steps of start; True
-// when the drive is (now) in both and start was not cancelled meanwhile.
+// says otherwise or does not know the mode (No is the question's default),
+// as steps of start; True when the drive is (now) in both and start was not
+// cancelled meanwhile.
 bool CheckOpMode(int32_t mode, const StartSteps &start);
 QString ModeOfOpName(int32_t mode);
 // The control mode (numbering of P23) that a mode of operation runs.

@@ -26,9 +26,10 @@ bool IsOff()
 {
     try {
         modDUtil::Wait(50);
-        const int32_t status =
-            gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword, 0)).iValue;
-        return (status & modCANobjects::StatusInOperationMask) != modCANobjects::StatusInOperationMask;
+        const clsObjTag &status = gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword, 0));
+        // A status word the program does not know may be a running drive's.
+        return status.fKnown
+            && (status.iValue & modCANobjects::StatusInOperationMask) != modCANobjects::StatusInOperationMask;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("IsOff"));
         return false;

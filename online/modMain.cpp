@@ -191,8 +191,11 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
 void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bool force)
 {
     clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex));
-    if (tag != nullptr && (tag->iValue != value || force))
+    if (tag == nullptr)
+        return;
+    if (tag->iValue != value || force)
         tag->iValue = value;
+    tag->fKnown = true;
 }
 
 // The first stage: the caches. False: the value goes to no window.
@@ -420,11 +423,22 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
     }
 }
 
-void ValueNotGiven(int16_t object, int16_t /*subIndex*/)
+void ValueNotGiven(int16_t object, int16_t subIndex)
 {
     try {
         if (IsChangedParameter(object))
             ChangedParameterArrived(object);
+        // The status word and the modes: the OFF test and the mode check do
+        // not judge from a value the drive no longer gave.
+        if (clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex))) {
+            tag->fKnown = false;
+            // No mode: bits 12 and 13 carry their general texts.
+            if (object == DriveObject::ModesOfOperationDisplay) {
+                if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
+                    statusWord->setModeOfOp(0);
+            }
+            return;
+        }
         // The records UpdateObject keeps current; P400 and the recorder's
         // block are read by the recorder alone.
         if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990)

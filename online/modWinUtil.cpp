@@ -39,7 +39,14 @@ void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
     const bool read = CommObject().ReadValue(object, subIndex, value, length);
     if (target.isNull())
         return;
-    SetControlText(target, read ? text(value, length) : modVBLM_RTR::GetText(TextId::ErrorMark));
+    // An answer without data bytes gives no value: a 0 shown would be taken
+    // for the drive's, and written back.
+    if (!read)
+        SetControlText(target, modVBLM_RTR::GetText(TextId::ErrorMark));
+    else if (length == 0)
+        SetControlText(target, modVBLM_RTR::GetText(TextId::NotRead));
+    else
+        SetControlText(target, text(value, length));
 }
 
 } // namespace
@@ -168,7 +175,10 @@ void UpdateAllWindows()
                 values.append({param->iObjIdx(), param->iSubIdx(), param->iValue()});
         });
     }
-    gCANObjects.forEach([&values](const clsObjTag &tag) { values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue}); });
+    gCANObjects.forEach([&values](const clsObjTag &tag) {
+        if (tag.fKnown)
+            values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue});
+    });
     for (Cached &cached : values)
         modMain::UpdateObject(cached.object, cached.subIndex, cached.value, true);
     // A configuration window shows what the transfer read, or "not read";

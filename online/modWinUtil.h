@@ -66,7 +66,8 @@ bool NoOnlineWindowVisible();
 
 // Reads one drive value (not quietly: a failure is told by the communication
 // object) into a text box or label: the value in decimal as the read returns
-// it, or "[Error]" when the read failed.
+// it, "[Error]" when the read failed, or "not read" when the drive answered
+// without data bytes.
 void ReadToControl(int16_t object, int16_t subIndex, QWidget *control);
 // As ReadToControl, the value shown by the length of the answer: in decimal
 // its signed reading, in hexadecimal two digits per byte.
@@ -74,8 +75,9 @@ void ReadToControlEx(int16_t object, int16_t subIndex, QWidget *control, bool he
 
 // After a bulk transfer that ran with updates suspended: repaints the shown
 // windows from what they store, then routes every cached parameter and
-// drive-profile value once more, forced. Errors are reported as
-// "UpdateAllWindows"; OK goes on with the next step, Cancel leaves.
+// drive-profile value the program knows once more, forced. Errors are
+// reported as "UpdateAllWindows"; OK goes on with the next step, Cancel
+// leaves.
 void UpdateAllWindows();
 
 } // namespace modWinUtil

@@ -321,9 +321,9 @@ bool clsParamSet::UpLoad()
     // would fail, so the upload ends without a question per parameter.
     const auto linkClosed = [] { return !CommObject().CommOn(); };
 
+    // An answer without data bytes names no set: it is not read.
     int32_t setNo = 0;
-    int16_t length = 0;
-    if (!CommObject().ReadValue(DriveObject::DeviceType, 0, setNo, length)
+    if (!CommObject().ReadGivenValue(DriveObject::DeviceType, 0, setNo)
         && (linkClosed() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadParameterSetNumber), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK))
         return false;
     if (setNo != m_iParSetNo

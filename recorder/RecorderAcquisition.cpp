@@ -34,9 +34,10 @@ public:
     {
         // Quiet, and told here: a read that fails because the program is
         // ending or the link stopped under it (its device vanished, which
-        // was told once, or the user stopped it) is no news for the user.
-        int16_t length = 0;
-        if (gRS232 && gRS232->ReadValue(object, subIndex, value, length, true))
+        // was told once, or the user stopped it) is no news for the user. An
+        // answer without data bytes gives no sample and no state: a failed
+        // read.
+        if (gRS232 && gRS232->ReadGivenValue(object, subIndex, value, true))
             return true;
         if (!gTerminating && LinkOpen())
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - DriveObject::Param(0)),

@@ -5,6 +5,7 @@
 #include "ctrlcfg/AdcAdjustment.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/windows/ParamControls.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -32,6 +33,32 @@ public:
 private:
     bool &m_busy;
 };
+
+// A value in its box: the number, or "not read" for none.
+void showValue(QLineEdit *box, std::optional<int32_t> value)
+{
+    if (!value) {
+        modParamSet::ShowNotRead(box);
+        return;
+    }
+    // A box emptied later is just empty.
+    box->setPlaceholderText(QString());
+    box->setText(QString::number(*value));
+}
+
+// Reads one adjustment value into its box. An answer without data bytes
+// gives none: the box shows "not read" (Set Values then writes nothing from
+// it), and the read counts as failed. A read that failed leaves the box.
+bool readInto(int16_t object, QLineEdit *box, std::optional<int32_t> &kept)
+{
+    int32_t value = 0;
+    int16_t length = 0;
+    if (!CommObject().ReadValue(object, 0, value, length, true))
+        return false;
+    kept = length > 0 ? std::optional<int32_t>(value) : std::nullopt;
+    showValue(box, kept);
+    return kept.has_value();
+}
 
 // unanswered: the write went out and no answer surely its own came; the
 // drive may have carried it out.
@@ -110,23 +137,14 @@ bool frmAdjustAnaIn::GetValues()
     BusyMark busy(m_busy);
     bool result = false;
     try {
-        int32_t value = 0;
-        int16_t length = 0;
-        if (!AdcAdjustment::EnterServiceMode()) {
+        if (!AdcAdjustment::EnterServiceMode())
             tell(TextId::UnableToSetServiceMode);
-        } else if (!CommObject().ReadValue(DriveObject::AdcAdjustment0V, 0, value, length, true)) {
+        else if (!readInto(DriveObject::AdcAdjustment0V, txtAdc0V, m_adc0V))
             tell(TextId::UnableToReadAdjustmentValue0V);
-        } else {
-            m_adc0V = value;
-            txtAdc0V->setText(QString::number(m_adc0V));
-            if (!CommObject().ReadValue(DriveObject::AdcAdjustment10V, 0, value, length, true)) {
-                tell(TextId::UnableToReadAdjustmentValue10V);
-            } else {
-                m_adc10V = value;
-                txtAdc10V->setText(QString::number(m_adc10V));
-                result = true;
-            }
-        }
+        else if (!readInto(DriveObject::AdcAdjustment10V, txtAdc10V, m_adc10V))
+            tell(TextId::UnableToReadAdjustmentValue10V);
+        else
+            result = true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("GetValues"));
         result = false;
@@ -166,16 +184,16 @@ void frmAdjustAnaIn::SetValues()
 
 void frmAdjustAnaIn::cmdInitial_Click()
 {
-    txtAdc0V->setText(QString::number(m_adc0V));
-    txtAdc10V->setText(QString::number(m_adc10V));
+    showValue(txtAdc0V, m_adc0V);
+    showValue(txtAdc10V, m_adc10V);
 }
 
 void frmAdjustAnaIn::cmdDefault_Click()
 {
     try {
         const ParamCollection &params = ParamSet().colParams();
-        txtAdc0V->setText(QString::number(params.item(QString::number(DriveObject::AdcAdjustment0V))->iInitValue()));
-        txtAdc10V->setText(QString::number(params.item(QString::number(DriveObject::AdcAdjustment10V))->iInitValue()));
+        showValue(txtAdc0V, params.item(QString::number(DriveObject::AdcAdjustment0V))->iInitValue());
+        showValue(txtAdc10V, params.item(QString::number(DriveObject::AdcAdjustment10V))->iInitValue());
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdDefault_Click"));
     }

@@ -4,6 +4,7 @@
 
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -22,8 +23,9 @@ public:
 
     // Enters the service mode, reads both values into the boxes and leaves
     // the service mode; true only when both were read. Each failure is told
-    // in one message. False at once while another sequence of the dialog
-    // runs.
+    // in one message; a value the drive answered without data bytes is not
+    // read, and its box shows so. False at once while another sequence of
+    // the dialog runs.
     bool GetValues();
 
     QLineEdit *txtAdc0V;
@@ -47,9 +49,10 @@ private:
     void cmdInitial_Click();
     void cmdDefault_Click();
 
-    // The values of the last successful GetValues.
-    int32_t m_adc0V = 0;
-    int32_t m_adc10V = 0;
+    // The values GetValues read last; none where the drive answered without
+    // data bytes.
+    std::optional<int32_t> m_adc0V = 0;
+    std::optional<int32_t> m_adc10V = 0;
     // A sequence (or the exit write of a close) is waiting for the drive.
     bool m_busy = false;
 };

@@ -352,11 +352,16 @@ void frmFeedback::RunPoleEstimation()
 
     int32_t direction = 0;
     int32_t angle = 0;
-    int16_t length = 0;
     bool directionRead = false;
     bool angleRead = false;
-    step([&] { directionRead = gRS232 && gRS232->ReadValue(DriveObject::FeedbackDirection, 0, direction, length); });
-    step([&] { angleRead = gRS232 && gRS232->ReadValue(DriveObject::FeedbackAngleOffset, 0, angle, length); });
+    // An answer without data bytes gives no value: the set lost it, and its
+    // control shows "not read" as the set does.
+    const auto given = [](int16_t object, int32_t &value) {
+        int16_t length = 0;
+        return gRS232 && gRS232->ReadValue(object, 0, value, length) && length > 0;
+    };
+    step([&] { directionRead = given(DriveObject::FeedbackDirection, direction); });
+    step([&] { angleRead = given(DriveObject::FeedbackAngleOffset, angle); });
     if (self.isNull())
         return;
     // A value the drive did not give leaves its control as it was.

@@ -92,8 +92,9 @@ void frmStatusWord::ReapplyValues()
     const clsObjTag *mode = gCANObjects.find(modCANobjects::ObjKey(DriveObject::ModesOfOperationDisplay));
     if (mode == nullptr)
         return;
-    // The cached mode is a 1-byte object; anything wider names no mode.
-    const bool fits = mode->iValue >= std::numeric_limits<int16_t>::min()
+    // The cached mode is a 1-byte object; anything wider names no mode, and
+    // so does one the program does not know.
+    const bool named = mode->fKnown && mode->iValue >= std::numeric_limits<int16_t>::min()
         && mode->iValue <= std::numeric_limits<int16_t>::max();
-    setModeOfOp(fits ? static_cast<int16_t>(mode->iValue) : NoMode);
+    setModeOfOp(named ? static_cast<int16_t>(mode->iValue) : NoMode);
 }

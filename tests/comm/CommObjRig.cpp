@@ -122,7 +122,9 @@ int16_t CommObjRig::param(int number) const
 
 void CommObjRig::setCached(int object, int32_t value)
 {
-    gCANObjects.item(modCANobjects::ObjKey(static_cast<int16_t>(object))).iValue = value;
+    clsObjTag &tag = gCANObjects.item(modCANobjects::ObjKey(static_cast<int16_t>(object)));
+    tag.iValue = value;
+    tag.fKnown = true;
 }
 
 int32_t CommObjRig::cached(int object) const

@@ -80,6 +80,7 @@ struct CommObjRig {
 
     void setParam(int number, int16_t value);
     int16_t param(int number) const;
+    // The program's copy of a drive-profile object, as read from the drive.
     void setCached(int object, int32_t value);
     int32_t cached(int object) const;
     // Frames that wrote object, in order.

@@ -42,6 +42,48 @@ TEST_F(DriveCommands, IsOffJudgesTheCachedStatusWord)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// A status word the program does not know (none read yet, or one answered
+// without data bytes, by a read, a poll or the identification's reading of
+// the objects) may be a running drive's: the OFF test says it is not OFF,
+// and a write of a parameter taken only while OFF asks first.
+TEST_F(DriveCommands, AStatusWordNotKnownIsNoOffDrive)
+{
+    const auto read = [] {
+        int32_t status = 0;
+        int16_t length = 0;
+        EXPECT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+    };
+    const auto poll = [this] {
+        gRS232->AddPollObj(0x6041, 0);
+        rig.pollTimer->fire();
+        rig.pump();
+        gRS232->RemovePollObj(0x6041, 0);
+    };
+    const auto identification = [] { EXPECT_TRUE(modCANobjects::ErrReadObjects()); };
+    const struct {
+        const char *name;
+        std::function<void()> answered;
+    } rows[] = {{"read", read}, {"poll", poll}, {"identification", identification}};
+    rig.values[{0x6060, 0}] = le(2, 1);
+    rig.values[{0x6061, 0}] = le(2, 1);
+    EXPECT_FALSE(modMain::IsOff()) << "none read yet";
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        rig.values[{0x6041, 0}] = le(0x0231, 2);
+        read();
+        ASSERT_TRUE(modMain::IsOff());
+        rig.values[{0x6041, 0}] = QByteArray();
+        row.answered();
+        EXPECT_FALSE(modMain::IsOff());
+    }
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(gRS232->WriteValue(0x2068, 0, 500, 2));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text,
+              "Parameter 104 can only be written in OFF state." + CrLf + "Please STOP the drive!");
+    EXPECT_TRUE(rig.writesTo(0x2068).isEmpty());
+}
+
 TEST_F(DriveCommands, IsOffThatCannotJudgeReportsAndCountsTheDriveAsRunning)
 {
     gCANObjects.clear();
@@ -233,6 +275,47 @@ TEST_F(DriveCommands, AModeTheDriveDidNotTakeIsReportedWithBothNames)
     prompt->answerMsgBox(Mb::OK);
     EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
     EXPECT_EQ(prompt->calls().last().text, "Verifying of setting Mode_Of_Operation failed.");
+
+    // Nor one whose read is answered without data bytes: it names no mode.
+    rig.silent.erase(0x6061);
+    rig.values[{0x6061, 0}] = QByteArray();
+    prompt->forgetCalls();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    EXPECT_FALSE(modCANobjects::SetModeOfOp(6));
+    QStringList texts;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        texts << call.text;
+    EXPECT_EQ(texts, QStringList({"Failed to read Object 0x6061.0", "Verifying of setting Mode_Of_Operation failed."}));
+}
+
+// The drive answers the reads of its status word without data bytes: that
+// tells nothing of whether it runs, so it counts as running. Remote mode and
+// a mode change tell the failed read, ask to stop the drive first and, with
+// Cancel, write neither.
+TEST_F(DriveCommands, AStatusWordReadWithoutDataCountsAsARunningDrive)
+{
+    rig.values[{0x6041, 0}] = QByteArray();
+    rig.values[{0x6061, 0}] = le(2, 1);
+    const struct {
+        const char *name;
+        int16_t p22;
+        std::function<bool()> change;
+        int written;
+    } rows[] = {
+        {"remote mode", 0, [] { return modCANobjects::SetRemoteMode(true); }, 0x2016},
+        {"mode", 3, [] { return modCANobjects::SetModeOfOp(2); }, 0x6060},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        rig.setParam(22, row.p22);
+        prompt->forgetCalls();
+        prompt->answerFurtherMsgBoxes(Mb::Cancel);
+        EXPECT_FALSE(row.change());
+        EXPECT_TRUE(rig.writesTo(row.written).isEmpty());
+        ASSERT_FALSE(prompt->calls().isEmpty());
+        EXPECT_EQ(prompt->calls().first().text, "Failed to read Object 0x6041.0");
+        EXPECT_EQ(prompt->calls().last().text, "Please STOP the drive!");
+    }
 }
 
 TEST_F(DriveCommands, ModeChangeStopsARunningDriveFirst)
@@ -280,6 +363,18 @@ TEST_F(DriveCommands, CheckOpModeAsksOnlyForWhatIsMissing)
                   + "Current Mode_Of_Operation is indicated to be Velocity Mode" + CrLf
                   + "Set Mode_Of_Operation to Homing Mode?");
     EXPECT_TRUE(rig.requests.isEmpty());
+
+    // The drive answered a read of its mode without data bytes: the mode
+    // held before may be gone, so it is asked for, as one not known.
+    rig.setParam(22, 3);
+    rig.values[{0x6061, 0}] = QByteArray();
+    int32_t mode = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6061, 0, mode, length, true));
+    prompt->answerMsgBox(Mb::No);
+    EXPECT_FALSE(modCANobjects::CheckOpMode(2, StartSequence()));
+    EXPECT_EQ(prompt->calls().last().text,
+              "Current Mode_Of_Operation is indicated to be Unknown Mode" + CrLf + "Set Mode_Of_Operation to Velocity Mode?");
 }
 
 TEST_F(DriveCommands, ErrReadObjectsReadsTheCacheWithProgress)

@@ -75,6 +75,8 @@ TEST_F(CommObject, FailedReadsAreToldInTheParameterOrTheObjectForm)
 TEST_F(CommObject, FailedWritesAreToldWithValueAndLength)
 {
     rig.open();
+    // OFF: P104 is written without a question.
+    rig.setCached(0x6041, 0x0231);
     rig.refusals[0x2068] = 0x06090030;
     rig.refusals[0x6060] = 0x06090030;
     rig.refusals[0x607A] = 0x06090030;

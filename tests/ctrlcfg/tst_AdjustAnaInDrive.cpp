@@ -86,6 +86,33 @@ TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
     EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 }
 
+// The drive answers a read of P306 without data bytes: the dialog shows it
+// not read (Initial Values too), tells that it could not read it, and Set
+// Values writes nothing from it.
+TEST_F(AdjustAnaInDrive, AValueAnsweredWithoutDataShowsNotReadAndIsNotWritten)
+{
+    ScriptedPromptInstaller prompt;
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2132")).startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(window->GetValues());
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Unable to read adjustment value (0V)"));
+    const auto seen = [](const QLineEdit *box) { return box->text().isEmpty() ? box->placeholderText() : box->text(); };
+    EXPECT_EQ(seen(window->txtAdc0V), QStringLiteral("not read"));
+    window->txtAdc0V->setText(QStringLiteral("5"));
+    window->cmdInitial->click();
+    EXPECT_EQ(seen(window->txtAdc0V), QStringLiteral("not read"));
+    EXPECT_EQ(seen(window->txtAdc10V), QStringLiteral("4011"));
+
+    prompt->answerMsgBox(Mb::OK);
+    window->cmdSetValues->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Wrong format of ADC value(s)!"));
+    EXPECT_EQ(drive->signedParameter(306), -12);
+}
+
 TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
 {
     ScriptedPromptInstaller prompt;

@@ -154,6 +154,36 @@ TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
     expectMarksReleased(w);
 }
 
+// The drive answers the reads after the estimation without data bytes: it
+// gave neither finding. The set lost both, the window shows them not read,
+// nothing is asked, and its Apply writes neither.
+TEST_F(FeedbackDrive, FindingsAnsweredWithoutDataShowNotReadAndAreNotWritten)
+{
+    session->given(107, 0);
+    session->given(106, 55);
+    frmFeedback *w = open();
+    addFault(QStringLiteral("nodata obj=0x206B"));
+    addFault(QStringLiteral("nodata obj=0x206A"));
+    w->cmdStartPoleDetect->click();
+    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+    QComboBox *direction = w->rows->cmbFunction[1];
+    QLineEdit *angle = w->rows->txtValue[0];
+    EXPECT_FALSE(gParamSet->Param(obj(107))->fValueRead());
+    EXPECT_FALSE(gParamSet->Param(obj(106))->fValueRead());
+    EXPECT_EQ(direction->currentIndex(), -1) << direction->currentText().toStdString();
+    EXPECT_EQ(direction->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(angle->text(), QString());
+    EXPECT_EQ(angle->placeholderText(), QStringLiteral("not read"));
+
+    const qsizetype at = mark();
+    w->cmdApply->click();
+    const QStringList written = trafficSince(at);
+    EXPECT_TRUE(written.filter(QStringLiteral("P107")).isEmpty()) << written.join(", ").toStdString();
+    EXPECT_TRUE(written.filter(QStringLiteral("P106")).isEmpty()) << written.join(", ").toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
 TEST_F(FeedbackDrive, WindowClosedDuringTheWaitIsUnloadedOnlyWhenTheEstimationEnds)
 {
     for (bool closeBox : {false, true}) {

@@ -86,7 +86,9 @@ protected:
 
     static void setStatusWord(int32_t value)
     {
-        gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = value;
+        clsObjTag &status = gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword));
+        status.iValue = value;
+        status.fKnown = true;
     }
     static frmMaximums *limits() { return window<frmMaximums>("frmMaximums"); }
     static frmBHCurve *curve() { return window<frmBHCurve>("frmBHCurve"); }

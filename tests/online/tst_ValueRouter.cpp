@@ -487,14 +487,14 @@ TEST_F(ValueRouter, UpdateAllWindowsRepaintsShownWindowsThenRoutesEveryCachedVal
     calls.clear();
     modWinUtil::UpdateAllWindows();
     EXPECT_TRUE(gFeedbackConnected);
+    // The mode of operation, never read, is not routed as a mode 0.
     const QStringList expected{
         "Terminal.UpdateForm",
         "ParamList.UpdateListItem(8193)", "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(4)",
         "ParamList.UpdateListItem(8296)", "ParamList.UpdateListItem(8392)", "ParamList.UpdateListItem(8393)",
         "ParamList.UpdateListItem(8215)", "CtrlScheme.ControlMode(4)",
         "ParamList.UpdateListItem(8435)", "ParamList.UpdateListItem(8197)", "ParamList.UpdateListItem(8199)",
-        "StatusWord.StatusWord(567)", "Posing.StatusWord(567)",
-        "StatusWord.ModeOfOp(0)"};
+        "StatusWord.StatusWord(567)", "Posing.StatusWord(567)"};
     EXPECT_EQ(calls, expected);
 
     // A value the transfer did not read reaches the windows as lost, also

@@ -893,6 +893,21 @@ TEST_F(ParamListDrive, AReadAnsweredWithoutDataShowsNotRead)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive answers the upload's read of its parameter-set number without
+// data bytes: that names no set, so the upload tells the failed read and asks
+// as for a number it could not read, not as for another set.
+TEST_F(ParamListDrive, ASetNumberAnsweredWithoutDataIsNotRead)
+{
+    addFault(QStringLiteral("nodata obj=0x23E6 count=1"));
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::Cancel);
+    EXPECT_FALSE(gParamSet->UpLoad());
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        told << call.text;
+    EXPECT_EQ(told, QStringList({QStringLiteral("Failed to read P998"), QStringLiteral("Can not read Parameter Set number")}));
+}
+
 // A write's answer is lost and its read-back is answered without data bytes:
 // the read-back brings no value, so the drive may hold the value written.
 // Whichever writer wrote it, the list shows P1 as not read and the user is

@@ -276,11 +276,25 @@ TEST_F(RecorderDrive, WrongEntrySendsNothing)
     EXPECT_EQ(lamp(), QStringLiteral("Idle"));
 }
 
-TEST_F(RecorderDrive, FailedSampleReadIsToldAndPollingGoesOn)
+// A sample read the drive refuses, or answers without data bytes (which
+// gives no sample, not a sample 0), fails.
+struct SampleReadFault {
+    const char *name;
+    const char *rule;
+};
+
+void PrintTo(const SampleReadFault &fault, std::ostream *out)
+{
+    *out << fault.name;
+}
+
+class FailedSampleRead : public RecorderDrive, public testing::WithParamInterface<SampleReadFault> {};
+
+TEST_P(FailedSampleRead, IsToldAndPollingGoesOn)
 {
     connectDrive(300);
     choose(2, 3);
-    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2196.5 code=0x06020000 count=1")).startsWith(
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QLatin1String(GetParam().rule)).startsWith(
         QStringLiteral("ok")));
     prompt->answerMsgBox(Mb::OK);
     prompt->answerMsgBox(Mb::OK);
@@ -297,6 +311,11 @@ TEST_F(RecorderDrive, FailedSampleReadIsToldAndPollingGoesOn)
     // Nothing was drawn: the list is still empty.
     EXPECT_EQ(recorder->findChild<QTreeWidget *>()->topLevelItemCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrWithoutData, FailedSampleRead,
+                         testing::Values(SampleReadFault{"Refused", "abort obj=0x2196.5 code=0x06020000 count=1"},
+                                         SampleReadFault{"WithoutData", "nodata obj=0x2196.5 count=1"}),
+                         [](const testing::TestParamInfo<SampleReadFault> &info) { return std::string(info.param.name); });
 
 TEST_F(RecorderDrive, WaitEndsWhenTheLinkStops)
 {

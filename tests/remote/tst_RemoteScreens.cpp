@@ -10,6 +10,7 @@
 #include "support/TestEnvironment.h"
 
 #include "comm/clsPollObj.h"
+#include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
@@ -226,17 +227,27 @@ TEST_F(RemoteScreens, PositioningScreenPollsWhileShownAndReadsItsSettings)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
-TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedRead)
+// A read that fails shows its error mark; one answered without data bytes
+// gave no value and shows "not read", from which Set Values writes nothing.
+TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedReadOrOneWithoutData)
 {
     rig.values.erase({0x6083, 0});
+    rig.values[{0x6084, 0}] = QByteArray();
     prompt->answerMsgBox(Mb::OK);
     frmPosing *w = posing();
     w->ShowForm();
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to read Object 0x6083.0"));
     EXPECT_EQ(w->txtSetting[1]->text(), QStringLiteral("[Error]"));
-    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("20000"));
+    EXPECT_EQ(w->txtSetting[2]->text(), QStringLiteral("not read"));
+    EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("65535"));
     EXPECT_EQ(w->txtSetting[9]->text(), QStringLiteral("50"));
+
+    w->txtSetting[1]->setText(QStringLiteral("20000"));
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6081.0=d0 07 00 00, 6083.0=20 4e 00 00");
 }
 
 TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
@@ -466,6 +477,17 @@ TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
     gSuspendUpdates = false;
     EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
     EXPECT_EQ(w->lblLabel[0]->text(), QStringLiteral("0: Ready to Switch On"));
+
+    // A read of the mode answered without data bytes names none, at once and
+    // when the window is drawn again.
+    route(0x6061, 6);
+    rig.values[{0x6061, 0}] = QByteArray();
+    int32_t mode = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6061, 0, mode, length, true));
+    EXPECT_EQ(w->lblLabel[12]->text(), QStringLiteral("12: Oper. Mode Specif."));
+    w->UpdateForm();
+    EXPECT_EQ(w->lblLabel[13]->text(), QStringLiteral("13: Oper. Mode Specif."));
 }
 
 TEST_F(RemoteScreens, HexDecOptionConvertsLiveValuesAndTargetInPlace)

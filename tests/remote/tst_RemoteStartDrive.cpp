@@ -3,9 +3,9 @@
 // outside remote mode: remote mode (P22), the shutdown after it, the pause,
 // the mode written and read back, then the screen's own steps and start
 // words. At each step the user presses Stop, or the drive refuses the step,
-// or its answer is lost: no start or enable controlword may follow, a Stop
-// goes out right after the call it came during, and the drive is not left
-// enabled. Besides the table: Enter, Esc and a close on the mode question,
+// or its answer is lost, or a read of it is answered without data bytes: no
+// start or enable controlword may follow, a Stop goes out right after the
+// call it came during, and the drive is not left enabled. Besides the table: Enter, Esc and a close on the mode question,
 // and a second start pressed while one runs.
 #include "RemoteDriveFixture.h"
 
@@ -31,7 +31,7 @@
 
 namespace {
 
-enum class Event { Stop, Refusal, LostAnswer };
+enum class Event { Stop, Refusal, LostAnswer, NoData };
 
 // A step of a start sequence: the nth request to object.sub since the start
 // was pressed, or (pauseMs set) the pause that follows its answer, pauseMs
@@ -45,13 +45,15 @@ struct Step {
     bool startWord = false;
     // A start word of the sequence was taken before this one.
     bool afterStart = false;
+    // A read, which the drive may answer without data bytes.
+    bool read = false;
 };
 
 const Step RemoteMode{"RemoteMode", 0x2016, 0, 1};
 const Step Shutdown{"Shutdown", DriveObject::Controlword, 0, 1};
 const Step PauseAfterShutdown{"PauseAfterShutdown", DriveObject::Controlword, 0, 1, 120};
 const Step ModeWrite{"ModeWrite", 0x6060, 0, 1};
-const Step ModeReadBack{"ModeReadBack", 0x6061, 0, 1};
+const Step ModeReadBack{"ModeReadBack", 0x6061, 0, 1, std::nullopt, false, false, true};
 
 struct Screen {
     const char *window;
@@ -68,7 +70,8 @@ const Screen Screens[] = {
     {"frmVelocity", "cmdRun", {{"EnableOperation", DriveObject::Controlword, 0, 2, std::nullopt, true}}},
     {"frmTorque", "cmdRun", {{"EnableOperation", DriveObject::Controlword, 0, 2, std::nullopt, true}}},
     {"frmHoming", "cmdStartHoming",
-     {{"ReadControlword", DriveObject::Controlword, 0, 2}, {"StartHoming", DriveObject::Controlword, 0, 3, std::nullopt, true}}},
+     {{"ReadControlword", DriveObject::Controlword, 0, 2, std::nullopt, false, false, true},
+      {"StartHoming", DriveObject::Controlword, 0, 3, std::nullopt, true}}},
 };
 
 struct StartCase {
@@ -89,6 +92,8 @@ std::vector<StartCase> AllCases()
                 cases.push_back({&screen, step, Event::Refusal});
                 cases.push_back({&screen, step, Event::LostAnswer});
             }
+            if (step.read)
+                cases.push_back({&screen, step, Event::NoData});
         }
     }
     return cases;
@@ -96,7 +101,7 @@ std::vector<StartCase> AllCases()
 
 void PrintTo(const StartCase &c, std::ostream *out)
 {
-    static const char *const events[] = {"Stop", "Refusal", "LostAnswer"};
+    static const char *const events[] = {"Stop", "Refusal", "LostAnswer", "NoData"};
     *out << c.screen->window << " " << c.step.name << " " << events[int(c.event)];
 }
 
@@ -160,6 +165,8 @@ TEST_P(RemoteStartSteps, NoStartOrEnableWordFollowsAStopAFailedOrAnUnansweredSte
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort code=0x08000022 count=1 ") + object));
     } else if (c.event == Event::LostAnswer) {
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop count=4 ") + object));
+    } else if (c.event == Event::NoData) {
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("nodata count=1 ") + object));
     } else if (!step.pauseMs) {
         // Held long enough that the Stop comes while the step waits for its answer.
         ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("delay ms=150 count=1 ") + object));
@@ -241,6 +248,14 @@ TEST_P(RemoteStartSteps, NoStartOrEnableWordFollowsAStopAFailedOrAnUnansweredSte
             EXPECT_EQ(written(after.first()), QStringLiteral("6040.0=07 00"));
             EXPECT_TRUE(told.last().contains(QStringLiteral("may have started"))) << told.last().toStdString();
         }
+        break;
+    case Event::NoData:
+        // The step verified nothing: it failed as a read the drive did not
+        // answer, and no value of it is taken for the drive's.
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.first(), QStringLiteral("Failed to read Object 0x") + QString::number(step.object, 16).toUpper()
+                                    + QStringLiteral(".0"));
+        EXPECT_FALSE(told.join(QLatin1Char(' ')).contains(QStringLiteral("Current Mode")));
         break;
     }
 }
