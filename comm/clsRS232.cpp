@@ -5,6 +5,7 @@
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
 #include "comm/ParamLookup.h"
@@ -483,6 +484,7 @@ bool clsRS232::RunComm(bool fOn)
             windows->StopWatch();
         gOnline = false;
         gAbort = true;
+        modCANobjects::ForgetObjects();
         DoPolling(false);
         modDUtil::DoEvents();
         engine.Cancel();

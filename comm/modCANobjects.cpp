@@ -186,6 +186,12 @@ void InitCANObjects()
     }
 }
 
+void ForgetObjects()
+{
+    for (int i = 0; i < gCANObjects.count(); ++i)
+        gCANObjects.at(i).fKnown = false;
+}
+
 QString ObjKey(int16_t index, int16_t subIndex)
 {
     return QString::number(index) + QLatin1Char('.') + QString::number(subIndex);

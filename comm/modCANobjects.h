@@ -47,6 +47,9 @@ inline constexpr int16_t RemoteMode = 3;
 // Creates gCANObjects with the status word, modes of operation and modes
 // of operation display (sub-index 0 each).
 void InitCANObjects();
+// The link stopped: the drive found when it runs again may be another one,
+// so no cached value is taken for the drive's until it is read again.
+void ForgetObjects();
 // The cache key: the index as a signed 16-bit decimal, ".", the sub-index.
 QString ObjKey(int16_t index, int16_t subIndex = 0);
 // Reads every cached object from the drive, asking whether to go on after

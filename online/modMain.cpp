@@ -79,21 +79,26 @@ int32_t CachedParameter(int16_t object)
     return ParamSet().colParams().item(QString::number(object))->iValue();
 }
 
-int32_t CachedObject(int16_t object)
+// The drive's value of a cached drive-profile object; none while the
+// program does not know it.
+std::optional<int32_t> CachedObject(int16_t object)
 {
-    return gCANObjects.item(modCANobjects::ObjKey(object, 0)).iValue;
+    const clsObjTag &tag = gCANObjects.item(modCANobjects::ObjKey(object, 0));
+    return tag.fKnown ? std::optional<int32_t>(tag.iValue) : std::nullopt;
 }
 
 // The control mode the control scheme shows while the control location
 // P22 is location: in remote mode the one the mode of operation runs,
-// otherwise P23. None (not read) while P22, or P23 outside remote mode, is
-// not read.
+// otherwise P23. None (not read) while P22, the mode of operation in remote
+// mode, or P23 outside it, is not known.
 std::optional<int16_t> SchemeControlMode(std::optional<int32_t> location)
 {
     if (!location)
         return std::nullopt;
-    if (*location == modCANobjects::RemoteMode)
-        return To16(modCANobjects::OpModeToCtrlMode(CachedObject(DriveObject::ModesOfOperationDisplay)));
+    if (*location == modCANobjects::RemoteMode) {
+        const std::optional<int32_t> mode = CachedObject(DriveObject::ModesOfOperationDisplay);
+        return mode ? std::optional(To16(modCANobjects::OpModeToCtrlMode(*mode))) : std::nullopt;
+    }
     return modParamSet::ReadValueOf(DriveObject::ControlMode);
 }
 
@@ -432,10 +437,15 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
         // not judge from a value the drive no longer gave.
         if (clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex))) {
             tag->fKnown = false;
-            // No mode: bits 12 and 13 carry their general texts.
+            // No mode: bits 12 and 13 carry their general texts, and in
+            // remote mode the control scheme knows no control mode.
             if (object == DriveObject::ModesOfOperationDisplay) {
                 if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
                     statusWord->setModeOfOp(0);
+                if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
+                    if (CtrlSchemeValues *scheme = CtrlScheme())
+                        scheme->setControlMode(std::nullopt);
+                }
             }
             return;
         }

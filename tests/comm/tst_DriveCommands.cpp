@@ -60,10 +60,15 @@ TEST_F(DriveCommands, AStatusWordNotKnownIsNoOffDrive)
         gRS232->RemovePollObj(0x6041, 0);
     };
     const auto identification = [] { EXPECT_TRUE(modCANobjects::ErrReadObjects()); };
+    // The drive found after a stop of communication may be another one.
+    const auto linkStopped = [] {
+        EXPECT_TRUE(gRS232->RunComm(false));
+        EXPECT_TRUE(gRS232->RunComm(true));
+    };
     const struct {
         const char *name;
         std::function<void()> answered;
-    } rows[] = {{"read", read}, {"poll", poll}, {"identification", identification}};
+    } rows[] = {{"read", read}, {"poll", poll}, {"identification", identification}, {"link stopped", linkStopped}};
     rig.values[{0x6060, 0}] = le(2, 1);
     rig.values[{0x6061, 0}] = le(2, 1);
     EXPECT_FALSE(modMain::IsOff()) << "none read yet";

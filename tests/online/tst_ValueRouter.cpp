@@ -271,6 +271,14 @@ TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
     route(0x2000 + 22, 0, 3);
     EXPECT_EQ(calls, QStringList({"ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(" + notRead + ")",
                                   "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(5)"}));
+
+    // In remote mode the mode of operation decides it: answered without data
+    // bytes, the mode is not known, also when P22 is routed again meanwhile.
+    calls.clear();
+    modMain::ValueNotGiven(0x6061, 0);
+    route(0x2000 + 22, 0, 3, true);
+    EXPECT_EQ(calls, QStringList({"StatusWord.ModeOfOp(0)", "CtrlScheme.ControlMode(" + notRead + ")",
+                                  "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(" + notRead + ")"}));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -153,9 +153,10 @@ TEST_F(ParamFilesDrive, AWriteWhoseAnswersAreLostIsReadBackIntoTheSet)
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
 }
 
-// Communication stopped and the download's "Continue anyway?" answered Yes:
-// no write leaves the program, so P1 and P12 keep the values last read from
-// the drive, and a file saved afterwards holds them.
+// Communication stopped and the download's "Continue anyway?" answered Yes
+// (and its question to stop the drive, which the program no longer knows to
+// be OFF, OK): no write leaves the program, so P1 and P12 keep the values
+// last read from the drive, and a file saved afterwards holds them.
 TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
 {
     writeBytes(path(QStringLiteral("two.txt")), "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
@@ -166,10 +167,13 @@ TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
         ScriptedPromptInstaller prompt;
         prompt->answerMsgBox(Mb::Yes);
         prompt->answerMsgBox(Mb::OK);
+        prompt->answerMsgBox(Mb::OK);
         modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
-        ASSERT_EQ(prompt->calls().size(), 2);
+        ASSERT_EQ(prompt->calls().size(), 3);
         EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Communication is not running.\r\nContinue anyway?"));
-        EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to set P1, P12"));
+        EXPECT_EQ(prompt->calls()[1].text,
+                  QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+        EXPECT_EQ(prompt->calls()[2].text, QStringLiteral("Failed to set P1, P12"));
     }
     {
         ScriptedPromptInstaller prompt;

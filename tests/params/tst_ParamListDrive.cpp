@@ -599,7 +599,14 @@ TEST_F(ParamListDrive, OnlyAWriteTheDriveMayHaveTakenIsReadBack)
             writer.write(true);
             EXPECT_EQ(prompt->pendingAnswers(), 0);
             drive->commandOk(QStringLiteral("fault clear all"));
-            ASSERT_TRUE(gRS232->CommOn() || gRS232->RunComm(true));
+            if (!gRS232->CommOn()) {
+                ASSERT_TRUE(gRS232->RunComm(true));
+                // The program takes the drive for OFF again once it has
+                // read so, as its poll would.
+                int32_t status = 0;
+                int16_t length = 0;
+                ASSERT_TRUE(gRS232->ReadValue(DriveObject::Statusword, 0, status, length, true));
+            }
 
             const clsParamTag &p1 = *gParamSet->Param(0x2001);
             EXPECT_EQ(drive->parameter(1), failure.readBack ? writer.written : 600);
