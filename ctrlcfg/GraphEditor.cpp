@@ -163,6 +163,14 @@ void GraphEditor::Take(int q, float value)
     m_view.ShowQuantity(q);
 }
 
+void GraphEditor::Taken(int q)
+{
+    // What the window wrote is what q holds: the window hands over only the
+    // writes whose boxes show still what was written.
+    if (const auto copy = m_copies.find(q); copy != m_copies.end() && copy->Value())
+        copy->Taken(*copy->Value());
+}
+
 void GraphEditor::UserActs(const std::function<void()> &act, int typed)
 {
     QMap<int, float> before;

@@ -49,7 +49,7 @@ public:
 // writes nothing from it. A number typed for it makes it known, the user's;
 // so does a drag, a key or a spin button that moves it. A quantity the
 // window computed from the set follows what the program reads (Take); the
-// user's stays.
+// user's stays until the drive took it from the window's write (Taken).
 //
 // A window's editor derives from this class and supplies its handles'
 // tolerance boxes, what the arrow keys and a drag do to its quantities, the
@@ -153,8 +153,10 @@ public:
     bool HandleShown(int handle) const;
     // Quantity q is made of the parameters of these object indexes.
     void SetMadeOf(int q, const QVector<int16_t> &objects);
-    // The quantities made of the parameter of object index obj.
+    // The quantities made of the parameter of object index obj, and the
+    // object indexes q is made of.
     QVector<int> QuantitiesMadeOf(int16_t obj) const;
+    QVector<int16_t> MadeOf(int q) const { return m_madeOf.value(q); }
     // Every parameter q is made of holds a value the drive gave.
     bool ParamsRead(int q) const;
     // Each quantity known or not by what the parameter set holds, as the
@@ -168,6 +170,9 @@ public:
     // The drive's value of q, read: q is known and shown, unless the user
     // typed or moved it.
     void Take(int q, float value);
+    // The drive took what the window wrote of q: q is the drive's value
+    // again, and Take shows what the program reads of it from then on.
+    void Taken(int q);
 
     // The handle whose box holds (x, y), the last in the window's order of
     // boxes where they overlap; 0 for none. A handle not shown has no box.

@@ -13,7 +13,9 @@
 // (modParamSet::FollowParamValue):
 // - a value the window filled follows what the program reads afterwards,
 //   so no window shows a value the program knows the drive no longer holds;
-// - what the user typed or chose stays while the program reads;
+// - what the user typed or chose stays while the program reads, until the
+//   drive took it from the window's write: then it is the drive's value,
+//   and follows as one the window filled;
 // - a value lost (none) shows "not read" whatever the user typed or chose:
 //   the drive may hold anything now. The next read shows again.
 // A value the program holds is passed as std::optional: none while the
@@ -48,6 +50,15 @@ public:
             return false;
         Fill(held);
         return true;
+    }
+
+    // The drive took written, which the window wrote from this copy: a copy
+    // that holds it still is the drive's again and follows what the program
+    // reads. One the user changed during the write stays the user's.
+    void Taken(T written)
+    {
+        if (m_value == written)
+            m_chosen = false;
     }
 
     // What the window shows and may write; none: "not read".

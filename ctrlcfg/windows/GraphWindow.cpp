@@ -62,6 +62,19 @@ void GraphWindow::FollowParamValue(int16_t iObjIdx)
     }
 }
 
+void GraphWindow::TakeApplied(const ApplyList &writes)
+{
+    if (m_editor != nullptr) {
+        for (const clsApplyObj &entry : writes) {
+            for (int q : m_editor->QuantitiesMadeOf(entry.iObjIdx)) {
+                if (ConfigActions::Taken(writes, m_editor->MadeOf(q)))
+                    m_editor->Taken(q);
+            }
+        }
+    }
+    ConfigWindow::TakeApplied(writes);
+}
+
 void GraphWindow::Form_Load()
 {
     SetCaptions();
@@ -305,7 +318,7 @@ void GraphWindow::SetCoordinates(const GraphEditor::Coordinates &c)
 
 bool GraphWindow::ApplyWith(const std::function<bool(ApplyList &)> &gather)
 {
-    return ConfigActions::Apply([&](ApplyList &list) {
+    return ConfigActions::Apply(this, [&](ApplyList &list) {
         CommitEdits();
         return gather(list);
     });

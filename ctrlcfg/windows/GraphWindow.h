@@ -41,6 +41,11 @@ public:
     // parameters is lost, the value made of the set once all are read,
     // unless the user typed or moved the quantity (GraphEditor).
     void FollowParamValue(int16_t iObjIdx) override;
+    // The boxes and lists as every window's, and each quantity all of whose
+    // parameters' writes the drive took: what the user typed or moved is
+    // the drive's value now, and the quantity follows what the program
+    // reads.
+    void TakeApplied(const ApplyList &writes) override;
 
 protected:
     explicit GraphWindow(QWidget *parent = nullptr);

@@ -81,7 +81,7 @@ bool frmCfgPosSet::DoConfig(int32_t &iCfgObj)
 
 bool frmCfgPosSet::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
+    return ConfigActions::Apply(this, [this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmCfgPosSet::cmdOK_Click()

@@ -118,7 +118,7 @@ void frmCtrlInpSel::EnableFields()
 
 bool frmCtrlInpSel::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
+    return ConfigActions::Apply(this, [this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmCtrlInpSel::cmdOK_Click()

@@ -83,7 +83,7 @@ bool frmListAndVal::DoConfig(int32_t &iCfgObj)
 
 bool frmListAndVal::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) { return rows->Gather(list); });
+    return ConfigActions::Apply(this, [this](ApplyList &list) { return rows->Gather(list); });
 }
 
 void frmListAndVal::cmdOK_Click()

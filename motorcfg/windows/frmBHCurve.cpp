@@ -273,7 +273,7 @@ void frmBHCurve::cmdDefault_Click()
 
 bool frmBHCurve::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) {
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
         for (int i = FirstBox; i <= LastBox; ++i) {
             if (!modMain::AddApplObjFromRealInput(list, txtMotParam(i)))
                 return false;

@@ -348,6 +348,13 @@ void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
     }
 }
 
+void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> type = ConfigActions::TakenValue(writes, DriveObject::MotorType))
+        m_MotorType.Taken(*type);
+    ConfigWindow::TakeApplied(writes);
+}
+
 bool frmCatalogMotorValues::Apply()
 {
     try {
@@ -418,7 +425,7 @@ bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorV
 
 bool frmCatalogMotorValues::ApplyRotary()
 {
-    return ConfigActions::Apply([this](ApplyList &list) {
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
         CatalogConversion::RotaryData data;
         float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
                            &data.peakCurrent, &data.voltage, &data.resistance, &data.inductance};
@@ -442,7 +449,7 @@ bool frmCatalogMotorValues::ApplyRotary()
 
 bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
 {
-    return ConfigActions::Apply([this, mode](ApplyList &list) {
+    return ConfigActions::Apply(this, [this, mode](ApplyList &list) {
         CatalogConversion::LinearData data;
         data.series = mode == SeriesMotor;
         QVector<std::pair<int, float *>> rows;

@@ -283,7 +283,7 @@ void frmFeedback::chkEncoder_Click()
 
 bool frmFeedback::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) {
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
         if (!rows->Gather(list) || !GatherLineCount(list))
             return false;
         // The program's mark follows the box before anything is written.

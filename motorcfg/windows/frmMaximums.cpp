@@ -79,7 +79,7 @@ bool frmMaximums::DoConfig(int32_t &iCfgObj)
 
 bool frmMaximums::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) { return m_rows->Gather(list); });
+    return ConfigActions::Apply(this, [this](ApplyList &list) { return m_rows->Gather(list); });
 }
 
 void frmMaximums::cmdOK_Click()

@@ -295,9 +295,18 @@ void frmMotorProtection::DrawCooling()
     PrintAt(pic, QStringLiteral("1"), 100, -2, AlignCenter | AlignTop);
 }
 
+void frmMotorProtection::TakeApplied(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> protection = ConfigActions::TakenValue(writes, DriveObject::I2TProtection))
+        m_Protection.Taken(*protection);
+    if (const std::optional<int32_t> iClass = ConfigActions::TakenValue(writes, DriveObject::I2TTripClass))
+        m_Class.Taken(*iClass);
+    ConfigWindow::TakeApplied(writes);
+}
+
 bool frmMotorProtection::Apply()
 {
-    return ConfigActions::Apply([this](ApplyList &list) {
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
         // A group held without a selection (its value had no option) has no
         // value the user chose: nothing is written until one is chosen. A
         // group not read, left so, is the drive's own: it is not written.

@@ -21,8 +21,10 @@ public:
 
     bool DoConfig(int32_t &iCfgObj) override;
     // The options and the charts follow what the set holds: "not read" for
-    // a value lost, the value read where "not read" stood.
+    // a value lost, the value read where the user has chosen none.
     void FollowParamValue(int16_t iObjIdx) override;
+    // The options the drive took follow again.
+    void TakeApplied(const ApplyList &writes) override;
 
     QGroupBox *fraFunction = nullptr;
     QGroupBox *fraClass = nullptr;

@@ -314,6 +314,13 @@ void frmMotorType::FollowParamValue(int16_t iObjIdx)
     }
 }
 
+void frmMotorType::TakeApplied(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> type = ConfigActions::TakenValue(writes, DriveObject::MotorType))
+        m_MotorType.Taken(*type);
+    ConfigWindow::TakeApplied(writes);
+}
+
 bool frmMotorType::Apply()
 {
     try {
@@ -326,7 +333,7 @@ bool frmMotorType::Apply()
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;
     }
-    return ConfigActions::Apply([this](ApplyList &list) { return Gather(list); });
+    return ConfigActions::Apply(this, [this](ApplyList &list) { return Gather(list); });
 }
 
 bool frmMotorType::Gather(ApplyList &list)

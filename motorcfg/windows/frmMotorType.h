@@ -25,8 +25,11 @@ public:
 
     bool DoConfig(int32_t &iCfgObj) override;
     // The boxes and the motor type follow what the set holds: "not read" for
-    // a value lost, the value read where "not read" stood.
+    // a value lost, the value read where the user has neither typed nor
+    // chosen one.
     void FollowParamValue(int16_t iObjIdx) override;
+    // The boxes and the motor type the drive took follow again.
+    void TakeApplied(const ApplyList &writes) override;
     // OK: applies, and closes the window when every value was written.
     void cmdOK_Click();
 

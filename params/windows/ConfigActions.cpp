@@ -6,8 +6,31 @@
 #include "services/modDUtil.h"
 #include "services/windows/OkCancelButtons.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariant>
+#include <algorithm>
+
+namespace {
+
+// What a control of a write shows: a box its text, a list its entry, an
+// option whether it is chosen.
+QVariant shownBy(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->currentIndex();
+    if (const auto *option = qobject_cast<const QAbstractButton *>(control))
+        return option->isChecked();
+    return {};
+}
+
+} // namespace
 
 namespace ConfigActions {
 
@@ -29,7 +52,7 @@ QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&app
     return row;
 }
 
-bool Apply(const std::function<bool(ApplyList &)> &gather)
+bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather)
 {
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
     if (busy.Refused())
@@ -38,11 +61,52 @@ bool Apply(const std::function<bool(ApplyList &)> &gather)
         ApplyList list;
         if (!gather(list))
             return false;
-        return modMain::DoApply(list);
+        return Write(window, list, [&list] { return modMain::DoApply(list); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;
     }
+}
+
+bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &write)
+{
+    QVector<QVariant> before;
+    for (const clsApplyObj &entry : list)
+        before.append(shownBy(entry.objControl));
+    // The window may be closed while the drive is waited for.
+    const QPointer<ConfigWindow> guarded(window);
+    const bool written = write();
+    if (guarded.isNull() || guarded->IsUnloaded())
+        return written;
+    ApplyList taken = list;
+    for (qsizetype i = 0; i < taken.size(); ++i) {
+        if (shownBy(taken[i].objControl) != before.at(i))
+            taken[i].fApplied = false;
+    }
+    guarded->TakeApplied(taken);
+    return written;
+}
+
+bool Taken(const ApplyList &writes, const QVector<int16_t> &objects)
+{
+    bool any = false;
+    for (const clsApplyObj &entry : writes) {
+        if (!objects.contains(entry.iObjIdx))
+            continue;
+        if (!entry.fApplied)
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+std::optional<int32_t> TakenValue(const ApplyList &writes, int16_t obj)
+{
+    if (!Taken(writes, {obj}))
+        return std::nullopt;
+    const auto last = std::find_if(writes.rbegin(), writes.rend(),
+                                   [obj](const clsApplyObj &entry) { return entry.iObjIdx == obj; });
+    return last->iValue;
 }
 
 bool Choose(ConfigWindow *window, const QStringList &texts, const std::function<int32_t(int)> &objectOf)

@@ -3,8 +3,10 @@
 #include "params/windows/clsApplyObj.h"
 
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class ConfigWindow;
 class QHBoxLayout;
@@ -23,10 +25,25 @@ QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&app
 
 // A window's Apply: under the apply guard (False at once while another
 // apply holds it), gather adds the window's values to a new apply list and
-// DoApply writes it. False when gather stops (the user cancelled at a value
-// that could not be taken: nothing is written), when DoApply could not
-// write everything (it says what), or after the report "Apply" of an error.
-bool Apply(const std::function<bool(ApplyList &)> &gather);
+// DoApply writes it (Write). False when gather stops (the user cancelled at
+// a value that could not be taken: nothing is written), when DoApply could
+// not write everything (it says what), or after the report "Apply" of an
+// error.
+bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather);
+
+// Writes the list a window gathered with write (DoApply, or a write of the
+// window's own that marks what the drive took fApplied) and hands the window
+// what the drive took (ConfigWindow::TakeApplied): the entries written whose
+// controls show still what they showed before; what the user typed or chose
+// meanwhile stays the user's. write's result.
+bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &write);
+
+// The drive took every write of the parameters of objects in writes, and
+// there was one.
+bool Taken(const ApplyList &writes, const QVector<int16_t> &objects);
+// The value the drive took of the parameter of object index obj; none when
+// writes did not write it or a write of it was not taken.
+std::optional<int32_t> TakenValue(const ApplyList &writes, int16_t obj);
 
 // Offers texts through the selection list over window and opens the group
 // chosen: DoConfig of window with objectOf(the 1-based entry). False when

@@ -1,6 +1,10 @@
 #include "params/windows/ConfigWindow.h"
 
+#include "params/modParamSet.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
+
+#include <QSet>
 
 WindowRegistry<ConfigWindow, QVector<ParRange>> gConfigWindows;
 
@@ -8,4 +12,28 @@ void ConfigWindow::FollowParamValue(int16_t iObjIdx)
 {
     for (ParamRows *rows : findChildren<ParamRows *>())
         rows->FollowParamValue(iObjIdx);
+}
+
+void ConfigWindow::TakeApplied(const ApplyList &writes)
+{
+    // A control whose value goes into two parameters (a count in two words)
+    // is the drive's only when both were taken.
+    QSet<const QWidget *> notTaken;
+    for (const clsApplyObj &entry : writes) {
+        if (!entry.fApplied)
+            notTaken.insert(entry.objControl);
+    }
+    QVector<int16_t> taken;
+    for (const clsApplyObj &entry : writes) {
+        if (!entry.fApplied)
+            continue;
+        QWidget *control = entry.objControl;
+        if (control != nullptr && !notTaken.contains(control)
+            && modParamSet::ControlTag(control) == QString::number(entry.iObjIdx))
+            modParamSet::Taken(control);
+        if (!taken.contains(entry.iObjIdx))
+            taken.append(entry.iObjIdx);
+    }
+    for (int16_t obj : taken)
+        FollowParamValue(obj);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "params/windows/clsApplyObj.h"
 #include "services/WindowRegistry.h"
 #include "services/windows/ChildWindow.h"
 
@@ -25,6 +26,16 @@ public:
     // (modParamSet::FollowParamValue). Here the window's value rows and
     // lists; a window that shows a value elsewhere follows it itself.
     virtual void FollowParamValue(int16_t iObjIdx);
+
+    // The writes of the window's Apply that the drive took (fApplied), from
+    // controls that show still what was written (ConfigActions::Write): the
+    // user's value is the drive's now. Each control bound to such a
+    // parameter, all of whose writes were taken, shows it as the set holds
+    // it and follows what the program reads from then on, as a value the
+    // window filled; a window's own copies of values (WindowCopy) do so in
+    // its override. A write refused or left in doubt leaves the user's value
+    // (or "not read"), and other windows keep what their user typed.
+    virtual void TakeApplied(const ApplyList &writes);
 
 protected:
     using ChildWindow::ChildWindow;

@@ -215,6 +215,11 @@ bool Chosen(const QWidget *control)
     return false;
 }
 
+void Taken(QWidget *control)
+{
+    markFilled(control);
+}
+
 void FollowParamValue(QWidget *control)
 {
     if (!gParamSet)

@@ -55,6 +55,10 @@ void ShowFilled(QComboBox *list, int index);
 // number the user typed (limited, formatted) keeps it the user's. What
 // equals the value filled is the drive's still.
 bool Chosen(const QWidget *control);
+// The drive took what control shows, written by the window's Apply: it is
+// the drive's value again, as if the window filled it, and follows what the
+// program reads from then on.
+void Taken(QWidget *control);
 // control follows what the set holds of its parameter, the rule of every
 // window's own copy (WindowCopy): "not read" once the value is lost, the
 // value read where the window filled the control, what the user typed or

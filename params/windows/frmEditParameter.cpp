@@ -5,6 +5,7 @@
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/windows/ConfigActions.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
 #include "params/windows/ParamControls.h"
@@ -363,7 +364,17 @@ bool frmEditParameter::CheckAndWrite()
     }
     if (!gRS232)
         throwError(ErrNo::ObjectRequired);
-    if (WriteOrReadBack(static_cast<int16_t>(m_objIdx), 0, value, 2, false))
+    // A value the drive took is the dialog's filled value again: it follows
+    // what the program reads afterwards.
+    clsApplyObj entry;
+    entry.iObjIdx = static_cast<int16_t>(m_objIdx);
+    entry.iValue = value;
+    entry.objControl = ValueControl();
+    ApplyList write{entry};
+    if (ConfigActions::Write(this, write, [&write, entry] {
+            write.front().fApplied = WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, false);
+            return write.front().fApplied;
+        }))
         return true;
     if (!IsUnloaded())
         FocusValue();

@@ -67,7 +67,7 @@ void frmOpenConfig::SetCaptions()
     cmdRWW->setText(modVBLM_RTR::GetText(TextId::RWW));
     cmdCancel->setText(modVBLM_RTR::GetText(TextId::Cancel));
     cmdOK->setText(modVBLM_RTR::GetText(TextId::OK));
-    Label1->setText(modVBLM_RTR::GetText(TextId::ParameterValuesInConfigurationWindowsDo));
+    Label1->setText(modVBLM_RTR::GetText(TextId::ValuesTypedInConfigurationWindows));
 }
 
 void frmOpenConfig::FillList()

@@ -27,6 +27,8 @@ public:
 
     QGroupBox *Frame1 = nullptr;
     QListWidget *lstCaptions = nullptr;
+    // The hint: what the user typed or chose in a configuration window and
+    // has not applied stays as typed; everything else follows the drive.
     QLabel *Label1 = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;

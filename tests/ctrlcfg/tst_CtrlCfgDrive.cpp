@@ -346,10 +346,11 @@ TEST_F(CtrlCfgDrive, TestGeneratorFunctionAndSignalApplied)
 
 // The ramps window's Apply writes P1 = 7.77 s, which the drive takes, but
 // every answer about P1 is lost, the read-back's too. The window shows the
-// acceleration time as not read and draws no ramp up; its next Apply, the
-// drive meanwhile set to 6 s by its keypad, writes nothing of P1 nor its
-// reference speed; opened again it still shows not read, and once the
-// values are read again it shows the drive's time.
+// acceleration time as not read and draws no ramp up, the deceleration
+// time, taken, as the drive's; its next Apply, the drive meanwhile set to
+// 6 s by its keypad, writes nothing of P1 nor its reference speed; opened
+// again it still shows not read, and once the values are read again it
+// shows the drive's time.
 TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsRead)
 {
     const ProgramWindowsInstalled windows;
@@ -366,7 +367,7 @@ TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsR
     ASSERT_EQ(drive->parameter(1), 777);
     ASSERT_FALSE(gParamSet->Param(obj(1))->fValueRead());
     EXPECT_EQ(seen(w->txtTime[0]), QStringLiteral("not read"));
-    EXPECT_EQ(seen(w->txtTime[1]), QStringLiteral("3.0000"));
+    EXPECT_EQ(seen(w->txtTime[1]), QStringLiteral("3.00"));
     EXPECT_FALSE(w->Graph().HandleShown(AccDecGraph::AccHandle));
 
     drive->commandOk(QStringLiteral("keypad P1 600"));

@@ -238,7 +238,8 @@ TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
 // The window filled quantity 0 from P1 and quantity 1 from P2, both read.
 // What the program reads of them afterwards replaces them, until the user
 // types one or drags its handle: that one stays, whatever is read, until
-// its value is lost; read again then, it shows.
+// its value is lost, or the drive took it from the window's write; read
+// again then, it shows.
 TEST_F(Editor, AQuantityTheWindowFilledFollowsReadsAndTheUsersStays)
 {
     gParamSet = std::make_unique<clsParamSet>();
@@ -280,6 +281,11 @@ TEST_F(Editor, AQuantityTheWindowFilledFollowsReadsAndTheUsersStays)
     EXPECT_EQ(take(0, 7), QStringLiteral("value 0 7"));
     EXPECT_TRUE(editor.Known(0));
     EXPECT_TRUE(editor.Chosen(1));
+
+    // The drive took the typed 3.
+    editor.Taken(1);
+    EXPECT_FALSE(editor.Chosen(1));
+    EXPECT_EQ(take(1, 5), QStringLiteral("value 1 5"));
     gParamSet.reset();
 }
 

@@ -442,6 +442,96 @@ TEST_F(MotorCfgDrive, AClassWhoseWriteAndReadBackWereLostShowsNotReadAndIsNotWri
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+template <class W>
+QPushButton *applyButton(ConfigWindow *w)
+{
+    return static_cast<W *>(w)->cmdApply;
+}
+
+// A value the user typed or chose in a motor window, and the drive took
+// from its Apply, is the window's filled value again: the window shows what
+// the program reads of it afterwards (here after the drive's keypad set
+// it), and its next Apply writes that. A value the drive took only in part
+// (the line count's P70, its P69 refused) stays the user's, and is written
+// again.
+TEST_F(MotorCfgDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
+{
+    ProgramWindows::Install();
+    DriveSession::readParameter(243);
+    ASSERT_EQ(gSwVersion, 3120);
+    upload({23, 71, 101, 102, 103, 106, 107, 109, 110, 111, 112, 113, 120, 126, 127, 248});
+    const auto checked = [](const QVector<QRadioButton *> &options) {
+        for (int i = 0; i < options.size(); ++i) {
+            if (options[i]->isChecked())
+                return QString::number(i);
+        }
+        return QStringLiteral("none");
+    };
+    const auto typeCount = [](ConfigWindow *w) {
+        static_cast<frmFeedback *>(w)->txtEncRes->setText(QStringLiteral("777"));
+    };
+    const auto count = [](ConfigWindow *w) { return static_cast<frmFeedback *>(w)->txtEncRes->text(); };
+    const struct {
+        const char *window;
+        int par;
+        QPushButton *(*apply)(ConfigWindow *);
+        std::function<void(ConfigWindow *)> choose;
+        const char *fault;   // while the window applies
+        int taken;           // the drive's after the Apply
+        int keypad;
+        std::function<QString(ConfigWindow *)> shown;
+        const char *keypadShown;
+        int applied;         // the drive's after the next Apply
+    } rows[] = {
+        {"frmMotorType", 105, &applyButton<frmMotorType>,
+         [](ConfigWindow *w) { static_cast<frmMotorType *>(w)->optMotorType[1]->click(); }, nullptr, 1, 0,
+         [&](ConfigWindow *w) { return checked(static_cast<frmMotorType *>(w)->optMotorType); }, "0", 0},
+        {"frmMotorType", 100, &applyButton<frmMotorType>,
+         [](ConfigWindow *w) { static_cast<frmMotorType *>(w)->txtMotParam(0)->setText(QStringLiteral("60")); },
+         nullptr, 60, 55, [](ConfigWindow *w) { return static_cast<frmMotorType *>(w)->txtMotParam(0)->text(); },
+         "55", 55},
+        {"frmMotorProtection", 121, &applyButton<frmMotorProtection>,
+         [](ConfigWindow *w) { static_cast<frmMotorProtection *>(w)->optClass[3]->click(); }, nullptr, 3, 5,
+         [&](ConfigWindow *w) { return checked(static_cast<frmMotorProtection *>(w)->optClass); }, "5", 5},
+        // The line count is written as P70 and P69.
+        {"frmFeedback", 70, &applyButton<frmFeedback>, typeCount, nullptr, 777, 888, count, "888", 888},
+        {"frmFeedback", 70, &applyButton<frmFeedback>, typeCount, "abort obj=0x2045 blk=0x02 code=0x06090030", 777,
+         888, count, "777", 777},
+        {"frmCatalogMotorValues", 105, &applyButton<frmCatalogMotorValues>,
+         [](ConfigWindow *w) {
+             auto *catalog = static_cast<frmCatalogMotorValues *>(w);
+             catalog->tbsMotorType->setCurrentIndex(2);
+             catalog->optMotorType[1]->click();
+             typeRows(catalog, 0, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+         },
+         nullptr, 1, 0, [&](ConfigWindow *w) { return checked(static_cast<frmCatalogMotorValues *>(w)->optMotorType); },
+         "0", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.window << ", P" << row.par << (row.fault ? ", in part" : ""));
+        for (const auto &[par, value] : {std::pair{69, 0}, {70, 1024}, {100, 50}, {105, 0}, {121, 1}}) {
+            drive->setParameter(par, value);
+            DriveSession::readParameter(par);
+        }
+        auto *w = open<ConfigWindow>(row.window);
+        row.choose(w);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        if (row.fault)
+            addFault(QString::fromLatin1(row.fault));
+        row.apply(w)->click();
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        ASSERT_EQ(drive->parameter(row.par), row.taken);
+        drive->setParameter(row.par, row.keypad);
+        DriveSession::readParameter(row.par);
+        EXPECT_EQ(row.shown(w), QString::fromLatin1(row.keypadShown));
+        row.apply(w)->click();
+        EXPECT_EQ(drive->parameter(row.par), row.applied);
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+        runDeletions();
+        prompt->forgetCalls();
+    }
+}
+
 // Opens window W and applies what it shows.
 template <class W>
 void applyIn(const char *name)

@@ -370,6 +370,9 @@ TEST_F(Chooser, ListsEveryConfigurationWindowInRegistryOrder)
               gConfigWindows.Item(QStringLiteral("frmCatalogMotorValues"))->Caption());
     EXPECT_EQ(chooser->lstCaptions->item(12)->data(Qt::UserRole).toInt(), 13);
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Open Configuration Window"));
+    EXPECT_EQ(chooser->Label1->text(),
+              QStringLiteral("Values typed or chosen in Configuration Windows and not yet applied do NOT get updated "
+                             "automatically!"));
 
     // A window opens with no parameter given; the chooser stays.
     chooser->ShowForm();
@@ -405,6 +408,8 @@ TEST_F(Chooser, TitlesFollowTheLanguage)
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Konfigurationsfenster öffnen"));
     EXPECT_EQ(chooser->lstCaptions->item(0)->text(), QStringLiteral("Parameter bearbeiten"));
     EXPECT_EQ(chooser->cmdRWW->text(), QStringLiteral("RWW"));
+    EXPECT_EQ(chooser->Label1->text(), QStringLiteral("In Konfigurationsfenstern eingegebene oder gewählte, noch nicht "
+                                                      "übernommene Werte werden NICHT automatisch aktualisiert!"));
 }
 
 } // namespace

@@ -125,6 +125,38 @@ protected:
             CommWindows::install(nullptr);
         }
     };
+    // The ramps window and the limits window opened as the list opens them,
+    // on P1 and P4, and the edit dialog on P1.
+    struct OpenWindows {
+        frmAccDec *ramps = nullptr;
+        frmMaximums *limits = nullptr;
+        frmEditParameter *edit = nullptr;
+    };
+    static void openWindows(OpenWindows &open)
+    {
+        modMain::Configure(0x2001);
+        open.ramps = static_cast<frmAccDec *>(gConfigWindows.IfLoaded(QStringLiteral("frmAccDec")));
+        modMain::Configure(0x2004);
+        open.limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+        ASSERT_NE(open.ramps, nullptr);
+        ASSERT_NE(open.limits, nullptr);
+        ASSERT_NO_FATAL_FAILURE(editP1());
+        open.edit = editDialog();
+    }
+    // The drive's keypad sets Pn = value; true once the list shows it as
+    // listed (read through P999).
+    bool keypad(int par, int value, const QString &listed) const
+    {
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(par).arg(value));
+        return DriveLink::waitFor([&] { return valueCell(par) == listed; }, 5000);
+    }
+    // The user types text over the whole text of box.
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
     // What a box shows: its text, or the grey text an empty box holds.
     static QString seen(const QLineEdit *box) { return box->text().isEmpty() ? box->placeholderText() : box->text(); }
     static frmEditParameter *editDialog()
@@ -958,21 +990,12 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
         session->given(par, value);
     gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
     showGroup(1);
-    modMain::Configure(0x2001);
-    auto *ramps = static_cast<frmAccDec *>(gConfigWindows.IfLoaded(QStringLiteral("frmAccDec")));
-    modMain::Configure(0x2004);
-    auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
-    ASSERT_NE(ramps, nullptr);
-    ASSERT_NE(limits, nullptr);
-    ASSERT_NO_FATAL_FAILURE(editP1());
-    frmEditParameter *edit = editDialog();
+    OpenWindows open;
+    ASSERT_NO_FATAL_FAILURE(openWindows(open));
+    const auto [ramps, limits, edit] = open;
     ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
     ASSERT_EQ(seen(ramps->txtTime[0]), QStringLiteral("7.7700"));
     ASSERT_EQ(seen(limits->txtValue[0]), QStringLiteral("100"));
-    const auto keypad = [this](int par, int value, const QString &listed) {
-        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(par).arg(value));
-        return DriveLink::waitFor([&] { return valueCell(par) == listed; }, 5000);
-    };
     const auto applyAll = [&] {
         ramps->cmdApply->click();
         limits->cmdApply->click();
@@ -992,9 +1015,7 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
     // Typed, then changed on the keypad: the typed values stay and go to
     // the drive, the edit dialog's last.
     edit->txtValue->setText(QStringLiteral("8.88"));
-    ramps->txtTime[1]->setFocus();
-    ramps->txtTime[1]->selectAll();
-    QTest::keyClicks(ramps->txtTime[1], QStringLiteral("4.44"));
+    type(ramps->txtTime[1], QStringLiteral("4.44"));
     limits->txtValue[0]->setText(QStringLiteral("250"));
     ASSERT_TRUE(keypad(1, 111, QStringLiteral("1.11 sec"))) << valueCell(1).toStdString();
     ASSERT_TRUE(keypad(2, 555, QStringLiteral("5.55 sec"))) << valueCell(2).toStdString();
@@ -1008,6 +1029,164 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
     EXPECT_EQ(drive->parameter(4), 250);
     EXPECT_EQ(drive->parameter(1), 888);
     EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The edit dialog on P1, the ramps window and the limits window: the user
+// types a value in each and applies it, which the drive takes; then the
+// drive's keypad changes the values and the program reads them (P999). A
+// value the drive took from a window is the window's filled value again: it
+// shows the keypad's value, and an Apply with nothing typed leaves the drive
+// at it. So also for a value typed equal to the one held, which changes
+// nothing in the set, so that nothing tells the windows of the write. The
+// ramps window's P1, typed there and not applied yet, stays its user's over
+// the edit dialog's write; its Apply afterwards is followed by the dialog.
+TEST_F(ParamListDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    const struct {
+        const char *typed;
+        const char *edit;    // P1 in the edit dialog
+        const char *acc;     // P1 in the ramps window
+        const char *dec;     // P2
+        const char *limit;   // P4
+        int p1, p2, p4;      // the drive's after the Applies
+    } rows[] = {
+        {"other values", "8.88", "2.22", "4.44", "250", 222, 444, 250},
+        {"the values held", "7.770", "7.77", "3", "100.0", 777, 300, 100},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed);
+        for (const auto &[par, value] : {std::pair{1, 777}, {2, 300}, {4, 100}})
+            session->given(par, value);
+        OpenWindows open;
+        ASSERT_NO_FATAL_FAILURE(openWindows(open));
+        const auto [ramps, limits, edit] = open;
+        ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
+
+        edit->txtValue->setText(QString::fromLatin1(row.edit));
+        type(ramps->txtTime[0], QString::fromLatin1(row.acc));
+        type(ramps->txtTime[1], QString::fromLatin1(row.dec));
+        limits->txtValue[0]->setText(QString::fromLatin1(row.limit));
+        edit->cmdApply->click();
+        EXPECT_EQ(seen(ramps->txtTime[0]), QString::fromLatin1(row.acc));
+        ramps->cmdApply->click();
+        limits->cmdApply->click();
+        ASSERT_EQ(drive->parameter(1), row.p1);
+        ASSERT_EQ(drive->parameter(2), row.p2);
+        ASSERT_EQ(drive->parameter(4), row.p4);
+        EXPECT_EQ(seen(edit->txtValue), QString::number(row.p1 / 100.0, 'f', 2));
+
+        ASSERT_TRUE(keypad(1, 603, QStringLiteral("6.03 sec"))) << valueCell(1).toStdString();
+        ASSERT_TRUE(keypad(2, 505, QStringLiteral("5.05 sec"))) << valueCell(2).toStdString();
+        ASSERT_TRUE(keypad(4, 150, QStringLiteral("150 rpm"))) << valueCell(4).toStdString();
+        EXPECT_EQ(seen(edit->txtValue), QStringLiteral("6.03"));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("6.03"));
+        EXPECT_EQ(seen(ramps->txtTime[1]), QStringLiteral("5.05"));
+        EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
+        ramps->cmdApply->click();
+        limits->cmdApply->click();
+        edit->cmdApply->click();
+        EXPECT_EQ(drive->parameter(1), 603);
+        EXPECT_EQ(drive->parameter(2), 505);
+        EXPECT_EQ(drive->parameter(4), 150);
+        EXPECT_TRUE(prompt->calls().isEmpty());
+    }
+}
+
+// A value the drive did not take from a window stays the user's: the edit
+// dialog's P1, which the drive refuses, shows as typed while the keypad
+// changes it, and so does the ramps window's P1, typed there and not
+// applied; where the drive took the write but every answer about it was
+// lost, both show not read, and then what is read. The limits window's
+// Apply has its P4 taken and its P5 refused: P4 follows the keypad, P5
+// stays as typed.
+TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    const struct {
+        const char *write;
+        const char *fault;
+        const char *told;
+        const char *shown;         // P1 in both windows after the Apply
+        const char *keypadShown;   // and after the keypad's change
+    } rows[] = {
+        {"refused", "abort obj=0x2001 blk=0x02 code=0x06090030", "Failed to write P1 to 888", "8.88", "8.88"},
+        {"answers lost", "drop obj=0x2001", "Failed to write P1 to 888\r\nThe drive did not answer.", "not read",
+         "6.03"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.write);
+        for (const auto &[par, value] : {std::pair{1, 777}, {4, 100}, {5, 3000}})
+            session->given(par, value);
+        OpenWindows open;
+        ASSERT_NO_FATAL_FAILURE(openWindows(open));
+        const auto [ramps, limits, edit] = open;
+        prompt->forgetCalls();
+
+        edit->txtValue->setText(QStringLiteral("8.88"));
+        type(ramps->txtTime[0], QStringLiteral("8.88"));
+        limits->txtValue[0]->setText(QStringLiteral("250"));
+        limits->txtValue[1]->setText(QStringLiteral("3500"));
+        addFault(QString::fromLatin1(row.fault));
+        addFault(QStringLiteral("abort obj=0x2005 blk=0x02 code=0x06090030"));
+        prompt->answerMsgBox(Mb::OK);
+        edit->cmdApply->click();
+        prompt->answerMsgBox(Mb::OK);
+        limits->cmdApply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), 2);
+        EXPECT_EQ(prompt->calls()[0].text, QString::fromLatin1(row.told));
+        EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to set P5 to 3500"));
+        EXPECT_EQ(drive->parameter(4), 250);
+        EXPECT_EQ(drive->parameter(5), 3000);
+        EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.shown));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QString::fromLatin1(row.shown));
+
+        ASSERT_TRUE(keypad(1, 603, QStringLiteral("6.03 sec"))) << valueCell(1).toStdString();
+        ASSERT_TRUE(keypad(4, 150, QStringLiteral("150 rpm"))) << valueCell(4).toStdString();
+        ASSERT_TRUE(keypad(5, 3200, QStringLiteral("3200 rpm"))) << valueCell(5).toStdString();
+        EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.keypadShown));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QString::fromLatin1(row.keypadShown));
+        EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
+        EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3500"));
+    }
+}
+
+// The user types P5 = 3600 in the limits window while its Apply writes P4
+// = 250 and P5 = 3500, which the drive takes. P4 follows the keypad
+// afterwards; what the user typed meanwhile is the user's and stays, and
+// the next Apply writes it.
+TEST_F(ParamListDrive, AValueTypedWhileTheApplyWritesStaysTheUsers)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    session->given(4, 100);
+    session->given(5, 3000);
+    modMain::Configure(0x2004);
+    auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+    ASSERT_NE(limits, nullptr);
+    limits->txtValue[0]->setText(QStringLiteral("250"));
+    limits->txtValue[1]->setText(QStringLiteral("3500"));
+    // While the first write waits for the drive.
+    QTimer::singleShot(0, limits, [limits] { limits->txtValue[1]->setText(QStringLiteral("3600")); });
+    limits->cmdApply->click();
+    ASSERT_EQ(drive->parameter(4), 250);
+    ASSERT_EQ(drive->parameter(5), 3500);
+    EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3600"));
+
+    ASSERT_TRUE(keypad(4, 150, QStringLiteral("150 rpm"))) << valueCell(4).toStdString();
+    ASSERT_TRUE(keypad(5, 3200, QStringLiteral("3200 rpm"))) << valueCell(5).toStdString();
+    EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
+    EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3600"));
+    limits->cmdApply->click();
+    EXPECT_EQ(drive->parameter(4), 150);
+    EXPECT_EQ(drive->parameter(5), 3600);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

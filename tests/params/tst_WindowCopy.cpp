@@ -1,6 +1,7 @@
 // A window's own copy of a drive's value: "not read" while the program does
 // not know it, the drive's value as the window filled it, following what
-// the program reads, and the user's choice kept until the value is lost.
+// the program reads, and the user's choice kept until the value is lost or
+// the drive took it from the window's write.
 #include "params/WindowCopy.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLost)
+TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLostOrTaken)
 {
     using Held = std::optional<int32_t>;
     const Held notRead;
-    enum Kind { Fill, Follow, Choose };
+    enum Kind { Fill, Follow, Choose, Taken };
     const struct {
         const char *step;
         Kind kind;
@@ -39,6 +40,10 @@ TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLost)
         {"read again: it shows", Follow, 8, true, 8, false},
         {"chosen over a value read", Choose, 1, false, 1, true},
         {"read another: the choice stays", Follow, 9, false, 1, true},
+        {"another value taken: the choice stays", Taken, 9, false, 1, true},
+        {"its value taken: the drive's", Taken, 1, false, 1, false},
+        {"read another: it follows", Follow, 4, true, 4, false},
+        {"chosen again", Choose, 2, false, 2, true},
         {"opened on a value held: the choice goes", Fill, 3, false, 3, false},
         {"opened again, not read", Fill, notRead, false, notRead, false},
     };
@@ -49,6 +54,7 @@ TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLost)
         case Fill: copy.Fill(s.value); break;
         case Follow: EXPECT_EQ(copy.Follow(s.value), s.changed); break;
         case Choose: copy.Choose(*s.value); break;
+        case Taken: copy.Taken(*s.value); break;
         }
         EXPECT_EQ(copy.Value(), s.shown);
         EXPECT_EQ(copy.NotRead(), !s.shown);
