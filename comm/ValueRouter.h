@@ -19,6 +19,9 @@ public:
     // bytes: it gave no value, and a value held for it is no longer the
     // drive's.
     virtual void ValueNotGiven(int16_t /*object*/, int16_t /*subIndex*/) {}
+    // Communication stopped: the drive found next may be another, so no
+    // value held of the drive's state is its own any more.
+    virtual void LinkStopped() {}
 
     static ValueRouter *instance();
     // Installs router; nullptr removes it.

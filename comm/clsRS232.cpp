@@ -5,7 +5,6 @@
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
 #include "comm/ParamLookup.h"
@@ -484,7 +483,8 @@ bool clsRS232::RunComm(bool fOn)
             windows->StopWatch();
         gOnline = false;
         gAbort = true;
-        modCANobjects::ForgetObjects();
+        if (ValueRouter *router = ValueRouter::instance())
+            router->LinkStopped();
         DoPolling(false);
         modDUtil::DoEvents();
         engine.Cancel();

@@ -515,6 +515,7 @@ void InstallValueRouter()
             modMain::UpdateObject(object, subIndex, value, force);
         }
         void ValueNotGiven(int16_t object, int16_t subIndex) override { modMain::ValueNotGiven(object, subIndex); }
+        void LinkStopped() override { modCANobjects::ForgetObjects(); }
     };
     static Router router;
     ValueRouter::install(&router);
