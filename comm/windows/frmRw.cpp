@@ -248,7 +248,7 @@ QString frmRw::FormatValue(int32_t value, int32_t length, DisplayFormat format)
     return QString::number(int64_t(value) - (int64_t(1) << bits));
 }
 
-bool frmRw::GetValues(Request &request)
+bool frmRw::GetValues(Request &request, bool withValue)
 {
     try {
         request.object = ObjectOf(ParseNumber(txtParObj->text(), 2));
@@ -262,7 +262,8 @@ bool frmRw::GetValues(Request &request)
         if (length < 1 || length > 4)
             Raise(ErrNo::InvalidCall);
         request.length = static_cast<int16_t>(length);
-        request.value = ParseNumber(txtData->text(), length);
+        if (withValue)
+            request.value = ParseNumber(txtData->text(), length);
         return true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("GetValues"));
@@ -287,7 +288,7 @@ void frmRw::cmdRead_Click()
 {
     try {
         Request request;
-        if (!GetValues(request))
+        if (!GetValues(request, false))
             return;
         int32_t value = 0;
         int16_t length = 0;
@@ -306,7 +307,7 @@ void frmRw::cmdWrite_Click()
         if (gCommState == 0)
             return;
         Request request;
-        if (!GetValues(request))
+        if (!GetValues(request, true))
             return;
         QPointer<frmRw> self(this);
         // A parameter's value written here is one the set holds: an
@@ -351,7 +352,7 @@ void frmRw::WatchLoop()
     QPointer<frmRw> self(this);
     try {
         Request request;
-        if (GetValues(request)) {
+        if (GetValues(request, false)) {
             fDoWatch = true;
             SetWatchControls(false);
             cmdStopWatch->setFocus();

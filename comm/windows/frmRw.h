@@ -76,8 +76,10 @@ private:
         int16_t length = 0;
     };
 
-    // The four boxes as a request; false after the report "GetValues".
-    bool GetValues(Request &request);
+    // The boxes as a request; false after the report "GetValues". The Data
+    // box only withValue (a write): a read needs none, and the box may show
+    // a value not read.
+    bool GetValues(Request &request, bool withValue);
     void WatchLoop();
     void ShowValue(int32_t value, int16_t length);
     void SetWatchControls(bool enabled);

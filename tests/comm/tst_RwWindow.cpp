@@ -240,6 +240,7 @@ TEST_F(RwWindow, FailuresAreToldAndNothingBadIsSent)
     EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to write Object 6060h to 05h"));
 
     // Input the window cannot read is reported once and nothing is sent.
+    // The Data box only counts for a write.
     const int sent = static_cast<int>(rig.requests.size());
     const struct {
         const char *parObj;
@@ -247,13 +248,14 @@ TEST_F(RwWindow, FailuresAreToldAndNothingBadIsSent)
         const char *data;
         const char *length;
         const char *error;
+        bool read;   // a read reports it too
     } table[] = {
-        {"0x6060", "0", "0x123", "1", "Error (6) in Module GetValues:\r\nOverflow"},
-        {"0x6060", "0", "five", "2", "Error (13) in Module GetValues:\r\nType mismatch"},
-        {"0x8000", "0", "0", "2", "Error (6) in Module GetValues:\r\nOverflow"},
-        {"-1", "0", "0", "2", "Error (6) in Module GetValues:\r\nOverflow"},
-        {"0x6060", "256", "0", "2", "Error (6) in Module GetValues:\r\nOverflow"},
-        {"0x6060", "0", "0", "0", "Error (5) in Module GetValues:\r\nInvalid procedure call or argument"},
+        {"0x6060", "0", "0x123", "1", "Error (6) in Module GetValues:\r\nOverflow", false},
+        {"0x6060", "0", "five", "2", "Error (13) in Module GetValues:\r\nType mismatch", false},
+        {"0x8000", "0", "0", "2", "Error (6) in Module GetValues:\r\nOverflow", true},
+        {"-1", "0", "0", "2", "Error (6) in Module GetValues:\r\nOverflow", true},
+        {"0x6060", "256", "0", "2", "Error (6) in Module GetValues:\r\nOverflow", true},
+        {"0x6060", "0", "0", "0", "Error (5) in Module GetValues:\r\nInvalid procedure call or argument", true},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.parObj);
@@ -262,12 +264,47 @@ TEST_F(RwWindow, FailuresAreToldAndNothingBadIsSent)
         type(rw->txtData, QString::fromLatin1(row.data));
         type(rw->txtLength, QString::fromLatin1(row.length));
         for (QPushButton *button : {rw->cmdRead, rw->cmdWrite}) {
+            if (button == rw->cmdRead && !row.read)
+                continue;
             prompt->answerMsgBox(Mb::OK);
             button->click();
             EXPECT_EQ(prompt->calls().last().text, QString::fromLatin1(row.error));
         }
     }
     EXPECT_EQ(rig.requests.size(), sent);
+}
+
+// The drive answers a read of P1 without data bytes: the Data box shows
+// "not read", which no write takes for a value. The next read and a watch
+// go to the drive and show what it gives.
+TEST_F(RwWindow, AValueNotReadIsNeitherWrittenNorInTheWayOfTheNextRead)
+{
+    rig.values[{0x2001, 0}] = QByteArray();
+    type(rw->txtParObj, QStringLiteral("1"));
+    rw->txtData->setText(QStringLiteral("+5"));
+    rw->cmdRead->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    const int sent = static_cast<int>(rig.requests.size());
+    prompt->answerMsgBox(Mb::OK);
+    rw->cmdWrite->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (13) in Module GetValues:\r\nType mismatch"));
+    EXPECT_EQ(rig.requests.size(), sent);
+
+    rig.values[{0x2001, 0}] = le(7, 2);
+    rw->cmdRead->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+7"));
+
+    rig.values[{0x2001, 0}] = QByteArray();
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    rig.values[{0x2001, 0}] = le(8, 2);
+    afterEachRead([&](int) { rw->cmdStopWatch->click(); });
+    watchWithoutWarning();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+8"));
+    EXPECT_EQ(prompt->calls().size(), 1);
 }
 
 TEST_F(RwWindow, LengthAboveFourBeepsAndBecomesFour)
