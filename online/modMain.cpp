@@ -216,17 +216,27 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
     // its value is cached below like every other.
     if (IsChangedParameter(object))
         ChangedParameterArrived(object);
-    if (object == DriveObject::RecorderStart) {
-        if (value == 0) {
-            if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
-                recorder->setRecorderStopped(true);
-        }
-        return true;
-    }
-    if (object >= DriveObject::RecorderControlWord && object <= DriveObject::RecorderPretrigger)
-        return false;
-    // The parameter records hold P0 to P990.
+    // The parameter records hold P0 to P990, each the value at sub-index 0
+    // of its object; the recorder's samples lie at the others of P405 and
+    // P406.
     if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+        if (subIndex != 0)
+            return false;
+        // The recorder's parameters are listed and edited as any other, so
+        // their records hold what was read or written last; they go to no
+        // window but the recorder's.
+        if (object == DriveObject::RecorderStart) {
+            CacheParameter(object, value, force);
+            if (value == 0) {
+                if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
+                    recorder->setRecorderStopped(true);
+            }
+            return true;
+        }
+        if (object >= DriveObject::RecorderControlWord && object <= DriveObject::RecorderPretrigger) {
+            CacheParameter(object, value, force);
+            return false;
+        }
         if (object == DriveObject::SoftwareVersion)
             SoftwareVersionArrived(value);
         return CacheParameter(object, value, force);
@@ -449,10 +459,8 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
             }
             return;
         }
-        // The records UpdateObject keeps current; P400 and the recorder's
-        // block are read by the recorder alone.
-        if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990)
-            || (object >= DriveObject::RecorderStart && object <= DriveObject::RecorderPretrigger))
+        // The records UpdateObject keeps current.
+        if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990) || subIndex != 0)
             return;
         const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
         if (param == nullptr || !(*param)->fValueRead())

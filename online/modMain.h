@@ -13,6 +13,10 @@ namespace modMain {
 // updates nothing happens. Errors are reported as "UpdateObject", never
 // raised; the rest of that value's routing is then skipped.
 //
+// A parameter's record (P0 to P990, the recorder's P400 to P407 among them)
+// holds the value at sub-index 0 of its object; a value at another
+// sub-index is no parameter's.
+//
 // P999 names a parameter changed on the drive itself: that parameter is
 // polled until its value arrives, then P999 is reset. A second change
 // reported meanwhile is fetched as well, each parameter is put on the poll

@@ -871,6 +871,81 @@ TEST_F(ParamListDrive, AReadWriteWindowWriteLeftInDoubtIsReadBackOrShownNotRead)
     }
 }
 
+// The recorder's parameters are listed as any other: P403 and P400 show
+// what was read or written last, whoever read or wrote it, and "not read"
+// after a read answered without data bytes. A sample of a recording, at a sub-index
+// of P405 other than 0, is no value of P405, read or answered without data
+// bytes.
+TEST_F(ParamListDrive, ARecorderParameterShowsWhatWasReadOrWrittenLast)
+{
+    const ProgramWindowsInstalled windows;
+    showGroup(0);
+    const auto readWithRw = [](int par, int subIndex) {
+        frmRw *rw = readWrite(par);
+        rw->txtIndex->setText(QString::number(subIndex));
+        rw->cmdRead->click();
+    };
+    const auto listRead = [this] {
+        list->lvwParams->setCurrentItem(row(403));
+        QTest::keyClick(list->lvwParams, Qt::Key_Space);
+    };
+    const auto sample = [](int k) {
+        return QString::number(int16_t(drive->command(QStringLiteral("get P405.%1").arg(k)).mid(3).toInt()));
+    };
+    const struct {
+        const char *step;
+        const char *before;   // what the drive does itself, or a fault
+        std::function<void()> make;
+        int par;
+        std::function<QString()> shown;
+    } steps[] = {
+        {"the list's read", "set P403 2", listRead, 403, [] { return QStringLiteral("2"); }},
+        {"the edit dialog's read", "set P403 4",
+         [] {
+             int32_t p403 = 0x2193;
+             EXPECT_TRUE(editDialog()->DoConfig(p403));
+             EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("4"));
+         },
+         403, [] { return QStringLiteral("4"); }},
+        {"the Read/Write window's write", nullptr,
+         [] {
+             frmRw *rw = readWrite(403);
+             rw->txtData->setText(QStringLiteral("3"));
+             rw->cmdWrite->click();
+             EXPECT_EQ(drive->parameter(403), 3);
+         },
+         403, [] { return QStringLiteral("3"); }},
+        {"a recording, then a read of P405", nullptr,
+         [readWithRw, sample] {
+             gRS232->WriteValue(DriveObject::RecorderStart, 0, 1, 2);
+             EXPECT_TRUE(DriveLink::waitFor([] { return drive->parameter(400) == 0; }, 5000));
+             ASSERT_NE(sample(3), sample(0));
+             readWithRw(405, 0);
+         },
+         405, [sample] { return sample(0); }},
+        {"a read of a sample", nullptr, [readWithRw] { readWithRw(405, 3); }, 405, [sample] { return sample(0); }},
+        {"a sample answered without data", "nodata obj=0x2195.3", [readWithRw] { readWithRw(405, 3); }, 405,
+         [sample] { return sample(0); }},
+        {"a read answered without data", "nodata obj=0x2193", listRead, 403, [] { return QStringLiteral("not read"); }},
+        {"a read of P400", "set P400 2", [readWithRw] { readWithRw(400, 0); }, 400, [] { return QStringLiteral("2 = Stop requested"); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        const QString before = QString::fromLatin1(step.before);
+        if (before.startsWith(QStringLiteral("set ")))
+            drive->commandOk(before);
+        else if (!before.isEmpty())
+            addFault(before);
+        step.make();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        EXPECT_EQ(gParamSet->FormatedParamValue(0x2000 + step.par), step.shown());
+        if (step.par == 403) {
+            EXPECT_EQ(valueCell(403), step.shown());
+        }
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 // The drive answers a read of P2 without data bytes: it gave no value, and
 // P2, read as 8.88 s before, shows not read in the list, whichever read it
 // was: the list's, the edit dialog's, the Read/Write window's, a poll, or the
