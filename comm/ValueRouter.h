@@ -16,8 +16,8 @@ public:
     // cached one.
     virtual void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force) = 0;
     // The drive answered a read or poll of object.subIndex without data
-    // bytes: it gave no value, and a value held for it is no longer the
-    // drive's.
+    // bytes, or a write of it went unanswered and is not read back: it gave
+    // no value, and a value held for it is no longer the drive's.
     virtual void ValueNotGiven(int16_t /*object*/, int16_t /*subIndex*/) {}
     // Communication stopped: the drive found next may be another, so no
     // value held of the drive's state is its own any more.

@@ -83,8 +83,9 @@ void RouteSigned(int16_t object, int16_t subIndex, int32_t value)
     Route(object, subIndex, value, false);
 }
 
-// An answer without data bytes, to the router: the drive gave no value,
-// and 0 would be taken for one.
+// An answer without data bytes, or a write in doubt, to the router: the
+// program knows no value of the drive's, and 0 (or the value held before)
+// would be taken for one.
 void RouteNoValue(int16_t object, int16_t subIndex)
 {
     if (ValueRouter *router = ValueRouter::instance())
@@ -371,8 +372,14 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
+    const bool inDoubt = !ok && ended.ending == CallResult::Ending::Unanswered;
     if (unanswered != nullptr)
-        *unanswered = !ok && ended.ending == CallResult::Ending::Unanswered;
+        *unanswered = inDoubt;
+    // The drive may have taken a write whose answer was lost: a value held
+    // for the object is no longer known to be the drive's. A caller that asks
+    // whether it went unanswered reads it back (or tells so) itself.
+    else if (inDoubt)
+        RouteNoValue(Object, SubIndex);
     if (result)
         *result = ended;
     return ok;

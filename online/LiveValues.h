@@ -122,6 +122,15 @@ public:
     virtual void setRecorderStopped(bool value) = 0;
 };
 
+// A window that shows drive parameters among values of its own (the remote
+// screens' settings): it shows what the set holds of the parameter of object
+// index object, "not read" or its value, wherever the user has not typed one.
+class ParamFollower {
+public:
+    virtual ~ParamFollower() = default;
+    virtual void FollowParamValue(int16_t object) = 0;
+};
+
 // frmParamList: the Value cell of one parameter's row.
 class ParamListRows {
 public:

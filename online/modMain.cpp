@@ -189,7 +189,7 @@ bool CacheParameter(int16_t object, int32_t value, bool force)
     // A configuration window shows what it filled itself as the drive holds
     // it now (a keypad's change, another window's write).
     if (news)
-        ConfigWindowsFollowParam(object);
+        WindowsFollowParam(object);
     return true;
 }
 
@@ -472,12 +472,16 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
     }
 }
 
-void ConfigWindowsFollowParam(int16_t object)
+void WindowsFollowParam(int16_t object)
 {
     if (gTerminating)
         return;
     for (ConfigWindow *window : gConfigWindows.LoadedWindows())
         window->FollowParamValue(object);
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (auto *follower = dynamic_cast<ParamFollower *>(window))
+            follower->FollowParamValue(object);
+    }
 }
 
 void ParamValueLost(int16_t object)
@@ -486,7 +490,7 @@ void ParamValueLost(int16_t object)
         return;
     if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
         list->UpdateListItem(object);
-    ConfigWindowsFollowParam(object);
+    WindowsFollowParam(object);
     // At once, an upload under way included: one the user ends at a value it
     // could not read refreshes no window afterwards.
     const QScopedValueRollback<bool> told(gSuspendUpdates, false);

@@ -24,16 +24,18 @@ namespace modMain {
 // parameter object (P0 to P1279) is dropped.
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
-// The drive answered a read or poll of object.subIndex without data bytes:
-// it gave no value. A parameter's value the set held as read is lost
+// The drive answered a read or poll of object.subIndex without data bytes,
+// or a write of it went unanswered and is not read back: it gave no value.
+// A parameter's value the set held as read is lost
 // (ParamValueLost), and a fetch of a parameter P999 named ends as the
 // value's arrival ends it: the drive was asked and answered.
 void ValueNotGiven(int16_t object, int16_t subIndex);
 
-// The loaded configuration windows show what the set holds of the parameter
-// of object index object: "not read", or its value wherever the user has
-// neither typed nor chosen one (ConfigWindow::FollowParamValue).
-void ConfigWindowsFollowParam(int16_t object);
+// The loaded configuration windows, and the online windows that show the
+// parameter beside their own values (ParamFollower), show what the set holds
+// of the parameter of object index object: "not read", or its value wherever
+// the user has neither typed nor chosen one (ConfigWindow::FollowParamValue).
+void WindowsFollowParam(int16_t object);
 
 // The parameter of object index object has no value of the drive's (a
 // write the drive may have taken, read back without an answer, or a read

@@ -7,6 +7,7 @@
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "remote/RemoteNumbers.h"
@@ -40,13 +41,15 @@ void ReadIntoControl(int16_t object, int16_t subIndex, QWidget *control,
     if (target.isNull())
         return;
     // An answer without data bytes gives no value: a 0 shown would be taken
-    // for the drive's, and written back.
+    // for the drive's, and written back. What is shown is the window's own
+    // filling: a parameter's follows what the program reads next, until the
+    // user types.
     if (!read)
-        SetControlText(target, modVBLM_RTR::GetText(TextId::ErrorMark));
+        modParamSet::ShowFilled(target, modVBLM_RTR::GetText(TextId::ErrorMark));
     else if (length == 0)
-        SetControlText(target, modVBLM_RTR::GetText(TextId::NotRead));
+        modParamSet::ShowFilled(target, modVBLM_RTR::GetText(TextId::NotRead));
     else
-        SetControlText(target, text(value, length));
+        modParamSet::ShowFilled(target, text(value, length));
 }
 
 } // namespace
@@ -191,7 +194,7 @@ void UpdateAllWindows()
         });
         for (const auto &[object, read] : params) {
             if (read)
-                modMain::ConfigWindowsFollowParam(object);
+                modMain::WindowsFollowParam(object);
             else
                 modMain::ParamValueLost(object);
         }

@@ -4,6 +4,9 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/modWinUtil.h"
+#include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/modWinUtil.h"
 #include "platform/RuntimeError.h"
 #include "remote/RemoteNumbers.h"
@@ -394,12 +397,40 @@ void RemoteScreen::cmdWriteValues_Click()
                 badField = txtSetting.at(i);
                 throw RuntimeError(ErrNo::TypeMismatch, platformErrorText(ErrNo::TypeMismatch));
             }
-            CommObject().WriteValue(field.object, field.subIndex, *value, field.length);
+            QLineEdit *box = txtSetting.at(i);
+            const QString shown = box->text();
+            // A parameter's write the drive may have taken without a word is
+            // read back, as every writer of the set's values does.
+            if (!IsParameterField(field)) {
+                CommObject().WriteValue(field.object, field.subIndex, *value, field.length);
+            } else if (WriteOrReadBack(field.object, 0, *value, field.length, false) && self
+                       && box->text() == shown) {
+                modParamSet::Taken(box);
+            }
         }
     } catch (...) {
         modDUtil::ShowError(QLatin1String(m_screen.writeValuesName), QStringLiteral("Check Values!"));
         if (badField)
             badField->setFocus();
+    }
+}
+
+bool RemoteScreen::IsParameterField(const SettingField &field)
+{
+    return field.subIndex == 0 && modParamSet::FindParam(field.object) != nullptr;
+}
+
+void RemoteScreen::FollowParamValue(int16_t object)
+{
+    for (int i = 0; i < m_settings.size(); ++i) {
+        if (m_settings.at(i).object != object || !IsParameterField(m_settings.at(i)))
+            continue;
+        QLineEdit *box = txtSetting.at(i);
+        const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
+        if (!held)
+            modParamSet::ShowFilled(box, modVBLM_RTR::GetText(TextId::NotRead));
+        else if (!modParamSet::Chosen(box))
+            modParamSet::ShowFilled(box, QString::number(*held));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/StartSequence.h"
+#include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
 
 #include <QVector>
@@ -29,13 +30,16 @@ class QRadioButton;
 // Shown, a screen holds its poll entries (once, however often it is shown)
 // and reads its settings and target from the drive. Everything goes through
 // the communication object, which refuses a value that does not fit the
-// length it is written with; no field is ever cut to its low bytes.
+// length it is written with; no field is ever cut to its low bytes. A field
+// of a drive parameter (P3, P5, ...) is one of the program's values: it
+// follows what the program reads of it, until the user types, and its write
+// is read back when the answer is lost.
 //
 // A screen lays its controls out itself with the blocks the frame builds
 // (InfoFrame, SettingsFrame, CommandFrame, and ValuesFrame with
 // LayOutWithValues for the screens with the option) and registers its live
 // values and target with UseHexDec and SetTarget.
-class RemoteScreen : public OnlineWindow {
+class RemoteScreen : public OnlineWindow, public ParamFollower {
     Q_OBJECT
 public:
     // What a screen tells the frame about itself.
@@ -82,6 +86,10 @@ public:
     // field follows; a text that is no number stops there with the error
     // report and "Check Values!".
     void cmdWriteValues_Click();
+    // The fields of the parameter of object index object that show what
+    // Get Values or the program read show what the set holds now; "not
+    // read" also over what the user typed, once the value is lost.
+    void FollowParamValue(int16_t object) override;
     // The target's Read and Write (screens with a target).
     void ReadTarget();
     void WriteTarget();
@@ -182,6 +190,8 @@ protected:
     bool fDecimal = true;
 
 private:
+    // The field shows a drive parameter, a value the set holds.
+    static bool IsParameterField(const SettingField &field);
     void RelayoutFrames();
     // Cancels the start of this screen, if one is under way; with
     // stopStartedDrive a start that sent its word ends with a Stop.

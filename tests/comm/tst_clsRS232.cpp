@@ -104,6 +104,27 @@ TEST_F(CommObject, FailedWritesAreToldWithValueAndLength)
     EXPECT_EQ(prompt->calls().size(), shown);
 }
 
+TEST_F(CommObject, AParameterWhoseWriteWentUnansweredIsNotReadUnlessItsCallerReadsItBack)
+{
+    rig.open();
+    const auto p1Read = [] { return gParamSet->colParams().item(QStringLiteral("8193"))->fValueRead(); };
+    // Refused: the drive kept its value, which the set still holds.
+    rig.refusals[0x2001] = 0x06090030;
+    EXPECT_FALSE(gRS232->WriteValue(0x2001, 0, 5, 2, true));
+    EXPECT_TRUE(p1Read());
+    // Unanswered, by a caller that reads it back: its read-back decides.
+    rig.refusals.clear();
+    rig.silent.insert(0x2001);
+    bool unanswered = false;
+    EXPECT_FALSE(gRS232->WriteValue(0x2001, 0, 5, 2, true, &unanswered));
+    EXPECT_TRUE(unanswered);
+    EXPECT_TRUE(p1Read());
+    // Unanswered, by a plain writer (a remote screen's, a start's step): the
+    // drive may hold 5 now.
+    EXPECT_FALSE(gRS232->WriteValue(0x2001, 0, 5, 2, true));
+    EXPECT_FALSE(p1Read());
+}
+
 TEST_F(CommObject, AValueThatDoesNotFitItsLengthIsNeverSent)
 {
     rig.open();

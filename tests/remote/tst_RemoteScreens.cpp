@@ -15,6 +15,8 @@
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/windows/Led.h"
 #include "remote/StatusWordBits.h"
 #include "remote/windows/frmHoming.h"
@@ -27,6 +29,7 @@
 #include "services/modDUtil.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
+#include "shell/ProgramWindows.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -735,6 +738,64 @@ TEST_F(RemoteScreens, TorqueSetValuesWritesOnlyTheTwoParameters)
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text,
               QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!"));
+}
+
+TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
+{
+    addParam(3, 1, 150);
+    addParam(5, 1, 3000);
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    QLineEdit *iqMax = w->txtSetting[2];
+    QLineEdit *max = w->txtSetting[3];
+    // The drive's keypad sets P5 and the program reads it: the field Get
+    // Values filled shows it; the one the user typed keeps what was typed.
+    iqMax->setText(QStringLiteral("120"));
+    drive(0x2005, 0, 2500, 2);
+    route(0x2005, 2500);
+    route(0x2003, 140);
+    EXPECT_EQ(max->text(), QStringLiteral("2500"));
+    EXPECT_EQ(iqMax->text(), QStringLiteral("120"));
+    // Set Values with P5 untouched writes what the drive holds now.
+    rig.requests.clear();
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2003.0=78 00, 2005.0=c4 09");
+    // Taken, P3 is the drive's again and follows.
+    route(0x2003, 125);
+    EXPECT_EQ(iqMax->text(), QStringLiteral("125"));
+    // A value lost shows "not read" over what was typed, and Set Values
+    // writes nothing from it; the next read shows the drive's.
+    iqMax->setText(QStringLiteral("110"));
+    modMain::ValueNotGiven(0x2003, 0);
+    EXPECT_EQ(iqMax->text(), QStringLiteral("not read"));
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "");
+    route(0x2003, 130);
+    EXPECT_EQ(iqMax->text(), QStringLiteral("130"));
+}
+
+TEST_F(RemoteScreens, ASetValuesWriteOfAParameterLeftInDoubtIsReadBackAndShowsNotReadWithoutAnAnswer)
+{
+    ProgramWindows::Install();
+    addParam(5, 1, 3000);
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    w->txtSetting[3]->setText(QStringLiteral("2500"));
+    rig.silent.insert(0x2005);
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    // Written, then read back: the drive may hold 2500 or 3000.
+    ASSERT_GE(rig.requests.size(), 2);
+    EXPECT_EQ(rig.requests.last().object, 0x2005);
+    EXPECT_EQ(rig.requests.last().blkId & 3, 1);
+    EXPECT_FALSE(gParamSet->colParams().item(QStringLiteral("8197"))->fValueRead());
+    EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("not read"));
+    ASSERT_FALSE(prompt->calls().isEmpty());
+    EXPECT_EQ(prompt->calls().last().text,
+              QStringLiteral("Failed to write P5 to 2500\r\nThe drive did not answer."));
 }
 
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
