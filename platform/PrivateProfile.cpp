@@ -121,21 +121,37 @@ int64_t leadingInteger(const QByteArray &value)
     return negative ? -result : result;
 }
 
+// The text after "=" of key in section, blanks around it dropped; nothing
+// when the file, the section or the key is missing.
+std::optional<QByteArray> valueOf(const QString &section, const QString &key, const QString &filePath)
+{
+    const Lines file = readLines(filePath);
+    const qsizetype header = findSection(file.lines, section);
+    if (header < 0)
+        return std::nullopt;
+    const qsizetype line = findKey(file.lines, header, sectionEnd(file.lines, header), key);
+    if (line < 0)
+        return std::nullopt;
+    const QByteArray &text = file.lines[line];
+    return text.mid(text.indexOf('=') + 1).trimmed();
+}
+
 } // namespace
 
 namespace PrivateProfile {
 
 int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue, const QString &filePath)
 {
-    const Lines file = readLines(filePath);
-    const qsizetype header = findSection(file.lines, section);
-    if (header < 0)
-        return defaultValue;
-    const qsizetype line = findKey(file.lines, header, sectionEnd(file.lines, header), key);
-    if (line < 0)
-        return defaultValue;
-    const QByteArray &text = file.lines[line];
-    return leadingInteger(text.mid(text.indexOf('=') + 1));
+    const std::optional<QByteArray> text = valueOf(section, key, filePath);
+    return text ? leadingInteger(*text) : defaultValue;
+}
+
+std::optional<QString> GetString(const QString &section, const QString &key, const QString &filePath)
+{
+    const std::optional<QByteArray> text = valueOf(section, key, filePath);
+    if (!text)
+        return std::nullopt;
+    return AnsiText::fromAnsi(*text);
 }
 
 bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,

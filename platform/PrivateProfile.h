@@ -23,6 +23,10 @@ namespace PrivateProfile {
 // its end; the caller checks the width it needs.
 int64_t GetInt(const QString &section, const QString &key, int64_t defaultValue, const QString &filePath);
 
+// The text of key in section, blanks around it dropped; nothing when the
+// file, the section or the key is missing.
+std::optional<QString> GetString(const QString &section, const QString &key, const QString &filePath);
+
 // Sets key in section to value, adding the section and the key when they are
 // missing. The file is replaced whole or not at all (WholeFile), so a failed
 // write leaves the old file as it was. The result is false when nothing was

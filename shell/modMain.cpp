@@ -116,6 +116,14 @@ bool offersBaudrate(int32_t baud)
     return modParamSet::CodeToBaud(static_cast<int16_t>(modParamSet::BaudToCode(baud))) == baud;
 }
 
+// A value the settings file reads as a number: a digit first, after a '-'
+// perhaps (GetInt reads any other as 0).
+bool givesNumber(const QString &text)
+{
+    const qsizetype first = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    return text.size() > first && text[first] >= QLatin1Char('0') && text[first] <= QLatin1Char('9');
+}
+
 QString flagText(bool flag)
 {
     return flag ? QStringLiteral("-1") : QStringLiteral("0");
@@ -201,18 +209,31 @@ void GetIniData(QWidget *mainWindow)
         gBaudrate = DefaultBaudrate;
     }
     // A negative interval would end the polling; 0 is the one that polls
-    // without a pause.
+    // without a pause, chosen as such: a value that is no number (one cut
+    // short after its "=") would read as 0 as well. Those give the default,
+    // and so does a key that could not be read: the start's 0 is nobody's
+    // choice.
+    bool pollTaken = false;
     steps.run([&] {
+        const std::optional<QString> text = PrivateProfile::GetString(RS232, QStringLiteral("PollInterval"), file);
+        if (text && !givesNumber(*text)) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesPollInterval) + QLatin1Char('"') + *text
+                               + QLatin1Char('"') + modVBLM_RTR::GetText(TextId::WhichIsNoNumberOfMilliseconds),
+                           Mb::OKOnly | Mb::Exclamation);
+            return;
+        }
         const int16_t interval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), DefaultPollInterval));
         if (interval < 0) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesPollInterval) + QString::number(interval)
                                + modVBLM_RTR::GetText(TextId::ButAnIntervalIsNeverNegative),
                            Mb::OKOnly | Mb::Exclamation);
-            gPollInterval = DefaultPollInterval;
             return;
         }
         gPollInterval = interval;
+        pollTaken = true;
     });
+    if (!pollTaken)
+        gPollInterval = DefaultPollInterval;
 
     clsWindowPlacement placement;
     clsWindowPlacement defaults;

@@ -7,8 +7,10 @@
 // included) or one that came late, and keep it after a write the drive never
 // took; a value lost so shows "not read" in the list, the edit dialog and a
 // configuration window until it is read, also one Actions > Cancel left in
-// doubt when it ended an Apply or a download at once. A parameter the drive
-// takes only while OFF is written to a running drive only after asking.
+// doubt when it ended an Apply or a download at once (a write of the drive's
+// node it leaves its attempts, and the program follows the drive). A
+// parameter the drive takes only while OFF is written to a running drive
+// only after asking.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -185,6 +187,15 @@ protected:
         for (int i = 0; i < list->lvwParams->topLevelItemCount(); ++i)
             numbers << list->lvwParams->topLevelItem(i)->text(0);
         return numbers;
+    }
+    // A parameter file of the test's folder holding lines.
+    QString parameterFile(const QString &name, const QByteArray &lines) const
+    {
+        const QString file = dir.filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(lines);
+        return file;
     }
     // Saves the set as it is (no upload first), answering further
     // messages with OK; the file's lines.
@@ -1413,12 +1424,8 @@ TEST_F(ParamListDrive, AllToDefaultWritesAParameterTheUploadCouldNotRead)
 TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
 {
     const ProgramWindowsInstalled windows;
-    const QString file = dir.filePath(QStringLiteral("three.txt"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("1\t700\tAcceleration\r\n2\t800\tDeceleration\r\n4\t100\tMinimum Speed\r\n");
-    }
+    const QString file =
+        parameterFile(QStringLiteral("three.txt"), "1\t700\tAcceleration\r\n2\t800\tDeceleration\r\n4\t100\tMinimum Speed\r\n");
     const QMap<int, int> given{{1, 777}, {2, 888}, {4, 50}};
     const QMap<int, int> written{{1, 700}, {2, 800}, {4, 100}};
     const struct {
@@ -1480,6 +1487,51 @@ TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
             }
         }
     }
+}
+
+// A download writes P1 = 7 s, the drive's node (5) and P2 = 8 s; the drive
+// takes the new node, and its answer is lost. Actions > Cancel while that
+// write waits ends the download, but not the write: the drive may listen at
+// the new node already, so the write keeps its attempts and the program
+// follows the drive there, as after any write of a new node whose answer is
+// lost, and says so. P2 is never written, and the drive still answers.
+TEST_F(ParamListDrive, CancelLeavesAWriteOfANewNodeItsAttempts)
+{
+    const ProgramWindowsInstalled windows;
+    const QString file =
+        parameterFile(QStringLiteral("node.txt"), "1\t700\tAcceleration\r\n200\t5\tNode Address\r\n2\t800\tDeceleration\r\n");
+    session->given(2, 888);
+    addFault(QStringLiteral("drop obj=0x20C8"));
+    const qsizetype from = drive->mark();
+    bool cancelled = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+        if (cancelled || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                return r.object == 0x20C8 && !r.data.isEmpty();
+            }))
+            return;
+        cancelled = true;
+        MainCommands::mnuACancel_Click();
+    });
+    user.start(5);
+    prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+    prompt->answerMsgBox(Mb::OK);
+    modFile::LoadFromTextFile(file);
+    user.stop();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(cancelled);
+
+    EXPECT_TRUE(drive->command(QStringLiteral("state")).endsWith(QStringLiteral("node 5 baud 38400")));
+    EXPECT_EQ(gNodeAdr, 5);
+    EXPECT_EQ(drive->parameter(2), 888);
+    int32_t value = 0;
+    int16_t length = 0;
+    EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length, true));
+    EXPECT_EQ(value, 700);
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("The drive did not answer the write of its node address (P200). It "
+                                                      "may have taken it, so the program now talks to it at node 5."));
 }
 
 // P3 may be written only while the drive is OFF, and the drive is in

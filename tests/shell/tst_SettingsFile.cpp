@@ -178,13 +178,37 @@ TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
     EXPECT_EQ(gCommPort, 0);
     EXPECT_EQ(gBaudrate, 9600);
     EXPECT_EQ(gNodeAdr, 1);
+    // Not the start-up's 0, the polling without a pause.
+    EXPECT_EQ(gPollInterval, 200);
+}
+
+// A poll interval beyond the 16-bit range is reported, and the program polls
+// at the default, which the exit writes back: not the start-up's 0, the
+// polling without a pause nobody chose.
+TEST_F(SettingsFile, APollIntervalBeyondTheRangeIsReportedOnceAndGivesTheDefault)
+{
+    for (const char *stored : {"40000", "-40000"}) {
+        SCOPED_TRACE(stored);
+        writeSettings(QByteArray("[RS232 Settings]\nNodeAdr=1\nBaudrate=9600\nPollInterval=") + stored + "\n");
+        gPollInterval = 0;
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK);
+        QWidget mainWindow;
+        modMain::GetIniData(&mainWindow);
+        EXPECT_EQ(gPollInterval, 200);
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (6) in Module GetIniData:\r\nOverflow"));
+        modMain::PutIniData(&mainWindow, {});
+        EXPECT_TRUE(readSettings().contains("PollInterval=200\n")) << readSettings().toStdString();
+    }
 }
 
 // Only the rates the communication settings offer open the port: a key cut
-// short ("9" of "9600"), one no drive has, or a negative poll interval (it
-// would end the polling) gives the default, in the caption as on the line
+// short ("9" of "9600"), one no drive has, a negative poll interval (it
+// would end the polling) or one that is no number (it would read as 0, the
+// polling without a pause) gives the default, in the caption as on the line
 // and in the file the exit writes, and the user is told once.
-TEST_F(SettingsFile, ABaudRateNotOfferedOrANegativePollIntervalBecomesTheDefaultAndIsToldOnce)
+TEST_F(SettingsFile, ABaudRateNotOfferedOrAPollIntervalNegativeOrNoNumberBecomesTheDefaultAndIsToldOnce)
 {
     const QString baudTold = QStringLiteral(
         "The settings file gives the baud rate %1, which the program does not offer (2400, 4800, 9600, 19200 or "
@@ -192,6 +216,8 @@ TEST_F(SettingsFile, ABaudRateNotOfferedOrANegativePollIntervalBecomesTheDefault
     const QString pollTold =
         QStringLiteral("The settings file gives the poll interval %1 ms, but an interval is never negative. The "
                        "program uses 200 ms.");
+    const QString pollNoNumber = QStringLiteral(
+        "The settings file gives the poll interval \"%1\", which is no number of milliseconds. The program uses 200 ms.");
     const struct {
         const char *stored;
         int baud;
@@ -207,6 +233,9 @@ TEST_F(SettingsFile, ABaudRateNotOfferedOrANegativePollIntervalBecomesTheDefault
         {"Baudrate=1200\nPollInterval=200", 9600, 200, baudTold.arg(1200)},
         {"Baudrate=9600\nPollInterval=-5", 9600, 200, pollTold.arg(-5)},
         {"Baudrate=9600\nPollInterval=-1", 9600, 200, pollTold.arg(-1)},
+        {"Baudrate=9600\nPollInterval=", 9600, 200, pollNoNumber.arg(QString())},
+        {"Baudrate=9600\nPollInterval=abc", 9600, 200, pollNoNumber.arg(QStringLiteral("abc"))},
+        {"Baudrate=9600\nPollInterval=-x5", 9600, 200, pollNoNumber.arg(QStringLiteral("-x5"))},
         {"Baudrate=2400\nPollInterval=0", 2400, 0, QString()},
         {"Baudrate=4800\nPollInterval=1", 4800, 1, QString()},
         {"Baudrate=19200\nPollInterval=200", 19200, 200, QString()},
