@@ -10,6 +10,7 @@
 #include "BusyLineFixture.h"
 
 #include "comm/windows/frmRw.h"
+#include "params/windows/modMain.h"
 #include "recorder/windows/frmRecorder.h"
 #include "services/globals.h"
 #include "shell/MainCommands.h"
@@ -190,6 +191,47 @@ TEST_F(FailedCommand, ABoxAskedAfterTheStopFailedComesAfterIt)
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(told(), (QStringList{StopFailed, QStringLiteral("Communication pending.\r\nPlease stop communication before terminating!")}))
         << told().join(QStringLiteral(" | ")).toStdString();
+}
+
+// During an Apply's passes (P1, P2, P4, P5, P6, each taken while the drive
+// runs) the drive refuses the Stop, given while the write of P4 waits for its
+// answer. The user reads of that before
+// the Stop returns; the Apply writes nothing after the Stop, and what it
+// tells, that the writing ended at his command, reads right after it.
+TEST_F(FailedCommand, AnApplyTheStopEndedTellsRightAfterIt)
+{
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort obj=0x6040.0 data=0700 code=0x08000022")));
+    // The write's answer is lost: the Stop comes while P4 is on the wire.
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop obj=0x2004.0 count=1")));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    ApplyList apply;
+    for (int number : {1, 2, 4, 5, 6}) {
+        clsApplyObj entry;
+        entry.iObjIdx = static_cast<int16_t>(0x2000 + number);
+        entry.iValue = 500 + number;
+        apply << entry;
+    }
+    const qsizetype from = mark();
+    qsizetype toldInTheStop = -1;
+    bool applied = true;
+    const bool stopped = whenSeen(
+        [&] { applied = modMain::DoApply(apply); }, from, [](const Frame &f) { return f.request && f.object == 0x2004 && !f.data.isEmpty(); },
+        [&] {
+            velocity->cmdStop->click();
+            toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
+        });
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(toldInTheStop, 1) << "the Stop's failure was not told before the Stop returned";
+    EXPECT_EQ(told(), (QStringList{StopFailed, QStringLiteral("Failed to set P5 to 505, P6 to 506\r\n"
+                                                              "The writing ended at your command: not every value was written.")}))
+        << told().join(QStringLiteral(" | ")).toStdString();
+    const QList<Frame> frames = framesSince(from);
+    const qsizetype stop = find(frames, 0, [](const Frame &f) { return f.Is(Controlword, StopData); });
+    ASSERT_GE(stop, 0);
+    const qsizetype written = find(frames, stop, [](const Frame &f) { return f.request && !f.data.isEmpty() && f.object != Controlword; });
+    EXPECT_LT(written, 0) << frames[written].text().toStdString() << " was written after the Stop";
+    EXPECT_TRUE(driveEnabled());
 }
 
 // Set Mode and a start of the motor ask the user and pause between their
