@@ -30,6 +30,8 @@ public:
     // The start under way is cancelled; one that sent its word leaves a Stop
     // owed.
     void Cancel();
+    // A start has begun and is neither over nor cancelled.
+    bool UnderWay() const { return m_underWay; }
     // Counts the cancellations: a start whose epoch it no longer is was
     // cancelled.
     uint32_t Epoch() const { return m_epoch; }

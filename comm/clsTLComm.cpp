@@ -907,9 +907,14 @@ bool clsTLComm::IsReady(Ready kind, const Caller &by, int32_t &code)
         return false;
     }
     // The user's command is never refused for coming while another call
-    // waits: it is given from inside that call's wait.
-    const bool mayPass = by.kind == Caller::Kind::Command || (by.kind == Caller::Kind::Closing && gTerminating);
-    if (CommPending() && !mayPass) {
+    // waits: it is given from inside that call's wait. A start's own steps
+    // go on while nothing but the start is under way. Anything else begun in
+    // a command's or a start's pause or question (the recorder's read-out,
+    // another window) would run on top of it and hold its next step and
+    // what it tells until that call has returned: it is refused.
+    const bool mayPass = by.kind == Caller::Kind::Command || (by.kind == Caller::Kind::Closing && gTerminating)
+        || (by.IsStart() && !CommPending() && m_commandsUnderWay == 0);
+    if (LineTaken() && !mayPass) {
         RaiseMessage(modVBLM_RTR::GetText(TextId::TransmissionPendingAbortion));
         code = CommAbortCode::NotReady;
         return false;

@@ -158,6 +158,10 @@ public:
     // A request of the value or data interface is queued, in flight or
     // answered and not yet collected.
     bool CommPending() const { return !m_requests.empty(); }
+    // A call of a window or of the program begun now is refused (IsReady): a
+    // request is pending, or a user's command or a start of the motor is
+    // under way, which pauses or asks the user between its requests.
+    bool LineTaken() const { return CommPending() || m_commandsUnderWay > 0 || m_starts.UnderWay(); }
     // A user's command is given: it is counted (its number, returned, is the
     // stamp of its calls), a start under way is cancelled (CancelStarts), and
     // every write asked before it ends: a queued one is not sent and fails
@@ -166,6 +170,18 @@ public:
     // P999 reset; a write that moves the line and went out keeps its
     // attempts.
     uint32_t BeginCommand();
+    // A user's command runs for the lifetime of this object, from its
+    // BeginCommand until it has returned.
+    class CommandUnderWay {
+    public:
+        explicit CommandUnderWay(clsTLComm &engine) : m_engine(engine) { ++m_engine.m_commandsUnderWay; }
+        ~CommandUnderWay() { --m_engine.m_commandsUnderWay; }
+        CommandUnderWay(const CommandUnderWay &) = delete;
+        CommandUnderWay &operator=(const CommandUnderWay &) = delete;
+
+    private:
+        clsTLComm &m_engine;
+    };
     // The user's commands so far.
     uint32_t Commands() const { return m_commands; }
 
@@ -392,6 +408,7 @@ private:
     OpenAttempts m_open;
 
     uint32_t m_commands = 0;
+    int m_commandsUnderWay = 0;
     MotorStarts m_starts;
     // The passes begun so far, and the last of them Actions > Cancel ended.
     uint32_t m_passes = 0;

@@ -263,6 +263,7 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
         return;
     try {
         const Caller by = Caller::Command(comm->BeginCommand());
+        const clsTLComm::CommandUnderWay underWay(comm->objTLComm());
         // Stop, Shut Down and Quit Error stop the drive themselves; Set Mode
         // first stops a drive a start it ended may have started.
         MotorStarts &starts = comm->objTLComm().Starts();

@@ -68,7 +68,7 @@ public:
             gRS232->DoPolling(on);
     }
     bool LinkOpen() const override { return gRS232 && gRS232->CommOn(); }
-    bool Pending() const override { return gRS232 && gRS232->CommPending(); }
+    bool Pending() const override { return gRS232 && gRS232->objTLComm().LineTaken(); }
     void ShowProgress(int percent, const QString &caption) override
     {
         if (CommWindows *windows = CommWindows::instance())

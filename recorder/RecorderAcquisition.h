@@ -37,7 +37,8 @@ public:
         virtual bool Polled(int16_t object) const = 0;
         virtual void SetPolling(bool on) = 0;
         virtual bool LinkOpen() const = 0;
-        // Another read or write is outstanding; the engine takes one at a time.
+        // Another read or write is outstanding, or a user's command or a
+        // start of the motor is under way: the engine takes one at a time.
         virtual bool Pending() const = 0;
         // The progress window at percent (negative hides it).
         virtual void ShowProgress(int percent, const QString &caption) = 0;
