@@ -56,11 +56,16 @@ const char *const EditedProperty = "editedByUser";
 const char *const WatchedProperty = "editsWatched";
 
 // A value shown where "not read" stood: a box emptied later is just empty.
+// A box that has the focus selects the value whole, as it did when it got
+// the focus: what the user types next replaces it and does not add to it.
 void showValueText(QWidget *control, const QString &text)
 {
-    if (auto *box = qobject_cast<QLineEdit *>(control))
+    auto *box = qobject_cast<QLineEdit *>(control);
+    if (box != nullptr)
         box->setPlaceholderText(QString());
     modWinUtil::SetControlText(control, text);
+    if (box != nullptr && box->hasFocus())
+        box->selectAll();
 }
 
 // The user's typing and picking, as against the window's own writes.

@@ -19,7 +19,8 @@ namespace modParamSet {
 
 // Fills a text control (QLineEdit, QLabel) with its parameter's real value
 // and the tool tip "P<n>". False (after the error report) when its Tag names
-// no parameter.
+// no parameter. A box that has the focus selects the value whole, as it did
+// when it got the focus, here and wherever a value is written into it.
 bool GetParamToRealInput(QWidget *control);
 // Writes value with the decimals of the control's parameter; the plain
 // number when the Tag names no parameter.
