@@ -265,6 +265,10 @@ void GraphWindow::ShowText(QLineEdit *box, const QString &text)
 {
     box->setPlaceholderText(QString());
     box->setText(text);
+    // As the box selected it when it got the focus: what the user types
+    // next replaces the value shown.
+    if (box->hasFocus())
+        box->selectAll();
     if (box->isVisible())
         box->repaint();
 }

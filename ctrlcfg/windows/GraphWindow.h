@@ -105,7 +105,8 @@ protected:
     // The pointer over the graph (GraphEditor::Pointer).
     void ShowPointer(int shape);
     // Writes text into a box, so the next commit finds it untouched, and
-    // paints it at once; a "not read" the box held is gone.
+    // paints it at once; a "not read" the box held is gone. A box that has
+    // the focus selects it whole.
     static void ShowText(QLineEdit *box, const QString &text);
     // Writes value into a box in the format of the box's parameter (the
     // plain number for a box bound to none) and paints it at once.

@@ -364,16 +364,18 @@ void frmFeedback::RunPoleEstimation()
     step([&] { angleRead = given(DriveObject::FeedbackAngleOffset, angle); });
     if (self.isNull())
         return;
-    // A value the drive did not give leaves its control as it was.
+    // A value the drive did not give leaves its control as it was. What it
+    // gave replaces what the user chose or typed, and is the drive's: it
+    // follows what the program reads from then on.
     if (directionRead)
         step([&] {
             QComboBox *list = rows->cmbFunction[DirectionList];
             const int index = list->findData(direction);
             if (index >= 0)
-                list->setCurrentIndex(index);
+                modParamSet::ShowFilled(list, index);
         });
     if (angleRead)
-        step([&] { rows->txtValue[AngleRow]->setText(QString::number(angle)); });
+        step([&] { modParamSet::ShowFilled(rows->txtValue[AngleRow], QString::number(angle)); });
 }
 
 void frmFeedback::closeEvent(QCloseEvent *event)

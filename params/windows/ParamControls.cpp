@@ -50,13 +50,37 @@ QString notReadText()
 // What the window last filled a box or list with, beside its control: the
 // text of a box, the entry index of a list.
 const char *const FilledProperty = "filledWith";
+// Set once the user typed into the box or picked an entry of the list since
+// the window last filled it, and the control watched for that.
+const char *const EditedProperty = "editedByUser";
+const char *const WatchedProperty = "editsWatched";
 
 // A value shown where "not read" stood: a box emptied later is just empty.
+// A box that has the focus selects the value whole, as it did when it got
+// the focus: what the user types next replaces it and does not add to it.
 void showValueText(QWidget *control, const QString &text)
 {
-    if (auto *box = qobject_cast<QLineEdit *>(control))
+    auto *box = qobject_cast<QLineEdit *>(control);
+    if (box != nullptr)
         box->setPlaceholderText(QString());
     modWinUtil::SetControlText(control, text);
+    if (box != nullptr && box->hasFocus())
+        box->selectAll();
+}
+
+// The user's typing and picking, as against the window's own writes.
+void watchEdits(QWidget *control)
+{
+    if (control->property(WatchedProperty).toBool())
+        return;
+    const auto edited = [control] { control->setProperty(EditedProperty, true); };
+    if (auto *box = qobject_cast<QLineEdit *>(control))
+        QObject::connect(box, &QLineEdit::textEdited, box, edited);
+    else if (auto *list = qobject_cast<QComboBox *>(control))
+        QObject::connect(list, &QComboBox::activated, list, edited);
+    else
+        return;
+    control->setProperty(WatchedProperty, true);
 }
 
 void markFilled(QWidget *control)
@@ -67,6 +91,8 @@ void markFilled(QWidget *control)
     } else if (auto *list = qobject_cast<QComboBox *>(control)) {
         list->setProperty(FilledProperty, list->currentIndex());
     }
+    control->setProperty(EditedProperty, false);
+    watchEdits(control);
 }
 
 } // namespace
@@ -207,6 +233,8 @@ void ShowFilled(QComboBox *list, int index)
 
 bool Chosen(const QWidget *control)
 {
+    if (control->property(EditedProperty).toBool())
+        return true;
     const QVariant filled = control->property(FilledProperty);
     if (const auto *box = qobject_cast<const QLineEdit *>(control))
         return box->text() != filled.toString();

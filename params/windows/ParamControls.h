@@ -19,7 +19,8 @@ namespace modParamSet {
 
 // Fills a text control (QLineEdit, QLabel) with its parameter's real value
 // and the tool tip "P<n>". False (after the error report) when its Tag names
-// no parameter.
+// no parameter. A box that has the focus selects the value whole, as it did
+// when it got the focus, here and wherever a value is written into it.
 bool GetParamToRealInput(QWidget *control);
 // Writes value with the decimals of the control's parameter; the plain
 // number when the Tag names no parameter.
@@ -52,8 +53,10 @@ void ShowFilled(QWidget *control, const QString &text);
 void ShowFilled(QComboBox *list, int index);
 // The box or list shows what the user typed, chose, stepped to or set as a
 // default since the window last filled it; the window's own rewrite of a
-// number the user typed (limited, formatted) keeps it the user's. What
-// equals the value filled is the drive's still.
+// number the user typed (limited, formatted) keeps it the user's. What the
+// user typed or picked is the user's also where it equals a value the window
+// filled, as a WindowCopy chosen is; a step or a default that leads back to
+// the value filled is the drive's still.
 bool Chosen(const QWidget *control);
 // The drive took what control shows, written by the window's Apply: it is
 // the drive's value again, as if the window filled it, and follows what the

@@ -397,6 +397,48 @@ TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsR
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The S-ramp and the V/f curve's voltage keep their values beside their
+// boxes, and their spin buttons step from those. A value read while the
+// window is open (the drive's keypad changed it) is the one a step starts
+// from, and Apply writes the step from it.
+TEST_F(CtrlCfgDrive, ASpinButtonStepsFromTheValueReadLast)
+{
+    const struct {
+        const char *window;
+        int open;
+        int par;
+        int read;
+        std::function<QLineEdit *(ConfigWindow *)> box;
+        std::function<SpinButton *(ConfigWindow *)> spin;
+        std::function<QPushButton *(ConfigWindow *)> apply;
+        const char *stepped;
+        int written;
+    } rows[] = {
+        {"frmAccDec", 1, 90, 100, [](ConfigWindow *w) { return static_cast<frmAccDec *>(w)->txtSRamp; },
+         [](ConfigWindow *w) { return static_cast<frmAccDec *>(w)->spnSRamp; },
+         [](ConfigWindow *w) { return static_cast<frmAccDec *>(w)->cmdApply; }, "0.105", 105},
+        {"frmUfPerCurve", 61, 60, 300, [](ConfigWindow *w) { return static_cast<frmUfPerCurve *>(w)->txtVoltage; },
+         [](ConfigWindow *w) { return static_cast<frmUfPerCurve *>(w)->spnVoltage; },
+         [](ConfigWindow *w) { return static_cast<frmUfPerCurve *>(w)->cmdApply; }, "310", 310},
+    };
+    for (const auto &[par, value] : {std::pair{1, 500}, {2, 300}, {6, 1000}, {7, 1000}, {90, 50}, {60, 400},
+                                     {61, 500}, {62, 20}, {63, 0}})
+        session->given(par, value);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        modMain::Configure(obj(row.open));
+        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
+        ASSERT_NE(w, nullptr);
+        drive->setParameter(row.par, row.read);
+        ASSERT_TRUE(read(row.par));
+        click(row.spin(w), true);
+        EXPECT_EQ(row.box(w)->text(), QString::fromLatin1(row.stepped));
+        row.apply(w)->click();
+        EXPECT_EQ(drive->parameter(row.par), row.written);
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 // Each graph window opened on a value the program does not know shows it as
 // not read, also where it is a quantity made of it (a ramp time of its
 // reference speed); its Apply writes nothing of it, the drive meanwhile set

@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,41 @@ TEST_F(FeedbackDrive, FindingsAnsweredWithoutDataShowNotReadAndAreNotWritten)
     const QStringList written = trafficSince(at);
     EXPECT_TRUE(written.filter(QStringLiteral("P107")).isEmpty()) << written.join(", ").toStdString();
     EXPECT_TRUE(written.filter(QStringLiteral("P106")).isEmpty()) << written.join(", ").toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
+// The findings replace the angle the user typed and the direction the user
+// picked before the estimation, and are the drive's: the window shows what
+// the program reads of them afterwards (here after the drive's keypad set
+// them), and its Apply leaves the drive at that.
+TEST_F(FeedbackDrive, TheFindingsFollowWhatIsReadAfterwards)
+{
+    session->given(107, 0);
+    session->given(106, 0);
+    frmFeedback *w = open();
+    QComboBox *direction = w->rows->cmbFunction[1];
+    QLineEdit *angle = w->rows->txtValue[0];
+    angle->setFocus();
+    angle->selectAll();
+    QTest::keyClicks(angle, QStringLiteral("45"));
+    direction->setFocus();
+    QTest::keyClick(direction, Qt::Key_Down);
+    QTest::keyClick(direction, Qt::Key_Down);
+    ASSERT_EQ(direction->currentText(), QStringLiteral("2 = Forward, Estimate Pole Position"));
+    w->cmdStartPoleDetect->click();
+    ASSERT_EQ(direction->currentText(), QStringLiteral("1 = Forward, Pole Position Estimated"));
+    ASSERT_EQ(angle->text(), QStringLiteral("137"));
+
+    drive->setParameter(107, 5);
+    drive->setParameter(106, 200);
+    DriveSession::readParameter(107);
+    DriveSession::readParameter(106);
+    EXPECT_EQ(direction->currentText(), QStringLiteral("5 = Reverse, Pole Position Estimated"));
+    EXPECT_EQ(angle->text(), QStringLiteral("200"));
+    w->cmdApply->click();
+    EXPECT_EQ(drive->signedParameter(107), 5);
+    EXPECT_EQ(drive->signedParameter(106), 200);
     EXPECT_TRUE(prompt->calls().isEmpty());
     expectMarksReleased(w);
 }

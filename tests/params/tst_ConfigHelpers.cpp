@@ -54,6 +54,28 @@ clsParamTag &addParam(int16_t number, int16_t digits, int16_t funcSet = -1)
     return *p;
 }
 
+// A value row bound to P11 and a list bound to P13, as a window holds them.
+struct BoundRows {
+    QWidget window;
+    ParamRows rows{ParamRows::OnLeave::Keep, &window};
+    QLineEdit *box = rows.AddValueRow(new QGridLayout(&window), 0, &window);
+    QComboBox *list = nullptr;
+
+    BoundRows()
+    {
+        rows.AddList(&window);
+        list = rows.cmbFunction[0];
+        modParamSet::BindToParam(box, 0x2000 + 11);
+        modParamSet::BindToParam(list, 0x2000 + 13);
+    }
+    // Both follow what the set holds now.
+    void follow()
+    {
+        rows.FollowParamValue(0x2000 + 11);
+        rows.FollowParamValue(0x2000 + 13);
+    }
+};
+
 class ConfigHelpers : public testing::Test {
 protected:
     void SetUp() override
@@ -516,17 +538,11 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
         p11.setFValueRead(true);
         p13.setFValueRead(true);
     };
-    QWidget window;
-    ParamRows rows(ParamRows::OnLeave::Keep, &window);
-    QLineEdit *box = rows.AddValueRow(new QGridLayout(&window), 0, &window);
-    rows.AddList(&window);
-    QComboBox *list = rows.cmbFunction[0];
-    modParamSet::BindToParam(box, 0x2000 + 11);
-    modParamSet::BindToParam(list, 0x2000 + 13);
-    const auto follow = [&] {
-        rows.FollowParamValue(0x2000 + 11);
-        rows.FollowParamValue(0x2000 + 13);
-    };
+    BoundRows bound;
+    ParamRows &rows = bound.rows;
+    QLineEdit *box = bound.box;
+    QComboBox *list = bound.list;
+    const auto follow = [&] { bound.follow(); };
     const auto gathered = [&] {
         ApplyList apply;
         EXPECT_TRUE(rows.Gather(apply));
@@ -587,6 +603,70 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
     follow();
     EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_EQ(list->placeholderText(), QString());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// What the user typed into a box or picked in a list stays while the
+// program reads, also where it equals a value the window filled: the value
+// shown (retyped, picked again), or one the window showed before the drive
+// changed (typed back). Apply writes it; once the value is lost it shows
+// "not read", and what is read then follows again.
+TEST_F(ConfigHelpers, WhatTheUserTypedOrPickedStaysAlsoWhereItEqualsAValueFilled)
+{
+    clsParamTag &p11 = *gParamSet->Param(0x2000 + 11);
+    clsParamTag &p13 = *gParamSet->Param(0x2000 + 13);
+    BoundRows bound;
+    ParamRows &rows = bound.rows;
+    QLineEdit *box = bound.box;
+    QComboBox *list = bound.list;
+    const auto read = [&](int16_t value11, int16_t value13, bool given = true) {
+        p11.setIValue(value11);
+        p13.setIValue(value13);
+        p11.setFValueRead(given);
+        p13.setFValueRead(given);
+        bound.follow();
+    };
+    const auto type = [&](const char *text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+    };
+    // Away from the entry shown and back, or one entry on.
+    const auto pick = [&](std::initializer_list<Qt::Key> keys) {
+        list->setFocus();
+        for (Qt::Key key : keys)
+            QTest::keyClick(list, key);
+    };
+    const auto shown = [&] { return box->text() + QStringLiteral(", ") + list->currentText(); };
+    read(16, 5);
+    ASSERT_TRUE(modWinUtil::SetUpVals(rows.Values(), 0));
+    ASSERT_TRUE(modWinUtil::SetUpLists(rows.Lists(), 0));
+    ASSERT_EQ(shown(), QStringLiteral("1.6, 5 = Position"));
+
+    type("1.6");
+    pick({Qt::Key_Up, Qt::Key_Down});
+    read(18, 0);
+    EXPECT_EQ(shown(), QStringLiteral("1.6, 5 = Position")) << "the value shown";
+
+    read(0, 0, false);
+    read(16, 5);
+    ASSERT_EQ(shown(), QStringLiteral("1.6, 5 = Position"));
+    type("1.9");
+    pick({Qt::Key_Up});
+    read(18, 0);
+    type("1.6");
+    pick({Qt::Key_Down});
+    read(20, 0);
+    EXPECT_EQ(shown(), QStringLiteral("1.6, 5 = Position")) << "typed back";
+    ApplyList apply;
+    EXPECT_TRUE(rows.Gather(apply));
+    ASSERT_EQ(apply.size(), 2);
+    EXPECT_EQ(apply[0].iValue, 5);
+    EXPECT_EQ(apply[1].iValue, 16);
+
+    read(0, 0, false);
+    read(20, 0);
+    EXPECT_EQ(shown(), QStringLiteral("2.0, 0 = Off")) << "lost and read";
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -145,6 +145,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(editP1());
         open.edit = editDialog();
     }
+    // The ramps' and the limits' values as the drive holds them (P1 7.77 s
+    // and P2 3 s for 1000 rpm, P4 100 rpm), and the drive's keypad changes
+    // fetched as the program fetches them, for the list to show.
+    void givenRampsAndLimits()
+    {
+        for (const auto &[par, value] : {std::pair{1, 777}, {2, 300}, {6, 1000}, {7, 1000}, {4, 100}})
+            session->given(par, value);
+        gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+        showGroup(1);
+    }
     // The drive's keypad sets Pn = value; true once the list shows it as
     // listed (read through P999).
     bool keypad(int par, int value, const QString &listed) const
@@ -1072,10 +1082,7 @@ TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
 TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
 {
     const ProgramWindowsInstalled windows;
-    for (const auto &[par, value] : {std::pair{1, 777}, {2, 300}, {6, 1000}, {7, 1000}, {4, 100}})
-        session->given(par, value);
-    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
-    showGroup(1);
+    givenRampsAndLimits();
     OpenWindows open;
     ASSERT_NO_FATAL_FAILURE(openWindows(open));
     const auto [ramps, limits, edit] = open;
@@ -1115,6 +1122,53 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
     EXPECT_EQ(drive->parameter(4), 250);
     EXPECT_EQ(drive->parameter(1), 888);
     EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// Each window opens with the focus in the box of its parameter, the value
+// selected whole. The drive's keypad changes the value while the box has
+// the focus: the box shows the new value, selected whole still, so what the
+// user types then replaces it, and Apply writes what was typed.
+TEST_F(ParamListDrive, AValueReadIntoTheBoxWithTheFocusIsReplacedByWhatTheUserTypes)
+{
+    const ProgramWindowsInstalled windows;
+    givenRampsAndLimits();
+    const struct {
+        const char *window;
+        int par;
+        std::function<QLineEdit *(ConfigWindow *)> box;
+        std::function<QPushButton *(ConfigWindow *)> apply;
+        int keypad;
+        const char *listed;
+        const char *typed;
+        int written;
+    } rows[] = {
+        {"frmEditParameter", 1, [](ConfigWindow *w) { return static_cast<frmEditParameter *>(w)->txtValue; },
+         [](ConfigWindow *w) { return static_cast<frmEditParameter *>(w)->cmdApply; }, 603, "6.03 sec", "8.88", 888},
+        {"frmAccDec", 1, [](ConfigWindow *w) { return static_cast<frmAccDec *>(w)->txtTime[0]; },
+         [](ConfigWindow *w) { return static_cast<frmAccDec *>(w)->cmdApply; }, 555, "5.55 sec", "4.44", 444},
+        {"frmMaximums", 4, [](ConfigWindow *w) { return static_cast<frmMaximums *>(w)->txtValue[0]; },
+         [](ConfigWindow *w) { return static_cast<frmMaximums *>(w)->cmdApply; }, 150, "150 rpm", "250", 250},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        const QString name = QString::fromLatin1(row.window);
+        if (name == QStringLiteral("frmEditParameter"))
+            ASSERT_NO_FATAL_FAILURE(editP1());
+        else
+            modMain::Configure(static_cast<int16_t>(DriveObject::Param(row.par)));
+        ConfigWindow *w = gConfigWindows.IfLoaded(name);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QLineEdit *box = row.box(w);
+        ASSERT_TRUE(DriveLink::waitFor([box] { return box->hasFocus() && box->selectedText() == box->text(); }, 2000));
+        ASSERT_TRUE(keypad(row.par, row.keypad, QString::fromLatin1(row.listed))) << valueCell(row.par).toStdString();
+        QTest::keyClicks(box, QString::fromLatin1(row.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.typed));
+        row.apply(w)->click();
+        EXPECT_EQ(drive->parameter(row.par), row.written);
+        gConfigWindows.Unload(name);
+    }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
