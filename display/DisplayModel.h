@@ -84,8 +84,9 @@ StatusLevel StatusLevelOf(int16_t status);
 // A temperature or DC-bus voltage against its warning (lower) and alarm
 // (upper) threshold, raw against raw: below the lower one normal, from the
 // upper one on an alarm, in between a warning. A threshold the drive's
-// description does not hold never raises its level: without the lower one
-// nothing below the upper one warns, without the upper one nothing alarms.
+// description does not hold, or the drive has not given, never raises its
+// level: without the lower one nothing below the upper one warns, without
+// the upper one nothing alarms.
 StatusLevel ThresholdLevel(int16_t value, std::optional<int16_t> lower, std::optional<int16_t> upper);
 
 // The panel's LED byte is active low: bit 4 clear lights "operate", bit 6

@@ -70,14 +70,14 @@ int16_t To16(int64_t value)
     return static_cast<int16_t>(value);
 }
 
+std::optional<int16_t> To16(std::optional<int32_t> value)
+{
+    return value ? std::optional(To16(*value)) : std::nullopt;
+}
+
 // The bytes of a monitor word (its low 16 bits), split by Numkit.
 int16_t LowByte(int32_t word) { return modNumkit::NQ_GetLByteFromInt(static_cast<int16_t>(word)); }
 int16_t HighByte(int32_t word) { return modNumkit::NQ_GetHByteFromInt(static_cast<int16_t>(word)); }
-
-int32_t CachedParameter(int16_t object)
-{
-    return ParamSet().colParams().item(QString::number(object))->iValue();
-}
 
 // The drive's value of a cached drive-profile object; none while the
 // program does not know it.
@@ -305,16 +305,17 @@ void RouteMonitor(int16_t subIndex, int32_t value)
     }
 }
 
-// The second stage: the windows that show the value. read false tells them
-// that a parameter's value was lost: the windows that take a parameter
-// from the set find it not read there, the rows that pass a value pass
-// "not read" (value is then the set's). The live values among the
-// parameters, polled while their window is shown, pass none: the window
-// keeps the last it showed until the next poll reads it.
-void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read = true)
+// The second stage: the windows that show the value. None: the drive gave
+// no value (a parameter's value lost, an answer without data bytes). The
+// windows that take a parameter from the set find it not read there; the
+// rows that pass a value pass "not read", the live values polled while
+// their window is shown included: what a window shows is what the drive
+// gave, or "not read" until the next poll brings a value.
+void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
     if (object == DriveObject::Monitor) {
-        RouteMonitor(subIndex, value);
+        if (value)
+            RouteMonitor(subIndex, *value);
         return;
     }
     if (object >= DriveObject::DigitalInputFunctions
@@ -330,32 +331,32 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
     }
     switch (object) {
     case DriveObject::DriveStatus:
-        if (DisplayValues *display = read ? Display() : nullptr)
+        if (DisplayValues *display = Display())
             display->setStatus(To16(value));
         break;
     case DriveObject::ActualSpeed:
-        if (CtrlSchemeValues *scheme = read ? CtrlScheme() : nullptr)
-            scheme->setActSpd(static_cast<float>(value));
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setActSpd(value ? std::optional(static_cast<float>(*value)) : std::nullopt);
         break;
     case DriveObject::ControlLocation: {
-        const std::optional<int16_t> mode = SchemeControlMode(read ? std::optional<int32_t>(value) : std::nullopt);
+        const std::optional<int16_t> mode = SchemeControlMode(value);
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setControlMode(mode);
         break;
     }
     case DriveObject::ControlMode: {
-        if (read && IsControlFeedbackMode(value))
+        if (value && IsControlFeedbackMode(*value))
             SetFeedbackConnected(true);
         const std::optional<int16_t> location = modParamSet::ReadValueOf(DriveObject::ControlLocation);
         if (location != modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(location && read ? std::optional(To16(value)) : std::nullopt);
+                scheme->setControlMode(location ? To16(value) : std::nullopt);
         }
         break;
     }
     case DriveObject::MotorType:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setMotorType(read ? std::optional(To16(value)) : std::nullopt);
+            scheme->setMotorType(To16(value));
         break;
     case DriveObject::MotorRatedVoltage:
     case DriveObject::MotorRatedCurrent:
@@ -380,40 +381,40 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
         break;
     case DriveObject::PositionActual:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setActPos(value);
+            scheme->setActPos(*value);
         if (auto *posing = Window<PositionValues>(QStringLiteral("frmPosing")))
-            posing->setPosition(value);
+            posing->setPosition(*value);
         if (auto *homing = Window<PositionValues>(QStringLiteral("frmHoming")))
-            homing->setPosition(value);
+            homing->setPosition(*value);
         break;
     case DriveObject::Statusword:
         if (auto *statusWord = Window<StatusWordValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setStatusWord(value);
+            statusWord->setStatusWord(*value);
         if (auto *posing = Window<StatusWordValues>(QStringLiteral("frmPosing")))
-            posing->setStatusWord(value);
+            posing->setStatusWord(*value);
         break;
     case DriveObject::VelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setActualVelocity(value);
+            velocity->setActualVelocity(*value);
         break;
     case DriveObject::VlVelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVlActVelo(value);
+            velocity->setVlActVelo(*value);
         break;
     case DriveObject::VlVelocityDemand:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVelocityDemand(value);
+            velocity->setVelocityDemand(*value);
         break;
     case DriveObject::TorqueActual:
         if (auto *torque = Window<TorqueValues>(QStringLiteral("frmTorque")))
-            torque->setActualTorque(value);
+            torque->setActualTorque(*value);
         break;
     case DriveObject::ModesOfOperationDisplay:
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setModeOfOp(To16(value));
+            statusWord->setModeOfOp(To16(*value));
         if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(value)));
+                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(*value)));
         }
         break;
     default:
@@ -460,13 +461,21 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
             return;
         }
         // The records UpdateObject keeps current.
-        if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990) || subIndex != 0)
+        if (object < DriveObject::Param(0) || object > DriveObject::Param(990) || subIndex != 0)
             return;
-        const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-        if (param == nullptr || !(*param)->fValueRead())
+        const std::shared_ptr<clsParamTag> *param =
+            gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+        if (param != nullptr) {
+            if (!(*param)->fValueRead())
+                return;
+            (*param)->setFValueRead(false);
+            ParamValueLost(object);
             return;
-        (*param)->setFValueRead(false);
-        ParamValueLost(object);
+        }
+        // A parameter the description does not hold reaches its windows
+        // uncached, its value as much as the lack of one.
+        const QScopedValueRollback<bool> told(gSuspendUpdates, false);
+        RouteToWindows(object, subIndex, std::nullopt);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ValueNotGiven"));
     }
@@ -495,7 +504,7 @@ void ParamValueLost(int16_t object)
     // could not read refreshes no window afterwards.
     const QScopedValueRollback<bool> told(gSuspendUpdates, false);
     try {
-        RouteToWindows(object, 0, CachedParameter(object), false);
+        RouteToWindows(object, 0, std::nullopt);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ParamValueLost"));
     }

@@ -7,6 +7,7 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
+#include "params/windows/ParamControls.h"
 #include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
@@ -40,14 +41,22 @@ constexpr int RightButton = 2;
 
 const QColor LedSecond(0, 0, 255);
 
-// The value of a parameter in the parameter set; none when the set does
+// The record of a parameter in the parameter set; none when the set does
 // not hold it.
-std::optional<int16_t> ParamValue(int16_t object)
+const std::shared_ptr<clsParamTag> *ParamRecord(int16_t object)
 {
     if (!gParamSet)
-        return std::nullopt;
+        return nullptr;
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-    if (param == nullptr || !*param)
+    return param != nullptr && *param ? param : nullptr;
+}
+
+// The drive's value of a parameter; none when the set does not hold it or
+// the drive has not given it.
+std::optional<int16_t> ParamValue(int16_t object)
+{
+    const std::shared_ptr<clsParamTag> *param = ParamRecord(object);
+    if (param == nullptr || !(*param)->fValueRead())
         return std::nullopt;
     return (*param)->iValue();
 }
@@ -92,14 +101,22 @@ frmDisplay::frmDisplay(QWidget *parent)
     for (QLabel *label : {lblStatus, lblTemp, lblUD})
         ShowLevel(label, QString(), DisplayModel::StatusLevel::Normal);
 
-    auto *strip = new QHBoxLayout(picStatusbar);
+    // Two rows: each box holds "not read" in every language beside its
+    // neighbours, within the width of the drive's picture.
+    auto *strip = new QVBoxLayout(picStatusbar);
     strip->setContentsMargins(4, 3, 4, 3);
     strip->setSpacing(3);
-    strip->addWidget(lblLabel0);
-    strip->addWidget(lblStatus, 1);
-    strip->addWidget(lblTemp, 1);
-    strip->addWidget(lblUD, 1);
-    strip->addWidget(cmdSwReset);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(3);
+    statusRow->addWidget(lblLabel0);
+    statusRow->addWidget(lblStatus, 1);
+    statusRow->addWidget(cmdSwReset);
+    auto *valueRow = new QHBoxLayout;
+    valueRow->setSpacing(3);
+    valueRow->addWidget(lblTemp, 1);
+    valueRow->addWidget(lblUD, 1);
+    strip->addLayout(statusRow);
+    strip->addLayout(valueRow);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -178,15 +195,19 @@ void frmDisplay::setUdc(int16_t value)
                   DisplayModel::ThresholdLevel(value, m_udcLow, m_udcHigh));
 }
 
-void frmDisplay::setStatus(int16_t value)
+void frmDisplay::setStatus(std::optional<int16_t> value)
 {
-    if (StoreLive(m_status, value))
-        ShowLevel(lblStatus, QString::number(value), DisplayModel::StatusLevelOf(value));
+    if (!StoreLive(m_status, value))
+        return;
+    if (value)
+        ShowLevel(lblStatus, QString::number(*value), DisplayModel::StatusLevelOf(*value));
+    else
+        ShowLevel(lblStatus, std::nullopt, DisplayModel::StatusLevel::Normal);
 }
 
-void frmDisplay::ShowLevel(QLabel *label, const QString &text, DisplayModel::StatusLevel level)
+void frmDisplay::ShowLevel(QLabel *label, const std::optional<QString> &text, DisplayModel::StatusLevel level)
 {
-    label->setText(text);
+    modParamSet::ShowValueText(label, text);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, DisplayModel::StatusColor(level));
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -212,11 +233,11 @@ void frmDisplay::ReapplyValues()
     ReadThresholds();
     RefreshDisplay();
     setLedVal(m_ledVal);
-    if (const std::optional<int16_t> status = ParamValue(DriveObject::DriveStatus)) {
-        setStatus(*status);
-    } else {
+    if (ParamRecord(DriveObject::DriveStatus) == nullptr) {
         ShowLevel(lblStatus, QStringLiteral("###"), DisplayModel::StatusLevel::Normal);
         m_status = -1;
+    } else {
+        setStatus(ParamValue(DriveObject::DriveStatus));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 
@@ -122,6 +123,25 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     }, 5000));
     EXPECT_EQ(back("lblStatus"), Red);
     EXPECT_EQ(back("lblTemp"), Red);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers the poll of P247 without data bytes: the status shows
+// "not read", never the last status shown, and the set holds it not read,
+// until a poll brings a value again.
+TEST_F(DisplayDrive, AStatusPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
+{
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
+    const QString added = drive->command(QStringLiteral("fault add nodata obj=0x20F7"));
+    ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "not read"; }, 5000));
+    EXPECT_EQ(back("lblStatus"), Grey);
+    EXPECT_FALSE(gParamSet->Param(0x20F7)->fValueRead());
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
+    EXPECT_TRUE(gParamSet->Param(0x20F7)->fValueRead());
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
