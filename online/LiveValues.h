@@ -6,18 +6,23 @@
 // The members through which the value router reaches the online windows.
 // Each window implements the interface of the values it shows; a property
 // stores its value at once and repaints only when the window is shown and the
-// value changed, or while a repaint is forced (OnlineWindow::Assign).
+// value changed, or while a repaint is forced (OnlineWindow::StoreLive). A
+// property that takes an optional value is given none when the drive gave
+// no value (its read or poll answered without data bytes, the parameter's
+// value lost): the window shows it not read until a value arrives.
 
 // frmDisplay: the drive's front panel and its status strip.
 class DisplayValues {
 public:
     virtual ~DisplayValues() = default;
-    virtual void setStatus(int16_t value) = 0;
-    // Byte index 0 to 7 of the panel; byte 7, set last, draws the panel.
-    virtual void setDspByte(int16_t index, int16_t value) = 0;
-    virtual void setLedVal(int16_t value) = 0;
-    virtual void setTemp(int16_t value) = 0;
-    virtual void setUdc(int16_t value) = 0;
+    // P247.
+    virtual void setStatus(std::optional<int16_t> value) = 0;
+    // Byte index 0 to 7 of the panel; byte 7, set last, draws the panel, or
+    // "not read" while a byte is none.
+    virtual void setDspByte(int16_t index, std::optional<int16_t> value) = 0;
+    virtual void setLedVal(std::optional<int16_t> value) = 0;
+    virtual void setTemp(std::optional<int16_t> value) = 0;
+    virtual void setUdc(std::optional<int16_t> value) = 0;
 };
 
 // frmCtrlScheme: the control-scheme diagram.
@@ -26,7 +31,8 @@ public:
     virtual ~CtrlSchemeValues() = default;
     virtual void setRampRef(int16_t value) = 0;
     virtual void setRampOut(int16_t value) = 0;
-    virtual void setActSpd(float value) = 0;
+    // P29.
+    virtual void setActSpd(std::optional<float> value) = 0;
     virtual void setActPos(int32_t value) = 0;
     virtual void setCurrent(int16_t value) = 0;
     virtual void setVoltage(int16_t value) = 0;

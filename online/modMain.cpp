@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QVector>
 
+#include <bitset>
 #include <optional>
 
 namespace modMain {
@@ -70,14 +71,14 @@ int16_t To16(int64_t value)
     return static_cast<int16_t>(value);
 }
 
+std::optional<int16_t> To16(std::optional<int32_t> value)
+{
+    return value ? std::optional(To16(*value)) : std::nullopt;
+}
+
 // The bytes of a monitor word (its low 16 bits), split by Numkit.
 int16_t LowByte(int32_t word) { return modNumkit::NQ_GetLByteFromInt(static_cast<int16_t>(word)); }
 int16_t HighByte(int32_t word) { return modNumkit::NQ_GetHByteFromInt(static_cast<int16_t>(word)); }
-
-int32_t CachedParameter(int16_t object)
-{
-    return ParamSet().colParams().item(QString::number(object))->iValue();
-}
 
 // The drive's value of a cached drive-profile object; none while the
 // program does not know it.
@@ -247,12 +248,47 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
     return true;
 }
 
-void RouteMonitor(int16_t subIndex, int32_t value)
+// The monitor's sub-indices the drive answered without data bytes since it
+// last gave their value.
+std::bitset<std::tuple_size_v<decltype(gP1031Values)>> monitorNotGiven;
+
+// The panel takes its eight bytes when the fourth word arrives; byte 7 comes
+// last and draws it. A word the drive did not give leaves every byte not
+// given: the panel shows "not read".
+void RoutePanel()
+{
+    DisplayValues *display = Display();
+    if (display == nullptr)
+        return;
+    const bool given = !monitorNotGiven[1] && !monitorNotGiven[2] && !monitorNotGiven[3] && !monitorNotGiven[4];
+    for (int16_t i = 0; i <= 3; ++i) {
+        const int32_t word = gP1031Values[static_cast<size_t>(i + 1)];
+        display->setDspByte(static_cast<int16_t>(2 * i), given ? std::optional(LowByte(word)) : std::nullopt);
+        display->setDspByte(static_cast<int16_t>(2 * i + 1), given ? std::optional(HighByte(word)) : std::nullopt);
+    }
+}
+
+// given none: the drive answered without data bytes. The display shows
+// what it did not give as "not read"; the control scheme, the terminal and
+// the extension board keep the last value given, their places between the
+// diagram's lines and beside the terminals being made for numbers.
+void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 {
     if (subIndex < 0 || subIndex >= static_cast<int16_t>(gP1031Values.size()))
         throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    monitorNotGiven.set(static_cast<size_t>(subIndex), !given);
+    if (!given) {
+        switch (subIndex) {
+        case 4: RoutePanel(); break;
+        case 5: if (auto *w = Display()) w->setLedVal(std::nullopt); break;
+        case 10: if (auto *w = Display()) w->setTemp(std::nullopt); break;
+        case 11: if (auto *w = Display()) w->setUdc(std::nullopt); break;
+        default: break;
+        }
+        return;
+    }
     std::array<int32_t, 31> &p = gP1031Values;
-    p[subIndex] = value;
+    p[subIndex] = *given;
     switch (subIndex) {
     case 7: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 20:
         if ((p[5] & MonitorValid) == 0)
@@ -264,14 +300,7 @@ void RouteMonitor(int16_t subIndex, int32_t value)
     const int32_t v = p[subIndex];
     switch (subIndex) {
     case 4:
-        // The panel takes its eight bytes when the fourth word arrives; byte 7
-        // comes last and draws it.
-        if (DisplayValues *display = Display()) {
-            for (int16_t i = 0; i <= 3; ++i) {
-                display->setDspByte(static_cast<int16_t>(2 * i), LowByte(p[i + 1]));
-                display->setDspByte(static_cast<int16_t>(2 * i + 1), HighByte(p[i + 1]));
-            }
-        }
+        RoutePanel();
         break;
     case 5: {
         if (DisplayValues *display = Display())
@@ -305,13 +334,13 @@ void RouteMonitor(int16_t subIndex, int32_t value)
     }
 }
 
-// The second stage: the windows that show the value. read false tells them
-// that a parameter's value was lost: the windows that take a parameter
-// from the set find it not read there, the rows that pass a value pass
-// "not read" (value is then the set's). The live values among the
-// parameters, polled while their window is shown, pass none: the window
-// keeps the last it showed until the next poll reads it.
-void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read = true)
+// The second stage: the windows that show the value. None: the drive gave
+// no value (a parameter's value lost, an answer without data bytes). The
+// windows that take a parameter from the set find it not read there; the
+// rows that pass a value pass "not read", the live values polled while
+// their window is shown included: what a window shows is what the drive
+// gave, or "not read" until the next poll brings a value.
+void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
     if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
@@ -330,32 +359,32 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
     }
     switch (object) {
     case DriveObject::DriveStatus:
-        if (DisplayValues *display = read ? Display() : nullptr)
+        if (DisplayValues *display = Display())
             display->setStatus(To16(value));
         break;
     case DriveObject::ActualSpeed:
-        if (CtrlSchemeValues *scheme = read ? CtrlScheme() : nullptr)
-            scheme->setActSpd(static_cast<float>(value));
+        if (CtrlSchemeValues *scheme = CtrlScheme())
+            scheme->setActSpd(value ? std::optional(static_cast<float>(*value)) : std::nullopt);
         break;
     case DriveObject::ControlLocation: {
-        const std::optional<int16_t> mode = SchemeControlMode(read ? std::optional<int32_t>(value) : std::nullopt);
+        const std::optional<int16_t> mode = SchemeControlMode(value);
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setControlMode(mode);
         break;
     }
     case DriveObject::ControlMode: {
-        if (read && IsControlFeedbackMode(value))
+        if (value && IsControlFeedbackMode(*value))
             SetFeedbackConnected(true);
         const std::optional<int16_t> location = modParamSet::ReadValueOf(DriveObject::ControlLocation);
         if (location != modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(location && read ? std::optional(To16(value)) : std::nullopt);
+                scheme->setControlMode(location ? To16(value) : std::nullopt);
         }
         break;
     }
     case DriveObject::MotorType:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setMotorType(read ? std::optional(To16(value)) : std::nullopt);
+            scheme->setMotorType(To16(value));
         break;
     case DriveObject::MotorRatedVoltage:
     case DriveObject::MotorRatedCurrent:
@@ -380,40 +409,40 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
         break;
     case DriveObject::PositionActual:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setActPos(value);
+            scheme->setActPos(*value);
         if (auto *posing = Window<PositionValues>(QStringLiteral("frmPosing")))
-            posing->setPosition(value);
+            posing->setPosition(*value);
         if (auto *homing = Window<PositionValues>(QStringLiteral("frmHoming")))
-            homing->setPosition(value);
+            homing->setPosition(*value);
         break;
     case DriveObject::Statusword:
         if (auto *statusWord = Window<StatusWordValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setStatusWord(value);
+            statusWord->setStatusWord(*value);
         if (auto *posing = Window<StatusWordValues>(QStringLiteral("frmPosing")))
-            posing->setStatusWord(value);
+            posing->setStatusWord(*value);
         break;
     case DriveObject::VelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setActualVelocity(value);
+            velocity->setActualVelocity(*value);
         break;
     case DriveObject::VlVelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVlActVelo(value);
+            velocity->setVlActVelo(*value);
         break;
     case DriveObject::VlVelocityDemand:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVelocityDemand(value);
+            velocity->setVelocityDemand(*value);
         break;
     case DriveObject::TorqueActual:
         if (auto *torque = Window<TorqueValues>(QStringLiteral("frmTorque")))
-            torque->setActualTorque(value);
+            torque->setActualTorque(*value);
         break;
     case DriveObject::ModesOfOperationDisplay:
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setModeOfOp(To16(value));
+            statusWord->setModeOfOp(To16(*value));
         if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(value)));
+                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(*value)));
         }
         break;
     default:
@@ -459,14 +488,28 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
             }
             return;
         }
-        // The records UpdateObject keeps current.
-        if (!gParamSet || object < DriveObject::Param(0) || object > DriveObject::Param(990) || subIndex != 0)
+        if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+            // The records UpdateObject keeps current; a value at another
+            // sub-index is no parameter's.
+            if (subIndex != 0)
+                return;
+            const std::shared_ptr<clsParamTag> *param =
+                gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+            if (param != nullptr) {
+                if ((*param)->fValueRead()) {
+                    (*param)->setFValueRead(false);
+                    ParamValueLost(object);
+                }
+                return;
+            }
+        } else if (object != DriveObject::Monitor) {
             return;
-        const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-        if (param == nullptr || !(*param)->fValueRead())
-            return;
-        (*param)->setFValueRead(false);
-        ParamValueLost(object);
+        }
+        // A value no cache holds (a parameter the description does not hold,
+        // the monitor's): the windows that show it are told at once, an
+        // upload under way included.
+        const QScopedValueRollback<bool> told(gSuspendUpdates, false);
+        RouteToWindows(object, subIndex, std::nullopt);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ValueNotGiven"));
     }
@@ -495,7 +538,7 @@ void ParamValueLost(int16_t object)
     // could not read refreshes no window afterwards.
     const QScopedValueRollback<bool> told(gSuspendUpdates, false);
     try {
-        RouteToWindows(object, 0, CachedParameter(object), false);
+        RouteToWindows(object, 0, std::nullopt);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ParamValueLost"));
     }

@@ -115,8 +115,9 @@ const QVector<ControlPlace> &ControlPlaces()
         {"lblVoltage", LabelAt(8100, 120, 84)},
         {"lblCurrent", LabelAt(8100, 420, 84)},
         {"lblFrq", LabelAt(8100, 720, 84)},
-        // Up to the encoder's signal line.
-        {"lblActSpd", LabelAt(8160, 2880, 68)},
+        // Up to the encoder's signal line, wide enough for "not read" in
+        // every language.
+        {"lblActSpd", LabelAt(8040, 2880, 76)},
         {"lblActPos", LabelAt(7920, 3180, 84)},
         {"lblFluxRef", LabelAt(3480, 2940, 56)},
         {"lblFlux", LabelAt(3480, 3180, 56)},

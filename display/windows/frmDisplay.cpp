@@ -7,6 +7,7 @@
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
+#include "params/windows/ParamControls.h"
 #include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
@@ -40,14 +41,22 @@ constexpr int RightButton = 2;
 
 const QColor LedSecond(0, 0, 255);
 
-// The value of a parameter in the parameter set; none when the set does
+// The record of a parameter in the parameter set; none when the set does
 // not hold it.
-std::optional<int16_t> ParamValue(int16_t object)
+const std::shared_ptr<clsParamTag> *ParamRecord(int16_t object)
 {
     if (!gParamSet)
-        return std::nullopt;
+        return nullptr;
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-    if (param == nullptr || !*param)
+    return param != nullptr && *param ? param : nullptr;
+}
+
+// The drive's value of a parameter; none when the set does not hold it or
+// the drive has not given it.
+std::optional<int16_t> ParamValue(int16_t object)
+{
+    const std::shared_ptr<clsParamTag> *param = ParamRecord(object);
+    if (param == nullptr || !(*param)->fValueRead())
         return std::nullopt;
     return (*param)->iValue();
 }
@@ -92,14 +101,22 @@ frmDisplay::frmDisplay(QWidget *parent)
     for (QLabel *label : {lblStatus, lblTemp, lblUD})
         ShowLevel(label, QString(), DisplayModel::StatusLevel::Normal);
 
-    auto *strip = new QHBoxLayout(picStatusbar);
+    // Two rows: each box holds "not read" in every language beside its
+    // neighbours, within the width of the drive's picture.
+    auto *strip = new QVBoxLayout(picStatusbar);
     strip->setContentsMargins(4, 3, 4, 3);
     strip->setSpacing(3);
-    strip->addWidget(lblLabel0);
-    strip->addWidget(lblStatus, 1);
-    strip->addWidget(lblTemp, 1);
-    strip->addWidget(lblUD, 1);
-    strip->addWidget(cmdSwReset);
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setSpacing(3);
+    statusRow->addWidget(lblLabel0);
+    statusRow->addWidget(lblStatus, 1);
+    statusRow->addWidget(cmdSwReset);
+    auto *valueRow = new QHBoxLayout;
+    valueRow->setSpacing(3);
+    valueRow->addWidget(lblTemp, 1);
+    valueRow->addWidget(lblUD, 1);
+    strip->addLayout(statusRow);
+    strip->addLayout(valueRow);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -120,6 +137,8 @@ void frmDisplay::SetCaptions()
     setWindowTitle(modVBLM_RTR::GetText(TextId::Display));
     cmdSwReset->setText(modVBLM_RTR::GetText(TextId::SWReset));
     lblLabel0->setText(modVBLM_RTR::GetText(TextId::Status));
+    // A panel not read says so in the new language.
+    picDisplay->update();
 }
 
 void frmDisplay::Form_Load()
@@ -135,7 +154,7 @@ void frmDisplay::Form_Load()
     FitToContents();
 }
 
-void frmDisplay::setDspByte(int16_t index, int16_t value)
+void frmDisplay::setDspByte(int16_t index, std::optional<int16_t> value)
 {
     m_bytes.SetByte(index, value);
     // The router sets byte 7 last: only then is the panel complete.
@@ -152,11 +171,15 @@ void frmDisplay::RefreshDisplay()
 {
     if (gSuspendUpdates)
         return;
-    if (m_bytes.TakeDrawing(fForceUpdate))
+    if (!m_bytes.TakeDrawing(fForceUpdate))
+        return;
+    if (m_bytes.Given())
         picDisplay->Draw(DisplayModel::LitElements(m_bytes.Bytes()));
+    else
+        picDisplay->ShowNotRead();
 }
 
-void frmDisplay::setLedVal(int16_t value)
+void frmDisplay::setLedVal(std::optional<int16_t> value)
 {
     if (!StoreLive(m_ledVal, value))
         return;
@@ -164,29 +187,40 @@ void frmDisplay::setLedVal(int16_t value)
     ledError->SetLampColor(DisplayModel::ErrorLampColor(value));
 }
 
-void frmDisplay::setTemp(int16_t value)
+void frmDisplay::setTemp(std::optional<int16_t> value)
 {
     if (StoreLive(m_temp, value))
-        ShowLevel(lblTemp, QString::number(value) + QStringLiteral(" \u00B0C"),
-                  DisplayModel::ThresholdLevel(value, m_tempWarn, m_tempTrip));
+        ShowMeasured(lblTemp, value, QStringLiteral(" \u00B0C"), m_tempWarn, m_tempTrip);
 }
 
-void frmDisplay::setUdc(int16_t value)
+void frmDisplay::setUdc(std::optional<int16_t> value)
 {
     if (StoreLive(m_udc, value))
-        ShowLevel(lblUD, QString::number(value) + QStringLiteral(" Vdc"),
-                  DisplayModel::ThresholdLevel(value, m_udcLow, m_udcHigh));
+        ShowMeasured(lblUD, value, QStringLiteral(" Vdc"), m_udcLow, m_udcHigh);
 }
 
-void frmDisplay::setStatus(int16_t value)
+void frmDisplay::ShowMeasured(QLabel *label, std::optional<int16_t> value, const QString &unit,
+                              std::optional<int16_t> lower, std::optional<int16_t> upper)
 {
-    if (StoreLive(m_status, value))
-        ShowLevel(lblStatus, QString::number(value), DisplayModel::StatusLevelOf(value));
+    if (value)
+        ShowLevel(label, QString::number(*value) + unit, DisplayModel::ThresholdLevel(*value, lower, upper));
+    else
+        ShowLevel(label, std::nullopt, DisplayModel::StatusLevel::Normal);
 }
 
-void frmDisplay::ShowLevel(QLabel *label, const QString &text, DisplayModel::StatusLevel level)
+void frmDisplay::setStatus(std::optional<int16_t> value)
 {
-    label->setText(text);
+    if (!StoreLive(m_status, value))
+        return;
+    if (value)
+        ShowLevel(lblStatus, QString::number(*value), DisplayModel::StatusLevelOf(*value));
+    else
+        ShowLevel(lblStatus, std::nullopt, DisplayModel::StatusLevel::Normal);
+}
+
+void frmDisplay::ShowLevel(QLabel *label, const std::optional<QString> &text, DisplayModel::StatusLevel level)
+{
+    modParamSet::ShowValueText(label, text);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, DisplayModel::StatusColor(level));
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -212,11 +246,11 @@ void frmDisplay::ReapplyValues()
     ReadThresholds();
     RefreshDisplay();
     setLedVal(m_ledVal);
-    if (const std::optional<int16_t> status = ParamValue(DriveObject::DriveStatus)) {
-        setStatus(*status);
-    } else {
+    if (ParamRecord(DriveObject::DriveStatus) == nullptr) {
         ShowLevel(lblStatus, QStringLiteral("###"), DisplayModel::StatusLevel::Normal);
         m_status = -1;
+    } else {
+        setStatus(ParamValue(DriveObject::DriveStatus));
     }
 }
 

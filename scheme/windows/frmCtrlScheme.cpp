@@ -4,6 +4,7 @@
 #include "online/modMain.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/modWinUtil.h"
 #include "platform/Twips.h"
 #include "scheme/windows/CtrlDiagramPicture.h"
@@ -289,10 +290,10 @@ void frmCtrlScheme::setRampOut(int16_t value)
         lblRampOut->setText(RampText(value));
 }
 
-void frmCtrlScheme::setActSpd(float value)
+void frmCtrlScheme::setActSpd(std::optional<float> value)
 {
     if (StoreLive(m_actSpd, value))
-        lblActSpd->setText(ActSpdText(value));
+        modParamSet::ShowValueText(lblActSpd, value ? std::optional(ActSpdText(*value)) : std::nullopt);
 }
 
 void frmCtrlScheme::setActPos(int32_t value)

@@ -27,7 +27,7 @@ public:
 
     void setRampRef(int16_t value) override;
     void setRampOut(int16_t value) override;
-    void setActSpd(float value) override;
+    void setActSpd(std::optional<float> value) override;
     void setActPos(int32_t value) override;
     void setCurrent(int16_t value) override;
     void setVoltage(int16_t value) override;
@@ -45,7 +45,8 @@ public:
 
     int16_t RampRef() const { return m_rampRef; }
     int16_t RampOut() const { return m_rampOut; }
-    float ActSpd() const { return m_actSpd; }
+    // None: not read.
+    std::optional<float> ActSpd() const { return m_actSpd; }
     int32_t ActPos() const { return m_actPos; }
     int16_t Current() const { return m_current; }
     int16_t Voltage() const { return m_voltage; }
@@ -105,7 +106,7 @@ private:
     bool m_motorTypeGiven = false;
     int16_t m_rampRef = 0;
     int16_t m_rampOut = 0;
-    float m_actSpd = 0;
+    std::optional<float> m_actSpd = 0.0f;
     int32_t m_actPos = 0;
     int16_t m_current = 0;
     int16_t m_voltage = 0;

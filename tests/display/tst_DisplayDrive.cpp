@@ -14,6 +14,7 @@
 #include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
 
@@ -122,6 +123,48 @@ TEST_F(DisplayDrive, PanelAndStatusStripFollowTheDriveLive)
     }, 5000));
     EXPECT_EQ(back("lblStatus"), Red);
     EXPECT_EQ(back("lblTemp"), Red);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers the poll of P247 without data bytes: the status shows
+// "not read", never the last status shown, and the set holds it not read,
+// until a poll brings a value again.
+TEST_F(DisplayDrive, AStatusPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
+{
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
+    const QString added = drive->command(QStringLiteral("fault add nodata obj=0x20F7"));
+    ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "not read"; }, 5000));
+    EXPECT_EQ(back("lblStatus"), Grey);
+    EXPECT_FALSE(gParamSet->Param(0x20F7)->fValueRead());
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblStatus") == "2000"; }, 5000));
+    EXPECT_TRUE(gParamSet->Param(0x20F7)->fValueRead());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers the polls of the temperature and of a panel word
+// without data bytes: the temperature and the panel show "not read", never
+// the last ones shown, until the drive gives them again.
+TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGivesThem)
+{
+    const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
+    pinPanel(rpm1500);
+    drive->setMonitor(10, 75);
+    window->ShowForm();
+    auto *pic = window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; }, 5000));
+    for (const char *rule : {"nodata obj=0x2407.10", "nodata obj=0x2407.2"}) {
+        const QString added = drive->command(QStringLiteral("fault add ") + QLatin1String(rule));
+        ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    }
+    ASSERT_TRUE(DriveLink::waitFor([&] { return pic->ShowsNotRead() && text("lblTemp") == "not read"; }, 5000));
+    EXPECT_EQ(back("lblTemp"), Grey);
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; }, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

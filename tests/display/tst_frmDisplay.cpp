@@ -9,6 +9,7 @@
 
 #include "display/windows/DisplayPanel.h"
 #include "display/windows/frmDisplay.h"
+#include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -94,29 +97,32 @@ TEST_F(DisplayWindow, StatusStripShowsEachValueInItsStatusColour)
     EXPECT_EQ(label("lblStatus")->text(), QStringLiteral("2000"));
     EXPECT_EQ(back(label("lblStatus")), Grey);
 
+    const auto temp = [this](int16_t v) { window->setTemp(v); };
+    const auto udc = [this](int16_t v) { window->setUdc(v); };
+    const auto status = [this](int16_t v) { window->setStatus(v); };
     struct Case {
-        void (frmDisplay::*set)(int16_t);
+        std::function<void(int16_t)> set;
         int16_t value;
         const char *label;
         QString text;
         QColor colour;
     };
     const QList<Case> cases{
-        {&frmDisplay::setTemp, 60, "lblTemp", QStringLiteral("60 \u00B0C"), Grey},
-        {&frmDisplay::setTemp, 70, "lblTemp", QStringLiteral("70 \u00B0C"), Yellow},
-        {&frmDisplay::setTemp, 85, "lblTemp", QStringLiteral("85 \u00B0C"), Red},
-        {&frmDisplay::setTemp, -12, "lblTemp", QStringLiteral("-12 \u00B0C"), Grey},
-        {&frmDisplay::setUdc, 399, "lblUD", QStringLiteral("399 Vdc"), Grey},
-        {&frmDisplay::setUdc, 560, "lblUD", QStringLiteral("560 Vdc"), Yellow},
-        {&frmDisplay::setUdc, 780, "lblUD", QStringLiteral("780 Vdc"), Red},
-        {&frmDisplay::setStatus, 1500, "lblStatus", QStringLiteral("1500"), Yellow},
-        {&frmDisplay::setStatus, 7001, "lblStatus", QStringLiteral("7001"), Red},
-        {&frmDisplay::setStatus, -500, "lblStatus", QStringLiteral("-500"), Yellow},
-        {&frmDisplay::setStatus, -1000, "lblStatus", QStringLiteral("-1000"), Grey},
-        {&frmDisplay::setStatus, 3000, "lblStatus", QStringLiteral("3000"), Grey},
+        {temp, 60, "lblTemp", QStringLiteral("60 \u00B0C"), Grey},
+        {temp, 70, "lblTemp", QStringLiteral("70 \u00B0C"), Yellow},
+        {temp, 85, "lblTemp", QStringLiteral("85 \u00B0C"), Red},
+        {temp, -12, "lblTemp", QStringLiteral("-12 \u00B0C"), Grey},
+        {udc, 399, "lblUD", QStringLiteral("399 Vdc"), Grey},
+        {udc, 560, "lblUD", QStringLiteral("560 Vdc"), Yellow},
+        {udc, 780, "lblUD", QStringLiteral("780 Vdc"), Red},
+        {status, 1500, "lblStatus", QStringLiteral("1500"), Yellow},
+        {status, 7001, "lblStatus", QStringLiteral("7001"), Red},
+        {status, -500, "lblStatus", QStringLiteral("-500"), Yellow},
+        {status, -1000, "lblStatus", QStringLiteral("-1000"), Grey},
+        {status, 3000, "lblStatus", QStringLiteral("3000"), Grey},
     };
     for (const Case &c : cases) {
-        (window->*c.set)(c.value);
+        c.set(c.value);
         EXPECT_EQ(label(c.label)->text(), c.text);
         EXPECT_EQ(back(label(c.label)), c.colour) << c.label << " " << c.value;
     }
@@ -164,6 +170,110 @@ TEST_F(DisplayWindow, MissingThresholdsAndStatusShowTheNormalColour)
     window->UpdateForm();
     EXPECT_EQ(back(label("lblTemp")), Grey);
     EXPECT_EQ(label("lblStatus")->text(), QStringLiteral("###"));
+}
+
+// P247 polled and answered without data bytes, or lost otherwise: the
+// status shows "not read", in grey on the normal colour, never the last value
+// shown, until the next poll brings one; so too when the window opens on a
+// status not read. A threshold not read judges no colour.
+TEST_F(DisplayWindow, AStatusTheDriveDidNotGiveShowsNotRead)
+{
+    addDriveParams();
+    gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+    window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
+    window->ShowForm();
+    QLabel *status = label("lblStatus");
+    const auto poll = [](int32_t value) { modMain::UpdateObject(0x2000 + 247, 0, value, true); };
+    const auto showsNotRead = [&] {
+        return status->text() == modVBLM_RTR::GetText(TextId::NotRead) && back(status) == Grey
+            && status->foregroundRole() == QPalette::PlaceholderText && !window->Status();
+    };
+    poll(7001);
+    EXPECT_EQ(status->text(), QStringLiteral("7001"));
+    EXPECT_EQ(back(status), Red);
+
+    modMain::ValueNotGiven(0x2000 + 247, 0);
+    EXPECT_TRUE(showsNotRead()) << status->text().toStdString();
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_TRUE(showsNotRead()) << status->text().toStdString();
+    poll(7001);
+    EXPECT_EQ(status->text(), QStringLiteral("7001"));
+    EXPECT_EQ(back(status), Red);
+    EXPECT_EQ(status->foregroundRole(), QPalette::WindowText);
+
+    // Lost by a write's read-back without an answer, also in German.
+    useLanguage(2);
+    gParamSet->colParams().item(QString::number(0x2000 + 247))->setFValueRead(false);
+    modMain::ParamValueLost(0x2000 + 247);
+    EXPECT_TRUE(showsNotRead()) << status->text().toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("nicht gelesen"));
+
+    // The temperature's alarm threshold P305 not read: 90 warns, no alarm.
+    gParamSet->colParams().item(QString::number(0x2000 + 305))->setFValueRead(false);
+    window->setTemp(90);
+    window->UpdateForm();
+    EXPECT_EQ(back(label("lblTemp")), Yellow);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers a poll of the monitor's temperature, DC-bus voltage, LED
+// byte or a panel word without data bytes: each shows "not read", the LEDs
+// grey, the panel once its fourth word arrives, never the last value shown,
+// until the drive gives it again; the same panel bytes are then drawn anew.
+TEST_F(DisplayWindow, MonitorValuesTheDriveDidNotGiveShowNotRead)
+{
+    addDriveParams();
+    gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+    window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
+    window->ShowForm();
+    const int16_t M = 0x2407;
+    const auto poll = [](int16_t sub, int32_t value) { modMain::UpdateObject(0x2407, sub, value, true); };
+    const auto pollPanel = [&poll](const DisplayModel::DisplayBytes &bytes) {
+        for (int16_t word = 0; word < 4; ++word)
+            poll(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
+    };
+    pollPanel(Rpm1500);
+    poll(5, 0xEF);
+    poll(10, 88);
+    poll(11, 560);
+    ASSERT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    ASSERT_EQ(back(label("lblTemp")), Red);
+    const QString notRead = modVBLM_RTR::GetText(TextId::NotRead);
+    const QColor grey(128, 128, 128);
+    auto *pic = child<DisplayPanel>("picDisplay");
+
+    for (int16_t sub : {10, 11, 5, 2})
+        modMain::ValueNotGiven(M, sub);
+    for (const char *name : {"lblTemp", "lblUD"}) {
+        EXPECT_EQ(label(name)->text(), notRead) << name;
+        EXPECT_EQ(back(label(name)), Grey) << name;
+        EXPECT_EQ(label(name)->foregroundRole(), QPalette::PlaceholderText) << name;
+    }
+    EXPECT_EQ(child<Led>("ledOperate")->LampColor(), grey);
+    EXPECT_EQ(child<Led>("ledError")->LampColor(), grey);
+    EXPECT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    poll(3, Rpm1500[4] | Rpm1500[5] << 8);
+    poll(4, Rpm1500[6] | Rpm1500[7] << 8);
+    EXPECT_TRUE(panel().isEmpty());
+    EXPECT_TRUE(pic->ShowsNotRead());
+    // Drawn again, the window shows what it was given: nothing of it.
+    window->UpdateForm();
+    EXPECT_TRUE(pic->ShowsNotRead());
+    EXPECT_EQ(label("lblTemp")->text(), notRead);
+
+    pollPanel(Rpm1500);
+    poll(5, 0xEF);
+    poll(10, 88);
+    poll(11, 560);
+    EXPECT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    EXPECT_FALSE(pic->ShowsNotRead());
+    EXPECT_EQ(child<Led>("ledOperate")->LampColor(), QColor(0, 255, 0));
+    EXPECT_EQ(label("lblTemp")->text(), QStringLiteral("88 \u00B0C"));
+    EXPECT_EQ(back(label("lblTemp")), Red);
+    EXPECT_EQ(label("lblTemp")->foregroundRole(), QPalette::WindowText);
+    EXPECT_EQ(label("lblUD")->text(), QStringLiteral("560 Vdc"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(DisplayWindow, PanelIsDrawnWhenItsLastByteArrivesOnAShownWindow)

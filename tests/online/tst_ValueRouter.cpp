@@ -40,14 +40,17 @@ class RecordingWindow : public OnlineWindow,
 public:
     explicit RecordingWindow(const QString &name) : OnlineWindow(name, 0, {}, {0, 0}) {}
 
-    void setStatus(int16_t v) override { log("Status", v); }
-    void setDspByte(int16_t i, int16_t v) override { log("DspByte", QStringLiteral("%1,%2").arg(i).arg(v)); }
-    void setLedVal(int16_t v) override { log("LedVal", v); }
-    void setTemp(int16_t v) override { log("Temp", v); }
-    void setUdc(int16_t v) override { log("Udc", v); }
+    void setStatus(std::optional<int16_t> v) override { log("Status", orNotRead(v)); }
+    void setDspByte(int16_t i, std::optional<int16_t> v) override
+    {
+        log("DspByte", QStringLiteral("%1,%2").arg(i).arg(orNotRead(v).toString()));
+    }
+    void setLedVal(std::optional<int16_t> v) override { log("LedVal", orNotRead(v)); }
+    void setTemp(std::optional<int16_t> v) override { log("Temp", orNotRead(v)); }
+    void setUdc(std::optional<int16_t> v) override { log("Udc", orNotRead(v)); }
     void setRampRef(int16_t v) override { log("RampRef", v); }
     void setRampOut(int16_t v) override { log("RampOut", v); }
-    void setActSpd(float v) override { log("ActSpd", v); }
+    void setActSpd(std::optional<float> v) override { log("ActSpd", orNotRead(v)); }
     void setActPos(int32_t v) override { log("ActPos", v); }
     void setCurrent(int16_t v) override { log("Current", v); }
     void setVoltage(int16_t v) override { log("Voltage", v); }
@@ -87,7 +90,11 @@ protected:
     void ReapplyValues() override { log("UpdateForm"); }
 
 private:
-    static QVariant orNotRead(std::optional<int16_t> v) { return v ? QVariant(*v) : QVariant(QStringLiteral("none")); }
+    template <class T>
+    static QVariant orNotRead(std::optional<T> v)
+    {
+        return v ? QVariant::fromValue(*v) : QVariant(QStringLiteral("none"));
+    }
     void log(const char *member, const QVariant &value = {})
     {
         QString call = Name().mid(3) + QLatin1Char('.') + QLatin1String(member);
@@ -205,9 +212,9 @@ TEST_F(ValueRouter, EachObjectReachesItsWindowMembersInOrder)
 
 // A parameter whose value the program no longer holds (its write and
 // read-back unanswered) reaches the windows by the rows its value takes:
-// those that re-read the set find it not read, the control scheme is told
-// its mode or motor is not read, a live value is passed to none. Read
-// again, even with the value it had, it is routed as any value.
+// those that re-read the set find it not read, the others are told it is
+// not read, the live values among them included. Read again, even with the
+// value it had, it is routed as any value.
 TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
 {
     for (int number : {29, 32, 39, 40, 55, 57, 102, 103, 105, 247, 510})
@@ -232,9 +239,10 @@ TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
         {105, {"CtrlScheme.MotorType(" + notRead + ")"}, {"CtrlScheme.MotorType(1)"}},
         {23, {"CtrlScheme.ControlMode(" + notRead + ")"}, {"CtrlScheme.ControlMode(1)"}},
         {22, {"CtrlScheme.ControlMode(" + notRead + ")"}, {"CtrlScheme.ControlMode(1)"}},
-        // Live values, polled while shown: the window keeps the last it showed.
-        {29, {}, {"CtrlScheme.ActSpd(1)"}},
-        {247, {}, {"Display.Status(1)"}},
+        // Live values, polled while shown: not read until the next poll
+        // brings a value, never the last one shown.
+        {29, {"CtrlScheme.ActSpd(" + notRead + ")"}, {"CtrlScheme.ActSpd(1)"}},
+        {247, {"Display.Status(" + notRead + ")"}, {"Display.Status(1)"}},
     };
     for (const Row &row : rows) {
         const int16_t object = static_cast<int16_t>(0x2000 + row.param);
@@ -299,7 +307,8 @@ TEST_F(ValueRouter, ParameterIsCachedAndRoutedOnlyWhenChangedOrForced)
     calls.clear();
     route(0x2000 + 247, 0, 2000, false);
     route(0x2000 + 247, 0, 2000, false);
-    EXPECT_EQ(calls, QStringList({"Display.Status(2000)", "Display.Status(2000)"}));
+    modMain::ValueNotGiven(0x2000 + 247, 0);
+    EXPECT_EQ(calls, QStringList({"Display.Status(2000)", "Display.Status(2000)", "Display.Status(none)"}));
 
     // Drive-profile values are routed even when unchanged; 32 bits stay.
     calls.clear();
@@ -406,6 +415,52 @@ TEST_F(ValueRouter, MonitorRecordFollowsItsValidityBit)
             EXPECT_EQ(gP1031Values[row.subIndex], zeroed ? 0 : row.value) << row.subIndex;
         }
     }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers a poll of the monitor without data bytes: what the
+// display shows of it is not read, the panel once its fourth word arrives
+// and until every word is given again; the control scheme's and the
+// terminal's values keep the last given.
+TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadOnTheDisplay)
+{
+    const int M = 0x2407;
+    for (int sub : {1, 2, 3, 4})
+        route(M, sub, 0x0100 * sub);
+    calls.clear();
+    for (int sub : {10, 11, 5, 12, 9, 2})
+        modMain::ValueNotGiven(M, static_cast<int16_t>(sub));
+    EXPECT_EQ(calls, QStringList({"Display.Temp(none)", "Display.Udc(none)", "Display.LedVal(none)"}));
+
+    const auto panel = [](const QString &bytes) {
+        QStringList set;
+        const QStringList each = bytes.split(QLatin1Char(' '));
+        for (int i = 0; i < 8; ++i)
+            set << QStringLiteral("Display.DspByte(%1,%2)").arg(i).arg(each.value(i, each.last()));
+        return set;
+    };
+    const QString notRead = QStringLiteral("none");
+    calls.clear();
+    route(M, 3, 0x0300);
+    route(M, 4, 0x0400);
+    EXPECT_EQ(calls, panel(notRead));
+    calls.clear();
+    route(M, 1, 0x0100);
+    route(M, 2, 0x0200);
+    route(M, 3, 0x0300);
+    route(M, 4, 0x0400);
+    EXPECT_EQ(calls, panel(QStringLiteral("0 1 0 2 0 3 0 4")));
+    calls.clear();
+    modMain::ValueNotGiven(M, 4);
+    EXPECT_EQ(calls, panel(notRead));
+    // Given again, each value is routed as any value.
+    calls.clear();
+    route(M, 4, 0x0400);
+    route(M, 10, 45);
+    route(M, 5, 0x25AB);
+    EXPECT_EQ(calls, panel(QStringLiteral("0 1 0 2 0 3 0 4"))
+                         + QStringList({"Display.Temp(45)", "Display.LedVal(171)", "Terminal.DigIn(5)",
+                                        "Terminal.DigOut(true)"}));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -407,6 +407,40 @@ TEST_F(CtrlSchemeWindow, LiveValuesShowInTheirUnitsWhileTheWindowIsShown)
     EXPECT_FALSE(scheme()->fForceUpdate);
 }
 
+// P29 polled and answered without data bytes, or lost otherwise: the actual
+// speed shows "not read" in grey, never the last speed shown, until the next
+// poll brings one; so too when the window is drawn again.
+TEST_F(CtrlSchemeWindow, AnActualSpeedTheDriveDidNotGiveShowsNotRead)
+{
+    addValue(23, 2);
+    addValue(29, 0);
+    scheme()->ShowForm();
+    auto *speed = child<QLabel>(QStringLiteral("lblActSpd"));
+    const auto poll = [](int32_t value) { modMain::UpdateObject(0x2000 + 29, 0, value, true); };
+    const auto showsNotRead = [&] {
+        return speed->text() == modVBLM_RTR::GetText(TextId::NotRead)
+            && speed->foregroundRole() == QPalette::PlaceholderText && !scheme()->ActSpd();
+    };
+    poll(1478);
+    EXPECT_EQ(speed->text(), QStringLiteral("1478 rpm"));
+
+    modMain::ValueNotGiven(0x2000 + 29, 0);
+    EXPECT_TRUE(showsNotRead()) << speed->text().toStdString();
+    scheme()->UpdateForm();
+    EXPECT_TRUE(showsNotRead()) << speed->text().toStdString();
+    poll(1478);
+    EXPECT_EQ(speed->text(), QStringLiteral("1478 rpm"));
+    EXPECT_EQ(speed->foregroundRole(), QPalette::WindowText);
+
+    // Lost by a write's read-back without an answer, also in German.
+    useLanguage(2);
+    gParamSet->colParams().item(QString::number(0x2000 + 29))->setFValueRead(false);
+    modMain::ParamValueLost(0x2000 + 29);
+    EXPECT_TRUE(showsNotRead()) << speed->text().toStdString();
+    EXPECT_EQ(speed->text(), QStringLiteral("nicht gelesen"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(CtrlSchemeWindow, VectorPlotDrawsTheTipsInPercentOfTheRatedValues)
 {
     addValue(102, 400);
