@@ -8,6 +8,8 @@ namespace {
 
 using Kind = PanelElement::Kind;
 
+const QColor NotGivenLamp(128, 128, 128);
+
 const std::array<LegendDef, LegendCount> LegendTable{{
     {"OV", 52, 1, 6, 0},
     {"OC", 72, 1, 6, 0},
@@ -197,10 +199,13 @@ QVector<QRect> ElementLines(const PanelElement &element)
     return {};
 }
 
-void PanelBytes::SetByte(int16_t index, int16_t value)
+void PanelBytes::SetByte(int16_t index, std::optional<int16_t> value)
 {
     CheckIndex(index);
-    m_bytes[static_cast<size_t>(index)] = value;
+    const auto i = static_cast<size_t>(index);
+    if (value)
+        m_bytes[i] = *value;
+    m_given.set(i, value.has_value());
 }
 
 int16_t PanelBytes::Byte(int16_t index) const
@@ -211,9 +216,10 @@ int16_t PanelBytes::Byte(int16_t index) const
 
 bool PanelBytes::TakeDrawing(bool force)
 {
-    if (m_bytes == m_drawn && !force)
+    const std::optional<DisplayBytes> now = Given() ? std::optional(m_bytes) : std::nullopt;
+    if (now == m_drawn && !force)
         return false;
-    m_drawn = m_bytes;
+    m_drawn = now;
     return true;
 }
 
@@ -246,14 +252,18 @@ StatusLevel ThresholdLevel(int16_t value, std::optional<int16_t> lower, std::opt
     return lower ? StatusLevel::Warning : StatusLevel::Normal;
 }
 
-QColor OperateLampColor(int16_t ledByte)
+QColor OperateLampColor(std::optional<int16_t> ledByte)
 {
-    return (ledByte & 0x10) == 0 ? QColor(0, 255, 0) : QColor(0, 128, 0);
+    if (!ledByte)
+        return NotGivenLamp;
+    return (*ledByte & 0x10) == 0 ? QColor(0, 255, 0) : QColor(0, 128, 0);
 }
 
-QColor ErrorLampColor(int16_t ledByte)
+QColor ErrorLampColor(std::optional<int16_t> ledByte)
 {
-    return (ledByte & 0x40) == 0 ? QColor(255, 0, 0) : QColor(128, 0, 0);
+    if (!ledByte)
+        return NotGivenLamp;
+    return (*ledByte & 0x40) == 0 ? QColor(255, 0, 0) : QColor(128, 0, 0);
 }
 
 } // namespace DisplayModel

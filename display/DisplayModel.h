@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -53,21 +54,28 @@ QVector<PanelElement> LitElements(const DisplayBytes &bytes);
 // unframed ones); its text stands at its LegendDef position.
 QVector<QRect> ElementLines(const PanelElement &element);
 
-// The eight bytes as the panel last drew them. A drawing is due when any of
-// the eight differs from the last drawing, or when it is forced.
+// The eight bytes and what the panel last drew. A drawing is due when any of
+// the eight differs from the last drawing, or when it is forced. A byte the
+// drive did not give (none) keeps the one held; while one is not given the
+// panel shows "not read", and the bytes given again are drawn anew.
 class PanelBytes {
 public:
     // An index outside 0 to 7 is a run-time error.
-    void SetByte(int16_t index, int16_t value);
+    void SetByte(int16_t index, std::optional<int16_t> value);
     int16_t Byte(int16_t index) const;
     const DisplayBytes &Bytes() const { return m_bytes; }
+    // Every byte given.
+    bool Given() const { return m_given.all(); }
 
-    // True when the panel is to be drawn now; the bytes then count as drawn.
+    // True when the panel is to be drawn now: its bytes, or "not read"
+    // while a byte is not given; that then counts as drawn.
     bool TakeDrawing(bool force);
 
 private:
     DisplayBytes m_bytes{};
-    DisplayBytes m_drawn{};
+    std::bitset<ByteCount> m_given = std::bitset<ByteCount>().set();
+    // The bytes last drawn; none: the panel shows "not read".
+    std::optional<DisplayBytes> m_drawn = DisplayBytes{};
 };
 
 enum class StatusLevel { Normal, Warning, Alarm };
@@ -90,8 +98,9 @@ StatusLevel StatusLevelOf(int16_t status);
 StatusLevel ThresholdLevel(int16_t value, std::optional<int16_t> lower, std::optional<int16_t> upper);
 
 // The panel's LED byte is active low: bit 4 clear lights "operate", bit 6
-// clear lights "error"; otherwise the lamp stays dark.
-QColor OperateLampColor(int16_t ledByte);
-QColor ErrorLampColor(int16_t ledByte);
+// clear lights "error"; otherwise the lamp stays dark. A byte the drive has
+// not given (none) leaves both lamps grey, neither lit nor dark.
+QColor OperateLampColor(std::optional<int16_t> ledByte);
+QColor ErrorLampColor(std::optional<int16_t> ledByte);
 
 } // namespace DisplayModel

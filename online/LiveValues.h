@@ -17,11 +17,12 @@ public:
     virtual ~DisplayValues() = default;
     // P247.
     virtual void setStatus(std::optional<int16_t> value) = 0;
-    // Byte index 0 to 7 of the panel; byte 7, set last, draws the panel.
-    virtual void setDspByte(int16_t index, int16_t value) = 0;
-    virtual void setLedVal(int16_t value) = 0;
-    virtual void setTemp(int16_t value) = 0;
-    virtual void setUdc(int16_t value) = 0;
+    // Byte index 0 to 7 of the panel; byte 7, set last, draws the panel, or
+    // "not read" while a byte is none.
+    virtual void setDspByte(int16_t index, std::optional<int16_t> value) = 0;
+    virtual void setLedVal(std::optional<int16_t> value) = 0;
+    virtual void setTemp(std::optional<int16_t> value) = 0;
+    virtual void setUdc(std::optional<int16_t> value) = 0;
 };
 
 // frmCtrlScheme: the control-scheme diagram.

@@ -24,6 +24,7 @@
 #include <QScopedValueRollback>
 #include <QVector>
 
+#include <bitset>
 #include <optional>
 
 namespace modMain {
@@ -247,12 +248,47 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
     return true;
 }
 
-void RouteMonitor(int16_t subIndex, int32_t value)
+// The monitor's sub-indices the drive answered without data bytes since it
+// last gave their value.
+std::bitset<std::tuple_size_v<decltype(gP1031Values)>> monitorNotGiven;
+
+// The panel takes its eight bytes when the fourth word arrives; byte 7 comes
+// last and draws it. A word the drive did not give leaves every byte not
+// given: the panel shows "not read".
+void RoutePanel()
+{
+    DisplayValues *display = Display();
+    if (display == nullptr)
+        return;
+    const bool given = !monitorNotGiven[1] && !monitorNotGiven[2] && !monitorNotGiven[3] && !monitorNotGiven[4];
+    for (int16_t i = 0; i <= 3; ++i) {
+        const int32_t word = gP1031Values[static_cast<size_t>(i + 1)];
+        display->setDspByte(static_cast<int16_t>(2 * i), given ? std::optional(LowByte(word)) : std::nullopt);
+        display->setDspByte(static_cast<int16_t>(2 * i + 1), given ? std::optional(HighByte(word)) : std::nullopt);
+    }
+}
+
+// given none: the drive answered without data bytes. The display shows
+// what it did not give as "not read"; the control scheme, the terminal and
+// the extension board keep the last value given, their places between the
+// diagram's lines and beside the terminals being made for numbers.
+void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 {
     if (subIndex < 0 || subIndex >= static_cast<int16_t>(gP1031Values.size()))
         throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    monitorNotGiven.set(static_cast<size_t>(subIndex), !given);
+    if (!given) {
+        switch (subIndex) {
+        case 4: RoutePanel(); break;
+        case 5: if (auto *w = Display()) w->setLedVal(std::nullopt); break;
+        case 10: if (auto *w = Display()) w->setTemp(std::nullopt); break;
+        case 11: if (auto *w = Display()) w->setUdc(std::nullopt); break;
+        default: break;
+        }
+        return;
+    }
     std::array<int32_t, 31> &p = gP1031Values;
-    p[subIndex] = value;
+    p[subIndex] = *given;
     switch (subIndex) {
     case 7: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 20:
         if ((p[5] & MonitorValid) == 0)
@@ -264,14 +300,7 @@ void RouteMonitor(int16_t subIndex, int32_t value)
     const int32_t v = p[subIndex];
     switch (subIndex) {
     case 4:
-        // The panel takes its eight bytes when the fourth word arrives; byte 7
-        // comes last and draws it.
-        if (DisplayValues *display = Display()) {
-            for (int16_t i = 0; i <= 3; ++i) {
-                display->setDspByte(static_cast<int16_t>(2 * i), LowByte(p[i + 1]));
-                display->setDspByte(static_cast<int16_t>(2 * i + 1), HighByte(p[i + 1]));
-            }
-        }
+        RoutePanel();
         break;
     case 5: {
         if (DisplayValues *display = Display())
@@ -314,8 +343,7 @@ void RouteMonitor(int16_t subIndex, int32_t value)
 void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
     if (object == DriveObject::Monitor) {
-        if (value)
-            RouteMonitor(subIndex, *value);
+        RouteMonitor(subIndex, value);
         return;
     }
     if (object >= DriveObject::DigitalInputFunctions
@@ -460,20 +488,26 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
             }
             return;
         }
-        // The records UpdateObject keeps current.
-        if (object < DriveObject::Param(0) || object > DriveObject::Param(990) || subIndex != 0)
-            return;
-        const std::shared_ptr<clsParamTag> *param =
-            gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
-        if (param != nullptr) {
-            if (!(*param)->fValueRead())
+        if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+            // The records UpdateObject keeps current; a value at another
+            // sub-index is no parameter's.
+            if (subIndex != 0)
                 return;
-            (*param)->setFValueRead(false);
-            ParamValueLost(object);
+            const std::shared_ptr<clsParamTag> *param =
+                gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+            if (param != nullptr) {
+                if ((*param)->fValueRead()) {
+                    (*param)->setFValueRead(false);
+                    ParamValueLost(object);
+                }
+                return;
+            }
+        } else if (object != DriveObject::Monitor) {
             return;
         }
-        // A parameter the description does not hold reaches its windows
-        // uncached, its value as much as the lack of one.
+        // A value no cache holds (a parameter the description does not hold,
+        // the monitor's): the windows that show it are told at once, an
+        // upload under way included.
         const QScopedValueRollback<bool> told(gSuspendUpdates, false);
         RouteToWindows(object, subIndex, std::nullopt);
     } catch (...) {

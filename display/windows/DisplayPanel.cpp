@@ -1,5 +1,7 @@
 #include "display/windows/DisplayPanel.h"
 
+#include "services/modVBLM_RTR.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,6 +24,14 @@ DisplayPanel::DisplayPanel(QWidget *parent) : QWidget(parent)
 void DisplayPanel::Draw(const QVector<DisplayModel::PanelElement> &elements)
 {
     m_elements = elements;
+    m_notRead = false;
+    update();
+}
+
+void DisplayPanel::ShowNotRead()
+{
+    m_elements.clear();
+    m_notRead = true;
     update();
 }
 
@@ -29,6 +39,12 @@ void DisplayPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), DisplayModel::StatusColor(DisplayModel::StatusLevel::Normal));
+    if (m_notRead) {
+        // In the language shown when it is painted.
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(rect(), Qt::AlignCenter, modVBLM_RTR::GetText(TextId::NotRead));
+        return;
+    }
     painter.setPen(Qt::black);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);

@@ -14,7 +14,11 @@ public:
 
     // Replaces the drawing with these elements.
     void Draw(const QVector<DisplayModel::PanelElement> &elements);
+    // Replaces the drawing with "not read" in grey: the drive did not give
+    // what its panel shows.
+    void ShowNotRead();
     const QVector<DisplayModel::PanelElement> &Elements() const { return m_elements; }
+    bool ShowsNotRead() const { return m_notRead; }
 
 signals:
     void MouseDown(Qt::MouseButton button);
@@ -25,4 +29,5 @@ protected:
 
 private:
     QVector<DisplayModel::PanelElement> m_elements;
+    bool m_notRead = false;
 };

@@ -152,7 +152,7 @@ void frmDisplay::Form_Load()
     FitToContents();
 }
 
-void frmDisplay::setDspByte(int16_t index, int16_t value)
+void frmDisplay::setDspByte(int16_t index, std::optional<int16_t> value)
 {
     m_bytes.SetByte(index, value);
     // The router sets byte 7 last: only then is the panel complete.
@@ -169,11 +169,15 @@ void frmDisplay::RefreshDisplay()
 {
     if (gSuspendUpdates)
         return;
-    if (m_bytes.TakeDrawing(fForceUpdate))
+    if (!m_bytes.TakeDrawing(fForceUpdate))
+        return;
+    if (m_bytes.Given())
         picDisplay->Draw(DisplayModel::LitElements(m_bytes.Bytes()));
+    else
+        picDisplay->ShowNotRead();
 }
 
-void frmDisplay::setLedVal(int16_t value)
+void frmDisplay::setLedVal(std::optional<int16_t> value)
 {
     if (!StoreLive(m_ledVal, value))
         return;
@@ -181,18 +185,25 @@ void frmDisplay::setLedVal(int16_t value)
     ledError->SetLampColor(DisplayModel::ErrorLampColor(value));
 }
 
-void frmDisplay::setTemp(int16_t value)
+void frmDisplay::setTemp(std::optional<int16_t> value)
 {
     if (StoreLive(m_temp, value))
-        ShowLevel(lblTemp, QString::number(value) + QStringLiteral(" \u00B0C"),
-                  DisplayModel::ThresholdLevel(value, m_tempWarn, m_tempTrip));
+        ShowMeasured(lblTemp, value, QStringLiteral(" \u00B0C"), m_tempWarn, m_tempTrip);
 }
 
-void frmDisplay::setUdc(int16_t value)
+void frmDisplay::setUdc(std::optional<int16_t> value)
 {
     if (StoreLive(m_udc, value))
-        ShowLevel(lblUD, QString::number(value) + QStringLiteral(" Vdc"),
-                  DisplayModel::ThresholdLevel(value, m_udcLow, m_udcHigh));
+        ShowMeasured(lblUD, value, QStringLiteral(" Vdc"), m_udcLow, m_udcHigh);
+}
+
+void frmDisplay::ShowMeasured(QLabel *label, std::optional<int16_t> value, const QString &unit,
+                              std::optional<int16_t> lower, std::optional<int16_t> upper)
+{
+    if (value)
+        ShowLevel(label, QString::number(*value) + unit, DisplayModel::ThresholdLevel(*value, lower, upper));
+    else
+        ShowLevel(label, std::nullopt, DisplayModel::StatusLevel::Normal);
 }
 
 void frmDisplay::setStatus(std::optional<int16_t> value)

@@ -21,19 +21,21 @@ class frmDisplay : public OnlineWindow, public DisplayValues {
 public:
     explicit frmDisplay(QWidget *parent = nullptr);
 
-    void setUdc(int16_t value) override;
-    void setTemp(int16_t value) override;
+    void setUdc(std::optional<int16_t> value) override;
+    void setTemp(std::optional<int16_t> value) override;
     void setStatus(std::optional<int16_t> value) override;
     // An index outside 0 to 7 is a run-time error of the caller.
-    void setDspByte(int16_t index, int16_t value) override;
-    void setLedVal(int16_t value) override;
+    void setDspByte(int16_t index, std::optional<int16_t> value) override;
+    void setLedVal(std::optional<int16_t> value) override;
 
-    int16_t Udc() const { return m_udc; }
-    int16_t Temp() const { return m_temp; }
+    // None: not read.
+    std::optional<int16_t> Udc() const { return m_udc; }
+    std::optional<int16_t> Temp() const { return m_temp; }
     // None: not read; -1: the parameter set holds no P247.
     std::optional<int16_t> Status() const { return m_status; }
+    // The byte held; one not given keeps the byte given before it.
     int16_t DspByte(int16_t index) const;
-    int16_t LedVal() const { return m_ledVal; }
+    std::optional<int16_t> LedVal() const { return m_ledVal; }
 
 protected:
     void SetCaptions() override;
@@ -46,6 +48,9 @@ private:
     void ReadThresholds();
     // text none: "not read", on the normal colour.
     static void ShowLevel(QLabel *label, const std::optional<QString> &text, DisplayModel::StatusLevel level);
+    // A temperature or voltage in its unit, coloured against its thresholds.
+    static void ShowMeasured(QLabel *label, std::optional<int16_t> value, const QString &unit,
+                             std::optional<int16_t> lower, std::optional<int16_t> upper);
     void picDisplay_MouseDown();
     void imgOrvel_MouseDown(Qt::MouseButton button);
     void cmdSwReset_Click();
@@ -67,7 +72,7 @@ private:
     // them: a colour is not judged from a threshold the program does not know.
     std::optional<int16_t> m_tempWarn, m_tempTrip, m_udcLow, m_udcHigh;
     std::optional<int16_t> m_status = 0;
-    int16_t m_temp = 0;
-    int16_t m_udc = 0;
-    int16_t m_ledVal = 0;
+    std::optional<int16_t> m_temp = 0;
+    std::optional<int16_t> m_udc = 0;
+    std::optional<int16_t> m_ledVal = 0;
 };

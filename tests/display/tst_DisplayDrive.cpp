@@ -145,6 +145,30 @@ TEST_F(DisplayDrive, AStatusPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive answers the polls of the temperature and of a panel word
+// without data bytes: the temperature and the panel show "not read", never
+// the last ones shown, until the drive gives them again.
+TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGivesThem)
+{
+    const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
+    pinPanel(rpm1500);
+    drive->setMonitor(10, 75);
+    window->ShowForm();
+    auto *pic = window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"));
+    const auto given = [&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; };
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+    for (const char *rule : {"nodata obj=0x2407.10", "nodata obj=0x2407.2"}) {
+        const QString added = drive->command(QStringLiteral("fault add ") + QLatin1String(rule));
+        ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    }
+    ASSERT_TRUE(DriveLink::waitFor([&] { return pic->ShowsNotRead() && text("lblTemp") == "not read"; }, 5000));
+    EXPECT_EQ(back("lblTemp"), Grey);
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
 {
     drive->setMonitor(10, 75);

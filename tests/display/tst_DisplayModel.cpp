@@ -188,6 +188,17 @@ TEST(DisplayModel, PanelIsDrawnOnlyWhenAByteChanged)
     EXPECT_TRUE(panel.TakeDrawing(false));
     EXPECT_EQ(panel.Byte(3), 0x28);
 
+    // A byte not given: "not read" is drawn once, the byte held kept; the
+    // same bytes given again are drawn anew.
+    panel.SetByte(3, std::nullopt);
+    EXPECT_FALSE(panel.Given());
+    EXPECT_TRUE(panel.TakeDrawing(false));
+    EXPECT_FALSE(panel.TakeDrawing(false));
+    EXPECT_EQ(panel.Byte(3), 0x28);
+    panel.SetByte(3, 0x28);
+    EXPECT_TRUE(panel.Given());
+    EXPECT_TRUE(panel.TakeDrawing(false));
+
     for (int16_t index : {-1, 8}) {
         try {
             panel.SetByte(index, 1);
@@ -254,4 +265,7 @@ TEST(DisplayModel, LedByteIsActiveLow)
         EXPECT_EQ(OperateLampColor(led), operate) << led;
         EXPECT_EQ(ErrorLampColor(led), error) << led;
     }
+    // A LED byte the drive has not given lights neither lamp, nor shows it dark.
+    EXPECT_EQ(OperateLampColor(std::nullopt), QColor(128, 128, 128));
+    EXPECT_EQ(ErrorLampColor(std::nullopt), QColor(128, 128, 128));
 }

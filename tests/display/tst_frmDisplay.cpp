@@ -217,6 +217,65 @@ TEST_F(DisplayWindow, AStatusTheDriveDidNotGiveShowsNotRead)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive answers a poll of the monitor's temperature, DC-bus voltage, LED
+// byte or a panel word without data bytes: each shows "not read", the LEDs
+// grey, the panel once its fourth word arrives, never the last value shown,
+// until the drive gives it again; the same panel bytes are then drawn anew.
+TEST_F(DisplayWindow, MonitorValuesTheDriveDidNotGiveShowNotRead)
+{
+    addDriveParams();
+    gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
+    window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
+    window->ShowForm();
+    const int16_t M = 0x2407;
+    const auto poll = [](int16_t sub, int32_t value) { modMain::UpdateObject(0x2407, sub, value, true); };
+    const auto pollPanel = [&poll](const DisplayModel::DisplayBytes &bytes) {
+        for (int16_t word = 0; word < 4; ++word)
+            poll(word + 1, bytes[static_cast<size_t>(2 * word)] | bytes[static_cast<size_t>(2 * word + 1)] << 8);
+    };
+    pollPanel(Rpm1500);
+    poll(5, 0xEF);
+    poll(10, 88);
+    poll(11, 560);
+    ASSERT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    ASSERT_EQ(back(label("lblTemp")), Red);
+    const QString notRead = modVBLM_RTR::GetText(TextId::NotRead);
+    const QColor grey(128, 128, 128);
+    auto *pic = child<DisplayPanel>("picDisplay");
+
+    for (int16_t sub : {10, 11, 5, 2})
+        modMain::ValueNotGiven(M, sub);
+    for (const char *name : {"lblTemp", "lblUD"}) {
+        EXPECT_EQ(label(name)->text(), notRead) << name;
+        EXPECT_EQ(back(label(name)), Grey) << name;
+        EXPECT_EQ(label(name)->foregroundRole(), QPalette::PlaceholderText) << name;
+    }
+    EXPECT_EQ(child<Led>("ledOperate")->LampColor(), grey);
+    EXPECT_EQ(child<Led>("ledError")->LampColor(), grey);
+    EXPECT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    poll(3, Rpm1500[4] | Rpm1500[5] << 8);
+    poll(4, Rpm1500[6] | Rpm1500[7] << 8);
+    EXPECT_TRUE(panel().isEmpty());
+    EXPECT_TRUE(pic->ShowsNotRead());
+    // Drawn again, the window shows what it was given: nothing of it.
+    window->UpdateForm();
+    EXPECT_TRUE(pic->ShowsNotRead());
+    EXPECT_EQ(label("lblTemp")->text(), notRead);
+
+    pollPanel(Rpm1500);
+    poll(5, 0xEF);
+    poll(10, 88);
+    poll(11, 560);
+    EXPECT_EQ(panel(), DisplayModel::LitElements(Rpm1500));
+    EXPECT_FALSE(pic->ShowsNotRead());
+    EXPECT_EQ(child<Led>("ledOperate")->LampColor(), QColor(0, 255, 0));
+    EXPECT_EQ(label("lblTemp")->text(), QStringLiteral("88 \u00B0C"));
+    EXPECT_EQ(back(label("lblTemp")), Red);
+    EXPECT_EQ(label("lblTemp")->foregroundRole(), QPalette::WindowText);
+    EXPECT_EQ(label("lblUD")->text(), QStringLiteral("560 Vdc"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(DisplayWindow, PanelIsDrawnWhenItsLastByteArrivesOnAShownWindow)
 {
     addDriveParams();

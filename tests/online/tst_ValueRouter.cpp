@@ -41,10 +41,13 @@ public:
     explicit RecordingWindow(const QString &name) : OnlineWindow(name, 0, {}, {0, 0}) {}
 
     void setStatus(std::optional<int16_t> v) override { log("Status", orNotRead(v)); }
-    void setDspByte(int16_t i, int16_t v) override { log("DspByte", QStringLiteral("%1,%2").arg(i).arg(v)); }
-    void setLedVal(int16_t v) override { log("LedVal", v); }
-    void setTemp(int16_t v) override { log("Temp", v); }
-    void setUdc(int16_t v) override { log("Udc", v); }
+    void setDspByte(int16_t i, std::optional<int16_t> v) override
+    {
+        log("DspByte", QStringLiteral("%1,%2").arg(i).arg(orNotRead(v).toString()));
+    }
+    void setLedVal(std::optional<int16_t> v) override { log("LedVal", orNotRead(v)); }
+    void setTemp(std::optional<int16_t> v) override { log("Temp", orNotRead(v)); }
+    void setUdc(std::optional<int16_t> v) override { log("Udc", orNotRead(v)); }
     void setRampRef(int16_t v) override { log("RampRef", v); }
     void setRampOut(int16_t v) override { log("RampOut", v); }
     void setActSpd(std::optional<float> v) override { log("ActSpd", orNotRead(v)); }
@@ -412,6 +415,52 @@ TEST_F(ValueRouter, MonitorRecordFollowsItsValidityBit)
             EXPECT_EQ(gP1031Values[row.subIndex], zeroed ? 0 : row.value) << row.subIndex;
         }
     }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers a poll of the monitor without data bytes: what the
+// display shows of it is not read, the panel once its fourth word arrives
+// and until every word is given again; the control scheme's and the
+// terminal's values keep the last given.
+TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadOnTheDisplay)
+{
+    const int M = 0x2407;
+    for (int sub : {1, 2, 3, 4})
+        route(M, sub, 0x0100 * sub);
+    calls.clear();
+    for (int sub : {10, 11, 5, 12, 9, 2})
+        modMain::ValueNotGiven(M, static_cast<int16_t>(sub));
+    EXPECT_EQ(calls, QStringList({"Display.Temp(none)", "Display.Udc(none)", "Display.LedVal(none)"}));
+
+    const auto panel = [](const QString &bytes) {
+        QStringList set;
+        const QStringList each = bytes.split(QLatin1Char(' '));
+        for (int i = 0; i < 8; ++i)
+            set << QStringLiteral("Display.DspByte(%1,%2)").arg(i).arg(each.value(i, each.last()));
+        return set;
+    };
+    const QString notRead = QStringLiteral("none");
+    calls.clear();
+    route(M, 3, 0x0300);
+    route(M, 4, 0x0400);
+    EXPECT_EQ(calls, panel(notRead));
+    calls.clear();
+    route(M, 1, 0x0100);
+    route(M, 2, 0x0200);
+    route(M, 3, 0x0300);
+    route(M, 4, 0x0400);
+    EXPECT_EQ(calls, panel(QStringLiteral("0 1 0 2 0 3 0 4")));
+    calls.clear();
+    modMain::ValueNotGiven(M, 4);
+    EXPECT_EQ(calls, panel(notRead));
+    // Given again, each value is routed as any value.
+    calls.clear();
+    route(M, 4, 0x0400);
+    route(M, 10, 45);
+    route(M, 5, 0x25AB);
+    EXPECT_EQ(calls, panel(QStringLiteral("0 1 0 2 0 3 0 4"))
+                         + QStringList({"Display.Temp(45)", "Display.LedVal(171)", "Terminal.DigIn(5)",
+                                        "Terminal.DigOut(true)"}));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
