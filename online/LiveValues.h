@@ -33,7 +33,8 @@ public:
     virtual void setRampOut(int16_t value) = 0;
     // P29.
     virtual void setActSpd(std::optional<float> value) = 0;
-    virtual void setActPos(int32_t value) = 0;
+    // 0x6064.
+    virtual void setActPos(std::optional<int32_t> value) = 0;
     virtual void setCurrent(int16_t value) = 0;
     virtual void setVoltage(int16_t value) = 0;
     virtual void setFreq(int16_t value) = 0;
@@ -88,20 +89,21 @@ public:
 class PositionValues {
 public:
     virtual ~PositionValues() = default;
-    virtual void setPosition(int32_t value) = 0;
+    virtual void setPosition(std::optional<int32_t> value) = 0;
 };
 
 // frmPosing and frmStatusWord: the status word (0x6041).
 class StatusWordValues {
 public:
     virtual ~StatusWordValues() = default;
-    virtual void setStatusWord(int32_t value) = 0;
+    virtual void setStatusWord(std::optional<int32_t> value) = 0;
 };
 
 // frmStatusWord: the mode of operation shown (0x6061).
 class ModeOfOpValues {
 public:
     virtual ~ModeOfOpValues() = default;
+    // 0: no mode (also one not read); bits 12 and 13 carry their general texts.
     virtual void setModeOfOp(int16_t value) = 0;
 };
 
@@ -109,16 +111,16 @@ public:
 class VelocityValues {
 public:
     virtual ~VelocityValues() = default;
-    virtual void setActualVelocity(int32_t value) = 0;
-    virtual void setVlActVelo(int32_t value) = 0;
-    virtual void setVelocityDemand(int32_t value) = 0;
+    virtual void setActualVelocity(std::optional<int32_t> value) = 0;
+    virtual void setVlActVelo(std::optional<int32_t> value) = 0;
+    virtual void setVelocityDemand(std::optional<int32_t> value) = 0;
 };
 
 // frmTorque: 0x6077.
 class TorqueValues {
 public:
     virtual ~TorqueValues() = default;
-    virtual void setActualTorque(int32_t value) = 0;
+    virtual void setActualTorque(std::optional<int32_t> value) = 0;
 };
 
 // frmRecorder: the drive finished a recording (P400 read 0).

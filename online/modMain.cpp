@@ -409,40 +409,43 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         break;
     case DriveObject::PositionActual:
         if (CtrlSchemeValues *scheme = CtrlScheme())
-            scheme->setActPos(*value);
+            scheme->setActPos(value);
         if (auto *posing = Window<PositionValues>(QStringLiteral("frmPosing")))
-            posing->setPosition(*value);
+            posing->setPosition(value);
         if (auto *homing = Window<PositionValues>(QStringLiteral("frmHoming")))
-            homing->setPosition(*value);
+            homing->setPosition(value);
         break;
     case DriveObject::Statusword:
         if (auto *statusWord = Window<StatusWordValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setStatusWord(*value);
+            statusWord->setStatusWord(value);
         if (auto *posing = Window<StatusWordValues>(QStringLiteral("frmPosing")))
-            posing->setStatusWord(*value);
+            posing->setStatusWord(value);
         break;
     case DriveObject::VelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setActualVelocity(*value);
+            velocity->setActualVelocity(value);
         break;
     case DriveObject::VlVelocityActual:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVlActVelo(*value);
+            velocity->setVlActVelo(value);
         break;
     case DriveObject::VlVelocityDemand:
         if (auto *velocity = Window<VelocityValues>(QStringLiteral("frmVelocity")))
-            velocity->setVelocityDemand(*value);
+            velocity->setVelocityDemand(value);
         break;
     case DriveObject::TorqueActual:
         if (auto *torque = Window<TorqueValues>(QStringLiteral("frmTorque")))
-            torque->setActualTorque(*value);
+            torque->setActualTorque(value);
         break;
     case DriveObject::ModesOfOperationDisplay:
+        // No mode: bits 12 and 13 carry their general texts, and in remote
+        // mode the control scheme knows no control mode.
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
-            statusWord->setModeOfOp(To16(*value));
+            statusWord->setModeOfOp(To16(value).value_or(0));
         if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
-                scheme->setControlMode(To16(modCANobjects::OpModeToCtrlMode(*value)));
+                scheme->setControlMode(value ? std::optional(To16(modCANobjects::OpModeToCtrlMode(*value)))
+                                             : std::nullopt);
         }
         break;
     default:
@@ -472,22 +475,6 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
     try {
         if (IsChangedParameter(object))
             ChangedParameterArrived(object);
-        // The status word and the modes: the OFF test and the mode check do
-        // not judge from a value the drive no longer gave.
-        if (clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex))) {
-            tag->fKnown = false;
-            // No mode: bits 12 and 13 carry their general texts, and in
-            // remote mode the control scheme knows no control mode.
-            if (object == DriveObject::ModesOfOperationDisplay) {
-                if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
-                    statusWord->setModeOfOp(0);
-                if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
-                    if (CtrlSchemeValues *scheme = CtrlScheme())
-                        scheme->setControlMode(std::nullopt);
-                }
-            }
-            return;
-        }
         if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
             // The records UpdateObject keeps current; a value at another
             // sub-index is no parameter's.
@@ -502,12 +489,14 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
                 }
                 return;
             }
-        } else if (object != DriveObject::Monitor) {
-            return;
+        } else if (clsObjTag *tag = gCANObjects.find(modCANobjects::ObjKey(object, subIndex))) {
+            // The status word and the modes: the OFF test and the mode check
+            // do not judge from a value the drive no longer gave.
+            tag->fKnown = false;
         }
-        // A value no cache holds (a parameter the description does not hold,
-        // the monitor's): the windows that show it are told at once, an
-        // upload under way included.
+        // The windows that show the value (of a parameter the description
+        // does not hold, of the monitor, of a drive-profile object) are told
+        // at once, an upload under way included.
         const QScopedValueRollback<bool> told(gSuspendUpdates, false);
         RouteToWindows(object, subIndex, std::nullopt);
     } catch (...) {

@@ -26,9 +26,11 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
 // The drive answered a read or poll of object.subIndex without data bytes,
 // or a write of it went unanswered and is not read back: it gave no value.
-// A parameter's value the set held as read is lost
-// (ParamValueLost), and a fetch of a parameter P999 named ends as the
-// value's arrival ends it: the drive was asked and answered.
+// A parameter's value the set held as read is lost (ParamValueLost), a
+// drive-profile object's is no longer known, the windows that show the value
+// show it not read until a value arrives (of the monitor's values, those of
+// the display), and a fetch of a parameter P999 named ends as the value's
+// arrival ends it: the drive was asked and answered.
 void ValueNotGiven(int16_t object, int16_t subIndex);
 
 // The loaded configuration windows, and the online windows that show the

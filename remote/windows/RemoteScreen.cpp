@@ -320,12 +320,13 @@ QPushButton *RemoteScreen::CommandButton(const char *name)
     return Button(this, name);
 }
 
-void RemoteScreen::ShowLive(QLabel *label, int32_t value, int16_t length)
+void RemoteScreen::ShowLive(QLabel *label, std::optional<int32_t> value, int16_t length)
 {
     if (!Visible())
         return;
     try {
-        label->setText(RemoteNumbers::ReadBackText(value, length, !fDecimal));
+        modParamSet::ShowValueText(label, value ? std::optional(RemoteNumbers::ReadBackText(*value, length, !fDecimal))
+                                                : std::nullopt);
     } catch (...) {
         Prompt::Beep();
     }

@@ -163,9 +163,10 @@ protected:
     // The target field, written with length bytes to object (sub-index 0);
     // label names it when a typed text is no number.
     void SetTarget(QLineEdit *field, QLabel *label, int16_t object, int16_t length);
-    // A live value of length bytes into label in the selected base; nothing
-    // while the window is hidden (the value is not kept).
-    void ShowLive(QLabel *label, int32_t value, int16_t length);
+    // A live value of length bytes into label in the selected base, "not
+    // read" for none; nothing while the window is hidden (the value is not
+    // kept).
+    void ShowLive(QLabel *label, std::optional<int32_t> value, int16_t length);
     // A label framed for a live value.
     QLabel *LiveLabel(const QString &name);
     // The target's text box, a caption and a button of the screen's own.

@@ -58,7 +58,7 @@ void frmHoming::SetCaptions()
     lblMethodCaption->setText(modVBLM_RTR::GetText(TextId::Method));
 }
 
-void frmHoming::setPosition(int32_t value)
+void frmHoming::setPosition(std::optional<int32_t> value)
 {
     ShowLive(lblActPos, value, 4);
 }

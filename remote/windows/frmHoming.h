@@ -13,7 +13,7 @@ public:
     explicit frmHoming(QWidget *parent = nullptr);
 
     // Shown only while the window is visible; nothing is stored.
-    void setPosition(int32_t value) override;
+    void setPosition(std::optional<int32_t> value) override;
 
     // After the start gate: the controlword with the homing operation start
     // (bit 4), which stays on the drive until another command replaces it.

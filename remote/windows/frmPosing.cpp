@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "comm/StartSequence.h"
+#include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
 #include "platform/windows/Led.h"
 #include "remote/ProfilePosition.h"
@@ -84,6 +85,9 @@ frmPosing::frmPosing(QWidget *parent)
     lblTargReach->setObjectName(QStringLiteral("lblLabel27"));
     lblLimAct = new QLabel(fraPositions);
     lblLimAct->setObjectName(QStringLiteral("lblLabel28"));
+    lblLampsNotRead = new QLabel(fraPositions);
+    lblLampsNotRead->setObjectName(QStringLiteral("lblLampsNotRead"));
+    modParamSet::ShowNotReadMark(lblLampsNotRead, false);
 
     optAbsolute = new QRadioButton(fraPositions);
     optAbsolute->setObjectName(QStringLiteral("optAbsolute"));
@@ -129,6 +133,7 @@ frmPosing::frmPosing(QWidget *parent)
     lamps->addWidget(lblTargReach, 0, 1);
     lamps->addWidget(ledLimAct, 1, 0);
     lamps->addWidget(lblLimAct, 1, 1);
+    lamps->addWidget(lblLampsNotRead, 0, 2, 2, 1);
     lamps->setColumnStretch(1, 1);
     auto *moveOptions = new QHBoxLayout;
     moveOptions->addWidget(optAbsolute);
@@ -204,25 +209,28 @@ void frmPosing::optFormat_Click(int index)
     iPosFormat = static_cast<int16_t>(index);
 }
 
-void frmPosing::setPosition(int32_t value)
+void frmPosing::setPosition(std::optional<int32_t> value)
 {
     if (!Visible())
         return;
     try {
-        lblActPos->setText(RemoteNumbers::PositionText(value, iPosFormat));
+        modParamSet::ShowValueText(lblActPos, value ? std::optional(RemoteNumbers::PositionText(*value, iPosFormat))
+                                                    : std::nullopt);
     } catch (...) {
         Prompt::Beep();
     }
 }
 
-void frmPosing::setStatusWord(int32_t value)
+void frmPosing::setStatusWord(std::optional<int32_t> value)
 {
     if (!Visible())
         return;
-    ledTargReach->SetLampColor((value & ProfilePosition::TargetReached) != 0 ? StatusWordBits::Green
-                                                                             : StatusWordBits::Grey);
-    ledLimAct->SetLampColor((value & ProfilePosition::InternalLimitActive) != 0 ? StatusWordBits::Red
-                                                                                : StatusWordBits::Grey);
+    const int32_t word = value.value_or(0);
+    ledTargReach->SetLampColor((word & ProfilePosition::TargetReached) != 0 ? StatusWordBits::Green
+                                                                            : StatusWordBits::Grey);
+    ledLimAct->SetLampColor((word & ProfilePosition::InternalLimitActive) != 0 ? StatusWordBits::Red
+                                                                               : StatusWordBits::Grey);
+    modParamSet::ShowNotReadMark(lblLampsNotRead, !value);
 }
 
 void frmPosing::cmdGotoPos_Click(int index)

@@ -19,9 +19,11 @@ class frmPosing : public RemoteScreen, public PositionValues, public StatusWordV
 public:
     explicit frmPosing(QWidget *parent = nullptr);
 
-    // Shown only while the window is visible; nothing is stored.
-    void setPosition(int32_t value) override;
-    void setStatusWord(int32_t value) override;
+    // Shown only while the window is visible; nothing is stored. None: the
+    // position shows "not read"; the lamps light neither, "not read" beside
+    // them.
+    void setPosition(std::optional<int32_t> value) override;
+    void setStatusWord(std::optional<int32_t> value) override;
 
     // The controlword of the next Goto, from the options.
     void BuildControlWord();
@@ -52,6 +54,7 @@ private:
     QLabel *lblActPosLabel = nullptr;
     QLabel *lblTargReach = nullptr;
     QLabel *lblLimAct = nullptr;
+    QLabel *lblLampsNotRead = nullptr;
     QLabel *lblTargetPos[3] = {};
 
     int16_t iControlWord = 0x1F;

@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
+#include "params/windows/ParamControls.h"
 #include "platform/windows/Led.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -66,14 +67,14 @@ void frmStatusWord::Form_Load()
     FitToContents();
 }
 
-void frmStatusWord::setStatusWord(int32_t value)
+void frmStatusWord::setStatusWord(std::optional<int32_t> value)
 {
     if (!Visible())
         return;
     try {
-        lblStatusWord->setText(modDUtil::HexWordText(value));
+        modParamSet::ShowValueText(lblStatusWord, value ? std::optional(modDUtil::HexWordText(*value)) : std::nullopt);
         for (int bit = 0; bit < StatusWordBits::Count; ++bit)
-            ledStatus[bit]->SetLampColor(StatusWordBits::LampColor(value, bit));
+            ledStatus[bit]->SetLampColor(value ? StatusWordBits::LampColor(*value, bit) : StatusWordBits::Grey);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("StatusWord"));
     }

@@ -18,9 +18,10 @@ class frmStatusWord : public OnlineWindow, public StatusWordValues, public ModeO
 public:
     explicit frmStatusWord(QWidget *parent = nullptr);
 
-    // Drawn only while the window is visible; nothing is stored. A failure
-    // while drawing is reported as "StatusWord".
-    void setStatusWord(int32_t value) override;
+    // Drawn only while the window is visible; nothing is stored. None: the
+    // number shows "not read" and no lamp is lit. A failure while drawing is
+    // reported as "StatusWord".
+    void setStatusWord(std::optional<int32_t> value) override;
     // Stored always; the bit texts follow when the window is shown and the
     // mode changed, or when UpdateForm forces them.
     void setModeOfOp(int16_t value) override;

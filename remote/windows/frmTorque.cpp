@@ -61,7 +61,7 @@ void frmTorque::SetCaptions()
     lblTargetCaption->setText(modVBLM_RTR::GetText(TextId::TargetTorque));
 }
 
-void frmTorque::setActualTorque(int32_t value)
+void frmTorque::setActualTorque(std::optional<int32_t> value)
 {
     ShowLive(lblActVal, value, 2);
 }

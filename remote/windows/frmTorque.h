@@ -14,7 +14,7 @@ public:
     explicit frmTorque(QWidget *parent = nullptr);
 
     // Shown only while the window is visible; nothing is stored.
-    void setActualTorque(int32_t value) override;
+    void setActualTorque(std::optional<int32_t> value) override;
 
     // Enable operation, only after the start gate.
     void cmdRun_Click();

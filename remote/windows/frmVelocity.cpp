@@ -74,17 +74,17 @@ void frmVelocity::SetCaptions()
     lblTargetCaption->setText(modVBLM_RTR::GetText(TextId::TargetVelocity));
 }
 
-void frmVelocity::setActualVelocity(int32_t value)
+void frmVelocity::setActualVelocity(std::optional<int32_t> value)
 {
     ShowLive(lblActVal, value, 4);
 }
 
-void frmVelocity::setVlActVelo(int32_t value)
+void frmVelocity::setVlActVelo(std::optional<int32_t> value)
 {
     ShowLive(lblEffort, value, 2);
 }
 
-void frmVelocity::setVelocityDemand(int32_t value)
+void frmVelocity::setVelocityDemand(std::optional<int32_t> value)
 {
     ShowLive(lblDemand, value, 2);
 }

@@ -14,9 +14,9 @@ public:
     explicit frmVelocity(QWidget *parent = nullptr);
 
     // Shown only while the window is visible; nothing is stored.
-    void setActualVelocity(int32_t value) override;
-    void setVlActVelo(int32_t value) override;
-    void setVelocityDemand(int32_t value) override;
+    void setActualVelocity(std::optional<int32_t> value) override;
+    void setVlActVelo(std::optional<int32_t> value) override;
+    void setVelocityDemand(std::optional<int32_t> value) override;
 
     // After a bulk upload the settings and the target velocity are read from
     // the drive again.

@@ -296,10 +296,10 @@ void frmCtrlScheme::setActSpd(std::optional<float> value)
         modParamSet::ShowValueText(lblActSpd, value ? std::optional(ActSpdText(*value)) : std::nullopt);
 }
 
-void frmCtrlScheme::setActPos(int32_t value)
+void frmCtrlScheme::setActPos(std::optional<int32_t> value)
 {
     if (StoreLive(m_actPos, value))
-        lblActPos->setText(ActPosText(value));
+        modParamSet::ShowValueText(lblActPos, value ? std::optional(ActPosText(*value)) : std::nullopt);
 }
 
 void frmCtrlScheme::setCurrent(int16_t value)

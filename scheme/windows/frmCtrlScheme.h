@@ -28,7 +28,7 @@ public:
     void setRampRef(int16_t value) override;
     void setRampOut(int16_t value) override;
     void setActSpd(std::optional<float> value) override;
-    void setActPos(int32_t value) override;
+    void setActPos(std::optional<int32_t> value) override;
     void setCurrent(int16_t value) override;
     void setVoltage(int16_t value) override;
     void setFreq(int16_t value) override;
@@ -47,7 +47,7 @@ public:
     int16_t RampOut() const { return m_rampOut; }
     // None: not read.
     std::optional<float> ActSpd() const { return m_actSpd; }
-    int32_t ActPos() const { return m_actPos; }
+    std::optional<int32_t> ActPos() const { return m_actPos; }
     int16_t Current() const { return m_current; }
     int16_t Voltage() const { return m_voltage; }
     int16_t Freq() const { return m_freq; }
@@ -107,7 +107,7 @@ private:
     int16_t m_rampRef = 0;
     int16_t m_rampOut = 0;
     std::optional<float> m_actSpd = 0.0f;
-    int32_t m_actPos = 0;
+    std::optional<int32_t> m_actPos = 0;
     int16_t m_current = 0;
     int16_t m_voltage = 0;
     int16_t m_freq = 0;

@@ -155,7 +155,8 @@ TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGives
     drive->setMonitor(10, 75);
     window->ShowForm();
     auto *pic = window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"));
-    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; }, 5000));
+    const auto given = [&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; };
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
     for (const char *rule : {"nodata obj=0x2407.10", "nodata obj=0x2407.2"}) {
         const QString added = drive->command(QStringLiteral("fault add ") + QLatin1String(rule));
         ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
@@ -164,7 +165,7 @@ TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGives
     EXPECT_EQ(back("lblTemp"), Grey);
 
     drive->commandOk(QStringLiteral("fault clear all"));
-    ASSERT_TRUE(DriveLink::waitFor([&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -51,7 +51,7 @@ public:
     void setRampRef(int16_t v) override { log("RampRef", v); }
     void setRampOut(int16_t v) override { log("RampOut", v); }
     void setActSpd(std::optional<float> v) override { log("ActSpd", orNotRead(v)); }
-    void setActPos(int32_t v) override { log("ActPos", v); }
+    void setActPos(std::optional<int32_t> v) override { log("ActPos", orNotRead(v)); }
     void setCurrent(int16_t v) override { log("Current", v); }
     void setVoltage(int16_t v) override { log("Voltage", v); }
     void setFreq(int16_t v) override { log("Freq", v); }
@@ -75,13 +75,13 @@ public:
     void UpdateDigInInversion() override { log("UpdateDigInInversion"); }
     void setDigState(int16_t v) override { log("DigState", v); }
     void UpdateDigParams() override { log("UpdateDigParams"); }
-    void setPosition(int32_t v) override { log("Position", v); }
-    void setStatusWord(int32_t v) override { log("StatusWord", v); }
+    void setPosition(std::optional<int32_t> v) override { log("Position", orNotRead(v)); }
+    void setStatusWord(std::optional<int32_t> v) override { log("StatusWord", orNotRead(v)); }
     void setModeOfOp(int16_t v) override { log("ModeOfOp", v); }
-    void setActualVelocity(int32_t v) override { log("ActualVelocity", v); }
-    void setVlActVelo(int32_t v) override { log("VlActVelo", v); }
-    void setVelocityDemand(int32_t v) override { log("VelocityDemand", v); }
-    void setActualTorque(int32_t v) override { log("ActualTorque", v); }
+    void setActualVelocity(std::optional<int32_t> v) override { log("ActualVelocity", orNotRead(v)); }
+    void setVlActVelo(std::optional<int32_t> v) override { log("VlActVelo", orNotRead(v)); }
+    void setVelocityDemand(std::optional<int32_t> v) override { log("VelocityDemand", orNotRead(v)); }
+    void setActualTorque(std::optional<int32_t> v) override { log("ActualTorque", orNotRead(v)); }
     void setRecorderStopped(bool v) override { log("RecorderStopped", v); }
     void UpdateListItem(int16_t object) override { log("UpdateListItem", object); }
 
@@ -287,6 +287,29 @@ TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
     route(0x2000 + 22, 0, 3, true);
     EXPECT_EQ(calls, QStringList({"StatusWord.ModeOfOp(0)", "CtrlScheme.ControlMode(" + notRead + ")",
                                   "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(" + notRead + ")"}));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers a poll of a drive-profile value without data bytes: the
+// windows that show it show it not read, the status word is no longer known;
+// the next value is routed as any value.
+TEST_F(ValueRouter, ADriveProfileValueNotGivenReachesItsWindowsAsNotRead)
+{
+    const QString notRead = QStringLiteral("none");
+    route(0x6041, 0, 0x0637);
+    calls.clear();
+    for (int object : {0x6041, 0x6064, 0x606C, 0x6044, 0x6043, 0x6077})
+        modMain::ValueNotGiven(static_cast<int16_t>(object), 0);
+    EXPECT_EQ(calls, QStringList({"StatusWord.StatusWord(" + notRead + ")", "Posing.StatusWord(" + notRead + ")",
+                                  "CtrlScheme.ActPos(" + notRead + ")", "Posing.Position(" + notRead + ")",
+                                  "Homing.Position(" + notRead + ")", "Velocity.ActualVelocity(" + notRead + ")",
+                                  "Velocity.VlActVelo(" + notRead + ")", "Velocity.VelocityDemand(" + notRead + ")",
+                                  "Torque.ActualTorque(" + notRead + ")"}));
+    EXPECT_FALSE(gCANObjects.item(modCANobjects::ObjKey(0x6041, 0)).fKnown);
+    calls.clear();
+    route(0x6041, 0, 0x0637);
+    EXPECT_EQ(calls, QStringList({"StatusWord.StatusWord(1591)", "Posing.StatusWord(1591)"}));
+    EXPECT_TRUE(gCANObjects.item(modCANobjects::ObjKey(0x6041, 0)).fKnown);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

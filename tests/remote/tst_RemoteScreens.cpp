@@ -12,6 +12,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
@@ -27,6 +28,7 @@
 #include "remote/windows/RemoteScreen.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
@@ -312,6 +314,24 @@ TEST_F(RemoteScreens, PositionAndLampsShowWhileTheScreenIsShown)
     route(0x6041, 0);
     EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
     EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Grey);
+
+    // Polled and answered without data bytes: the position shows "not read",
+    // the lamps light neither, "not read" beside them, until values arrive.
+    route(0x6041, 0x0C00);
+    auto *lampsNotRead = control<QLabel>(w, "lblLampsNotRead");
+    EXPECT_TRUE(lampsNotRead->isHidden());
+    modMain::ValueNotGiven(0x6064, 0);
+    modMain::ValueNotGiven(0x6041, 0);
+    EXPECT_EQ(w->lblActPos->text(), modVBLM_RTR::GetText(TextId::NotRead));
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Grey);
+    EXPECT_EQ(w->ledLimAct->LampColor(), StatusWordBits::Grey);
+    EXPECT_FALSE(lampsNotRead->isHidden());
+    EXPECT_EQ(lampsNotRead->text(), modVBLM_RTR::GetText(TextId::NotRead));
+    route(0x6064, -1);
+    route(0x6041, 0x0C00);
+    EXPECT_EQ(w->lblActPos->text(), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(w->ledTargReach->LampColor(), StatusWordBits::Green);
+    EXPECT_TRUE(lampsNotRead->isHidden());
 }
 
 TEST_F(RemoteScreens, ControlwordIsRebuiltFromTheOptions)
@@ -443,6 +463,17 @@ TEST_F(RemoteScreens, StatusWordLightsSixteenBitsWhileShown)
     EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0001"));
     EXPECT_EQ(w->ledStatus[0]->LampColor(), StatusWordBits::Green);
     EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Grey);
+
+    // Polled and answered without data bytes: the word is no longer known,
+    // shows "not read" and lights no lamp until the drive gives it again.
+    modMain::ValueNotGiven(0x6041, 0);
+    EXPECT_FALSE(gCANObjects.item(modCANobjects::ObjKey(0x6041, 0)).fKnown);
+    EXPECT_EQ(w->lblStatusWord->text(), modVBLM_RTR::GetText(TextId::NotRead));
+    for (int bit = 0; bit < 16; ++bit)
+        EXPECT_EQ(w->ledStatus[bit]->LampColor(), StatusWordBits::Grey) << bit;
+    route(0x6041, 0x0637);
+    EXPECT_EQ(w->lblStatusWord->text(), QStringLiteral("0x0637"));
+    EXPECT_EQ(w->ledStatus[9]->LampColor(), StatusWordBits::Green);
 }
 
 TEST_F(RemoteScreens, StatusWordBitTextsFollowTheModeOfOperation)
@@ -639,6 +670,15 @@ TEST_F(RemoteScreens, LiveValuesShowInEitherBaseWhileTheScreenIsShown)
         EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
         w->optHexDec[1]->click();
         EXPECT_EQ(label->text(), QLatin1String(row.decimal));
+        // Polled and answered without data bytes: "not read" in either base
+        // until a value arrives.
+        modMain::ValueNotGiven(row.object, 0);
+        EXPECT_EQ(label->text(), modVBLM_RTR::GetText(TextId::NotRead));
+        w->optHexDec[0]->click();
+        EXPECT_EQ(label->text(), modVBLM_RTR::GetText(TextId::NotRead));
+        route(row.object, row.value);
+        EXPECT_EQ(label->text(), QLatin1String(row.hexadecimal));
+        w->optHexDec[1]->click();
         w->HideForm();
     }
     EXPECT_TRUE(prompt->calls().isEmpty());

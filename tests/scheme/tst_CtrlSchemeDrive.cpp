@@ -121,6 +121,22 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive answers the poll of the actual speed P29 without data bytes:
+// the speed shows "not read", never the last speed shown, until a poll
+// brings a value again.
+TEST_F(CtrlSchemeDrive, AnActualSpeedPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
+{
+    drive->commandOk(QStringLiteral("set P29 1478"));
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "1478 rpm"; }, 5000));
+    const QString added = drive->command(QStringLiteral("fault add nodata obj=0x201D"));
+    ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "not read"; }, 5000));
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "1478 rpm"; }, 5000));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(CtrlSchemeDrive, DiagramFollowsTheModeChangedOnTheKeypad)
 {
     window->ShowForm();

@@ -409,8 +409,9 @@ TEST_F(CtrlSchemeWindow, LiveValuesShowInTheirUnitsWhileTheWindowIsShown)
 
 // P29 polled and answered without data bytes, or lost otherwise: the actual
 // speed shows "not read" in grey, never the last speed shown, until the next
-// poll brings one; so too when the window is drawn again.
-TEST_F(CtrlSchemeWindow, AnActualSpeedTheDriveDidNotGiveShowsNotRead)
+// poll brings one; so too when the window is drawn again, and so does the
+// actual position (0x6064).
+TEST_F(CtrlSchemeWindow, AnActualSpeedOrPositionTheDriveDidNotGiveShowsNotRead)
 {
     addValue(23, 2);
     addValue(29, 0);
@@ -438,6 +439,13 @@ TEST_F(CtrlSchemeWindow, AnActualSpeedTheDriveDidNotGiveShowsNotRead)
     modMain::ParamValueLost(0x2000 + 29);
     EXPECT_TRUE(showsNotRead()) << speed->text().toStdString();
     EXPECT_EQ(speed->text(), QStringLiteral("nicht gelesen"));
+
+    int32_t position = -70000;
+    modMain::UpdateObject(0x6064, 0, position, true);
+    EXPECT_EQ(text("lblActPos"), QStringLiteral("-70000"));
+    modMain::ValueNotGiven(0x6064, 0);
+    EXPECT_EQ(text("lblActPos"), QStringLiteral("nicht gelesen"));
+    EXPECT_FALSE(scheme()->ActPos());
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
