@@ -323,6 +323,13 @@ void RouteToWindows(int16_t object, int16_t subIndex, int32_t value, bool read =
         if (DisplayValues *display = read ? Display() : nullptr)
             display->setStatus(To16(value));
         break;
+    case DriveObject::TemperatureWarning:
+    case DriveObject::TemperatureTrip:
+    case DriveObject::DcLinkWarning:
+    case DriveObject::DcLinkTrip:
+        if (DisplayValues *display = Display())
+            display->ReadThresholds();
+        break;
     case DriveObject::ActualSpeed:
         if (CtrlSchemeValues *scheme = read ? CtrlScheme() : nullptr)
             scheme->setActSpd(static_cast<float>(value));

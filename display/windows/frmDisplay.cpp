@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,16 +41,22 @@ constexpr int RightButton = 2;
 
 const QColor LedSecond(0, 0, 255);
 
-// The value of a parameter in the parameter set; none when the set does
+// The record of a parameter in the parameter set; none when the set does
 // not hold it.
-std::optional<int16_t> ParamValue(int16_t object)
+const clsParamTag *ParamRecord(int16_t object)
 {
     if (!gParamSet)
-        return std::nullopt;
+        return nullptr;
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(QString::number(object));
-    if (param == nullptr || !*param)
-        return std::nullopt;
-    return (*param)->iValue();
+    return param != nullptr ? param->get() : nullptr;
+}
+
+// The drive's value of a parameter as the program read it; none also while
+// it is not read.
+std::optional<int16_t> ReadParamValue(int16_t object)
+{
+    const clsParamTag *param = ParamRecord(object);
+    return param != nullptr && param->fValueRead() ? std::optional<int16_t>(param->iValue()) : std::nullopt;
 }
 
 QLabel *StatusLabel(QWidget *parent, const char *name, int minimumWidth)
@@ -197,12 +204,12 @@ void frmDisplay::ReadThresholds()
 {
     if (gSuspendUpdates)
         return;
-    m_tempWarn = ParamValue(DriveObject::TemperatureWarning);
-    m_tempTrip = ParamValue(DriveObject::TemperatureTrip);
-    m_udcLow = ParamValue(DriveObject::DcLinkWarning);
-    m_udcHigh = ParamValue(DriveObject::DcLinkTrip);
-    // The colours follow the new thresholds; only UpdateForm reads them, and
-    // it forces the repaint.
+    m_tempWarn = ReadParamValue(DriveObject::TemperatureWarning);
+    m_tempTrip = ReadParamValue(DriveObject::TemperatureTrip);
+    m_udcLow = ReadParamValue(DriveObject::DcLinkWarning);
+    m_udcHigh = ReadParamValue(DriveObject::DcLinkTrip);
+    // The colours follow the new thresholds, also where the values stayed.
+    const QScopedValueRollback<bool> forced(fForceUpdate, fForceUpdate || Visible());
     setTemp(m_temp);
     setUdc(m_udc);
 }
@@ -212,8 +219,8 @@ void frmDisplay::ReapplyValues()
     ReadThresholds();
     RefreshDisplay();
     setLedVal(m_ledVal);
-    if (const std::optional<int16_t> status = ParamValue(DriveObject::DriveStatus)) {
-        setStatus(*status);
+    if (const clsParamTag *status = ParamRecord(DriveObject::DriveStatus)) {
+        setStatus(status->iValue());
     } else {
         ShowLevel(lblStatus, QStringLiteral("###"), DisplayModel::StatusLevel::Normal);
         m_status = -1;

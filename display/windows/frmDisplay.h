@@ -27,6 +27,9 @@ public:
     // An index outside 0 to 7 is a run-time error of the caller.
     void setDspByte(int16_t index, int16_t value) override;
     void setLedVal(int16_t value) override;
+    // The thresholds as the program holds them, and the colours made of
+    // them: at once on a shown window.
+    void ReadThresholds() override;
 
     int16_t Udc() const { return m_udc; }
     int16_t Temp() const { return m_temp; }
@@ -42,7 +45,6 @@ protected:
 
 private:
     void RefreshDisplay();
-    void ReadThresholds();
     static void ShowLevel(QLabel *label, const QString &text, DisplayModel::StatusLevel level);
     void picDisplay_MouseDown();
     void imgOrvel_MouseDown(Qt::MouseButton button);
@@ -61,7 +63,8 @@ private:
 
     DisplayModel::PanelBytes m_bytes;
     // P304 and P305 (temperature), P308 and P309 (DC-bus voltage); empty
-    // while the parameter set does not hold them.
+    // while the parameter set does not hold them or the program has not
+    // read them: no colour is made of a value the drive may not hold.
     std::optional<int16_t> m_tempWarn, m_tempTrip, m_udcLow, m_udcHigh;
     int16_t m_status = 0;
     int16_t m_temp = 0;
