@@ -23,6 +23,10 @@ public:
     virtual void setLedVal(std::optional<int16_t> value) = 0;
     virtual void setTemp(std::optional<int16_t> value) = 0;
     virtual void setUdc(std::optional<int16_t> value) = 0;
+    // A threshold of the temperature's or the voltage's colour (P304, P305,
+    // P308, P309) was read or lost: the colours follow what the program
+    // holds of them.
+    virtual void ReadThresholds() {}
 };
 
 // frmCtrlScheme: the control-scheme diagram.

@@ -362,6 +362,13 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         if (DisplayValues *display = Display())
             display->setStatus(To16(value));
         break;
+    case DriveObject::TemperatureWarning:
+    case DriveObject::TemperatureTrip:
+    case DriveObject::DcLinkWarning:
+    case DriveObject::DcLinkTrip:
+        if (DisplayValues *display = Display())
+            display->ReadThresholds();
+        break;
     case DriveObject::ActualSpeed:
         if (CtrlSchemeValues *scheme = CtrlScheme())
             scheme->setActSpd(value ? std::optional(static_cast<float>(*value)) : std::nullopt);

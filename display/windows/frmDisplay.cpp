@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -235,8 +236,8 @@ void frmDisplay::ReadThresholds()
     m_tempTrip = ParamValue(DriveObject::TemperatureTrip);
     m_udcLow = ParamValue(DriveObject::DcLinkWarning);
     m_udcHigh = ParamValue(DriveObject::DcLinkTrip);
-    // The colours follow the new thresholds; only UpdateForm reads them, and
-    // it forces the repaint.
+    // The colours follow the new thresholds, also where the values stayed.
+    const QScopedValueRollback<bool> forced(fForceUpdate, fForceUpdate || Visible());
     setTemp(m_temp);
     setUdc(m_udc);
 }

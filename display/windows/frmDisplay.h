@@ -27,6 +27,9 @@ public:
     // An index outside 0 to 7 is a run-time error of the caller.
     void setDspByte(int16_t index, std::optional<int16_t> value) override;
     void setLedVal(std::optional<int16_t> value) override;
+    // The thresholds as the program holds them, and the colours made of
+    // them: at once on a shown window.
+    void ReadThresholds() override;
 
     // None: not read.
     std::optional<int16_t> Udc() const { return m_udc; }
@@ -45,7 +48,6 @@ protected:
 
 private:
     void RefreshDisplay();
-    void ReadThresholds();
     // text none: "not read", on the normal colour.
     static void ShowLevel(QLabel *label, const std::optional<QString> &text, DisplayModel::StatusLevel level);
     // A temperature or voltage in its unit, coloured against its thresholds.

@@ -1,6 +1,7 @@
 // The display window against the virtual drive: the panel, LEDs and status
 // strip follow the drive's monitor values live, only while the window is
-// shown, and "SW Reset" restarts the drive.
+// shown, their colours the thresholds as the program reads them, and "SW
+// Reset" restarts the drive.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -32,7 +33,8 @@ const QColor Grey(224, 224, 224), Yellow(255, 255, 0), Red(255, 0, 0);
 
 class DisplayDrive : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The drive tests' own drive, the display's parameters in the set.
+    virtual DriveSession::Options Options() const
     {
         DriveSession::Options options;
         options.drive.baud = 38400;
@@ -43,7 +45,11 @@ protected:
             addParam(308, 0, 400);
             addParam(309, 0, 780);
         };
-        session = std::make_unique<DriveSession>(options);
+        return options;
+    }
+    void SetUp() override
+    {
+        session = std::make_unique<DriveSession>(Options());
         // The status word is polled from the connection on, whatever window is open.
         ASSERT_TRUE(session->start()) << session->errorString().toStdString();
         drive = &session->drive();
@@ -85,6 +91,13 @@ protected:
     VirtualDrive *drive = nullptr;
     ScriptedPromptInstaller prompt;
     frmDisplay *window = nullptr;
+};
+
+// The drive serving the sample set 12, which holds the thresholds P304,
+// P305, P308 and P309 as the drive's own.
+class DisplayDriveOnSampleSet : public DisplayDrive {
+protected:
+    DriveSession::Options Options() const override { return DriveSession::SampleSet(38400); }
 };
 
 } // namespace
@@ -202,4 +215,32 @@ TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
     ASSERT_TRUE(DriveLink::waitFor(
         [&] { return DriveLink::requestsFor(DriveLink::requestsWithoutResends(drive->logText()), 0x23E5, 0) == 1; }, 5000));
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
+}
+
+// The temperature's colour is made of P304 and P305 as the program holds
+// them: a threshold changed on the drive and read while the display is
+// shown recolours it at once, and one the drive answered without data bytes
+// makes no colour until it is read.
+TEST_F(DisplayDriveOnSampleSet, TheColoursFollowAThresholdReadOrLost)
+{
+    for (const auto &[par, value] : {std::pair{304, 70}, {305, 85}, {308, 680}, {309, 780}})
+        session->given(par, value);
+    drive->setMonitor(10, 75);
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblTemp") == "75 \u00B0C"; }, 5000));
+    EXPECT_EQ(back("lblTemp"), Yellow);
+    const auto read = [this](int par, int value) {
+        drive->setParameter(par, value);
+        DriveSession::readParameter(par);
+    };
+    read(305, 75);
+    EXPECT_EQ(back("lblTemp"), Red);
+    read(305, 90);
+    EXPECT_EQ(back("lblTemp"), Yellow);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2130 count=1")).startsWith(QStringLiteral("ok ")));
+    DriveSession::readParameter(304);
+    EXPECT_EQ(back("lblTemp"), Grey);
+    read(304, 60);
+    EXPECT_EQ(back("lblTemp"), Yellow);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
