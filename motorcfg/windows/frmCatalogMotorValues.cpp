@@ -1,10 +1,10 @@
 #include "motorcfg/windows/frmCatalogMotorValues.h"
 
 #include "comm/DriveObject.h"
-#include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/CatalogConversion.h"
 #include "motorcfg/LinRotConversion.h"
+#include "motorcfg/OffStateQuestion.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/clsApplyObj.h"
@@ -357,32 +357,21 @@ void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
 
 bool frmCatalogMotorValues::Apply()
 {
-    try {
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
         // The conversions are made of the drive's nominal current as well:
-        // without it there is nothing to stop the drive for, nor to unload
-        // the motor window for.
+        // without it there is nothing to convert.
         const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive());
         if (!unread.isEmpty()) {
             Prompt::MsgBox(CatalogConversion::UnreadValuesText(unread), Mb::OKOnly);
             return false;
         }
-        // That window would show the motor data from before this apply.
-        gConfigWindows.Unload(QStringLiteral("frmMotorType"));
-        if (!modMain::IsOff()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
-                              Mb::OKCancel)
-                == Mb::Cancel)
-            return false;
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
-    switch (m_Tab) {
-    case RotaryTab: return ApplyRotary();
-    case SeriesTab: return ApplyLinear(SeriesMotor);
-    case GeneralTab: return ApplyLinear(GeneralMotor);
-    default: return false;
-    }
+        switch (m_Tab) {
+        case RotaryTab: return ApplyRotary(list);
+        case SeriesTab: return ApplyLinear(SeriesMotor, list);
+        case GeneralTab: return ApplyLinear(GeneralMotor, list);
+        default: return false;
+        }
+    });
 }
 
 std::optional<float> frmCatalogMotorValues::ReadValue(int index)
@@ -402,8 +391,9 @@ std::optional<float> frmCatalogMotorValues::ReadValue(int index)
 
 bool frmCatalogMotorValues::AskCurrentAdjustment()
 {
+    // Its OK writes another current than the motor's: Cancel is the default.
     return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NominalDriveCurrentIsLowerThan) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MotorCurrentWillBeAdjustedAccording),
-                          Mb::OKCancel)
+                          Mb::OKCancel | Mb::DefaultButton2)
         == Mb::OK;
 }
 
@@ -423,79 +413,116 @@ bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorV
 
 } // namespace
 
-bool frmCatalogMotorValues::ApplyRotary()
+bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &conversion)
 {
-    return ConfigActions::Apply(this, [this](ApplyList &list) {
-        CatalogConversion::RotaryData data;
-        float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
-                           &data.peakCurrent, &data.voltage, &data.resistance, &data.inductance};
-        constexpr int PoleCount = 14;
-        for (int i = 12; i <= 19; ++i) {
-            const std::optional<float> value = ReadValue(i);
-            if (!value)
-                return false;
-            *fields[i - 12] = *value;
-            if (i == PoleCount && !CatalogConversion::PolePairs(*value)) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PoleCountMustBeEvenNumber), Mb::OKOnly);
-                txtValue(PoleCount)->setFocus();
-                return false;
-            }
-        }
-        const std::optional<QVector<Write>> writes =
-            CatalogConversion::Rotary(data, thisDrive(), [this] { return AskCurrentAdjustment(); });
-        return writes && queue(list, *writes, *this);
-    });
+    // A value the apply list refuses is told before anything is asked.
+    if (!queue(list, conversion.writes, *this))
+        return false;
+    // Asked only of a conversion that passed every check: a value refused
+    // leaves the running drive undisturbed and the motor window as the user
+    // left it.
+    if (!OffStateQuestion::Passed())
+        return false;
+    if (conversion.aboveDriveCurrent && !AskCurrentAdjustment())
+        return false;
+    if (conversion.mmPerRev)
+        gMmPerRev = *conversion.mmPerRev;
+    // That window would show the motor data from before this apply.
+    gConfigWindows.Unload(QStringLiteral("frmMotorType"));
+    if (conversion.encoderLimit) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::MaxSpeedDueToEncoderFrequency) + modParamSet::FormatNumber(*conversion.encoderLimit, QStringLiteral("0.00"))
+                           + QStringLiteral(" m/s\r\n"),
+                       Mb::OKOnly);
+    }
+    if (conversion.mmPerRev)
+        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(TextId::AlsoAvailableUnderMenuHelpLin), Mb::OKOnly);
+    return true;
 }
 
-bool frmCatalogMotorValues::ApplyLinear(int16_t mode)
+bool frmCatalogMotorValues::ApplyRotary(ApplyList &list)
 {
-    return ConfigActions::Apply(this, [this, mode](ApplyList &list) {
-        CatalogConversion::LinearData data;
-        data.series = mode == SeriesMotor;
-        QVector<std::pair<int, float *>> rows;
-        const auto common = {&data.maxVelocity, &data.polePitch, &data.resolution, &data.voltage,
-                             &data.contCurrent, &data.peakCurrent, &data.resistance, &data.inductance};
-        int box = data.series ? 24 : 0;
-        for (float *field : common)
-            rows.append({box++, field});
-        if (!data.series) {
-            // The motor type decides what is written; one nobody chose is not guessed.
-            if (!modDUtil::AnyOptionSelected(optMotorType)) {
-                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
-                return false;
-            }
-            data.induction = optMotorType[0]->isChecked();
-            if (data.induction) {
-                rows.append({8, &data.rotorResistance});
-                rows.append({9, &data.excitationCurrent});
-                rows.append({10, &data.slip});
-            }
-        }
-        for (const auto &[index, field] : rows) {
-            const std::optional<float> value = ReadValue(index);
-            if (!value)
-                return false;
-            *field = *value;
-        }
-
-        const std::optional<CatalogConversion::LinearResult> result =
-            CatalogConversion::Linear(data, thisDrive(), [this] { return AskCurrentAdjustment(); }, gMmPerRev);
-        if (!result)
+    CatalogConversion::RotaryData data;
+    float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
+                       &data.peakCurrent, &data.voltage, &data.resistance, &data.inductance};
+    constexpr int PoleCount = 14;
+    for (int i = 12; i <= 19; ++i) {
+        const std::optional<float> value = ReadValue(i);
+        if (!value)
             return false;
-        if (const std::optional<Write> outside = CatalogConversion::OutsideLimits(result->writes, thisDrive())) {
-            Prompt::MsgBox(CatalogConversion::OutsideLimitsText(*outside, thisDrive()), Mb::OKOnly);
+        *fields[i - 12] = *value;
+        if (i == PoleCount && !CatalogConversion::PolePairs(*value)) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PoleCountMustBeEvenNumber), Mb::OKOnly);
+            txtValue(PoleCount)->setFocus();
             return false;
         }
-        if (!queue(list, result->writes, *this))
-            return false;
-        if (result->encoderLimit) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::MaxSpeedDueToEncoderFrequency) + modParamSet::FormatNumber(*result->encoderLimit, QStringLiteral("0.00"))
-                               + QStringLiteral(" m/s\r\n"),
-                           Mb::OKOnly);
-        }
-        Prompt::MsgBox(LinRotConversion::Text(gMmPerRev) + modVBLM_RTR::GetText(TextId::AlsoAvailableUnderMenuHelpLin), Mb::OKOnly);
+    }
+    Conversion conversion;
+    // The question waits for the checks: the writes hold the drive's current.
+    const std::optional<QVector<Write>> writes = CatalogConversion::Rotary(data, thisDrive(), [&conversion] {
+        conversion.aboveDriveCurrent = true;
         return true;
     });
+    if (!writes)
+        return false;
+    conversion.writes = *writes;
+    return QueueConversion(list, conversion);
+}
+
+bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list)
+{
+    CatalogConversion::LinearData data;
+    data.series = mode == SeriesMotor;
+    QVector<std::pair<int, float *>> rows;
+    const auto common = {&data.maxVelocity, &data.polePitch, &data.resolution, &data.voltage,
+                         &data.contCurrent, &data.peakCurrent, &data.resistance, &data.inductance};
+    int box = data.series ? 24 : 0;
+    for (float *field : common)
+        rows.append({box++, field});
+    if (!data.series) {
+        // The motor type decides what is written; one nobody chose is not guessed.
+        if (!modDUtil::AnyOptionSelected(optMotorType)) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
+            return false;
+        }
+        data.induction = optMotorType[0]->isChecked();
+        if (data.induction) {
+            rows.append({8, &data.rotorResistance});
+            rows.append({9, &data.excitationCurrent});
+            rows.append({10, &data.slip});
+        }
+    }
+    for (const auto &[index, field] : rows) {
+        const std::optional<float> value = ReadValue(index);
+        if (!value)
+            return false;
+        *field = *value;
+    }
+
+    Conversion conversion;
+    // The virtual revolution found stays known when a later step of the
+    // conversion fails; one whose writes the user declines does not.
+    float mmPerRev = gMmPerRev;
+    std::optional<CatalogConversion::LinearResult> result;
+    try {
+        result = CatalogConversion::Linear(data, thisDrive(), [&conversion] {
+            conversion.aboveDriveCurrent = true;
+            return true;
+        }, mmPerRev);
+    } catch (...) {
+        gMmPerRev = mmPerRev;
+        throw;
+    }
+    if (!result)
+        return false;
+    if (const std::optional<Write> outside = CatalogConversion::OutsideLimits(result->writes, thisDrive())) {
+        gMmPerRev = mmPerRev;
+        Prompt::MsgBox(CatalogConversion::OutsideLimitsText(*outside, thisDrive()), Mb::OKOnly);
+        return false;
+    }
+    conversion.writes = result->writes;
+    conversion.encoderLimit = result->encoderLimit;
+    conversion.mmPerRev = mmPerRev;
+    return QueueConversion(list, conversion);
 }
 
 void frmCatalogMotorValues::cmdOK_Click()

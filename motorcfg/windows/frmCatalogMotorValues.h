@@ -1,5 +1,6 @@
 #pragma once
 
+#include "motorcfg/CatalogConversion.h"
 #include "params/WindowCopy.h"
 #include "params/windows/ConfigWindow.h"
 
@@ -70,9 +71,26 @@ private:
     // The rows of an induction motor only: rotor resistance, excitation
     // current, slip.
     void enableInductionRows(bool induction);
+    // A page's conversion, made and checked; nothing asked yet.
+    struct Conversion {
+        QVector<CatalogConversion::Write> writes;
+        // The motor's continuous current is above the drive's: the writes
+        // hold the drive's, which the user is asked to take.
+        bool aboveDriveCurrent = false;
+        // A linear motor's: the velocity the encoder allows, when below the
+        // motor's, and the length of the virtual revolution.
+        std::optional<float> encoderLimit;
+        std::optional<float> mmPerRev;
+    };
+
     bool Apply();
-    bool ApplyRotary();
-    bool ApplyLinear(int16_t mode);
+    // The page's values converted into list, or false after telling why
+    // nothing is written.
+    bool ApplyRotary(ApplyList &list);
+    bool ApplyLinear(int16_t mode, ApplyList &list);
+    // A conversion that passed every check: asks what is to be asked, then
+    // unloads the motor window and queues the writes.
+    bool QueueConversion(ApplyList &list, const Conversion &conversion);
     // The number typed into a row; none after telling the user which row
     // holds no number (the focus is then in that box).
     std::optional<float> ReadValue(int index);

@@ -1,10 +1,10 @@
 #include "motorcfg/windows/frmMotorType.h"
 
 #include "comm/DriveObject.h"
-#include "comm/modMain.h"
 #include "comm/TypedNumber.h"
 #include "motorcfg/EquivalentCircuit.h"
 #include "motorcfg/FeedbackSettings.h"
+#include "motorcfg/OffStateQuestion.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -323,17 +323,20 @@ void frmMotorType::TakeApplied(const ApplyList &writes)
 
 bool frmMotorType::Apply()
 {
-    try {
-        if (!modMain::IsOff()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
-                              Mb::OKCancel)
-                == Mb::Cancel)
+    return ConfigActions::Apply(this, [this](ApplyList &list) {
+        if (!Gather(list))
             return false;
-    } catch (...) {
-        modDUtil::ShowError(QStringLiteral("Apply"));
-        return false;
-    }
-    return ConfigActions::Apply(this, [this](ApplyList &list) { return Gather(list); });
+        // Asked once every value passed its checks: a value refused leaves
+        // the running drive undisturbed.
+        if (!OffStateQuestion::Passed())
+            return false;
+        // A synchronous motor always runs with an encoder; an induction
+        // motor does in the control modes that need one. A type or mode not
+        // read leaves the mark as it is.
+        if (FeedbackSettings::FeedbackRequired(m_MotorType.Value(), held(DriveObject::ControlMode)))
+            modMain::SetFeedbackConnected(true);
+        return true;
+    });
 }
 
 bool frmMotorType::Gather(ApplyList &list)
@@ -371,12 +374,6 @@ bool frmMotorType::Gather(ApplyList &list)
         if (!modMain::AddApplObjFromRealInput(list, txtMotParam(i)))
             return false;
     }
-
-    // A synchronous motor always runs with an encoder; an induction motor
-    // does in the control modes that need one. A type or mode not read
-    // leaves the mark as it is.
-    if (FeedbackSettings::FeedbackRequired(type, held(DriveObject::ControlMode)))
-        modMain::SetFeedbackConnected(true);
     return true;
 }
 

@@ -78,7 +78,7 @@ private:
     // The boxes, units and button of an induction motor only.
     void showInductionParts(bool induction);
     bool Apply();
-    // The window's values into list, after the motor type's checks.
+    // The window's values into list, after their checks.
     bool Gather(ApplyList &list);
     void ShowOtherWindow(const QString &name);
 

@@ -160,7 +160,7 @@ TEST_F(MotorCfgDrive, DriveInOperationIsAskedAboutAndRefusedWritesAreListedOnce)
     const qsizetype at = mark();
     w->cmdOK->click();
     ASSERT_EQ(prompt->calls().size(), 2);
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
     EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Failed to set P100 to 60, P102 to 400"));
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_EQ(w->focusWidget(), w->txtMotParam(0));
@@ -312,10 +312,14 @@ TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyE
     EXPECT_EQ(drive->parameter(70), 8000);
 }
 
+// Told before anything is asked or unloaded: a running drive is not asked
+// to stop, and the motor data window stays.
 TEST_F(MotorCfgDrive, CatalogWritesNoValueOfALinearMotorWithAValueOutsideItsLimits)
 {
     upload({105, 248});
+    auto *motor = open<frmMotorType>("frmMotorType");
     auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
     w->tbsMotorType->setCurrentIndex(1);
     // 3 mm at 13.51 um: a virtual revolution whose rated frequency is above
     // the drive's 400 Hz.
@@ -329,6 +333,7 @@ TEST_F(MotorCfgDrive, CatalogWritesNoValueOfALinearMotorWithAValueOutsideItsLimi
     EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKOnly);
     EXPECT_TRUE(writesSince(at).isEmpty());
     EXPECT_FALSE(w->IsUnloaded());
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), motor);
 }
 
 TEST_F(MotorCfgDrive, CatalogAsksBeforeTakingTheDrivesCurrentForTheMotors)
@@ -345,7 +350,8 @@ TEST_F(MotorCfgDrive, CatalogAsksBeforeTakingTheDrivesCurrentForTheMotors)
     w->cmdApply->click();
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, question);
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    // Its OK overwrites the drive's motor data with another current.
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
     EXPECT_TRUE(writesSince(at).isEmpty());
 
     // OK: the drive's 10.0 A, 150 % peak; the box keeps the motor's 12.

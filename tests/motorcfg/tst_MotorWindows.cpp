@@ -390,19 +390,31 @@ TEST_F(MotorWindows, PoleCheckRefusesLessThanOnePolePair)
     EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Error (6) in Module Apply:")));
 }
 
-TEST_F(MotorWindows, OffStateQuestionComesFirstAndCancelWritesNothing)
+// A running drive is asked to be stopped only for values that passed every
+// check; the question's Yes overwrites the drive's motor data, so No
+// (Cancel) is its default, and Cancel writes nothing nor marks an encoder.
+TEST_F(MotorWindows, OffStateQuestionComesAfterTheChecksAndCancelWritesNothing)
 {
+    setValue(105, 1);
     ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
     frmMotorType *w = motor();
     setStatusWord(0x0037);   // operation enabled
     gFeedbackConnected = false;
-    prompt->answerMsgBox(Mb::Cancel);
+    w->txtMotParam(0)->setText(QStringLiteral("50"));
+    w->txtMotParam(1)->setText(QStringLiteral("3001"));
+    prompt->answerMsgBox(Mb::OK);
     w->cmdOK->click();
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text,
+    EXPECT_EQ(prompt->calls()[0].text, PoleMessage);
+
+    w->txtMotParam(1)->setText(QStringLiteral("3000"));
+    prompt->answerMsgBox(Mb::Cancel);
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text,
               QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
-    EXPECT_TRUE(prompt->calls()[0].title.isEmpty());
+    EXPECT_EQ(prompt->calls()[1].buttons, Mb::OKCancel | Mb::DefaultButton2);
+    EXPECT_TRUE(prompt->calls()[1].title.isEmpty());
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_TRUE(applyGuardFree());
     EXPECT_FALSE(gFeedbackConnected);
@@ -526,13 +538,17 @@ TEST_F(MotorWindows, CatalogShowsThePageOfTheSelectedTab)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// A page refused is told before anything is asked or unloaded: the
+// running drive is not asked to stop, and the motor data window keeps what
+// its user typed.
 TEST_F(MotorWindows, CatalogRefusesAPageWithAValueThatIsNoNumber)
 {
     ASSERT_TRUE(open<frmMotorType>("frmMotorType", -1));
     ASSERT_TRUE(open<frmCatalogMotorValues>("frmCatalogMotorValues", -1));
     auto *w = window<frmCatalogMotorValues>("frmCatalogMotorValues");
-    // The motor data window would show the data from before the apply.
     const QPointer<frmMotorType> motorWindow = motor();
+    motorWindow->txtMotParam(0)->setText(QStringLiteral("60"));
+    setStatusWord(0x0037);   // operation enabled
     const char *sheet[] = {"3000", "4000", "8", "8", "20", "230", "2.4", "12"};
     const struct {
         int box;
@@ -561,7 +577,9 @@ TEST_F(MotorWindows, CatalogRefusesAPageWithAValueThatIsNoNumber)
         EXPECT_TRUE(applyGuardFree());
     }
     EXPECT_EQ(prompt->calls().size(), static_cast<qsizetype>(std::size(cases)));
-    EXPECT_TRUE(motorWindow.isNull() || motorWindow->IsUnloaded());
+    ASSERT_FALSE(motorWindow.isNull());
+    EXPECT_FALSE(motorWindow->IsUnloaded());
+    EXPECT_EQ(motorWindow->txtMotParam(0)->text(), QStringLiteral("60"));
 
     // The page shown is the one converted, not the one typed into.
     w->txtValue(14)->setText(QStringLiteral("8"));
@@ -590,13 +608,12 @@ TEST_F(MotorWindows, CatalogGeneralPageWantsAMotorType)
     EXPECT_EQ(prompt->calls()[1].text, SelectOption);
     EXPECT_TRUE(applyGuardFree());
 
-    // The drive in operation: asked first, Cancel ends the apply.
+    // The drive in operation: told all the same, not asked to stop.
     setStatusWord(0x0037);
-    prompt->answerMsgBox(Mb::Cancel);
+    prompt->answerMsgBox(Mb::OK);
     w->cmdApply->click();
     ASSERT_EQ(prompt->calls().size(), 3);
-    EXPECT_EQ(prompt->calls()[2].text,
-              QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+    EXPECT_EQ(prompt->calls()[2].text, SelectOption);
     EXPECT_TRUE(applyGuardFree());
 }
 
