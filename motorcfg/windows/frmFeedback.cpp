@@ -1,7 +1,9 @@
 #include "motorcfg/windows/frmFeedback.h"
 
+#include "comm/CallResult.h"
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/ValueRouter.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
@@ -339,14 +341,26 @@ void frmFeedback::RunPoleEstimation()
             if (gRS232)
                 gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2);
         });
-    step([] {
-        if (gRS232)
-            gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2);
+    // The drive estimates unless it refused the request or never got it.
+    bool estimating = false;
+    step([&estimating] {
+        CallResult ended;
+        estimating = gRS232
+            && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, {}, &ended)
+                || ended.ending == CallResult::Ending::Unanswered);
     });
     modDUtil::Wait(EstimationWaitMs);
     // A wait ended by the program's end finds nothing.
     if (gTerminating)
         return;
+    // The drive changes the pole-position values itself as it estimates,
+    // and clears the request when it is done: what the program held of them
+    // is no longer the drive's, and shows "not read" until a read gives it.
+    const auto lost = [estimating](int16_t object) {
+        if (ValueRouter *router = ValueRouter::instance(); router && estimating)
+            step([router, object] { router->ValueNotGiven(object, 0); });
+    };
+    lost(DriveObject::PolePositionEstimation);
     // Whatever ran during the wait may have set the normal pointer.
     PromptService::instance().SetWaitCursor(true);
 
@@ -361,12 +375,17 @@ void frmFeedback::RunPoleEstimation()
         return gRS232 && gRS232->ReadValue(object, 0, value, length) && length > 0;
     };
     step([&] { directionRead = given(DriveObject::FeedbackDirection, direction); });
+    if (!directionRead)
+        lost(DriveObject::FeedbackDirection);
     step([&] { angleRead = given(DriveObject::FeedbackAngleOffset, angle); });
+    if (!angleRead)
+        lost(DriveObject::FeedbackAngleOffset);
     if (self.isNull())
         return;
-    // A value the drive did not give leaves its control as it was. What it
-    // gave replaces what the user chose or typed, and is the drive's: it
-    // follows what the program reads from then on.
+    // A value the drive did not give shows "not read" once the estimation
+    // may have changed it, else stays as it was. What it gave replaces what
+    // the user chose or typed, and is the drive's: it follows what the
+    // program reads from then on.
     if (directionRead)
         step([&] {
             QComboBox *list = rows->cmbFunction[DirectionList];

@@ -155,34 +155,57 @@ TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
     expectMarksReleased(w);
 }
 
-// The drive answers the reads after the estimation without data bytes: it
-// gave neither finding. The set lost both, the window shows them not read,
-// nothing is asked, and its Apply writes neither.
-TEST_F(FeedbackDrive, FindingsAnsweredWithoutDataShowNotReadAndAreNotWritten)
+// The findings the drive did not give after an estimation: its reads
+// answered without data bytes, or refused and unanswered. As it estimates,
+// the drive changes the pole position and clears the request itself: the
+// set lost all three, the window shows the findings not read, and Apply
+// writes none of them over what the drive found.
+TEST_F(FeedbackDrive, FindingsNotGivenAfterAnEstimationShowNotReadAndAreNotWritten)
 {
-    session->given(107, 0);
-    session->given(106, 55);
-    frmFeedback *w = open();
-    addFault(QStringLiteral("nodata obj=0x206B"));
-    addFault(QStringLiteral("nodata obj=0x206A"));
-    w->cmdStartPoleDetect->click();
-    ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
-    QComboBox *direction = w->rows->cmbFunction[1];
-    QLineEdit *angle = w->rows->txtValue[0];
-    EXPECT_FALSE(gParamSet->Param(obj(107))->fValueRead());
-    EXPECT_FALSE(gParamSet->Param(obj(106))->fValueRead());
-    EXPECT_EQ(direction->currentIndex(), -1) << direction->currentText().toStdString();
-    EXPECT_EQ(direction->placeholderText(), QStringLiteral("not read"));
-    EXPECT_EQ(angle->text(), QString());
-    EXPECT_EQ(angle->placeholderText(), QStringLiteral("not read"));
+    const struct {
+        const char *row;
+        QStringList faults;
+        qsizetype told;
+    } rows[] = {
+        {"without data", {"nodata obj=0x206B", "nodata obj=0x206A"}, 0},
+        {"refused and unanswered",
+         {"abort obj=0x206B nth=2 count=1 code=0x08000020", "drop obj=0x206A"}, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        session->given(107, 0);
+        session->given(106, 55);
+        DriveSession::readParameter(108);
+        frmFeedback *w = open();
+        for (const QString &fault : row.faults)
+            addFault(fault);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        w->cmdStartPoleDetect->click();
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        ASSERT_EQ(drive->signedParameter(107), 1);
+        ASSERT_EQ(drive->signedParameter(106), 137);
+        ASSERT_EQ(drive->signedParameter(108), 0);
+        EXPECT_EQ(prompt->calls().size(), row.told);
+        for (int par : {106, 107, 108})
+            EXPECT_FALSE(gParamSet->Param(obj(par))->fValueRead()) << "P" << par;
+        QComboBox *direction = w->rows->cmbFunction[1];
+        QLineEdit *angle = w->rows->txtValue[0];
+        EXPECT_EQ(direction->currentIndex(), -1) << direction->currentText().toStdString();
+        EXPECT_EQ(direction->placeholderText(), QStringLiteral("not read"));
+        EXPECT_EQ(angle->text(), QString());
+        EXPECT_EQ(angle->placeholderText(), QStringLiteral("not read"));
 
-    const qsizetype at = mark();
-    w->cmdApply->click();
-    const QStringList written = trafficSince(at);
-    EXPECT_TRUE(written.filter(QStringLiteral("P107")).isEmpty()) << written.join(", ").toStdString();
-    EXPECT_TRUE(written.filter(QStringLiteral("P106")).isEmpty()) << written.join(", ").toStdString();
-    EXPECT_TRUE(prompt->calls().isEmpty());
-    expectMarksReleased(w);
+        const qsizetype at = mark();
+        w->cmdApply->click();
+        const QStringList written = trafficSince(at);
+        for (const char *par : {"P106", "P107", "P108"})
+            EXPECT_TRUE(written.filter(QString::fromLatin1(par)).isEmpty()) << written.join(", ").toStdString();
+        EXPECT_EQ(drive->signedParameter(107), 1);
+        EXPECT_EQ(drive->signedParameter(106), 137);
+        EXPECT_EQ(prompt->calls().size(), row.told);
+        expectMarksReleased(w);
+        prompt->forgetCalls();
+    }
 }
 
 // The findings replace the angle the user typed and the direction the user
@@ -344,3 +367,4 @@ TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareK
 }
 
 } // namespace
+
