@@ -57,6 +57,17 @@ QString selectedText(const QWidget *ctl)
     throw RuntimeError(ErrNo::NoSuchProperty, platformErrorText(ErrNo::NoSuchProperty));
 }
 
+// A list that shows none of its entries: the value held has no text of its
+// own, or the list holds none.
+bool showsNoEntry(const QWidget *ctl)
+{
+    if (const auto *combo = qobject_cast<const QComboBox *>(ctl))
+        return combo->currentIndex() < 0;
+    if (const auto *list = qobject_cast<const QListWidget *>(ctl))
+        return list->currentItem() == nullptr;
+    return false;
+}
+
 // The number a text begins with, the point as decimal mark whatever the
 // user's locale (function-set texts come from the description file); 0 when
 // it begins with none.
@@ -280,6 +291,10 @@ bool AddApplObjFromList(ApplyList &col, QWidget *ctl)
             return true;
         const clsParamTag &param = paramOfTag(ctl);
         if (untouchedUnread(param, ctl))
+            return true;
+        // Nothing shown is nothing chosen: its empty text would give 0. The
+        // drive keeps its own.
+        if (showsNoEntry(ctl))
             return true;
         const int32_t raw = modParamSet::RoundToRaw(leadingNumber(selectedText(ctl)));
         const int16_t iObjIdx = objIdxOfTag(ctl);

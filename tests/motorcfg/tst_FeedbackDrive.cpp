@@ -366,5 +366,25 @@ TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareK
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive holds a resolver pole count that has no entry in its list (3
+// of 2, 4, 6, 8): the list shows none, which nobody chose. Apply writes
+// nothing for it (not 0, its empty text's number), and tells nothing.
+TEST_F(FeedbackDrive, AListShowingNoEntryWritesNothing)
+{
+    session->given(109, 3);
+    frmFeedback *w = open();
+    ASSERT_EQ(w->rows->cmbFunction[2]->currentIndex(), -1);
+    ASSERT_TRUE(w->rows->cmbFunction[2]->isEnabled());
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdApply->click();
+    const QStringList written = trafficSince(at);
+    EXPECT_TRUE(written.filter(QStringLiteral("P109")).isEmpty()) << written.join(", ").toStdString();
+    EXPECT_EQ(written.size(), 7) << written.join(", ").toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_EQ(drive->signedParameter(109), 3);
+    expectMarksReleased(w);
+}
+
 } // namespace
 
