@@ -187,6 +187,16 @@ void frmRecorder::BuildControls()
     connect(cmdRecorderStart, &QPushButton::clicked, this, [this] { cmdRecorderStart_Click(); });
     connect(cmdRecorderStop, &QPushButton::clicked, this, [this] { cmdRecorderStop_Click(); });
     connect(scrTimeScale, &QScrollBar::valueChanged, this, [this] { scrTimeScale_Change(); });
+    // What the user chose or typed, as against what the window put in.
+    connect(cmbSelect1, &QComboBox::activated, this, [this] { m_userEntries.source1 = true; });
+    connect(cmbSelect2, &QComboBox::activated, this, [this] { m_userEntries.source2 = true; });
+    for (int i = 0; i < 2; ++i) {
+        connect(optTriggerPol[i], &QRadioButton::clicked, this, [this] { m_userEntries.edge = true; });
+        connect(optTriggerSel[i], &QRadioButton::clicked, this, [this] { m_userEntries.triggerChannel = true; });
+    }
+    connect(txtTriggerVal, &QLineEdit::textEdited, this, [this] { m_userEntries.level = true; });
+    connect(txtPretrigger, &QLineEdit::textEdited, this, [this] { m_userEntries.pretrigger = true; });
+    connect(txtTimeScale, &QLineEdit::textEdited, this, [this] { m_userEntries.timeBase = true; });
     for (QLineEdit *box : {txtTriggerVal, txtPretrigger, txtTimeScale})
         box->installEventFilter(this);
     connect(chkShowZero, &QCheckBox::clicked, this, [this] { chkShowZero_Click(); });
@@ -258,27 +268,43 @@ void frmRecorder::ShowForm()
 void frmRecorder::FillRecorder()
 {
     try {
-        FillSourceList(*cmbSelect1);
-        cmbSelect1->setCurrentIndex(m_state.iSource1 < cmbSelect1->count() ? m_state.iSource1 : 0);
-        FillSourceList(*cmbSelect2);
-        cmbSelect2->setCurrentIndex(m_state.iSource2 < cmbSelect2->count() ? m_state.iSource2 : 0);
-        const bool channel2 = (m_state.iCtrlWord & RecorderSettings::Channel2Bit) != 0;
-        optTriggerSel[channel2 ? 1 : 0]->setChecked(true);
-        const bool falling = RecorderSettings::ChosenFallingEdge(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-        optTriggerPol[falling ? 1 : 0]->setChecked(true);
-        m_state.iTimeBase = static_cast<int16_t>(m_state.iCtrlWord & RecorderSettings::TimeBaseMask);
-        ShowTimeBase();
+        // The lists are filled anew in any case (the names of the language
+        // and the description now loaded); a source the user chose stays
+        // chosen where the list still has it.
+        const auto fillSource = [this](QComboBox &box, bool chosen, int16_t stored) {
+            const int source = chosen ? box.currentIndex() : stored;
+            FillSourceList(box);
+            box.setCurrentIndex(source >= 0 && source < box.count() ? source : 0);
+        };
+        fillSource(*cmbSelect1, m_userEntries.source1, m_state.iSource1);
+        fillSource(*cmbSelect2, m_userEntries.source2, m_state.iSource2);
+        if (!m_userEntries.triggerChannel) {
+            const bool channel2 = (m_state.iCtrlWord & RecorderSettings::Channel2Bit) != 0;
+            optTriggerSel[channel2 ? 1 : 0]->setChecked(true);
+        }
+        if (!m_userEntries.edge) {
+            const bool falling = RecorderSettings::ChosenFallingEdge(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+            optTriggerPol[falling ? 1 : 0]->setChecked(true);
+        }
+        if (!m_userEntries.timeBase) {
+            m_state.iTimeBase = static_cast<int16_t>(m_state.iCtrlWord & RecorderSettings::TimeBaseMask);
+            ShowTimeBase();
+        }
 
-        const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-        const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
-        // The number without its unit; a source without unit has no blank.
-        const qsizetype blank = level.indexOf(QLatin1Char(' '));
-        txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+        if (!m_userEntries.level) {
+            const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+            const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
+            // The number without its unit; a source without unit has no blank.
+            const qsizetype blank = level.indexOf(QLatin1Char(' '));
+            txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+        }
 
-        int32_t pretrigger = m_state.iPretrigger;
-        if (pretrigger < 0 || pretrigger > RecorderSettings::MaxPretrigger)
-            pretrigger = 0;
-        txtPretrigger->setText(modNumkit::NQ_NumToStr(pretrigger, PretriggerType, PretriggerBits));
+        if (!m_userEntries.pretrigger) {
+            int32_t pretrigger = m_state.iPretrigger;
+            if (pretrigger < 0 || pretrigger > RecorderSettings::MaxPretrigger)
+                pretrigger = 0;
+            txtPretrigger->setText(modNumkit::NQ_NumToStr(pretrigger, PretriggerType, PretriggerBits));
+        }
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("FillRecorder"));
     }
@@ -298,8 +324,11 @@ bool frmRecorder::GetRecSettings()
     entries.source2 = static_cast<int16_t>(cmbSelect2->currentIndex());
     entries.triggerLevel = txtTriggerVal->text();
     const std::optional<RecorderSettings::Refusal> refusal = RecorderSettings::Gather(entries, m_state);
-    if (!refusal)
+    if (!refusal) {
+        // The controls hold the stored settings now.
+        m_userEntries = {};
         return true;
+    }
     QPointer<frmRecorder> self(this);
     modDUtil::ShowWarning(refusal->message, refusal->title);
     if (self)
@@ -502,6 +531,7 @@ void frmRecorder::cmdRecorderStop_Click()
 void frmRecorder::scrTimeScale_Change()
 {
     if (const std::optional<int16_t> code = RecorderTimeBase::LadderCode(scrTimeScale->value())) {
+        m_userEntries.timeBase = true;
         m_state.iTimeBase = *code;
         ShowTimeBase();
     }

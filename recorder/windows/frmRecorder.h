@@ -37,7 +37,9 @@ public:
     // The stored settings in the controls, the view last chosen with
     // matching captions, and the state "Idle" unless a recording runs (the
     // recording and its lamp go on); then shown like every online window (it
-    // polls nothing of its own).
+    // polls nothing of its own). What the user chose or typed in a control
+    // since the settings were last stored stays the user's: the language
+    // change and a reconnection show every open window again.
     void ShowForm() override;
 
     // Switches between the graph and the list.
@@ -96,7 +98,20 @@ private:
     void scrTimeScale_Change();
     void txtTimeScale_LostFocus();
 
+    // The controls the user chose or typed in since the stored settings were
+    // last put in or gathered from them.
+    struct UserEntries {
+        bool source1 = false;
+        bool source2 = false;
+        bool edge = false;
+        bool triggerChannel = false;
+        bool level = false;
+        bool pretrigger = false;
+        bool timeBase = false;
+    };
+
     RecorderState m_state;
+    UserEntries m_userEntries;
     RecorderAcquisition m_acquisition{m_state, *this, RecorderAcquisition::DriveLink()};
     int16_t m_recState = 0;
     int16_t m_recPercent = 0;

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -252,6 +253,53 @@ TEST_F(RecorderWindow, StoredSettingsAreShownAndGatheredAgain)
     EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("-7"));
     EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("0"));
     EXPECT_TRUE(prompt->calls().size() == 1);
+}
+
+// The language change and a reconnection show every open window again: what
+// the user chose or typed and has not started with yet stays theirs, the
+// source lists take the names now loaded, and the boxes the user left as the
+// window filled them show the stored settings. A start stores the entries.
+TEST_F(RecorderWindow, ShowingAgainKeepsWhatTheUserEntered)
+{
+    ScriptedPromptInstaller prompt;
+    window->ShowForm();
+    QComboBox *source1 = control<QComboBox>("cmbSelect1");
+    source1->setFocus();
+    QTest::keyClick(source1, Qt::Key_Down);
+    QTest::keyClick(source1, Qt::Key_Down);
+    ASSERT_EQ(source1->currentIndex(), 2);
+    control<QRadioButton>("optTriggerPol1")->click();
+    box("txtPretrigger")->selectAll();
+    QTest::keyClicks(box("txtPretrigger"), "20");
+    control<QScrollBar>("scrTimeScale")->setValue(3);
+    // Stored meanwhile (gathered by an earlier start): a level the user left.
+    window->State().iTrigValue = 40;
+    KeyedCollection<clsValKeyTag> names;
+    for (int i = 0; i < 26; ++i)
+        names.add(QString::number(i), clsValKeyTag(QString::number(i), QStringLiteral("Quelle %1").arg(i)));
+    gParamSet->setColRecSelStrings(names);
+
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_EQ(source1->currentText(), QStringLiteral("2: Quelle 2"));
+    EXPECT_EQ(control<QComboBox>("cmbSelect2")->currentText(), QStringLiteral("0: Quelle 0"));
+    EXPECT_TRUE(control<QRadioButton>("optTriggerPol1")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("optTriggerSel0")->isChecked());
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("20"));
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("10.0 ms"));
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("40"));
+
+    // Started, the entries are the stored settings; those the window shows
+    // again.
+    EXPECT_EQ(startWithoutLink(*prompt, 1), QStringList{QStringLiteral("Failed to start Recorder|")});
+    const RecorderState &state = window->State();
+    EXPECT_EQ(state.iSource1, 2);
+    EXPECT_EQ(state.iPretrigger, 20);
+    EXPECT_EQ(state.iCtrlWord, 0x107);
+    window->State().iPretrigger = 30;
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("30"));
 }
 
 TEST_F(RecorderWindow, WrongEntriesWarnAndSendTheUserBackToTheirBox)
