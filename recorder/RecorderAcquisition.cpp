@@ -239,8 +239,7 @@ void RecorderAcquisition::FinishRecording()
     }
     if (!*alive)
         return;
-    if (read) {
-        m_screen.ShowRecording();
+    if (read && m_screen.ShowRecording()) {
         m_screen.ShowRecState(Ready, 0);
     } else {
         m_screen.ShowRecState(Idle, 0);

@@ -293,10 +293,16 @@ void frmRecorder::FillRecorder()
 
         if (!m_userEntries.level) {
             const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-            const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
-            // The number without its unit; a source without unit has no blank.
-            const qsizetype blank = level.indexOf(QLatin1Char(' '));
-            txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+            if (NeedsValueNotGiven(m_state.iTrigValue, source)) {
+                // Its scaling is not known: the level shows as no number, and
+                // a start asks for one.
+                txtTriggerVal->setText(modVBLM_RTR::GetText(TextId::NotRead));
+            } else {
+                const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
+                // The number without its unit; a source without unit has no blank.
+                const qsizetype blank = level.indexOf(QLatin1Char(' '));
+                txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+            }
         }
 
         if (!m_userEntries.pretrigger) {
@@ -308,6 +314,16 @@ void frmRecorder::FillRecorder()
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("FillRecorder"));
     }
+}
+
+bool frmRecorder::NeedsValueNotGiven(int16_t raw, int16_t source)
+{
+    try {
+        RecorderSources::RawToReal(raw, source);
+    } catch (const RuntimeError &e) {
+        return e.number() == ErrNo::Program;
+    }
+    return false;
 }
 
 bool frmRecorder::GetRecSettings()
@@ -336,11 +352,13 @@ bool frmRecorder::GetRecSettings()
     return false;
 }
 
-void frmRecorder::ShowRecording()
+bool frmRecorder::ShowRecording()
 {
-    ConvertSamples();
+    if (!ConvertSamples())
+        return false;
     BuildList();
     DrawGraph();
+    return true;
 }
 
 void frmRecorder::ShowTimeBase()
@@ -368,7 +386,7 @@ float frmRecorder::GetRecValReal(int16_t raw, int16_t source)
     }
 }
 
-void frmRecorder::ConvertSamples()
+bool frmRecorder::ConvertSamples()
 {
     RecorderRecording rec;
     rec.iCtrlWord = m_state.iCtrlWord;
@@ -397,9 +415,15 @@ void frmRecorder::ConvertSamples()
         rec.rRecReal2[i] = convert(m_state.iRecRaw2[i], rec.iSource2).value_or(0.0f);
     }
     rec.trigLevel = convert(m_state.iTrigValue, rec.TriggerOnChannel2() ? rec.iSource2 : rec.iSource1);
-    m_recording = rec;
+    // A value the conversion needs that the drive has not given makes no
+    // sample of its channel known: nothing of the read-out is shown or
+    // listed, the last recording stays.
+    const bool shown = !firstError || firstError->number() != ErrNo::Program;
+    if (shown)
+        m_recording = rec;
     if (firstError)
         modDUtil::ShowError(QStringLiteral("GetRecValReal"), firstError->number(), firstError->text(), static_cast<int>(*firstRaw));
+    return shown;
 }
 
 void frmRecorder::BuildList()

@@ -55,8 +55,10 @@ public:
 
     // After a successful read-out, in this order: the raw samples into real
     // ones (a conversion error is reported once for the whole read-out, its
-    // samples are 0), the list and its file lines, the graph.
-    void ConvertSamples();
+    // samples are 0), the list and its file lines, the graph. False, after
+    // the report, when a value the conversion needs has not been given by
+    // the drive: the read-out is then neither listed nor drawn.
+    bool ConvertSamples();
     void BuildList();
     void DrawGraph();
     // 0 Idle, 1 Loading, 2 Wait, 3 Reading with percent, 4 Ready; any other
@@ -89,7 +91,9 @@ private:
     // Gathers the controls into the state for a start; False after the
     // warning of a wrong entry, with the focus in its box.
     bool GetRecSettings() override;
-    void ShowRecording() override;
+    bool ShowRecording() override;
+    // The real value of raw needs a parameter the drive has not given.
+    static bool NeedsValueNotGiven(int16_t raw, int16_t source);
     void ShowTimeBase();
     void chkShowZero_Click();
     void cmdDisp_Click();

@@ -129,6 +129,42 @@ TEST_F(RecorderWindow, ConversionErrorIsReportedOncePerReadOut)
     EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).last().text.endsWith(QStringLiteral("-5")));
 }
 
+// A scaling the drive has not given (P321 not read) converts nothing: a
+// read-out of a current source is told and neither listed nor drawn (the
+// last recording stays), a stored current level shows "not read" without a
+// box, and a level typed for a current source is refused before anything is
+// written.
+TEST_F(RecorderWindow, ScalingTheDriveHasNotGivenConvertsNothing)
+{
+    ScriptedPromptInstaller prompt;
+    setParam(321, 100);
+    readOut();
+    const QStringList recorded = *window->ListLines();
+    gParamSet->Param(0x2000 + 321)->setFValueRead(false);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(window->ConvertSamples());
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("the drive has not given the value of P321 (not read).")))
+        << boxes[0].text.toStdString();
+    window->BuildList();
+    EXPECT_EQ(window->ListLines()->mid(1), recorded.mid(1));
+
+    RecorderState &state = window->State();
+    state.iCtrlWord = 0;
+    state.iSource1 = 9;
+    state.iTrigValue = 1000;
+    window->ShowForm();
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("not read"));
+    EXPECT_EQ(prompt->calls().size(), 1);
+    box("txtTriggerVal")->setText(QStringLiteral("1.5"));
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("The trigger level 1.5 can not be converted into the units of the trigger "
+                                          "channel's source: the drive has not given the value of P321 (not read).|Reading Value"),
+                           QStringLiteral("Failed to start Recorder|")}));
+    EXPECT_EQ(state.iTrigValue, 1000);
+}
+
 TEST_F(RecorderWindow, SavingBeforeAnyRecordingLeavesTheChosenFileAsItWas)
 {
     ScriptedPromptInstaller prompt;
