@@ -4,6 +4,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "params/clsParamSet.h"
 #include "recorder/RecorderState.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -28,6 +29,12 @@ class CommObjectLink : public RecorderAcquisition::Link {
 public:
     bool Write(int16_t object, int32_t value) override
     {
+        // A setting whose answer was lost is read back as every parameter
+        // written is: the drive that holds it took it. P400 is no setting but
+        // a command whose reading tells the recorder's state (a start read
+        // back as 0 may have run already), so its loss is told as such.
+        if (object != DriveObject::RecorderStart)
+            return WriteOrReadBack(object, 0, value, 2, false);
         return gRS232 && gRS232->WriteValue(object, 0, value, 2);
     }
     bool Read(int16_t object, int16_t subIndex, int32_t &value) override
@@ -232,8 +239,7 @@ void RecorderAcquisition::FinishRecording()
     }
     if (!*alive)
         return;
-    if (read) {
-        m_screen.ShowRecording();
+    if (read && m_screen.ShowRecording()) {
         m_screen.ShowRecState(Ready, 0);
     } else {
         m_screen.ShowRecState(Idle, 0);

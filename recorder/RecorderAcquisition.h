@@ -52,8 +52,9 @@ public:
         // the warning of a wrong entry.
         virtual bool GetRecSettings() = 0;
         virtual void ShowRecState(int16_t state, int16_t percent) = 0;
-        // The samples just read: converted, listed and drawn.
-        virtual void ShowRecording() = 0;
+        // The samples just read: converted, listed and drawn. False when
+        // they could not be converted (told), and nothing of them is shown.
+        virtual bool ShowRecording() = 0;
     };
 
     // The states shown in the window's lamp.

@@ -82,11 +82,6 @@ const SourceRow *row(int16_t source)
     return &Sources[static_cast<size_t>(source)];
 }
 
-int16_t cachedValue(int32_t objIdx)
-{
-    return ParamSet().Param(objIdx)->iValue();
-}
-
 } // namespace
 
 int16_t UnitClass(int16_t source)
@@ -159,8 +154,8 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Plain:
         return IntToRaw(v);
     case Rule::AnalogInput: {
-        const double at0V = cachedValue(DriveObject::AdcAdjustment0V);
-        const double at10V = cachedValue(DriveObject::AdcAdjustment10V);
+        const double at0V = modNormalization::DriveValue(DriveObject::AdcAdjustment0V);
+        const double at10V = modNormalization::DriveValue(DriveObject::AdcAdjustment10V);
         return IntToRaw(v / 10.0 * (at10V - at0V) + at0V);
     }
     case Rule::Speed:
@@ -170,11 +165,11 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Current:
         return modNormalization::CurrRealToRaw(value);
     case Rule::DcVoltage:
-        if (cachedValue(DriveObject::SoftwareVersion) < Version16)
+        if (modNormalization::DriveValue(DriveObject::SoftwareVersion) < Version16)
             return modNormalization::VoltRealToRaw(value);
         return modNormalization::RoundToRaw16(modNormalization::VoltRealToRaw(value) * 1.5);
     case Rule::PhaseCurrent:
-        if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
+        if (modNormalization::DriveValue(DriveObject::SoftwareVersion) >= Version16)
             return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.414));
         return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.5 / 1.414));
     case Rule::MotorVoltage:

@@ -6,6 +6,7 @@
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <cmath>
 #include <limits>
@@ -17,11 +18,6 @@ namespace {
 // From this software version on the drive scales its currents by 16.
 constexpr int32_t Version16 = 1038;
 constexpr size_t MonitorVoltageRef = 21;
-
-int16_t cachedValue(int32_t objIdx)
-{
-    return ParamSet().Param(objIdx)->iValue();
-}
 
 void requireDivisor(double divisor)
 {
@@ -35,6 +31,15 @@ void requireDivisor(double divisor)
 }
 
 } // namespace
+
+int16_t DriveValue(int32_t objIdx)
+{
+    const clsParamTag &param = *ParamSet().Param(objIdx);
+    if (!param.fValueRead())
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::TheDriveHasNotGivenTheValueOfP) + QString::number(param.iParNum())
+                             + modVBLM_RTR::GetText(TextId::NotReadSuffix));
+    return param.iValue();
+}
 
 int16_t IntToRaw(double x)
 {
@@ -54,16 +59,16 @@ int16_t RoundToRaw16(double x)
 
 float CurrRawToReal(int16_t raw)
 {
-    const float p321 = static_cast<float>(cachedValue(DriveObject::CurrentRange));
+    const float p321 = static_cast<float>(DriveValue(DriveObject::CurrentRange));
     float r = static_cast<float>(raw) * p321 / 32767.0f * 0.001f / 1.414f;
-    if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
+    if (DriveValue(DriveObject::SoftwareVersion) >= Version16)
         r *= 16.0f;
     return r;
 }
 
 float CurrRawToRealNew(int16_t raw, int16_t rms)
 {
-    const double p321 = cachedValue(DriveObject::CurrentRange);
+    const double p321 = DriveValue(DriveObject::CurrentRange);
     requireDivisor(p321);
     float r = static_cast<float>(6.781684 / 100000.0 * 1500.0 * raw / p321);
     if (rms != 0)
@@ -73,8 +78,8 @@ float CurrRawToRealNew(int16_t raw, int16_t rms)
 
 int16_t CurrRealToRaw(float real)
 {
-    float n = static_cast<float>(cachedValue(DriveObject::CurrentRange));
-    if (cachedValue(DriveObject::SoftwareVersion) >= Version16)
+    float n = static_cast<float>(DriveValue(DriveObject::CurrentRange));
+    if (DriveValue(DriveObject::SoftwareVersion) >= Version16)
         n *= 16.0f;
     requireDivisor(n);
     return IntToRaw(static_cast<double>(real) / n * 32767.0 / 0.001 * 1.414);

@@ -6,8 +6,9 @@
 // volts. The inputs are values the program already holds: the current
 // scaling P321 and the software version P243 as cached in gParamSet (read
 // afresh at each call), and the last monitor value of sub-index 21 of object
-// 0x2407 (gP1031Values). Nothing is trapped: a missing parameter, a zero
-// divisor and a result outside 16 bits are run-time errors of the caller.
+// 0x2407 (gP1031Values). Nothing is trapped: a missing parameter, one the
+// drive has not given, a zero divisor and a result outside 16 bits are
+// run-time errors of the caller.
 namespace modNormalization {
 
 // raw x P321 / 32767 x 0.001 / 1.414 in single precision, x 16 from software
@@ -21,6 +22,13 @@ float CurrRawToRealNew(int16_t raw, int16_t rms);
 int16_t CurrRealToRaw(float real);
 // Int(real / m x 32768 / 1.7321), m the monitor's voltage reference.
 int16_t VoltRealToRaw(float real);
+
+// The value of parameter objIdx as the program read it from the drive. One
+// the drive has not given (never read, read without data bytes, written and
+// left in doubt) converts nothing: an error of the program's own
+// (ErrNo::Program) that names the parameter, so that no sample is shown and
+// no trigger level written from it.
+int16_t DriveValue(int32_t objIdx);
 
 // Int(x) as a signed 16-bit value: the largest whole number not above x; a
 // value beyond 16 bits (or no number at all) is an overflow error.

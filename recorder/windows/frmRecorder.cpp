@@ -187,6 +187,16 @@ void frmRecorder::BuildControls()
     connect(cmdRecorderStart, &QPushButton::clicked, this, [this] { cmdRecorderStart_Click(); });
     connect(cmdRecorderStop, &QPushButton::clicked, this, [this] { cmdRecorderStop_Click(); });
     connect(scrTimeScale, &QScrollBar::valueChanged, this, [this] { scrTimeScale_Change(); });
+    // What the user chose or typed, as against what the window put in.
+    connect(cmbSelect1, &QComboBox::activated, this, [this] { m_userEntries.source1 = true; });
+    connect(cmbSelect2, &QComboBox::activated, this, [this] { m_userEntries.source2 = true; });
+    for (int i = 0; i < 2; ++i) {
+        connect(optTriggerPol[i], &QRadioButton::clicked, this, [this] { m_userEntries.edge = true; });
+        connect(optTriggerSel[i], &QRadioButton::clicked, this, [this] { m_userEntries.triggerChannel = true; });
+    }
+    connect(txtTriggerVal, &QLineEdit::textEdited, this, [this] { m_userEntries.level = true; });
+    connect(txtPretrigger, &QLineEdit::textEdited, this, [this] { m_userEntries.pretrigger = true; });
+    connect(txtTimeScale, &QLineEdit::textEdited, this, [this] { m_userEntries.timeBase = true; });
     for (QLineEdit *box : {txtTriggerVal, txtPretrigger, txtTimeScale})
         box->installEventFilter(this);
     connect(chkShowZero, &QCheckBox::clicked, this, [this] { chkShowZero_Click(); });
@@ -258,30 +268,62 @@ void frmRecorder::ShowForm()
 void frmRecorder::FillRecorder()
 {
     try {
-        FillSourceList(*cmbSelect1);
-        cmbSelect1->setCurrentIndex(m_state.iSource1 < cmbSelect1->count() ? m_state.iSource1 : 0);
-        FillSourceList(*cmbSelect2);
-        cmbSelect2->setCurrentIndex(m_state.iSource2 < cmbSelect2->count() ? m_state.iSource2 : 0);
-        const bool channel2 = (m_state.iCtrlWord & RecorderSettings::Channel2Bit) != 0;
-        optTriggerSel[channel2 ? 1 : 0]->setChecked(true);
-        const bool falling = RecorderSettings::ChosenFallingEdge(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-        optTriggerPol[falling ? 1 : 0]->setChecked(true);
-        m_state.iTimeBase = static_cast<int16_t>(m_state.iCtrlWord & RecorderSettings::TimeBaseMask);
-        ShowTimeBase();
+        // The lists are filled anew in any case (the names of the language
+        // and the description now loaded); a source the user chose stays
+        // chosen where the list still has it.
+        const auto fillSource = [this](QComboBox &box, bool chosen, int16_t stored) {
+            const int source = chosen ? box.currentIndex() : stored;
+            FillSourceList(box);
+            box.setCurrentIndex(source >= 0 && source < box.count() ? source : 0);
+        };
+        fillSource(*cmbSelect1, m_userEntries.source1, m_state.iSource1);
+        fillSource(*cmbSelect2, m_userEntries.source2, m_state.iSource2);
+        if (!m_userEntries.triggerChannel) {
+            const bool channel2 = (m_state.iCtrlWord & RecorderSettings::Channel2Bit) != 0;
+            optTriggerSel[channel2 ? 1 : 0]->setChecked(true);
+        }
+        if (!m_userEntries.edge) {
+            const bool falling = RecorderSettings::ChosenFallingEdge(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+            optTriggerPol[falling ? 1 : 0]->setChecked(true);
+        }
+        if (!m_userEntries.timeBase) {
+            m_state.iTimeBase = static_cast<int16_t>(m_state.iCtrlWord & RecorderSettings::TimeBaseMask);
+            ShowTimeBase();
+        }
 
-        const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-        const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
-        // The number without its unit; a source without unit has no blank.
-        const qsizetype blank = level.indexOf(QLatin1Char(' '));
-        txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+        if (!m_userEntries.level) {
+            const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+            if (NeedsValueNotGiven(m_state.iTrigValue, source)) {
+                // Its scaling is not known: the level shows as no number, and
+                // a start asks for one.
+                txtTriggerVal->setText(modVBLM_RTR::GetText(TextId::NotRead));
+            } else {
+                const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
+                // The number without its unit; a source without unit has no blank.
+                const qsizetype blank = level.indexOf(QLatin1Char(' '));
+                txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+            }
+        }
 
-        int32_t pretrigger = m_state.iPretrigger;
-        if (pretrigger < 0 || pretrigger > RecorderSettings::MaxPretrigger)
-            pretrigger = 0;
-        txtPretrigger->setText(modNumkit::NQ_NumToStr(pretrigger, PretriggerType, PretriggerBits));
+        if (!m_userEntries.pretrigger) {
+            int32_t pretrigger = m_state.iPretrigger;
+            if (pretrigger < 0 || pretrigger > RecorderSettings::MaxPretrigger)
+                pretrigger = 0;
+            txtPretrigger->setText(modNumkit::NQ_NumToStr(pretrigger, PretriggerType, PretriggerBits));
+        }
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("FillRecorder"));
     }
+}
+
+bool frmRecorder::NeedsValueNotGiven(int16_t raw, int16_t source)
+{
+    try {
+        RecorderSources::RawToReal(raw, source);
+    } catch (const RuntimeError &e) {
+        return e.number() == ErrNo::Program;
+    }
+    return false;
 }
 
 bool frmRecorder::GetRecSettings()
@@ -298,8 +340,11 @@ bool frmRecorder::GetRecSettings()
     entries.source2 = static_cast<int16_t>(cmbSelect2->currentIndex());
     entries.triggerLevel = txtTriggerVal->text();
     const std::optional<RecorderSettings::Refusal> refusal = RecorderSettings::Gather(entries, m_state);
-    if (!refusal)
+    if (!refusal) {
+        // The controls hold the stored settings now.
+        m_userEntries = {};
         return true;
+    }
     QPointer<frmRecorder> self(this);
     modDUtil::ShowWarning(refusal->message, refusal->title);
     if (self)
@@ -307,11 +352,13 @@ bool frmRecorder::GetRecSettings()
     return false;
 }
 
-void frmRecorder::ShowRecording()
+bool frmRecorder::ShowRecording()
 {
-    ConvertSamples();
+    if (!ConvertSamples())
+        return false;
     BuildList();
     DrawGraph();
+    return true;
 }
 
 void frmRecorder::ShowTimeBase()
@@ -339,7 +386,7 @@ float frmRecorder::GetRecValReal(int16_t raw, int16_t source)
     }
 }
 
-void frmRecorder::ConvertSamples()
+bool frmRecorder::ConvertSamples()
 {
     RecorderRecording rec;
     rec.iCtrlWord = m_state.iCtrlWord;
@@ -368,9 +415,15 @@ void frmRecorder::ConvertSamples()
         rec.rRecReal2[i] = convert(m_state.iRecRaw2[i], rec.iSource2).value_or(0.0f);
     }
     rec.trigLevel = convert(m_state.iTrigValue, rec.TriggerOnChannel2() ? rec.iSource2 : rec.iSource1);
-    m_recording = rec;
+    // A value the conversion needs that the drive has not given makes no
+    // sample of its channel known: nothing of the read-out is shown or
+    // listed, the last recording stays.
+    const bool shown = !firstError || firstError->number() != ErrNo::Program;
+    if (shown)
+        m_recording = rec;
     if (firstError)
         modDUtil::ShowError(QStringLiteral("GetRecValReal"), firstError->number(), firstError->text(), static_cast<int>(*firstRaw));
+    return shown;
 }
 
 void frmRecorder::BuildList()
@@ -502,6 +555,7 @@ void frmRecorder::cmdRecorderStop_Click()
 void frmRecorder::scrTimeScale_Change()
 {
     if (const std::optional<int16_t> code = RecorderTimeBase::LadderCode(scrTimeScale->value())) {
+        m_userEntries.timeBase = true;
         m_state.iTimeBase = *code;
         ShowTimeBase();
     }

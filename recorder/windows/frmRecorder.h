@@ -37,7 +37,9 @@ public:
     // The stored settings in the controls, the view last chosen with
     // matching captions, and the state "Idle" unless a recording runs (the
     // recording and its lamp go on); then shown like every online window (it
-    // polls nothing of its own).
+    // polls nothing of its own). What the user chose or typed in a control
+    // since the settings were last stored stays the user's: the language
+    // change and a reconnection show every open window again.
     void ShowForm() override;
 
     // Switches between the graph and the list.
@@ -53,8 +55,10 @@ public:
 
     // After a successful read-out, in this order: the raw samples into real
     // ones (a conversion error is reported once for the whole read-out, its
-    // samples are 0), the list and its file lines, the graph.
-    void ConvertSamples();
+    // samples are 0), the list and its file lines, the graph. False, after
+    // the report, when a value the conversion needs has not been given by
+    // the drive: the read-out is then neither listed nor drawn.
+    bool ConvertSamples();
     void BuildList();
     void DrawGraph();
     // 0 Idle, 1 Loading, 2 Wait, 3 Reading with percent, 4 Ready; any other
@@ -87,7 +91,9 @@ private:
     // Gathers the controls into the state for a start; False after the
     // warning of a wrong entry, with the focus in its box.
     bool GetRecSettings() override;
-    void ShowRecording() override;
+    bool ShowRecording() override;
+    // The real value of raw needs a parameter the drive has not given.
+    static bool NeedsValueNotGiven(int16_t raw, int16_t source);
     void ShowTimeBase();
     void chkShowZero_Click();
     void cmdDisp_Click();
@@ -96,7 +102,20 @@ private:
     void scrTimeScale_Change();
     void txtTimeScale_LostFocus();
 
+    // The controls the user chose or typed in since the stored settings were
+    // last put in or gathered from them.
+    struct UserEntries {
+        bool source1 = false;
+        bool source2 = false;
+        bool edge = false;
+        bool triggerChannel = false;
+        bool level = false;
+        bool pretrigger = false;
+        bool timeBase = false;
+    };
+
     RecorderState m_state;
+    UserEntries m_userEntries;
     RecorderAcquisition m_acquisition{m_state, *this, RecorderAcquisition::DriveLink()};
     int16_t m_recState = 0;
     int16_t m_recPercent = 0;

@@ -35,6 +35,8 @@ protected:
         for (int i = 0; i < 26; ++i)
             gParamSet->colRecSelStrings().add(QString::number(i),
                                               clsValKeyTag(QString::number(i), QString::fromUtf8(names[i])));
+        setParam(306, 0);
+        setParam(307, 0);
         setParam(321, 2000);
         setParam(243, 1037);
         gSwVersion = 1037;
@@ -46,7 +48,12 @@ protected:
         resetGlobals();
     }
 
-    static void setParam(int number, int16_t value) { gParamSet->Param(0x2000 + number)->setIValue(value); }
+    // The value as read from the drive.
+    static void setParam(int number, int16_t value)
+    {
+        gParamSet->Param(0x2000 + number)->setIValue(value);
+        gParamSet->Param(0x2000 + number)->setFValueRead(true);
+    }
     static void setVersion(int16_t version)
     {
         setParam(243, version);

@@ -78,7 +78,11 @@ struct FakeScreen : RecorderAcquisition::Screen {
 
     bool GetRecSettings() override { return settingsValid; }
     void ShowRecState(int16_t state, int16_t percent) override { states.append({state, percent}); }
-    void ShowRecording() override { ++recordingsShown; }
+    bool ShowRecording() override
+    {
+        ++recordingsShown;
+        return true;
+    }
     int16_t last() const { return states.isEmpty() ? -1 : states.last().first; }
 };
 

@@ -7,6 +7,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
 #include "recorder/RecorderSources.h"
 #include "recorder/windows/frmRecorder.h"
 #include "services/globals.h"
@@ -259,6 +260,25 @@ TEST_F(RecorderDrive, RefusedSettingIsToldAndTheOthersStillGo)
     start();
     ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
     EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+}
+
+// A setting whose answers are all lost is read back: the drive that holds it
+// took it, and the recording starts; the list holds what the drive holds.
+TEST_F(RecorderDrive, SettingWhoseAnswerWasLostIsReadBack)
+{
+    connectDrive(300);
+    choose(2, 3, "10", "100");
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2192.0 data=9001")).startsWith(QStringLiteral("ok")));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).isEmpty())
+        << prompt->calls(ScriptedPrompt::Kind::MsgBox).first().text.toStdString();
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+    EXPECT_GE(requestsFor(P402), 2);
+    const clsParamTag &p402 = *gParamSet->Param(P402);
+    EXPECT_TRUE(p402.fValueRead());
+    EXPECT_EQ(p402.iValue(), 400);
 }
 
 TEST_F(RecorderDrive, WrongEntrySendsNothing)

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -126,6 +127,42 @@ TEST_F(RecorderWindow, ConversionErrorIsReportedOncePerReadOut)
     prompt->answerMsgBox(Mb::OK);
     EXPECT_EQ(window->GetRecValReal(-5, 7), 0.0f);
     EXPECT_TRUE(prompt->calls(ScriptedPrompt::Kind::MsgBox).last().text.endsWith(QStringLiteral("-5")));
+}
+
+// A scaling the drive has not given (P321 not read) converts nothing: a
+// read-out of a current source is told and neither listed nor drawn (the
+// last recording stays), a stored current level shows "not read" without a
+// box, and a level typed for a current source is refused before anything is
+// written.
+TEST_F(RecorderWindow, ScalingTheDriveHasNotGivenConvertsNothing)
+{
+    ScriptedPromptInstaller prompt;
+    setParam(321, 100);
+    readOut();
+    const QStringList recorded = *window->ListLines();
+    gParamSet->Param(0x2000 + 321)->setFValueRead(false);
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(window->ConvertSamples());
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("the drive has not given the value of P321 (not read).")))
+        << boxes[0].text.toStdString();
+    window->BuildList();
+    EXPECT_EQ(window->ListLines()->mid(1), recorded.mid(1));
+
+    RecorderState &state = window->State();
+    state.iCtrlWord = 0;
+    state.iSource1 = 9;
+    state.iTrigValue = 1000;
+    window->ShowForm();
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("not read"));
+    EXPECT_EQ(prompt->calls().size(), 1);
+    box("txtTriggerVal")->setText(QStringLiteral("1.5"));
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("The trigger level 1.5 can not be converted into the units of the trigger "
+                                          "channel's source: the drive has not given the value of P321 (not read).|Reading Value"),
+                           QStringLiteral("Failed to start Recorder|")}));
+    EXPECT_EQ(state.iTrigValue, 1000);
 }
 
 TEST_F(RecorderWindow, SavingBeforeAnyRecordingLeavesTheChosenFileAsItWas)
@@ -252,6 +289,53 @@ TEST_F(RecorderWindow, StoredSettingsAreShownAndGatheredAgain)
     EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("-7"));
     EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("0"));
     EXPECT_TRUE(prompt->calls().size() == 1);
+}
+
+// The language change and a reconnection show every open window again: what
+// the user chose or typed and has not started with yet stays theirs, the
+// source lists take the names now loaded, and the boxes the user left as the
+// window filled them show the stored settings. A start stores the entries.
+TEST_F(RecorderWindow, ShowingAgainKeepsWhatTheUserEntered)
+{
+    ScriptedPromptInstaller prompt;
+    window->ShowForm();
+    QComboBox *source1 = control<QComboBox>("cmbSelect1");
+    source1->setFocus();
+    QTest::keyClick(source1, Qt::Key_Down);
+    QTest::keyClick(source1, Qt::Key_Down);
+    ASSERT_EQ(source1->currentIndex(), 2);
+    control<QRadioButton>("optTriggerPol1")->click();
+    box("txtPretrigger")->selectAll();
+    QTest::keyClicks(box("txtPretrigger"), "20");
+    control<QScrollBar>("scrTimeScale")->setValue(3);
+    // Stored meanwhile (gathered by an earlier start): a level the user left.
+    window->State().iTrigValue = 40;
+    KeyedCollection<clsValKeyTag> names;
+    for (int i = 0; i < 26; ++i)
+        names.add(QString::number(i), clsValKeyTag(QString::number(i), QStringLiteral("Quelle %1").arg(i)));
+    gParamSet->setColRecSelStrings(names);
+
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_EQ(source1->currentText(), QStringLiteral("2: Quelle 2"));
+    EXPECT_EQ(control<QComboBox>("cmbSelect2")->currentText(), QStringLiteral("0: Quelle 0"));
+    EXPECT_TRUE(control<QRadioButton>("optTriggerPol1")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("optTriggerSel0")->isChecked());
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("20"));
+    EXPECT_EQ(box("txtTimeScale")->text(), QStringLiteral("10.0 ms"));
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("40"));
+
+    // Started, the entries are the stored settings; those the window shows
+    // again.
+    EXPECT_EQ(startWithoutLink(*prompt, 1), QStringList{QStringLiteral("Failed to start Recorder|")});
+    const RecorderState &state = window->State();
+    EXPECT_EQ(state.iSource1, 2);
+    EXPECT_EQ(state.iPretrigger, 20);
+    EXPECT_EQ(state.iCtrlWord, 0x107);
+    window->State().iPretrigger = 30;
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("30"));
 }
 
 TEST_F(RecorderWindow, WrongEntriesWarnAndSendTheUserBackToTheirBox)
