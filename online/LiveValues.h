@@ -143,6 +143,17 @@ public:
     virtual void FollowParamValue(int16_t object) = 0;
 };
 
+// A window that shows drive-profile objects it reads and writes itself (the
+// remote screens' settings and targets): the program read or wrote value of
+// object.subIndex, none where the drive gave none. Where the window filled
+// the field it shows the value, "not read" for none also over what the user
+// typed.
+class ObjectFollower {
+public:
+    virtual ~ObjectFollower() = default;
+    virtual void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) = 0;
+};
+
 // frmParamList: the Value cell of one parameter's row.
 class ParamListRows {
 public:

@@ -456,6 +456,13 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         }
         break;
     default:
+        // The drive-profile objects a window reads and writes itself.
+        if (gTerminating)
+            break;
+        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+                follower->FollowObjectValue(object, subIndex, value);
+        }
         break;
     }
 }
