@@ -156,7 +156,11 @@ TEST_F(CtrlSchemeDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGi
     window->ShowForm();
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.75 A" && text("lblID") == "-2.75 A"; }, 5000));
     auto *plot = window->findChild<GraphPicture *>(QStringLiteral("picVector"));
-    ASSERT_EQ(plot->Image().pixelColor(plot->ToPixel(40, 40).toPoint()), QColor(0, 255, 0));
+    // The voltage vector's tip, drawn once a cycle's values are all valid.
+    const auto voltageDrawn = [plot] {
+        return plot->Image().pixelColor(plot->ToPixel(40, 40).toPoint()) == QColor(0, 255, 0);
+    };
+    ASSERT_TRUE(DriveLink::waitFor(voltageDrawn, 5000));
     const char *const values[] = {"lblRampRef", "lblRampOut", "lblCurrent", "lblVoltage", "lblFrq",
                                   "lblUD", "lblUQ", "lblID", "lblIQ", "lblFlux"};
     const auto *uq = window->findChild<QLabel *>(QStringLiteral("lblUQ"));
@@ -170,13 +174,13 @@ TEST_F(CtrlSchemeDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGi
         const auto *label = window->findChild<QLabel *>(QLatin1String(name));
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name;
     }
-    EXPECT_NE(plot->Image().pixelColor(plot->ToPixel(40, 40).toPoint()), QColor(0, 255, 0));
+    EXPECT_FALSE(voltageDrawn());
 
     drive->commandOk(QStringLiteral("fault clear all"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.75 A" && text("lblFlux") == "100 %"; }, 5000));
     EXPECT_EQ(text("lblCurrent"), QStringLiteral("5.23 A"));
     EXPECT_EQ(uq->font(), design);
-    EXPECT_EQ(plot->Image().pixelColor(plot->ToPixel(40, 40).toPoint()), QColor(0, 255, 0));
+    EXPECT_TRUE(DriveLink::waitFor(voltageDrawn, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
