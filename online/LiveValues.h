@@ -47,6 +47,9 @@ public:
     virtual void setUQ(int16_t value) = 0;
     virtual void setID(int16_t value) = 0;
     virtual void setIQ(int16_t value) = 0;
+    // The drive gave no value of monitor sub-index 6, 7, 12, 13, 15 to 20
+    // (the values above): it shows not read until a value arrives.
+    virtual void MonitorNotGiven(int16_t subIndex) = 0;
     // In the numbering of P23 (0 to 5); the diagram is redrawn for it.
     // None: the mode is not read.
     virtual void setControlMode(std::optional<int16_t> value) = 0;
@@ -69,6 +72,10 @@ public:
     virtual void setDigOut(bool value) = 0;
     virtual void setAnaIn(int16_t value) = 0;
     virtual void setAnaOut(int16_t value) = 0;
+    // The drive gave no value of monitor sub-index 5 (the inputs and the
+    // relay), 9 (the analog input) or 24 (the analog output): what it showed
+    // shows not read until a value arrives.
+    virtual void MonitorNotGiven(int16_t subIndex) = 0;
     // Re-read the function texts and modes from the parameter set: input
     // index 1 to 5 (P39 + index), the relay (P57), the analog input (P32),
     // the analog output (P55), the input inversion (P39).
@@ -85,6 +92,8 @@ public:
     virtual ~ExtBoardValues() = default;
     // Bits 8 to 12: inputs 1 to 5; bits 0 to 2: outputs 1 to 3.
     virtual void setDigState(int16_t value) = 0;
+    // The drive gave no I/O word: no lamp shows a state until one arrives.
+    virtual void DigStateNotGiven() = 0;
     // Re-reads P500 to P504, P510, P550 to P552 and P560.
     virtual void UpdateDigParams() = 0;
 };
@@ -141,6 +150,17 @@ class ParamFollower {
 public:
     virtual ~ParamFollower() = default;
     virtual void FollowParamValue(int16_t object) = 0;
+};
+
+// A window that shows drive-profile objects it reads and writes itself (the
+// remote screens' settings and targets): the program read or wrote value of
+// object.subIndex, none where the drive gave none. Where the window filled
+// the field it shows the value, "not read" for none also over what the user
+// typed.
+class ObjectFollower {
+public:
+    virtual ~ObjectFollower() = default;
+    virtual void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) = 0;
 };
 
 // frmParamList: the Value cell of one parameter's row.

@@ -268,10 +268,8 @@ void RoutePanel()
     }
 }
 
-// given none: the drive answered without data bytes. The display shows
-// what it did not give as "not read"; the control scheme, the terminal and
-// the extension board keep the last value given, their places between the
-// diagram's lines and beside the terminals being made for numbers.
+// given none: the drive answered without data bytes. Every window shows
+// what it did not give as "not read" until it gives a value again.
 void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 {
     if (subIndex < 0 || subIndex >= static_cast<int16_t>(gP1031Values.size()))
@@ -280,7 +278,18 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
     if (!given) {
         switch (subIndex) {
         case 4: RoutePanel(); break;
-        case 5: if (auto *w = Display()) w->setLedVal(std::nullopt); break;
+        case 5:
+            if (auto *w = Display())
+                w->setLedVal(std::nullopt);
+            if (auto *w = Terminal())
+                w->MonitorNotGiven(subIndex);
+            break;
+        case 9: case 24: if (auto *w = Terminal()) w->MonitorNotGiven(subIndex); break;
+        case 6: case 7: case 12: case 13: case 15: case 16: case 17: case 18: case 19: case 20:
+            if (auto *w = CtrlScheme())
+                w->MonitorNotGiven(subIndex);
+            break;
+        case 26: if (auto *w = ExtBoard()) w->DigStateNotGiven(); break;
         case 10: if (auto *w = Display()) w->setTemp(std::nullopt); break;
         case 11: if (auto *w = Display()) w->setUdc(std::nullopt); break;
         default: break;
@@ -456,6 +465,13 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         }
         break;
     default:
+        // The drive-profile objects a window reads and writes itself.
+        if (gTerminating)
+            break;
+        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+                follower->FollowObjectValue(object, subIndex, value);
+        }
         break;
     }
 }

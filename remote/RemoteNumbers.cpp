@@ -79,6 +79,13 @@ QString ReadBackText(int32_t value, int16_t length, bool hexadecimal)
     return QString::number(SignedReading(value, length));
 }
 
+QString SettingText(int32_t value, int16_t length)
+{
+    if (length >= 4)
+        return QString::number(value);
+    return QString::number(uint32_t(value) & UnsignedMax(length));
+}
+
 std::optional<QString> HexToDecimalText(const QString &text, int16_t length)
 {
     const std::optional<uint32_t> digits = HexDigits(text.trimmed());

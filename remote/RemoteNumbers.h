@@ -29,6 +29,11 @@ int32_t SignedReading(int32_t value, int16_t length);
 // length without prefix.
 QString ReadBackText(int32_t value, int16_t length, bool hexadecimal);
 
+// The text of a settings field of length bytes as the drive returns its
+// value: 1- and 2-byte values unsigned (a value written as -1 in 2 bytes
+// reads 65535), 4-byte values signed.
+QString SettingText(int32_t value, int16_t length);
+
 // The text a field of length bytes shows in the other base when the user
 // switches between hexadecimal and decimal. To decimal: the hexadecimal
 // digits as the two's complement of 16 bits (fields of 1 or 2 bytes) or 32

@@ -188,7 +188,14 @@ void RemoteScreen::ShowContents()
     RelayoutFrames();
     Frame()->resize(Frame()->size().expandedTo(Frame()->sizeHint()));
     Show();
+    ShowLiveValuesNotRead();
     ReadFromDrive();
+}
+
+void RemoteScreen::ShowLiveValuesNotRead()
+{
+    for (QLabel *label : std::as_const(m_live))
+        ShowLive(label, std::nullopt, 0);
 }
 
 void RemoteScreen::RelayoutFrames()
@@ -298,6 +305,7 @@ QLabel *RemoteScreen::LiveLabel(const QString &name)
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(FieldWidth);
+    m_live << label;
     return label;
 }
 
@@ -345,7 +353,13 @@ void RemoteScreen::optHexDec_Click(int index)
         const QString text = modWinUtil::ControlText(converted.field);
         const std::optional<QString> other = fDecimal ? RemoteNumbers::HexToDecimalText(text, converted.length)
                                                        : RemoteNumbers::DecimalToHexText(text, converted.length);
-        if (other)
+        if (!other)
+            continue;
+        // A value the screen filled stays the drive's in the other base.
+        auto *box = qobject_cast<QLineEdit *>(converted.field);
+        if (box != nullptr && !modParamSet::Chosen(box))
+            modParamSet::ShowFilled(box, *other);
+        else
             modWinUtil::SetControlText(converted.field, *other);
     }
 }
@@ -403,7 +417,10 @@ void RemoteScreen::cmdWriteValues_Click()
             // A parameter's write the drive may have taken without a word is
             // read back, as every writer of the set's values does.
             if (!IsParameterField(field)) {
-                CommObject().WriteValue(field.object, field.subIndex, *value, field.length);
+                // Taken, it is the drive's value again, in the drive's reading.
+                if (CommObject().WriteValue(field.object, field.subIndex, *value, field.length) && self
+                    && box->text() == shown)
+                    modParamSet::ShowFilled(box, RemoteNumbers::SettingText(*value, field.length));
             } else if (WriteOrReadBack(field.object, 0, *value, field.length, false) && self
                        && box->text() == shown) {
                 modParamSet::Taken(box);
@@ -435,6 +452,25 @@ void RemoteScreen::FollowParamValue(int16_t object)
     }
 }
 
+void RemoteScreen::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)
+{
+    const auto follow = [](QLineEdit *box, const std::optional<QString> &text) {
+        if (!text)
+            modParamSet::ShowFilled(box, modVBLM_RTR::GetText(TextId::NotRead));
+        else if (!modParamSet::Chosen(box))
+            modParamSet::ShowFilled(box, *text);
+    };
+    for (int i = 0; i < m_settings.size(); ++i) {
+        const SettingField &field = m_settings.at(i);
+        if (field.object == object && field.subIndex == subIndex && !IsParameterField(field))
+            follow(txtSetting.at(i), value ? std::optional(RemoteNumbers::SettingText(*value, field.length)) : std::nullopt);
+    }
+    if (m_target != nullptr && object == m_targetObject && subIndex == 0) {
+        follow(m_target, value ? std::optional(RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal))
+                               : std::nullopt);
+    }
+}
+
 void RemoteScreen::ReadTarget()
 {
     try {
@@ -460,8 +496,11 @@ void RemoteScreen::WriteTarget()
         m_target->setFocus();
         return;
     }
+    const QPointer<RemoteScreen> self(this);
     try {
-        CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength);
+        // Taken, it is the drive's value again and follows what the program reads.
+        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self && m_target->text() == typed)
+            modParamSet::ShowFilled(m_target, RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal));
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteTarget"));
     }

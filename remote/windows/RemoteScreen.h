@@ -33,13 +33,16 @@ class QRadioButton;
 // length it is written with; no field is ever cut to its low bytes. A field
 // of a drive parameter (P3, P5, ...) is one of the program's values: it
 // follows what the program reads of it, until the user types, and its write
-// is read back when the answer is lost.
+// is read back when the answer is lost. A field of a drive-profile object
+// (the other settings, the target) follows what the program reads or writes
+// of it, from this screen or another window, until the user types; one the
+// drive gave no value of shows "not read".
 //
 // A screen lays its controls out itself with the blocks the frame builds
 // (InfoFrame, SettingsFrame, CommandFrame, and ValuesFrame with
 // LayOutWithValues for the screens with the option) and registers its live
 // values and target with UseHexDec and SetTarget.
-class RemoteScreen : public OnlineWindow, public ParamFollower {
+class RemoteScreen : public OnlineWindow, public ParamFollower, public ObjectFollower {
     Q_OBJECT
 public:
     // What a screen tells the frame about itself.
@@ -90,6 +93,10 @@ public:
     // Get Values or the program read show what the set holds now; "not
     // read" also over what the user typed, once the value is lost.
     void FollowParamValue(int16_t object) override;
+    // The fields of object.subIndex that are no parameter's show value, in
+    // their own reading, where the screen filled them; "not read" for none,
+    // also over what the user typed.
+    void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) override;
     // The target's Read and Write (screens with a target).
     void ReadTarget();
     void WriteTarget();
@@ -137,6 +144,9 @@ protected:
     void ShowContents() override;
     // What showing reads: Get Values, then the target where there is one.
     virtual void ReadFromDrive();
+    // Shown again: the live values, not kept while hidden, show "not read"
+    // until their polls bring values, never the last shown before hiding.
+    virtual void ShowLiveValuesNotRead();
 
     // The blocks a screen lays out.
     QGroupBox *InfoFrame() const { return fraInfo; }
@@ -167,7 +177,7 @@ protected:
     // read" for none; nothing while the window is hidden (the value is not
     // kept).
     void ShowLive(QLabel *label, std::optional<int32_t> value, int16_t length);
-    // A label framed for a live value.
+    // A label framed for a live value (ShowLive).
     QLabel *LiveLabel(const QString &name);
     // The target's text box, a caption and a button of the screen's own.
     QLineEdit *TargetBox(const char *name);
@@ -201,6 +211,7 @@ private:
     Screen m_screen;
     QVector<SettingField> m_settings;
     QVector<ConvertedField> m_converted;
+    QVector<QLabel *> m_live;
     QButtonGroup *m_hexDec = nullptr;
     QLineEdit *m_target = nullptr;
     QLabel *m_targetLabel = nullptr;

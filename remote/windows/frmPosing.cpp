@@ -1,6 +1,7 @@
 #include "remote/windows/frmPosing.h"
 
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/StartSequence.h"
 #include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
@@ -231,6 +232,13 @@ void frmPosing::setStatusWord(std::optional<int32_t> value)
     ledLimAct->SetLampColor((word & ProfilePosition::InternalLimitActive) != 0 ? StatusWordBits::Red
                                                                                : StatusWordBits::Grey);
     modParamSet::ShowNotReadMark(lblLampsNotRead, !value);
+}
+
+void frmPosing::ShowLiveValuesNotRead()
+{
+    RemoteScreen::ShowLiveValuesNotRead();
+    const clsObjTag *status = gCANObjects.find(modCANobjects::ObjKey(DriveObject::Statusword, 0));
+    setStatusWord(status != nullptr && status->fKnown ? std::optional(status->iValue) : std::nullopt);
 }
 
 void frmPosing::cmdGotoPos_Click(int index)

@@ -49,6 +49,9 @@ public:
 protected:
     void SetCaptions() override;
     void Form_Load() override;
+    // The position "not read" until polled; the lamps from the status word
+    // the program polls all the time.
+    void ShowLiveValuesNotRead() override;
 
 private:
     QLabel *lblActPosLabel = nullptr;

@@ -67,6 +67,13 @@ void frmStatusWord::Form_Load()
     FitToContents();
 }
 
+void frmStatusWord::ShowContents()
+{
+    OnlineWindow::ShowContents();
+    const clsObjTag *status = gCANObjects.find(modCANobjects::ObjKey(DriveObject::Statusword));
+    setStatusWord(status != nullptr && status->fKnown ? std::optional(status->iValue) : std::nullopt);
+}
+
 void frmStatusWord::setStatusWord(std::optional<int32_t> value)
 {
     if (!Visible())

@@ -34,6 +34,9 @@ public:
 protected:
     void SetCaptions() override;
     void Form_Load() override;
+    // Shown, the lamps and the number show the status word the program
+    // polls all the time, not the one shown before hiding.
+    void ShowContents() override;
     // The mode of operation from the drive-profile object cache, forced.
     void ReapplyValues() override;
 

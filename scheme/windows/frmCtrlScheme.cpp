@@ -17,6 +17,7 @@
 
 #include <QCursor>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +26,11 @@
 using namespace CtrlSchemeModel;
 
 namespace {
+
+// A live value's label keeps the font size it was designed with here, and
+// "not read" gets no smaller than this to fit its place.
+const char *const DesignPixelSize = "designPixelSize";
+constexpr int MinNotReadPixelSize = 7;
 
 // Monitor sub-indices 5 (validity of the values below), 6 and 7 (ramp),
 // actual speed P29, then current, voltage, flux, frequency, the d/q values
@@ -241,9 +247,11 @@ void frmCtrlScheme::DrawVectors()
 {
     picVector->setAutoRedraw(false);
     picVector->Cls();
+    if (!m_ud || !m_uq || !m_id || !m_iq)
+        return;
     const std::optional<VectorEnds> ends =
-        VectorEndsOf(gP1031Values[MonitorStatus], m_ud, m_uq, m_id, m_iq, RatedValue(DriveObject::MotorRatedVoltage),
-                     RatedValue(DriveObject::MotorRatedCurrent));
+        VectorEndsOf(gP1031Values[MonitorStatus], *m_ud, *m_uq, *m_id, *m_iq,
+                     RatedValue(DriveObject::MotorRatedVoltage), RatedValue(DriveObject::MotorRatedCurrent));
     if (!ends)
         return;
     picVector->setDrawWidth(2);
@@ -278,16 +286,38 @@ void frmCtrlScheme::setMotorType(std::optional<int16_t> value)
         UpdateCtrlImg();
 }
 
+void frmCtrlScheme::ShowLiveText(QLabel *label, const std::optional<QString> &text)
+{
+    modParamSet::ShowValueText(label, text);
+    QFont font = label->font();
+    if (label->property(DesignPixelSize).isValid())
+        font.setPixelSize(label->property(DesignPixelSize).toInt());
+    else
+        label->setProperty(DesignPixelSize, font.pixelSize());
+    // "not read" fits where a number does: the labels stand between lines.
+    while (!text && font.pixelSize() > MinNotReadPixelSize
+           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
+template <class T>
+bool frmCtrlScheme::ShowMonitor(std::optional<T> &stored, std::optional<T> value, QLabel *label, QString (*text)(T))
+{
+    if (!StoreLive(stored, value))
+        return false;
+    ShowLiveText(label, value ? std::optional(text(*value)) : std::nullopt);
+    return true;
+}
+
 void frmCtrlScheme::setRampRef(int16_t value)
 {
-    if (StoreLive(m_rampRef, value))
-        lblRampRef->setText(RampText(value));
+    ShowMonitor(m_rampRef, std::optional(value), lblRampRef, RampText);
 }
 
 void frmCtrlScheme::setRampOut(int16_t value)
 {
-    if (StoreLive(m_rampOut, value))
-        lblRampOut->setText(RampText(value));
+    ShowMonitor(m_rampOut, std::optional(value), lblRampOut, RampText);
 }
 
 void frmCtrlScheme::setActSpd(std::optional<float> value)
@@ -304,69 +334,90 @@ void frmCtrlScheme::setActPos(std::optional<int32_t> value)
 
 void frmCtrlScheme::setCurrent(int16_t value)
 {
-    if (StoreLive(m_current, value))
-        lblCurrent->setText(CurrentText(value));
+    ShowMonitor(m_current, std::optional(value), lblCurrent, CurrentText);
 }
 
 void frmCtrlScheme::setVoltage(int16_t value)
 {
-    if (StoreLive(m_voltage, value))
-        lblVoltage->setText(VoltageText(value));
+    ShowMonitor(m_voltage, std::optional(value), lblVoltage, VoltageText);
 }
 
 void frmCtrlScheme::setFreq(int16_t value)
 {
-    if (StoreLive(m_freq, value))
-        lblFrq->setText(FreqText(value));
+    ShowMonitor(m_freq, std::optional(value), lblFrq, FreqText);
 }
 
 void frmCtrlScheme::setFlux(float value)
 {
-    if (StoreLive(m_flux, value))
-        lblFlux->setText(FluxText(value));
+    ShowMonitor(m_flux, std::optional(value), lblFlux, FluxText);
 }
 
 void frmCtrlScheme::setUD(int16_t value)
 {
-    if (StoreLive(m_ud, value))
-        lblUD->setText(VoltageText(value));
+    ShowMonitor(m_ud, std::optional(value), lblUD, VoltageText);
 }
 
 void frmCtrlScheme::setUQ(int16_t value)
 {
-    if (StoreLive(m_uq, value))
-        lblUQ->setText(VoltageText(value));
+    ShowMonitor(m_uq, std::optional(value), lblUQ, VoltageText);
 }
 
 void frmCtrlScheme::setID(int16_t value)
 {
-    if (StoreLive(m_id, value))
-        lblID->setText(CurrentText(value));
+    ShowMonitor(m_id, std::optional(value), lblID, CurrentText);
 }
 
 void frmCtrlScheme::setIQ(int16_t value)
 {
-    if (!StoreLive(m_iq, value))
-        return;
-    lblIQ->setText(CurrentText(value));
-    DrawVectors();
+    ShowIQ(value);
+}
+
+void frmCtrlScheme::ShowIQ(std::optional<int16_t> value)
+{
+    const bool shown = ShowMonitor(m_iq, value, lblIQ, CurrentText);
+    // A d or q value of this cycle changed where IQ did not (given again
+    // after "not read", valid again): the plot is drawn anew all the same.
+    const std::array<std::optional<int16_t>, 4> cycle{m_ud, m_uq, m_id, m_iq};
+    if (shown || (Visible() && !gSuspendUpdates && !gTerminating && cycle != m_plotted)) {
+        m_plotted = cycle;
+        DrawVectors();
+    }
+}
+
+void frmCtrlScheme::MonitorNotGiven(int16_t subIndex)
+{
+    switch (subIndex) {
+    case 6: ShowMonitor(m_rampRef, {}, lblRampRef, RampText); break;
+    case 7: ShowMonitor(m_rampOut, {}, lblRampOut, RampText); break;
+    case 12: ShowMonitor(m_current, {}, lblCurrent, CurrentText); break;
+    case 13: ShowMonitor(m_voltage, {}, lblVoltage, VoltageText); break;
+    case 15: ShowMonitor(m_freq, {}, lblFrq, FreqText); break;
+    case 16: ShowMonitor(m_ud, {}, lblUD, VoltageText); break;
+    case 17: ShowMonitor(m_uq, {}, lblUQ, VoltageText); break;
+    case 18: ShowMonitor(m_id, {}, lblID, CurrentText); break;
+    // The plot is drawn with IQ, the last of a cycle's values; one not read
+    // draws no vector.
+    case 19: ShowIQ(std::nullopt); break;
+    case 20: ShowMonitor(m_flux, {}, lblFlux, FluxText); break;
+    default: break;
+    }
 }
 
 void frmCtrlScheme::ReapplyValues()
 {
     UpdateCtrlImg();
-    setVoltage(m_voltage);
-    setFreq(m_freq);
-    setRampOut(m_rampOut);
-    setRampRef(m_rampRef);
-    setCurrent(m_current);
+    ShowMonitor(m_voltage, m_voltage, lblVoltage, VoltageText);
+    ShowMonitor(m_freq, m_freq, lblFrq, FreqText);
+    ShowMonitor(m_rampOut, m_rampOut, lblRampOut, RampText);
+    ShowMonitor(m_rampRef, m_rampRef, lblRampRef, RampText);
+    ShowMonitor(m_current, m_current, lblCurrent, CurrentText);
     setActSpd(m_actSpd);
     setActPos(m_actPos);
-    setFlux(m_flux);
-    setUD(m_ud);
-    setUQ(m_uq);
-    setID(m_id);
-    setIQ(m_iq);
+    ShowMonitor(m_flux, m_flux, lblFlux, FluxText);
+    ShowMonitor(m_ud, m_ud, lblUD, VoltageText);
+    ShowMonitor(m_uq, m_uq, lblUQ, VoltageText);
+    ShowMonitor(m_id, m_id, lblID, CurrentText);
+    ShowIQ(m_iq);
 }
 
 void frmCtrlScheme::HotSpotClick(int index)

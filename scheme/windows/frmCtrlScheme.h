@@ -38,24 +38,26 @@ public:
     void setID(int16_t value) override;
     // Redraws the vector plot with the d/q values of the same poll cycle.
     void setIQ(int16_t value) override;
+    void MonitorNotGiven(int16_t subIndex) override;
     void setControlMode(std::optional<int16_t> value) override;
     void setMotorType(std::optional<int16_t> value) override;
     void UpdateRatedValues() override;
     void SetEncoderVisible(bool visible) override;
 
-    int16_t RampRef() const { return m_rampRef; }
-    int16_t RampOut() const { return m_rampOut; }
+    // The monitor's values; 0 for one not read.
+    int16_t RampRef() const { return m_rampRef.value_or(0); }
+    int16_t RampOut() const { return m_rampOut.value_or(0); }
     // None: not read.
     std::optional<float> ActSpd() const { return m_actSpd; }
     std::optional<int32_t> ActPos() const { return m_actPos; }
-    int16_t Current() const { return m_current; }
-    int16_t Voltage() const { return m_voltage; }
-    int16_t Freq() const { return m_freq; }
-    float Flux() const { return m_flux; }
-    int16_t UD() const { return m_ud; }
-    int16_t UQ() const { return m_uq; }
-    int16_t ID() const { return m_id; }
-    int16_t IQ() const { return m_iq; }
+    int16_t Current() const { return m_current.value_or(0); }
+    int16_t Voltage() const { return m_voltage.value_or(0); }
+    int16_t Freq() const { return m_freq.value_or(0); }
+    float Flux() const { return m_flux.value_or(0); }
+    int16_t UD() const { return m_ud.value_or(0); }
+    int16_t UQ() const { return m_uq.value_or(0); }
+    int16_t ID() const { return m_id.value_or(0); }
+    int16_t IQ() const { return m_iq.value_or(0); }
     // None: not read.
     std::optional<int16_t> ControlMode() const { return m_controlMode; }
     std::optional<int16_t> MotorType() const { return m_motorType; }
@@ -75,6 +77,13 @@ private:
     void BringHotSpotsToFront();
     void PrepareVectorPlot();
     void DrawVectors();
+    // A live value's label: text, or "not read" in grey, small enough for
+    // the label's place between the diagram's lines.
+    static void ShowLiveText(QLabel *label, const std::optional<QString> &text);
+    // Stores value and shows it in label by text.
+    template <class T>
+    bool ShowMonitor(std::optional<T> &stored, std::optional<T> value, QLabel *label, QString (*text)(T));
+    void ShowIQ(std::optional<int16_t> value);
     void Open(const CtrlSchemeModel::HotSpotAction &action);
 
     CtrlDiagramPicture *imgCtrlDiagr;
@@ -104,17 +113,19 @@ private:
     std::optional<int16_t> m_motorType;
     bool m_controlModeGiven = false;
     bool m_motorTypeGiven = false;
-    int16_t m_rampRef = 0;
-    int16_t m_rampOut = 0;
+    std::optional<int16_t> m_rampRef = 0;
+    std::optional<int16_t> m_rampOut = 0;
     std::optional<float> m_actSpd = 0.0f;
     std::optional<int32_t> m_actPos = 0;
-    int16_t m_current = 0;
-    int16_t m_voltage = 0;
-    int16_t m_freq = 0;
-    float m_flux = 0;
-    int16_t m_ud = 0;
-    int16_t m_uq = 0;
-    int16_t m_id = 0;
-    int16_t m_iq = 0;
+    std::optional<int16_t> m_current = 0;
+    std::optional<int16_t> m_voltage = 0;
+    std::optional<int16_t> m_freq = 0;
+    std::optional<float> m_flux = 0.0f;
+    std::optional<int16_t> m_ud = 0;
+    std::optional<int16_t> m_uq = 0;
+    std::optional<int16_t> m_id = 0;
+    std::optional<int16_t> m_iq = 0;
+    // UD, UQ, ID and IQ as the vector plot was last drawn with.
+    std::array<std::optional<int16_t>, 4> m_plotted{};
     bool m_hotSpotBusy = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 #include "terminal/windows/TerminalPicture.h"
 
@@ -73,13 +74,23 @@ void TerminalWindow::OpenConfiguration(const TerminalModel::ConfigTarget &target
     gConfigWindows.Item(QLatin1String(target.window))->DoConfig(object);
 }
 
-void TerminalWindow::RecolourLamps(const QVector<Led *> &lamps, int16_t previous, int16_t word, int firstBit,
-                                   const QColor &onColor)
+void TerminalWindow::RecolourLamps(const QVector<Led *> &lamps, std::optional<int16_t> previous,
+                                   std::optional<int16_t> word, int firstBit, const QColor &onColor)
 {
+    if (!word) {
+        // An unlit lamp would say the terminal is off.
+        for (Led *lamp : lamps) {
+            lamp->SetLampColor(palette().color(QPalette::Button));
+            lamp->setToolTip(modVBLM_RTR::GetText(TextId::NotRead));
+        }
+        return;
+    }
     const auto count = static_cast<int>(lamps.size());
     for (const TerminalModel::LampChange &change :
-         TerminalModel::ChangedLamps(previous, word, firstBit, count, fForceUpdate))
+         TerminalModel::ChangedLamps(previous.value_or(0), *word, firstBit, count, fForceUpdate || !previous))
         lamps[change.lamp - 1]->SetLampColor(change.on ? onColor : TerminalModel::LampOffColor());
+    for (Led *lamp : lamps)
+        lamp->setToolTip(QString());
 }
 
 void TerminalWindow::ShowFunction(QLabel *label, const TerminalModel::FunctionText &function)

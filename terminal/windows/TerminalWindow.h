@@ -44,10 +44,12 @@ protected:
     static void OpenConfiguration(const TerminalModel::ConfigTarget &target);
 
     // Lamps lamps[0..] for count bits of word from firstBit: those whose
-    // bit differs from previous (all while a repaint is forced) take
-    // onColor or the off colour.
-    void RecolourLamps(const QVector<Led *> &lamps, int16_t previous, int16_t word, int firstBit,
-                       const QColor &onColor);
+    // bit differs from previous (all while a repaint is forced, or after a
+    // word not read) take onColor or the off colour. No word: the drive gave
+    // none, and every lamp shows only its button face, as before the first
+    // word, with "not read" as its tip.
+    void RecolourLamps(const QVector<Led *> &lamps, std::optional<int16_t> previous, std::optional<int16_t> word,
+                       int firstBit, const QColor &onColor);
 
     // A terminal's function text; "not read" in grey.
     static void ShowFunction(QLabel *label, const TerminalModel::FunctionText &function);

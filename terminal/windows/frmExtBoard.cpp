@@ -94,7 +94,17 @@ void frmExtBoard::ShowForm()
 
 void frmExtBoard::setDigState(int16_t value)
 {
-    const int16_t previous = m_digState;
+    ShowDigState(value);
+}
+
+void frmExtBoard::DigStateNotGiven()
+{
+    ShowDigState(std::nullopt);
+}
+
+void frmExtBoard::ShowDigState(std::optional<int16_t> value)
+{
+    const std::optional<int16_t> previous = m_digState;
     if (!StoreLive(m_digState, value))
         return;
     RecolourLamps(ledDigIn, previous, value, ExtBoardModel::InputFirstBit, TerminalModel::InputOnColor());
@@ -113,7 +123,7 @@ void frmExtBoard::UpdateDigParams()
             ShowFunction(lblDoFunction[i - 1], TerminalModel::FunctionTextOf(OutputFunctionObject(i)));
         ShowMarks(imgInv, 0, modParamSet::ReadValueOf(DriveObject::ExtInputInversion), DigInCount);
         ShowMarks(imgInv, DigInCount, modParamSet::ReadValueOf(DriveObject::ExtOutputInversion), DigOutCount);
-        Reapply([this] { setDigState(m_digState); });
+        Reapply([this] { ShowDigState(m_digState); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateDigParams"));
     }

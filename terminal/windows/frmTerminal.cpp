@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "params/modParamSet.h"
+#include "params/windows/ParamControls.h"
 #include "platform/Twips.h"
 #include "platform/windows/Led.h"
 #include "services/globals.h"
@@ -22,6 +23,10 @@ const QVector<PollObject> polled{
     {0x2407, 24},
 };
 
+// The analog values' texts and their function texts, in twips.
+constexpr int ValueTextWidth = 795;
+constexpr int FunctionTextLeft = 2010;
+
 } // namespace
 
 frmTerminal::frmTerminal(QWidget *parent)
@@ -35,8 +40,8 @@ frmTerminal::frmTerminal(QWidget *parent)
     pgbAnaIn->setGeometry(Twips::ToPixels({630, 30, 495, 555}));
     lblAiValue = new QLabel(this);
     lblAiValue->setObjectName(QStringLiteral("lblAiValue"));
-    lblAiValue->setGeometry(Twips::ToPixels({1170, 330, 795, 255}));
-    lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {2010, 330, 1635, 255});
+    lblAiValue->setGeometry(Twips::ToPixels({1170, 330, ValueTextWidth, 255}));
+    lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {FunctionTextLeft, 330, 1635, 255});
 
     for (int16_t i = 1; i <= TerminalModel::DigInCount; ++i) {
         ledDigIn.append(AddLamp(Indexed("ledDigIn", i), {630, 1245 + 300 * (i - 1), 225, 225}));
@@ -57,8 +62,8 @@ frmTerminal::frmTerminal(QWidget *parent)
     pgbAnaOut->SetRange(TerminalModel::AnaOutBarMin, TerminalModel::AnaOutBarMax);
     lblAoValue = new QLabel(this);
     lblAoValue->setObjectName(QStringLiteral("lblAoValue"));
-    lblAoValue->setGeometry(Twips::ToPixels({1170, 3030, 795, 255}));
-    lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {2010, 3030, 1635, 255});
+    lblAoValue->setGeometry(Twips::ToPixels({1170, 3030, ValueTextWidth, 255}));
+    lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {FunctionTextLeft, 3030, 1635, 255});
 
     imgDoOn = new TerminalPicture(TerminalPicture::RelayEnergized, this);
     imgDoOn->setObjectName(QStringLiteral("imgDoOn"));
@@ -98,41 +103,93 @@ void frmTerminal::SetCaptions()
 
 void frmTerminal::setAnaOut(int16_t value)
 {
-    if (!StoreLive(m_anaOut, static_cast<float>(value)))
+    ShowAnaOut(static_cast<float>(value));
+}
+
+void frmTerminal::ShowAnaOut(std::optional<float> value)
+{
+    if (!StoreLive(m_anaOut, value))
         return;
-    const TerminalModel::BarReading reading = TerminalModel::AnaOutReading(m_anaOut);
-    lblAoValue->setText(reading.text);
+    if (!value) {
+        ShowReading(lblAoValue, lblAoFunction, std::nullopt);
+        pgbAnaOut->SetValue(pgbAnaOut->Min());
+        return;
+    }
+    const TerminalModel::BarReading reading = TerminalModel::AnaOutReading(*value);
+    ShowReading(lblAoValue, lblAoFunction, reading.text);
     pgbAnaOut->SetValue(reading.bar);
 }
 
 int16_t frmTerminal::AnaOut() const
 {
-    return static_cast<int16_t>(std::nearbyint(m_anaOut));
+    return static_cast<int16_t>(std::nearbyint(m_anaOut.value_or(0.0f)));
 }
 
 void frmTerminal::setAnaIn(int16_t value)
 {
+    ShowAnaIn(value);
+}
+
+void frmTerminal::ShowAnaIn(std::optional<int16_t> value)
+{
     if (!StoreLive(m_anaIn, value))
         return;
+    if (!value) {
+        ShowReading(lblAiValue, lblAiFunction, std::nullopt);
+        pgbAnaIn->SetValue(pgbAnaIn->Min());
+        return;
+    }
     const TerminalModel::BarReading reading =
-        TerminalModel::AnaInReading(value, iAnaInMode, m_anaInRange, pgbAnaIn->Min(), pgbAnaIn->Max());
-    lblAiValue->setText(reading.text);
+        TerminalModel::AnaInReading(*value, iAnaInMode, m_anaInRange, pgbAnaIn->Min(), pgbAnaIn->Max());
+    ShowReading(lblAiValue, lblAiFunction, reading.text);
     pgbAnaIn->SetValue(reading.bar);
+}
+
+void frmTerminal::ShowReading(QLabel *value, QLabel *function, const std::optional<QString> &text)
+{
+    modParamSet::ShowValueText(value, text);
+    const int designWidth = Twips::ToPixels(ValueTextWidth);
+    value->resize(qMax(designWidth, value->sizeHint().width()), value->height());
+    const int functionLeft = qMax(Twips::ToPixels(FunctionTextLeft), value->geometry().right() + 4);
+    function->setGeometry(functionLeft, function->y(), qMax(0, TextRight() - functionLeft), function->height());
 }
 
 void frmTerminal::setDigIn(int16_t value)
 {
-    const int16_t previous = m_digIn;
+    ShowDigIn(value);
+}
+
+void frmTerminal::ShowDigIn(std::optional<int16_t> value)
+{
+    const std::optional<int16_t> previous = m_digIn;
     if (StoreLive(m_digIn, value))
         RecolourLamps(ledDigIn.mid(0, iNumDigIn), previous, value, 0, TerminalModel::InputOnColor());
 }
 
 void frmTerminal::setDigOut(bool value)
 {
+    ShowDigOut(value);
+}
+
+void frmTerminal::ShowDigOut(std::optional<bool> value)
+{
     if (!StoreLive(m_digOut, value))
         return;
-    imgDoOn->setVisible(value);
-    imgDoOff->setVisible(!value);
+    imgDoOn->setVisible(value == true);
+    imgDoOff->setVisible(value == false);
+}
+
+void frmTerminal::MonitorNotGiven(int16_t subIndex)
+{
+    switch (subIndex) {
+    case 5:
+        ShowDigIn(std::nullopt);
+        ShowDigOut(std::nullopt);
+        break;
+    case 9: ShowAnaIn(std::nullopt); break;
+    case 24: ShowAnaOut(std::nullopt); break;
+    default: break;
+    }
 }
 
 void frmTerminal::UpdateAnaInParams()
@@ -146,7 +203,7 @@ void frmTerminal::UpdateAnaInParams()
         pgbAnaIn->SetRange(m_anaInRange->barMin, m_anaInRange->barMax);
     else
         pgbAnaIn->SetRange(TerminalModel::AnaInBarMin, TerminalModel::AnaInBarMax);
-    Reapply([this] { setAnaIn(m_anaIn); });
+    Reapply([this] { ShowAnaIn(m_anaIn); });
 }
 
 void frmTerminal::UpdateAnaOutParams()
@@ -154,7 +211,7 @@ void frmTerminal::UpdateAnaOutParams()
     if (gSuspendUpdates)
         return;
     ShowFunction(lblAoFunction, TerminalModel::FunctionTextOf(DriveObject::AnalogOutputFunction));
-    Reapply([this] { setAnaOut(AnaOut()); });
+    Reapply([this] { ShowAnaOut(m_anaOut); });
 }
 
 void frmTerminal::UpdateDigOutParams()
@@ -162,7 +219,7 @@ void frmTerminal::UpdateDigOutParams()
     if (gSuspendUpdates)
         return;
     ShowFunction(lblDoFunction, TerminalModel::FunctionTextOf(DriveObject::RelayFunction));
-    Reapply([this] { setDigOut(m_digOut); });
+    Reapply([this] { ShowDigOut(m_digOut); });
 }
 
 void frmTerminal::UpdateDigInParams(int16_t index)
@@ -170,7 +227,7 @@ void frmTerminal::UpdateDigInParams(int16_t index)
     if (gSuspendUpdates || index < 1 || index > iNumDigIn)
         return;
     ShowFunction(lblDiFunction[index - 1], TerminalModel::FunctionTextOf(TerminalModel::DigInFunctionObject(index)));
-    Reapply([this] { setDigIn(m_digIn); });
+    Reapply([this] { ShowDigIn(m_digIn); });
 }
 
 void frmTerminal::UpdateDigInInversion()

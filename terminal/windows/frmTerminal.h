@@ -14,7 +14,9 @@ class TerminalPicture;
 // the changeover relay energized or released, bars and values of the
 // analog input and output, and beside every terminal the function its
 // parameter selects; small marks show the inverted inputs. A function or
-// an inversion the drive has not given shows as not read. A click on a
+// an inversion the drive has not given shows as not read, and so does a
+// live value the drive answered without data bytes (the lamps and the relay
+// then show none of their states) until it gives one. A click on a
 // terminal, or a double click on an input's function, opens the
 // configuration window of that terminal. The window is as tall as the
 // strip and may be made wider, never narrower.
@@ -27,6 +29,7 @@ public:
     void setDigOut(bool value) override;
     void setAnaIn(int16_t value) override;
     void setAnaOut(int16_t value) override;
+    void MonitorNotGiven(int16_t subIndex) override;
     // Index 1 to 5 is input L5 to L9 (P40 to P44); a higher one is ignored.
     void UpdateDigInParams(int16_t index) override;
     void UpdateDigOutParams() override;
@@ -34,9 +37,10 @@ public:
     void UpdateAnaOutParams() override;
     void UpdateDigInInversion() override;
 
-    int16_t DigIn() const { return m_digIn; }
-    bool DigOut() const { return m_digOut; }
-    int16_t AnaIn() const { return m_anaIn; }
+    // The stored values; 0 (off) for one not read.
+    int16_t DigIn() const { return m_digIn.value_or(0); }
+    bool DigOut() const { return m_digOut.value_or(false); }
+    int16_t AnaIn() const { return m_anaIn.value_or(0); }
     // The stored raw value (10 mV), rounded.
     int16_t AnaOut() const;
 
@@ -46,6 +50,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The stored values drawn; none: not read.
+    void ShowDigIn(std::optional<int16_t> value);
+    void ShowDigOut(std::optional<bool> value);
+    void ShowAnaIn(std::optional<int16_t> value);
+    void ShowAnaOut(std::optional<float> value);
+    // A value's text beside its bar; "not read" takes the room it needs,
+    // and its function text moves to the right of it.
+    void ShowReading(QLabel *value, QLabel *function, const std::optional<QString> &text);
+
     TerminalPicture *imgClampOrvel;
     LevelBar *pgbAnaIn;
     QLabel *lblAiValue;
@@ -68,8 +81,8 @@ private:
     // the last valid one; none before one is known or while P32 is not read.
     const TerminalModel::AnaInRange *m_anaInRange = nullptr;
 
-    bool m_digOut = false;
-    int16_t m_digIn = 0;
-    int16_t m_anaIn = 0;
-    float m_anaOut = 0.0f;
+    std::optional<bool> m_digOut = false;
+    std::optional<int16_t> m_digIn = 0;
+    std::optional<int16_t> m_anaIn = 0;
+    std::optional<float> m_anaOut = 0.0f;
 };

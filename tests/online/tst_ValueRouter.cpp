@@ -60,6 +60,7 @@ public:
     void setUQ(int16_t v) override { log("UQ", v); }
     void setID(int16_t v) override { log("ID", v); }
     void setIQ(int16_t v) override { log("IQ", v); }
+    void MonitorNotGiven(int16_t sub) override { log("NotGiven", sub); }
     void setControlMode(std::optional<int16_t> v) override { log("ControlMode", orNotRead(v)); }
     void setMotorType(std::optional<int16_t> v) override { log("MotorType", orNotRead(v)); }
     void UpdateRatedValues() override { log("UpdateRatedValues"); }
@@ -74,6 +75,7 @@ public:
     void UpdateAnaOutParams() override { log("UpdateAnaOutParams"); }
     void UpdateDigInInversion() override { log("UpdateDigInInversion"); }
     void setDigState(int16_t v) override { log("DigState", v); }
+    void DigStateNotGiven() override { log("DigStateNotGiven"); }
     void UpdateDigParams() override { log("UpdateDigParams"); }
     void setPosition(std::optional<int32_t> v) override { log("Position", orNotRead(v)); }
     void setStatusWord(std::optional<int32_t> v) override { log("StatusWord", orNotRead(v)); }
@@ -442,10 +444,9 @@ TEST_F(ValueRouter, MonitorRecordFollowsItsValidityBit)
 }
 
 // The drive answers a poll of the monitor without data bytes: what the
-// display shows of it is not read, the panel once its fourth word arrives
-// and until every word is given again; the control scheme's and the
-// terminal's values keep the last given.
-TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadOnTheDisplay)
+// display, the terminal and the control scheme show of it is not read, the
+// panel once its fourth word arrives and until every word is given again.
+TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadWhereItIsShown)
 {
     const int M = 0x2407;
     for (int sub : {1, 2, 3, 4})
@@ -453,7 +454,8 @@ TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadOnTheDisplay)
     calls.clear();
     for (int sub : {10, 11, 5, 12, 9, 2})
         modMain::ValueNotGiven(M, static_cast<int16_t>(sub));
-    EXPECT_EQ(calls, QStringList({"Display.Temp(none)", "Display.Udc(none)", "Display.LedVal(none)"}));
+    EXPECT_EQ(calls, QStringList({"Display.Temp(none)", "Display.Udc(none)", "Display.LedVal(none)",
+                                  "Terminal.NotGiven(5)", "CtrlScheme.NotGiven(12)", "Terminal.NotGiven(9)"}));
 
     const auto panel = [](const QString &bytes) {
         QStringList set;

@@ -684,6 +684,46 @@ TEST_F(RemoteScreens, LiveValuesShowInEitherBaseWhileTheScreenIsShown)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// A live value is not kept while its screen is hidden: shown again, the
+// screen shows none from before it was hidden, the drive having had time
+// to move. Its live values show "not read" until their polls bring values;
+// the status word, which the program polls all the time, shows as the
+// program last read it.
+TEST_F(RemoteScreens, AScreenShownAgainShowsNoLiveValueFromBeforeItWasHidden)
+{
+    auto *velocity = screen<frmVelocity>("frmVelocity");
+    velocity->ShowForm();
+    route(0x606C, 500);
+    ASSERT_EQ(velocity->lblActVal->text(), QStringLiteral("500"));
+    velocity->HideForm();
+    route(0x606C, 900);
+    velocity->ShowForm();
+    EXPECT_EQ(velocity->lblActVal->text(), modVBLM_RTR::GetText(TextId::NotRead));
+    route(0x606C, 900);
+    EXPECT_EQ(velocity->lblActVal->text(), QStringLiteral("900"));
+
+    frmPosing *posing = this->posing();
+    posing->ShowForm();
+    route(0x6064, 1000);
+    route(0x6041, 0x0400);
+    ASSERT_EQ(posing->ledTargReach->LampColor(), StatusWordBits::Green);
+    posing->HideForm();
+    route(0x6064, 5000);
+    route(0x6041, 0);
+    posing->ShowForm();
+    EXPECT_EQ(posing->lblActPos->text(), modVBLM_RTR::GetText(TextId::NotRead));
+    EXPECT_EQ(posing->ledTargReach->LampColor(), StatusWordBits::Grey);
+
+    frmStatusWord *status = statusWord();
+    status->ShowForm();
+    route(0x6041, 0x0637);
+    status->HideForm();
+    route(0x6041, 0x0001);
+    status->ShowForm();
+    EXPECT_EQ(status->lblStatusWord->text(), QStringLiteral("0x0001"));
+    EXPECT_EQ(status->ledStatus[9]->LampColor(), StatusWordBits::Grey);
+}
+
 TEST_F(RemoteScreens, TargetsSendTheSameBytesInEitherBase)
 {
     const struct {
@@ -836,6 +876,55 @@ TEST_F(RemoteScreens, ASetValuesWriteOfAParameterLeftInDoubtIsReadBackAndShowsNo
     ASSERT_FALSE(prompt->calls().isEmpty());
     EXPECT_EQ(prompt->calls().last().text,
               QStringLiteral("Failed to write P5 to 2500\r\nThe drive did not answer."));
+}
+
+// The drive-profile values of a screen's settings and target are the
+// drive's as its parameters are: what the screen filled follows what another
+// window reads or writes of them, in the field's own reading; what the user
+// typed stays; a value the drive gave none of shows "not read", and Set
+// Values writes nothing from it, nor the old value over one read since.
+TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilTheUserTypes)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    ASSERT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
+                                                 "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
+    ASSERT_EQ(w->txtTargetVelo->text(), QStringLiteral("-32768"));
+    w->txtSetting[4]->setText(QStringLiteral("10"));
+    // The read/write window writes and reads them.
+    gRS232->WriteValue(0x6048, 1, 2500, 4);
+    gRS232->WriteValue(0x6048, 2, -2, 2);
+    gRS232->WriteValue(0x6046, 1, 20, 4);
+    gRS232->WriteValue(0x6042, 0, -100, 2);
+    drive(0x6049, 1, 1000, 4);
+    int32_t value = 0;
+    int16_t length = 0;
+    gRS232->ReadValue(0x6049, 1, value, length);
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=2500", "txtAccTime=65534", "txtDecSpeed=1000",
+                                                 "txtDecTime=2", "txtMin=10", "txtMax=3000"}));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("-100"));
+    w->optHexDec[0]->click();
+    gRS232->WriteValue(0x6042, 0, 0x1234, 2);
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("1234"));
+    // Set Values writes what the drive holds now where the user typed nothing.
+    rig.requests.clear();
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.1=0a 00 00 00, "
+                        "6046.2=b8 0b 00 00");
+    // Answered without data bytes: "not read", over what was typed too, and
+    // Set Values stops there.
+    w->txtSetting[4]->setText(QStringLiteral("30"));
+    rig.values[{0x6046, 1}] = QByteArray();
+    gRS232->ReadValue(0x6046, 1, value, length);
+    EXPECT_EQ(w->txtSetting[4]->text(), QStringLiteral("not read"));
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00");
+    // A screen hidden keeps following.
+    w->HideForm();
+    gRS232->WriteValue(0x6049, 2, 7, 2);
+    EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("7"));
 }
 
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)

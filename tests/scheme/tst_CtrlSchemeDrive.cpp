@@ -1,7 +1,8 @@
 // The control scheme against the virtual drive: its objects are polled only
 // while it is shown, its live values and vectors follow the drive's monitor
-// values, and the diagram follows a control mode or motor type changed on
-// the drive's keypad.
+// values (and show "not read" while it answers them without data bytes),
+// and the diagram follows a control mode or motor type changed on the
+// drive's keypad.
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
@@ -12,8 +13,12 @@
 #include "scheme/windows/frmCtrlScheme.h"
 #include "services/globals.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -56,6 +61,23 @@ protected:
         drive->commandOk(QStringLiteral("keypad ") + change);
     }
 
+    // The drive runs: its vector values are valid.
+    void driveRunning()
+    {
+        drive->setMonitor(5, 0x80EF);
+        drive->setMonitor(6, 1500);
+        drive->setMonitor(7, 1480);
+        drive->setMonitor(12, 523);
+        drive->setMonitor(13, 380);
+        // 1500 rpm of a four-pole motor in the drive's frequency unit.
+        drive->setMonitor(15, 510);
+        drive->setMonitor(16, 200);
+        drive->setMonitor(17, 200);
+        drive->setMonitor(18, -275);
+        drive->setMonitor(19, 275);
+        drive->setMonitor(20, 100);
+    }
+
     std::unique_ptr<DriveSession> session;
     VirtualDrive *drive = nullptr;
     ScriptedPromptInstaller prompt;
@@ -66,19 +88,7 @@ protected:
 
 TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
 {
-    // The drive runs: its vector values are valid.
-    drive->setMonitor(5, 0x80EF);
-    drive->setMonitor(6, 1500);
-    drive->setMonitor(7, 1480);
-    drive->setMonitor(12, 523);
-    drive->setMonitor(13, 380);
-    // 1500 rpm of a four-pole motor in the drive's frequency unit.
-    drive->setMonitor(15, 510);
-    drive->setMonitor(16, 200);
-    drive->setMonitor(17, 200);
-    drive->setMonitor(18, -275);
-    drive->setMonitor(19, 275);
-    drive->setMonitor(20, 100);
+    driveRunning();
     drive->commandOk(QStringLiteral("set P29 1478"));
     drive->commandOk(QStringLiteral("set 0x6064 -4096"));
     window->ShowForm();
@@ -134,6 +144,43 @@ TEST_F(CtrlSchemeDrive, AnActualSpeedPolledWithoutDataShowsNotReadUntilTheDriveG
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "not read"; }, 5000));
     drive->commandOk(QStringLiteral("fault clear all"));
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "1478 rpm"; }, 5000));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive answers the polls of the monitor without data bytes: every
+// value of it shows "not read", whole in its place, and the plot draws no
+// vector, until the drive gives its values again.
+TEST_F(CtrlSchemeDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGivesThem)
+{
+    driveRunning();
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.75 A" && text("lblID") == "-2.75 A"; }, 5000));
+    auto *plot = window->findChild<GraphPicture *>(QStringLiteral("picVector"));
+    // The voltage vector's tip, drawn once a cycle's values are all valid.
+    const auto voltageDrawn = [plot] {
+        return plot->Image().pixelColor(plot->ToPixel(40, 40).toPoint()) == QColor(0, 255, 0);
+    };
+    ASSERT_TRUE(DriveLink::waitFor(voltageDrawn, 5000));
+    const char *const values[] = {"lblRampRef", "lblRampOut", "lblCurrent", "lblVoltage", "lblFrq",
+                                  "lblUD", "lblUQ", "lblID", "lblIQ", "lblFlux"};
+    const auto *uq = window->findChild<QLabel *>(QStringLiteral("lblUQ"));
+    const QFont design = uq->font();
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2407")).startsWith(QStringLiteral("ok ")));
+    ASSERT_TRUE(DriveLink::waitFor([&] {
+        return std::all_of(std::begin(values), std::end(values), [&](const char *name) { return text(name) == "not read"; });
+    }, 5000));
+    for (const char *name : values) {
+        const auto *label = window->findChild<QLabel *>(QLatin1String(name));
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << name;
+    }
+    EXPECT_FALSE(voltageDrawn());
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblIQ") == "2.75 A" && text("lblFlux") == "100 %"; }, 5000));
+    EXPECT_EQ(text("lblCurrent"), QStringLiteral("5.23 A"));
+    EXPECT_EQ(uq->font(), design);
+    EXPECT_TRUE(DriveLink::waitFor(voltageDrawn, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -2,8 +2,9 @@
 // lamps follow the drive's moving inputs, pinned monitor values show on the
 // lamps, relay and bars, parameters changed at the drive's keypad relabel
 // and mark the terminals, a function written without an answer shows as
-// not read until it is read, and a drive of an older software version
-// takes the board away.
+// not read until it is read, monitor values the drive answers without data
+// bytes show as not read until it gives them, and a drive of an older
+// software version takes the board away.
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
@@ -22,6 +23,7 @@
 #include "shell/ProgramWindows.h"
 #include "terminal/windows/frmExtBoard.h"
 #include "terminal/windows/frmTerminal.h"
+#include "terminal/windows/LevelBar.h"
 #include "terminal/windows/TerminalPicture.h"
 
 #include <QLabel>
@@ -191,4 +193,51 @@ TEST_F(TerminalDrive, ARelayFunctionWrittenWithoutAnswerShowsAsNotReadUntilRead)
     DriveSession::readParameter(57);
     EXPECT_EQ(relay->text(), QStringLiteral("3 = Error"));
     EXPECT_NE(relay->palette().color(QPalette::WindowText), relay->palette().color(QPalette::PlaceholderText));
+}
+
+// The drive answers the polls of the monitor without data bytes: the
+// analog values show "not read" beside empty bars, and no lamp or relay
+// picture shows a state, until the drive gives its values again.
+TEST_F(TerminalDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGivesThem)
+{
+    int32_t version = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2000 + 243, 0, version, length));
+    terminal->ShowForm();
+    board->ShowForm();
+    drive->setMonitor(5, 0x25FF);
+    drive->setMonitor(9, 4000);
+    drive->setMonitor(24, 1234);
+    drive->setMonitor(26, 0x0305);
+    const auto given = [&] {
+        const QString input = text(terminal, "lblAiValue");
+        return lamps(terminal, "ledDigIn", 5) == "GoGoo" && input.startsWith(QLatin1Char('4')) && input != "not read"
+               && text(terminal, "lblAoValue") == "12.34 V" && lamps(board, "ledDigOut", 3) == "YoY";
+    };
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+    const auto *relayOn = terminal->findChild<QWidget *>(QStringLiteral("imgDoOn"));
+    const auto *relayOff = terminal->findChild<QWidget *>(QStringLiteral("imgDoOff"));
+    const auto *aiValue = terminal->findChild<QLabel *>(QStringLiteral("lblAiValue"));
+    const auto *aiFunction = terminal->findChild<QLabel *>(QStringLiteral("lblAiFunction"));
+    const QRect functionPlace = aiFunction->geometry();
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2407")).startsWith(QStringLiteral("ok ")));
+    ASSERT_TRUE(DriveLink::waitFor([&] {
+        return text(terminal, "lblAiValue") == "not read" && text(terminal, "lblAoValue") == "not read"
+               && lamps(terminal, "ledDigIn", 5) == "-----" && lamps(board, "ledDigIn", 5) == "-----"
+               && lamps(board, "ledDigOut", 3) == "---";
+    }, 5000));
+    EXPECT_TRUE(relayOn->isHidden());
+    EXPECT_TRUE(relayOff->isHidden());
+    EXPECT_EQ(terminal->findChild<LevelBar *>(QStringLiteral("pgbAnaIn"))->Value(), 0.0);
+    // "not read" is shown whole, its function text beside it.
+    EXPECT_GE(aiValue->width(), aiValue->sizeHint().width());
+    EXPECT_GT(aiFunction->x(), aiValue->geometry().right());
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+    EXPECT_FALSE(relayOn->isHidden());
+    EXPECT_EQ(lamps(board, "ledDigIn", 5), QStringLiteral("GGooo"));
+    EXPECT_EQ(aiFunction->geometry(), functionPlace);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
