@@ -143,15 +143,6 @@ public:
     virtual void setRecorderStopped(bool value) = 0;
 };
 
-// A window that shows drive parameters among values of its own (the remote
-// screens' settings): it shows what the set holds of the parameter of object
-// index object, "not read" or its value, wherever the user has not typed one.
-class ParamFollower {
-public:
-    virtual ~ParamFollower() = default;
-    virtual void FollowParamValue(int16_t object) = 0;
-};
-
 // A window that shows drive-profile objects it reads and writes itself (the
 // remote screens' settings and targets): the program read or wrote value of
 // object.subIndex, none where the drive gave none. Where the window filled

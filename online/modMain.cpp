@@ -7,6 +7,7 @@
 #include "comm/modMain.h"
 #include "comm/ValueRouter.h"
 #include "online/LiveValues.h"
+#include "online/ParamFollower.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -533,10 +534,7 @@ void WindowsFollowParam(int16_t object)
         return;
     for (ConfigWindow *window : gConfigWindows.LoadedWindows())
         window->FollowParamValue(object);
-    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-        if (auto *follower = dynamic_cast<ParamFollower *>(window))
-            follower->FollowParamValue(object);
-    }
+    ParamFollower::TellAll(object);
 }
 
 void ParamValueLost(int16_t object)

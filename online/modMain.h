@@ -33,7 +33,7 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 // arrival ends it: the drive was asked and answered.
 void ValueNotGiven(int16_t object, int16_t subIndex);
 
-// The loaded configuration windows, and the online windows that show the
+// The loaded configuration windows, and the windows that show the
 // parameter beside their own values (ParamFollower), show what the set holds
 // of the parameter of object index object: "not read", or its value wherever
 // the user has neither typed nor chosen one (ConfigWindow::FollowParamValue).

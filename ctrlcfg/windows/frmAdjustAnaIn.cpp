@@ -5,6 +5,7 @@
 #include "ctrlcfg/AdcAdjustment.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/modParamSet.h"
 #include "params/windows/ParamControls.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -34,14 +35,22 @@ private:
     bool &m_busy;
 };
 
-// A value in its box: the number, or "not read" for none.
+// A value the dialog fills into its box: the number, or "not read" for none.
 void showValue(QLineEdit *box, std::optional<int32_t> value)
+{
+    if (value)
+        modParamSet::ShowFilled(box, QString::number(*value));
+    else
+        modParamSet::ShowNotRead(box);
+}
+
+// A value the user puts back with a button: the user's, as if typed.
+void putBack(QLineEdit *box, std::optional<int32_t> value)
 {
     if (!value) {
         modParamSet::ShowNotRead(box);
         return;
     }
-    // A box emptied later is just empty.
     box->setPlaceholderText(QString());
     box->setText(QString::number(*value));
 }
@@ -182,18 +191,32 @@ void frmAdjustAnaIn::SetValues()
     AdcAdjustment::LeaveServiceMode();
 }
 
+void frmAdjustAnaIn::FollowParamValue(int16_t object)
+{
+    QLineEdit *box = object == DriveObject::AdcAdjustment0V ? txtAdc0V
+        : object == DriveObject::AdcAdjustment10V       ? txtAdc10V
+                                                        : nullptr;
+    if (box == nullptr)
+        return;
+    const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
+    if (!held)
+        modParamSet::ShowNotRead(box);
+    else if (!modParamSet::Chosen(box))
+        modParamSet::ShowFilled(box, QString::number(*held));
+}
+
 void frmAdjustAnaIn::cmdInitial_Click()
 {
-    showValue(txtAdc0V, m_adc0V);
-    showValue(txtAdc10V, m_adc10V);
+    putBack(txtAdc0V, m_adc0V);
+    putBack(txtAdc10V, m_adc10V);
 }
 
 void frmAdjustAnaIn::cmdDefault_Click()
 {
     try {
         const ParamCollection &params = ParamSet().colParams();
-        showValue(txtAdc0V, params.item(QString::number(DriveObject::AdcAdjustment0V))->iInitValue());
-        showValue(txtAdc10V, params.item(QString::number(DriveObject::AdcAdjustment10V))->iInitValue());
+        putBack(txtAdc0V, params.item(QString::number(DriveObject::AdcAdjustment0V))->iInitValue());
+        putBack(txtAdc10V, params.item(QString::number(DriveObject::AdcAdjustment10V))->iInitValue());
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdDefault_Click"));
     }

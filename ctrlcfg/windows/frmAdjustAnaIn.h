@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/ParamFollower.h"
 #include "services/windows/ChildWindow.h"
 
 #include <QVector>
@@ -15,8 +16,11 @@ class QPushButton;
 // Every sequence leaves the service mode again on every way out, unless the
 // program's maintenance mode is on; closing the dialog leaves it once more.
 // Not a configuration window: Options > Adjust Analog Input loads it hidden
-// and shows it only when GetValues has read both values.
-class frmAdjustAnaIn : public ChildWindow {
+// and shows it only when GetValues has read both values. A box the dialog
+// filled follows what the program reads of its parameter afterwards (a list
+// read, the Read/Write window's write); what the user typed, and the values
+// Initial Values or Default Values put back, stay until the value is lost.
+class frmAdjustAnaIn : public ChildWindow, public ParamFollower {
     Q_OBJECT
 public:
     explicit frmAdjustAnaIn(QWidget *parent = nullptr);
@@ -27,6 +31,8 @@ public:
     // read, and its box shows so. False at once while another sequence of
     // the dialog runs.
     bool GetValues();
+
+    void FollowParamValue(int16_t object) override;
 
     QLineEdit *txtAdc0V;
     QLineEdit *txtAdc10V;

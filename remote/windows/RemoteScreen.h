@@ -2,6 +2,7 @@
 
 #include "comm/StartSequence.h"
 #include "online/LiveValues.h"
+#include "online/ParamFollower.h"
 #include "online/OnlineWindow.h"
 
 #include <QVector>

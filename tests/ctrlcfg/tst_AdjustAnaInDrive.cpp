@@ -127,6 +127,33 @@ TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// In the maintenance mode the program reads P306 and P307 as any other
+// parameter: a box the dialog filled follows such a read, one the user typed
+// in stays, and a read without data bytes shows not read; Set Values with
+// nothing typed writes the drive's value back, never the one the dialog read
+// first.
+TEST_F(AdjustAnaInDrive, ABoxTheDialogFilledFollowsWhatTheProgramReads)
+{
+    ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(modMain::SetMaintMode(true));
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    window->txtAdc10V->setText(QStringLiteral("4000"));
+    session->given(306, 20);
+    session->given(307, 4020);
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("20"));
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4000"));
+    window->cmdSetValues->click();
+    EXPECT_EQ(drive->signedParameter(306), 20);
+    EXPECT_EQ(drive->signedParameter(307), 4000);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2132 count=1")).startsWith(QStringLiteral("ok")));
+    session->given(306, 25);
+    EXPECT_TRUE(window->txtAdc0V->text().isEmpty());
+    EXPECT_EQ(window->txtAdc0V->placeholderText(), QStringLiteral("not read"));
+}
+
 TEST_F(AdjustAnaInDrive, TheOptionsMenuShowsTheDialogOnlyWhenBothValuesWereRead)
 {
     ScriptedPromptInstaller prompt;
