@@ -10,7 +10,8 @@
 // doubt when it ended an Apply or a download at once (a write of the drive's
 // node it leaves its attempts, and the program follows the drive). A
 // parameter the drive takes only while OFF is written to a running drive
-// only after asking.
+// only after asking. An upload ended early brings what it read to the open
+// windows.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -128,7 +129,8 @@ protected:
         }
     };
     // The ramps window and the limits window opened as the list opens them,
-    // on P1 and P4, and the edit dialog on P1.
+    // on P1 and P4, and the edit dialog on P1, which the drive holds as
+    // 7.77 s.
     struct OpenWindows {
         frmAccDec *ramps = nullptr;
         frmMaximums *limits = nullptr;
@@ -144,6 +146,7 @@ protected:
         ASSERT_NE(open.limits, nullptr);
         ASSERT_NO_FATAL_FAILURE(editP1());
         open.edit = editDialog();
+        ASSERT_EQ(seen(open.edit->txtValue), QStringLiteral("7.77"));
     }
     // The ramps' and the limits' values as the drive holds them (P1 7.77 s
     // and P2 3 s for 1000 rpm, P4 100 rpm), and the drive's keypad changes
@@ -1086,7 +1089,6 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
     OpenWindows open;
     ASSERT_NO_FATAL_FAILURE(openWindows(open));
     const auto [ramps, limits, edit] = open;
-    ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
     ASSERT_EQ(seen(ramps->txtTime[0]), QStringLiteral("7.7700"));
     ASSERT_EQ(seen(limits->txtValue[0]), QStringLiteral("100"));
     const auto applyAll = [&] {
@@ -1204,7 +1206,6 @@ TEST_F(ParamListDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
         OpenWindows open;
         ASSERT_NO_FATAL_FAILURE(openWindows(open));
         const auto [ramps, limits, edit] = open;
-        ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
 
         edit->txtValue->setText(QString::fromLatin1(row.edit));
         type(ramps->txtTime[0], QString::fromLatin1(row.acc));
@@ -1344,9 +1345,9 @@ TEST_F(ParamListDrive, ADescriptionTakenAgainShowsEveryValueNotRead)
     EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
 }
 
-// An upload the user ends at a parameter it could not read leaves the
-// windows as they were, but that parameter's value, read before, is not the
-// drive's any more: the list shows it as not read.
+// An upload the user ends at a parameter it could not read: that
+// parameter's value, read before, is not the drive's any more, and the list
+// shows it as not read.
 TEST_F(ParamListDrive, AValueAnUploadEndedAtShowsNotRead)
 {
     const ProgramWindowsInstalled windows;
@@ -1642,3 +1643,29 @@ TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
         EXPECT_EQ(drive->parameter(3), 100);
     }
 }
+
+// The edit dialog and the ramps window are open on P1 (7.77 s, nothing
+// typed) when the drive's P1 becomes 6.03 s unnoticed, and an upload the
+// user ends at P3, which it could not read, reads that 6.03 s: the list and
+// both windows show it, and Apply with nothing typed leaves the drive at it.
+TEST_F(ParamListDrive, AnUploadEndedEarlyBringsWhatItReadToTheOpenWindows)
+{
+    const ProgramWindowsInstalled windows;
+    givenRampsAndLimits();
+    OpenWindows open;
+    ASSERT_NO_FATAL_FAILURE(openWindows(open));
+    drive->commandOk(QStringLiteral("set P1 603"));
+    addFault(QStringLiteral("abort obj=0x2003 blk=0x01 code=0x06020000"));
+    prompt->answerMsgBox(Mb::Cancel);   // Can not read P3
+    prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
+    list->cmdUpdate->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(valueCell(1), QStringLiteral("6.03 sec"));
+    EXPECT_EQ(seen(open.edit->txtValue), QStringLiteral("6.03"));
+    EXPECT_EQ(seen(open.ramps->txtTime[0]), QStringLiteral("6.03"));
+    open.edit->cmdApply->click();
+    open.ramps->cmdApply->click();
+    EXPECT_EQ(drive->parameter(1), 603);
+    EXPECT_EQ(prompt->pendingAnswers(), 0);
+}
+
