@@ -11,7 +11,8 @@
 // node it leaves its attempts, and the program follows the drive). A
 // parameter the drive takes only while OFF is written to a running drive
 // only after asking. An upload ended early brings what it read to the open
-// windows.
+// windows, and the edit dialog judges the control mode and the motor type by
+// what the drive holds.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -1669,3 +1670,50 @@ TEST_F(ParamListDrive, AnUploadEndedEarlyBringsWhatItReadToTheOpenWindows)
     EXPECT_EQ(prompt->pendingAnswers(), 0);
 }
 
+// The drive runs its asynchronous motor (P105 = 0) in V/f control (P23 = 0),
+// and the program does not know P23 any more: a write of 2 was left in doubt,
+// and its record still holds that 2. The edit dialog sets P105 to the
+// synchronous motor only where the drive's control mode allows it: it asks
+// the drive for P23 and refuses, and where that read brings no value either
+// it writes nothing and says why.
+TEST_F(ParamListDrive, TheEditDialogJudgesModeAndMotorByWhatTheDriveHolds)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(105, 0);
+    session->given(23, 2);
+    drive->setParameter(23, 0);
+    const struct {
+        const char *name;
+        const char *fault;
+        QString told;
+        bool read;
+    } rows[] = {
+        {"P23 read without data", "nodata obj=0x2017",
+         QStringLiteral("Nothing written: P23 could not be read from the drive, so it cannot be checked whether the "
+                        "control mode and the motor type go together."),
+         false},
+        {"P23 read", nullptr,
+         QStringLiteral("Please select control mode \r\n'2 = Velocity Control' or'4 = Torque Control'\r\n"
+                        "before switching to Synchronous Motor !"),
+         true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        gParamSet->ValueInDoubt(0x2017, 0);
+        int32_t p105 = 0x2069;
+        ASSERT_TRUE(editDialog()->DoConfig(p105));
+        QComboBox *motor = editDialog()->cmbFunction;
+        motor->setCurrentIndex(motor->findData(1));
+        if (row.fault != nullptr)
+            addFault(QString::fromLatin1(row.fault));
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK);
+        editDialog()->cmdApply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text.toStdString(), row.told.toStdString());
+        EXPECT_EQ(drive->parameter(105), 0);
+        EXPECT_EQ(gParamSet->Param(0x2017)->fValueRead(), row.read);
+        editDialog()->Unload();
+    }
+}
