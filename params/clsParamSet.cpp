@@ -334,6 +334,7 @@ bool clsParamSet::UpLoad()
     gSuspendUpdates = true;
     CommObject().DoPolling(false);
 
+    bool anyRead = false;
     const auto readAll = [&]() -> bool {
         if (!CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::InternalValues, 2, true)
             && (linkClosed()
@@ -357,8 +358,10 @@ bool clsParamSet::UpLoad()
             if (!given && param.fValueRead())
                 LoseValue(param);
             param.setFValueRead(given);
-            if (given)
+            if (given) {
                 param.setIValue(modMain::LongToSigned16(value));
+                anyRead = true;
+            }
             if (!read
                 && (linkClosed()
                     || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf
@@ -388,7 +391,9 @@ bool clsParamSet::UpLoad()
         // upload; this write goes out even when the program is ending.
         if (!gMaintMode)
             CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Off, 2, true, nullptr, Caller::Closing());
-        if (result)
+        // An upload ended early has read values too: a window showing one
+        // from before would write it back over what the drive holds.
+        if (result || (anyRead && !gTerminating))
             ParamWindows::instance().UpdateAllWindows();
     } catch (...) {
         if (!error)

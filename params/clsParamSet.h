@@ -71,8 +71,9 @@ public:
     // order, with progress; the user decides whether to go on after a failed
     // read. Window updates and polling stay off meanwhile and the drive's
     // internal values open; on every way out both are restored, polling
-    // switched on and, when every value was read, every window updated.
-    // False at once when the link is not running.
+    // switched on and, when a value was read, every window updated (also
+    // after an upload that ended early). False at once when the link is not
+    // running.
     bool UpLoad();
     // What a read-back found of a value written in length bytes.
     enum class ReadBackFound {

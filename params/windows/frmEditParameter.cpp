@@ -333,9 +333,12 @@ bool frmEditParameter::CheckAndWrite()
 {
     if (!m_param)
         throwError(ErrNo::ObjectRequired);
-    // A set that lacks either parameter has no rule between them.
-    const std::shared_ptr<clsParamTag> *controlMode = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
-    const std::shared_ptr<clsParamTag> *motorType = gParamSet->colParams().find(QString::number(DriveObject::MotorType));
+    // A set that lacks either parameter has no rule between them. Held: a
+    // description loaded while the drive is asked replaces the records.
+    const std::shared_ptr<clsParamTag> *modeFound = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
+    const std::shared_ptr<clsParamTag> *motorFound = gParamSet->colParams().find(QString::number(DriveObject::MotorType));
+    const std::shared_ptr<clsParamTag> controlMode = modeFound ? *modeFound : nullptr;
+    const std::shared_ptr<clsParamTag> motorType = motorFound ? *motorFound : nullptr;
 
     // Nothing typed or chosen over "not read": the drive keeps its own value.
     if (!m_param->fValueRead() && modParamSet::ShowsNotRead(ValueControl()))
@@ -347,8 +350,26 @@ bool frmEditParameter::CheckAndWrite()
         return false;
     }
     if (controlMode && motorType) {
-        const int16_t mode = (*controlMode)->iValue();
-        const int16_t motor = (*motorType)->iValue();
+        // The rule is judged by what the drive holds: a value the program
+        // does not know is asked for, and while it stays unknown nothing is
+        // written.
+        const clsParamTag &other = m_objIdx == DriveObject::ControlMode ? *motorType : *controlMode;
+        const bool ruled = (m_objIdx == DriveObject::ControlMode && asynchronousOnly(value))
+            || (m_objIdx == DriveObject::MotorType && value == SynchronousMotor);
+        const int32_t edited = m_objIdx;
+        const bool known = !ruled || KnownFromDrive(other);
+        // The dialog may have been closed, or turned to another parameter,
+        // while the drive answered.
+        if (IsUnloaded() || m_objIdx != edited)
+            return false;
+        if (!known) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NotWrittenPLead) + QString::number(other.iParNum())
+                               + modVBLM_RTR::GetText(TextId::CouldNotBeReadToCheckModeAndMotor),
+                           Mb::OKOnly);
+            return false;
+        }
+        const int16_t mode = controlMode->iValue();
+        const int16_t motor = motorType->iValue();
         if (m_objIdx == DriveObject::ControlMode && motor == SynchronousMotor && asynchronousOnly(value)) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SelectedControlModeNotPossibleWith), Mb::OKOnly);
             return false;
@@ -379,6 +400,17 @@ bool frmEditParameter::CheckAndWrite()
     if (!IsUnloaded())
         FocusValue();
     return false;
+}
+
+bool frmEditParameter::KnownFromDrive(const clsParamTag &param)
+{
+    if (!param.fValueRead() && gRS232) {
+        int32_t value = 0;
+        int16_t length = 0;
+        // A value given reaches the set through the value router.
+        gRS232->ReadValue(param.iObjIdx(), 0, value, length, true);
+    }
+    return param.fValueRead();
 }
 
 void frmEditParameter::cmdOK_Click()

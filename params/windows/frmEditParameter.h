@@ -53,6 +53,9 @@ private:
     void ShowValue();
     bool Apply();
     bool CheckAndWrite();
+    // param's value is the drive's: read from it when the program does not
+    // know it.
+    static bool KnownFromDrive(const clsParamTag &param);
     int16_t NewValue() const;
     QWidget *ValueControl() const;
     void FocusValue();

@@ -10,7 +10,9 @@
 // doubt when it ended an Apply or a download at once (a write of the drive's
 // node it leaves its attempts, and the program follows the drive). A
 // parameter the drive takes only while OFF is written to a running drive
-// only after asking.
+// only after asking. An upload ended early brings what it read to the open
+// windows, and the edit dialog judges the control mode and the motor type by
+// what the drive holds.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -128,7 +130,8 @@ protected:
         }
     };
     // The ramps window and the limits window opened as the list opens them,
-    // on P1 and P4, and the edit dialog on P1.
+    // on P1 and P4, and the edit dialog on P1, which the drive holds as
+    // 7.77 s.
     struct OpenWindows {
         frmAccDec *ramps = nullptr;
         frmMaximums *limits = nullptr;
@@ -144,6 +147,7 @@ protected:
         ASSERT_NE(open.limits, nullptr);
         ASSERT_NO_FATAL_FAILURE(editP1());
         open.edit = editDialog();
+        ASSERT_EQ(seen(open.edit->txtValue), QStringLiteral("7.77"));
     }
     // The ramps' and the limits' values as the drive holds them (P1 7.77 s
     // and P2 3 s for 1000 rpm, P4 100 rpm), and the drive's keypad changes
@@ -1086,7 +1090,6 @@ TEST_F(ParamListDrive, OpenWindowsFollowAKeypadChangeExceptWhatTheUserTyped)
     OpenWindows open;
     ASSERT_NO_FATAL_FAILURE(openWindows(open));
     const auto [ramps, limits, edit] = open;
-    ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
     ASSERT_EQ(seen(ramps->txtTime[0]), QStringLiteral("7.7700"));
     ASSERT_EQ(seen(limits->txtValue[0]), QStringLiteral("100"));
     const auto applyAll = [&] {
@@ -1204,7 +1207,6 @@ TEST_F(ParamListDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
         OpenWindows open;
         ASSERT_NO_FATAL_FAILURE(openWindows(open));
         const auto [ramps, limits, edit] = open;
-        ASSERT_EQ(seen(edit->txtValue), QStringLiteral("7.77"));
 
         edit->txtValue->setText(QString::fromLatin1(row.edit));
         type(ramps->txtTime[0], QString::fromLatin1(row.acc));
@@ -1344,9 +1346,9 @@ TEST_F(ParamListDrive, ADescriptionTakenAgainShowsEveryValueNotRead)
     EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
 }
 
-// An upload the user ends at a parameter it could not read leaves the
-// windows as they were, but that parameter's value, read before, is not the
-// drive's any more: the list shows it as not read.
+// An upload the user ends at a parameter it could not read: that
+// parameter's value, read before, is not the drive's any more, and the list
+// shows it as not read.
 TEST_F(ParamListDrive, AValueAnUploadEndedAtShowsNotRead)
 {
     const ProgramWindowsInstalled windows;
@@ -1640,5 +1642,78 @@ TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
             return r.object == 0x2003 && !r.data.isEmpty();
         }));
         EXPECT_EQ(drive->parameter(3), 100);
+    }
+}
+
+// The edit dialog and the ramps window are open on P1 (7.77 s, nothing
+// typed) when the drive's P1 becomes 6.03 s unnoticed, and an upload the
+// user ends at P3, which it could not read, reads that 6.03 s: the list and
+// both windows show it, and Apply with nothing typed leaves the drive at it.
+TEST_F(ParamListDrive, AnUploadEndedEarlyBringsWhatItReadToTheOpenWindows)
+{
+    const ProgramWindowsInstalled windows;
+    givenRampsAndLimits();
+    OpenWindows open;
+    ASSERT_NO_FATAL_FAILURE(openWindows(open));
+    drive->commandOk(QStringLiteral("set P1 603"));
+    addFault(QStringLiteral("abort obj=0x2003 blk=0x01 code=0x06020000"));
+    prompt->answerMsgBox(Mb::Cancel);   // Can not read P3
+    prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
+    list->cmdUpdate->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(valueCell(1), QStringLiteral("6.03 sec"));
+    EXPECT_EQ(seen(open.edit->txtValue), QStringLiteral("6.03"));
+    EXPECT_EQ(seen(open.ramps->txtTime[0]), QStringLiteral("6.03"));
+    open.edit->cmdApply->click();
+    open.ramps->cmdApply->click();
+    EXPECT_EQ(drive->parameter(1), 603);
+    EXPECT_EQ(prompt->pendingAnswers(), 0);
+}
+
+// The drive runs its asynchronous motor (P105 = 0) in V/f control (P23 = 0),
+// and the program does not know P23 any more: a write of 2 was left in doubt,
+// and its record still holds that 2. The edit dialog sets P105 to the
+// synchronous motor only where the drive's control mode allows it: it asks
+// the drive for P23 and refuses, and where that read brings no value either
+// it writes nothing and says why.
+TEST_F(ParamListDrive, TheEditDialogJudgesModeAndMotorByWhatTheDriveHolds)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(105, 0);
+    session->given(23, 2);
+    drive->setParameter(23, 0);
+    const struct {
+        const char *name;
+        const char *fault;
+        QString told;
+        bool read;
+    } rows[] = {
+        {"P23 read without data", "nodata obj=0x2017",
+         QStringLiteral("Nothing written: P23 could not be read from the drive, so it cannot be checked whether the "
+                        "control mode and the motor type go together."),
+         false},
+        {"P23 read", nullptr,
+         QStringLiteral("Please select control mode \r\n'2 = Velocity Control' or'4 = Torque Control'\r\n"
+                        "before switching to Synchronous Motor !"),
+         true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        gParamSet->ValueInDoubt(0x2017, 0);
+        int32_t p105 = 0x2069;
+        ASSERT_TRUE(editDialog()->DoConfig(p105));
+        QComboBox *motor = editDialog()->cmbFunction;
+        motor->setCurrentIndex(motor->findData(1));
+        if (row.fault != nullptr)
+            addFault(QString::fromLatin1(row.fault));
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK);
+        editDialog()->cmdApply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text.toStdString(), row.told.toStdString());
+        EXPECT_EQ(drive->parameter(105), 0);
+        EXPECT_EQ(gParamSet->Param(0x2017)->fValueRead(), row.read);
+        editDialog()->Unload();
     }
 }
