@@ -67,7 +67,10 @@ bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result
             return true;
         }
         holdsAnother = known;
-        if (round == Rounds)
+        // A drive seen holding another word after the word went out twice
+        // did not take it: the user is told now, not a round later while the
+        // drive goes on as it was.
+        if (round == Rounds || (holdsAnother && round >= 2))
             break;
     }
     if (doubt && !result.byCommand)

@@ -7,6 +7,7 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
+#include "comm/windows/frmCommSettings.h"
 #include "comm/windows/frmRw.h"
 #include "display/windows/frmDisplay.h"
 #include "online/frmParamList.h"
@@ -190,7 +191,23 @@ void GetIniData(QWidget *mainWindow)
                            + modVBLM_RTR::GetText(TextId::ButADriveAnswersOnlyAt1To127),
                        Mb::OKOnly | Mb::Exclamation);
     }
-    steps.run([&] { gCommPort = checked<int16_t>(read(RS232, QStringLiteral("CommPort"), 1)); });
+    bool portRead = false;
+    steps.run([&] {
+        gCommPort = checked<int16_t>(read(RS232, QStringLiteral("CommPort"), frmCommSettings::FirstPort));
+        portRead = true;
+    });
+    // A port the communication settings do not offer (0 of a key cut short
+    // or no number, a negative one) would fail at every start of
+    // communication, and the exit would write it back: it gives COM1, as the
+    // settings dialog gives it, and the user is told when the file gave it.
+    if (gCommPort < frmCommSettings::FirstPort || gCommPort > frmCommSettings::LastPort) {
+        if (portRead) {
+            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesComPort) + QString::number(gCommPort)
+                               + modVBLM_RTR::GetText(TextId::ButThePortsAre1To32),
+                           Mb::OKOnly | Mb::Exclamation);
+        }
+        gCommPort = frmCommSettings::FirstPort;
+    }
     // A rate the communication settings do not offer (a key cut short, as
     // "9" of "9600") would open the port at a speed no drive has, 0 even
     // hanging up the line; the exit writes the default back. The user is

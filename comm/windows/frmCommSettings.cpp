@@ -35,8 +35,6 @@ QPointer<frmCommSettings> loaded;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-constexpr int32_t FirstPort = 1;
-constexpr int32_t LastPort = 32;
 // The drive's address byte carries nodes 1 to 127 (bit 7 marks the master).
 constexpr int32_t FirstNode = 1;
 constexpr int32_t LastNode = 127;

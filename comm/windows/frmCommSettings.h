@@ -20,6 +20,10 @@ public:
     // not loaded.
     static frmCommSettings *ShowDialog();
 
+    // The COM ports the dialog offers.
+    static constexpr int32_t FirstPort = 1;
+    static constexpr int32_t LastPort = 32;
+
     QLabel *Label1 = nullptr;
     QLineEdit *txtPort = nullptr;
     QLabel *Label2 = nullptr;

@@ -137,12 +137,12 @@ TEST_P(FailedStop, IsToldAtOnceWhileTheCallsBeneathItGoOn)
                                          : QStringLiteral("unheard obj=0x6040.0 data=0700")));
     bool goingOnAtBox = false;
     qsizetype atBox = -1;
+    const qsizetype from = mark();
     prompt->answerMsgBox(Mb::OK, [&] {
         goingOnAtBox = goingOn(row.beneath);
         atBox = mark();
     });
     qsizetype toldInTheStop = -1;
-    const qsizetype from = mark();
     uploading = row.beneath == Beneath::Upload;
     runBeneath(row.beneath, [&] {
         const bool begun = row.beneath == Beneath::Watch ? requestsBeneath(Beneath::Watch, from) > 0
@@ -159,6 +159,14 @@ TEST_P(FailedStop, IsToldAtOnceWhileTheCallsBeneathItGoOn)
     EXPECT_TRUE(goingOnAtBox) << "the box came after the watch or the upload had ended";
     ASSERT_GE(atBox, 0);
     EXPECT_GT(requestsBeneath(row.beneath, atBox), 0) << "nothing was read after the box";
+    // A Stop never heard is written, the drive asked what it holds (the word
+    // it runs on), written once more and asked again: seen twice holding
+    // another word, it did not take the Stop, and the user is told then, not
+    // a third round later.
+    const QList<Frame> toldAfter = framesOf(drive->logText().mid(from, atBox - from));
+    const auto readBacks = std::count_if(toldAfter.begin(), toldAfter.end(),
+                                         [](const Frame &f) { return f.request && f.object == Controlword && f.data.isEmpty(); });
+    EXPECT_EQ(readBacks, row.failure == Failure::Refused ? 0 : 2);
     EXPECT_TRUE(driveEnabled()) << drive->logText().toStdString();
 }
 

@@ -241,6 +241,7 @@ TEST_F(MainWindowTest, PlacementIsSavedAndRestored)
 {
     gIniFile = QStringLiteral("Corvane.ini");
     gNodeAdr = 1;
+    gCommPort = 1;
     gBaudrate = 9600;
     main->setGeometry(90, 120, 720, 510);
     const QRect saved = main->geometry();

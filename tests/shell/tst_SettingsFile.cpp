@@ -175,7 +175,8 @@ TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
     // The start-up's node 0 is not kept: node 1 is used and told.
     prompt->answerMsgBox(Mb::OK);
     modMain::GetIniData(&mainWindow);
-    EXPECT_EQ(gCommPort, 0);
+    // Not the start-up's 0, a port that never opens.
+    EXPECT_EQ(gCommPort, 1);
     EXPECT_EQ(gBaudrate, 9600);
     EXPECT_EQ(gNodeAdr, 1);
     // Not the start-up's 0, the polling without a pause.
@@ -309,6 +310,40 @@ TEST_F(SettingsFile, ANodeAddressNoDriveCanHaveBecomesNode1AndIsToldOnce)
     }
 }
 
+// The settings dialog offers COM1 to COM32: a stored port outside them (cut
+// short to nothing, no number, negative, beyond the list) gives COM1, which
+// the link opens and the exit writes back, and the user is told once.
+TEST_F(SettingsFile, ACommPortTheSettingsDoNotOfferBecomesCom1AndIsToldOnce)
+{
+    const struct {
+        const char *stored;
+        int port;
+        int toldAs;   // -1: nothing is told
+    } cases[] = {{"", 1, 0}, {"abc", 1, 0}, {"0", 1, 0}, {"-3", 1, -3}, {"33", 1, 33},
+                 {"1", 1, -1}, {"32", 32, -1}, {"4.7", 4, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        writeSettings(QByteArray("[RS232 Settings]\nNodeAdr=1\nCommPort=") + c.stored + "\n");
+        gCommPort = 0;
+        const qsizetype before = prompt->calls().size();
+        if (c.toldAs != -1)
+            prompt->answerMsgBox(Mb::OK);
+        frmMain main;
+        modMain::GetIniData(&main);
+        EXPECT_EQ(gCommPort, c.port);
+        ASSERT_EQ(prompt->calls().size(), before + (c.toldAs != -1 ? 1 : 0));
+        if (c.toldAs != -1) {
+            EXPECT_EQ(prompt->calls().last().text,
+                      QStringLiteral("The settings file gives the COM port %1, but the ports are 1 to 32. The program "
+                                     "uses COM1; choose the drive's port under Options > Communication.")
+                          .arg(c.toldAs));
+            EXPECT_EQ(prompt->calls().last().buttons, Mb::OKOnly | Mb::Exclamation);
+        }
+        modMain::PutIniData(&main, {});
+        EXPECT_TRUE(readSettings().contains(QStringLiteral("CommPort=%1\n").arg(c.port).toLatin1()));
+    }
+}
+
 TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
 {
     gNodeAdr = 4;
@@ -341,6 +376,7 @@ TEST_F(SettingsFile, ExitWritesEveryKeyInOrder)
 TEST_F(SettingsFile, AMaximizedWindowStoresItsNormalRectangleAndReopensMaximized)
 {
     gNodeAdr = 1;
+    gCommPort = 1;
     gBaudrate = 9600;
     QWidget mainWindow;
     mainWindow.setGeometry(100, 50, 400, 300);
