@@ -391,7 +391,7 @@ bool clsRS232::MayWriteNow(int16_t Object) const
         return true;
     const QString question = modVBLM_RTR::GetText(TextId::Parameter) + QString::number(Object - 0x2000)
         + modVBLM_RTR::GetText(TextId::CanOnlyBeWrittenInOFF) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive);
-    return Prompt::MsgBox(question, Mb::OKCancel) == Mb::OK;
+    return Prompt::MsgBox(question, Mb::OKCancel | Mb::DefaultButton2) == Mb::OK;
 }
 
 void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,

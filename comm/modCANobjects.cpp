@@ -164,7 +164,7 @@ public:
     {
         if (DriveOff())
             return true;
-        if (Interrupted() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
+        if (Interrupted() || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
             return false;
         return !Interrupted() && DriveOff();
     }
@@ -310,7 +310,7 @@ bool SetRemoteMode(bool silent, const StartSteps *start, const Caller &by)
     if (InRemoteMode())
         return true;
     const ModeSteps steps(start, by);
-    if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::OKToSetRemoteMode), Mb::OKCancel) != Mb::OK)
+    if (!silent && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::OKToSetRemoteMode), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
         return false;
     if (steps.Interrupted() || !steps.DriveStopped() || steps.Interrupted())
         return false;

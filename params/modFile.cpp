@@ -120,7 +120,7 @@ void restoreAfterDownload()
 bool confirmDownload(bool &fWriteMaint)
 {
     if (gCommState == -1) {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterValuesWillGetDownloadedNow), Mb::OKCancel) != Mb::OK)
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterValuesWillGetDownloadedNow), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
             return false;
     } else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationIsNotRunning) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway),
                               Mb::YesNo | Mb::DefaultButton2)
@@ -128,7 +128,9 @@ bool confirmDownload(bool &fWriteMaint)
         return false;
     }
     if (!modMain::IsOff()
-        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive), Mb::OKCancel) != Mb::OK)
+        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
+                              Mb::OKCancel | Mb::DefaultButton2)
+               != Mb::OK)
         return false;
     fWriteMaint = gMaintMode
         && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WriteMaintenanceParametersAsWell), Mb::YesNo | Mb::DefaultButton2) == Mb::Yes;

@@ -189,6 +189,7 @@ TEST_F(DriveCommands, RemoteModeIsSetAfterConsentWithAShutdown)
     EXPECT_FALSE(modCANobjects::SetRemoteMode());
     EXPECT_TRUE(rig.requests.isEmpty());
     EXPECT_EQ(prompt->calls()[0].text, "OK to set Remote Mode?");
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
 
     prompt->answerMsgBox(Mb::OK);
     EXPECT_TRUE(modCANobjects::SetRemoteMode());
@@ -223,6 +224,7 @@ TEST_F(DriveCommands, SilentRemoteModeStillAsksToStopARunningDrive)
     EXPECT_FALSE(modCANobjects::SetRemoteMode(true));
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, "Please STOP the drive!");
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
     EXPECT_TRUE(rig.writesTo(0x2016).isEmpty());
 
     prompt->answerMsgBox(Mb::OK);

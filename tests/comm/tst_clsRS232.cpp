@@ -188,7 +188,7 @@ TEST_F(CommObject, OffParameterWrittenToARunningDriveAsksFirst)
     EXPECT_TRUE(rig.writesTo(0x2068).isEmpty());
     ASSERT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(prompt->calls()[0].text, question);
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
 
     prompt->answerMsgBox(Mb::OK);
     EXPECT_TRUE(gRS232->WriteValue(0x2068, 0, 7, 2));

@@ -59,6 +59,8 @@ protected:
         for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
             texts << call.text;
         EXPECT_EQ(texts.value(0), QStringLiteral("Parameter Values will get downloaded now!"));
+        // Its OK overwrites the drive: Enter answers Cancel.
+        EXPECT_EQ(prompt->calls().value(0).buttons, Mb::OKCancel | Mb::DefaultButton2);
         return texts.mid(1);
     }
 
@@ -173,6 +175,7 @@ TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
         EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Communication is not running.\r\nContinue anyway?"));
         EXPECT_EQ(prompt->calls()[1].text,
                   QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+        EXPECT_EQ(prompt->calls()[1].buttons, Mb::OKCancel | Mb::DefaultButton2);
         EXPECT_EQ(prompt->calls()[2].text, QStringLiteral("Failed to set P1, P12"));
     }
     {
