@@ -74,6 +74,11 @@ int ValueBoxWidth(const QWidget *box, const QString &widestNumber);
 // A label that shows a value, or a text made of values: text, or "not read"
 // in grey while a value it is made of is not read (none).
 void ShowValueText(QLabel *label, const std::optional<QString> &text);
+// As ShowValueText, for a label with no room to grow (the control scheme's
+// values between its lines, the terminal's beside their function texts):
+// "not read" takes a type small enough for the label's width, down to 7
+// pixels; a value takes the label's own type again.
+void ShowValueTextInPlace(QLabel *label, const std::optional<QString> &text);
 // A grey "not read" beside what shows a value without a text of its own (a
 // group of options none of which is chosen): shown while notRead.
 void ShowNotReadMark(QLabel *mark, bool notRead);

@@ -27,11 +27,6 @@ using namespace CtrlSchemeModel;
 
 namespace {
 
-// A live value's label keeps the font size it was designed with here, and
-// "not read" gets no smaller than this to fit its place.
-const char *const DesignPixelSize = "designPixelSize";
-constexpr int MinNotReadPixelSize = 7;
-
 // Monitor sub-indices 5 (validity of the values below), 6 and 7 (ramp),
 // actual speed P29, then current, voltage, flux, frequency, the d/q values
 // and the actual position.
@@ -286,27 +281,12 @@ void frmCtrlScheme::setMotorType(std::optional<int16_t> value)
         UpdateCtrlImg();
 }
 
-void frmCtrlScheme::ShowLiveText(QLabel *label, const std::optional<QString> &text)
-{
-    modParamSet::ShowValueText(label, text);
-    QFont font = label->font();
-    if (label->property(DesignPixelSize).isValid())
-        font.setPixelSize(label->property(DesignPixelSize).toInt());
-    else
-        label->setProperty(DesignPixelSize, font.pixelSize());
-    // "not read" fits where a number does: the labels stand between lines.
-    while (!text && font.pixelSize() > MinNotReadPixelSize
-           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 template <class T>
 bool frmCtrlScheme::ShowMonitor(std::optional<T> &stored, std::optional<T> value, QLabel *label, QString (*text)(T))
 {
     if (!StoreLive(stored, value))
         return false;
-    ShowLiveText(label, value ? std::optional(text(*value)) : std::nullopt);
+    modParamSet::ShowValueTextInPlace(label, value ? std::optional(text(*value)) : std::nullopt);
     return true;
 }
 

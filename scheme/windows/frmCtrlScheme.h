@@ -77,9 +77,6 @@ private:
     void BringHotSpotsToFront();
     void PrepareVectorPlot();
     void DrawVectors();
-    // A live value's label: text, or "not read" in grey, small enough for
-    // the label's place between the diagram's lines.
-    static void ShowLiveText(QLabel *label, const std::optional<QString> &text);
     // Stores value and shows it in label by text.
     template <class T>
     bool ShowMonitor(std::optional<T> &stored, std::optional<T> value, QLabel *label, QString (*text)(T));

@@ -23,10 +23,6 @@ const QVector<PollObject> polled{
     {0x2407, 24},
 };
 
-// The analog values' texts and their function texts, in twips.
-constexpr int ValueTextWidth = 795;
-constexpr int FunctionTextLeft = 2010;
-
 } // namespace
 
 frmTerminal::frmTerminal(QWidget *parent)
@@ -40,8 +36,8 @@ frmTerminal::frmTerminal(QWidget *parent)
     pgbAnaIn->setGeometry(Twips::ToPixels({630, 30, 495, 555}));
     lblAiValue = new QLabel(this);
     lblAiValue->setObjectName(QStringLiteral("lblAiValue"));
-    lblAiValue->setGeometry(Twips::ToPixels({1170, 330, ValueTextWidth, 255}));
-    lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {FunctionTextLeft, 330, 1635, 255});
+    lblAiValue->setGeometry(Twips::ToPixels({1170, 330, 795, 255}));
+    lblAiFunction = AddFunctionText(QStringLiteral("lblAiFunction"), {2010, 330, 1635, 255});
 
     for (int16_t i = 1; i <= TerminalModel::DigInCount; ++i) {
         ledDigIn.append(AddLamp(Indexed("ledDigIn", i), {630, 1245 + 300 * (i - 1), 225, 225}));
@@ -62,8 +58,8 @@ frmTerminal::frmTerminal(QWidget *parent)
     pgbAnaOut->SetRange(TerminalModel::AnaOutBarMin, TerminalModel::AnaOutBarMax);
     lblAoValue = new QLabel(this);
     lblAoValue->setObjectName(QStringLiteral("lblAoValue"));
-    lblAoValue->setGeometry(Twips::ToPixels({1170, 3030, ValueTextWidth, 255}));
-    lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {FunctionTextLeft, 3030, 1635, 255});
+    lblAoValue->setGeometry(Twips::ToPixels({1170, 3030, 795, 255}));
+    lblAoFunction = AddFunctionText(QStringLiteral("lblAoFunction"), {2010, 3030, 1635, 255});
 
     imgDoOn = new TerminalPicture(TerminalPicture::RelayEnergized, this);
     imgDoOn->setObjectName(QStringLiteral("imgDoOn"));
@@ -111,12 +107,12 @@ void frmTerminal::ShowAnaOut(std::optional<float> value)
     if (!StoreLive(m_anaOut, value))
         return;
     if (!value) {
-        ShowReading(lblAoValue, lblAoFunction, std::nullopt);
+        modParamSet::ShowValueTextInPlace(lblAoValue, std::nullopt);
         pgbAnaOut->SetValue(pgbAnaOut->Min());
         return;
     }
     const TerminalModel::BarReading reading = TerminalModel::AnaOutReading(*value);
-    ShowReading(lblAoValue, lblAoFunction, reading.text);
+    modParamSet::ShowValueTextInPlace(lblAoValue, reading.text);
     pgbAnaOut->SetValue(reading.bar);
 }
 
@@ -135,23 +131,14 @@ void frmTerminal::ShowAnaIn(std::optional<int16_t> value)
     if (!StoreLive(m_anaIn, value))
         return;
     if (!value) {
-        ShowReading(lblAiValue, lblAiFunction, std::nullopt);
+        modParamSet::ShowValueTextInPlace(lblAiValue, std::nullopt);
         pgbAnaIn->SetValue(pgbAnaIn->Min());
         return;
     }
     const TerminalModel::BarReading reading =
         TerminalModel::AnaInReading(*value, iAnaInMode, m_anaInRange, pgbAnaIn->Min(), pgbAnaIn->Max());
-    ShowReading(lblAiValue, lblAiFunction, reading.text);
+    modParamSet::ShowValueTextInPlace(lblAiValue, reading.text);
     pgbAnaIn->SetValue(reading.bar);
-}
-
-void frmTerminal::ShowReading(QLabel *value, QLabel *function, const std::optional<QString> &text)
-{
-    modParamSet::ShowValueText(value, text);
-    const int designWidth = Twips::ToPixels(ValueTextWidth);
-    value->resize(qMax(designWidth, value->sizeHint().width()), value->height());
-    const int functionLeft = qMax(Twips::ToPixels(FunctionTextLeft), value->geometry().right() + 4);
-    function->setGeometry(functionLeft, function->y(), qMax(0, TextRight() - functionLeft), function->height());
 }
 
 void frmTerminal::setDigIn(int16_t value)

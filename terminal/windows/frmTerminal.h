@@ -55,9 +55,6 @@ private:
     void ShowDigOut(std::optional<bool> value);
     void ShowAnaIn(std::optional<int16_t> value);
     void ShowAnaOut(std::optional<float> value);
-    // A value's text beside its bar; "not read" takes the room it needs,
-    // and its function text moves to the right of it.
-    void ShowReading(QLabel *value, QLabel *function, const std::optional<QString> &text);
 
     TerminalPicture *imgClampOrvel;
     LevelBar *pgbAnaIn;

@@ -8,6 +8,7 @@
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestLanguage.h"
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
@@ -221,18 +222,25 @@ TEST_F(TerminalDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGive
     const auto *aiFunction = terminal->findChild<QLabel *>(QStringLiteral("lblAiFunction"));
     const QRect functionPlace = aiFunction->geometry();
 
+    // In German, whose "not read" is the longer.
+    useLanguage(2);
+    struct English {
+        ~English() { useLanguage(1); }
+    } english;
     ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2407")).startsWith(QStringLiteral("ok ")));
     ASSERT_TRUE(DriveLink::waitFor([&] {
-        return text(terminal, "lblAiValue") == "not read" && text(terminal, "lblAoValue") == "not read"
+        return text(terminal, "lblAiValue") == "nicht gelesen" && text(terminal, "lblAoValue") == "nicht gelesen"
                && lamps(terminal, "ledDigIn", 5) == "-----" && lamps(board, "ledDigIn", 5) == "-----"
                && lamps(board, "ledDigOut", 3) == "---";
     }, 5000));
     EXPECT_TRUE(relayOn->isHidden());
     EXPECT_TRUE(relayOff->isHidden());
     EXPECT_EQ(terminal->findChild<LevelBar *>(QStringLiteral("pgbAnaIn"))->Value(), 0.0);
-    // "not read" is shown whole, its function text beside it.
+    // "not read" is shown whole in the value's place, and the function text
+    // whole where it stands.
     EXPECT_GE(aiValue->width(), aiValue->sizeHint().width());
-    EXPECT_GT(aiFunction->x(), aiValue->geometry().right());
+    EXPECT_EQ(aiFunction->geometry(), functionPlace);
+    EXPECT_GE(aiFunction->width(), aiFunction->sizeHint().width());
 
     drive->commandOk(QStringLiteral("fault clear all"));
     ASSERT_TRUE(DriveLink::waitFor(given, 5000));
