@@ -124,14 +124,6 @@ void ShowProgress(int32_t percent, const QString &caption = QString())
         windows->ShowProgress(percent, caption);
 }
 
-// The mode of operation the drive reported last; none while the program
-// does not know it.
-std::optional<int32_t> CachedModeOfOp()
-{
-    const clsObjTag &mode = gCANObjects.item(ObjKey(DriveObject::ModesOfOperationDisplay));
-    return mode.fKnown ? std::optional<int32_t>(mode.iValue) : std::nullopt;
-}
-
 // The drive calls of a mode change: the steps of a start when it is part of
 // one, else calls of the user's command by (or plain calls) that a newer
 // command ends.
@@ -198,6 +190,12 @@ void ForgetObjects()
 QString ObjKey(int16_t index, int16_t subIndex)
 {
     return QString::number(index) + QLatin1Char('.') + QString::number(subIndex);
+}
+
+std::optional<int32_t> KnownValue(int16_t index)
+{
+    const clsObjTag *tag = gCANObjects.find(ObjKey(index));
+    return tag != nullptr && tag->fKnown ? std::optional<int32_t>(tag->iValue) : std::nullopt;
 }
 
 bool ErrReadObjects()
@@ -375,7 +373,7 @@ bool CheckOpMode(int32_t mode, const StartSteps &start)
     try {
         const bool notRemote = !InRemoteMode();
         // A mode the program does not know may be another: it is set and verified.
-        const std::optional<int32_t> cachedMode = CachedModeOfOp();
+        const std::optional<int32_t> cachedMode = KnownValue(DriveObject::ModesOfOperationDisplay);
         const bool wrongMode = cachedMode != mode;
         if (!notRemote && !wrongMode)
             return true;

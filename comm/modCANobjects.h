@@ -52,6 +52,9 @@ void InitCANObjects();
 void ForgetObjects();
 // The cache key: the index as a signed 16-bit decimal, ".", the sub-index.
 QString ObjKey(int16_t index, int16_t subIndex = 0);
+// The drive's value of a cached object (sub-index 0) as the program last
+// read it; none while the program does not know it, or caches no such object.
+std::optional<int32_t> KnownValue(int16_t index);
 // Reads every cached object from the drive, asking whether to go on after
 // a failed read; False when the user cancelled or an error was reported.
 bool ErrReadObjects();

@@ -81,14 +81,6 @@ std::optional<int16_t> To16(std::optional<int32_t> value)
 int16_t LowByte(int32_t word) { return modNumkit::NQ_GetLByteFromInt(static_cast<int16_t>(word)); }
 int16_t HighByte(int32_t word) { return modNumkit::NQ_GetHByteFromInt(static_cast<int16_t>(word)); }
 
-// The drive's value of a cached drive-profile object; none while the
-// program does not know it.
-std::optional<int32_t> CachedObject(int16_t object)
-{
-    const clsObjTag &tag = gCANObjects.item(modCANobjects::ObjKey(object, 0));
-    return tag.fKnown ? std::optional<int32_t>(tag.iValue) : std::nullopt;
-}
-
 // The control mode the control scheme shows while the control location
 // P22 is location: in remote mode the one the mode of operation runs,
 // otherwise P23. None (not read) while P22, the mode of operation in remote
@@ -98,7 +90,7 @@ std::optional<int16_t> SchemeControlMode(std::optional<int32_t> location)
     if (!location)
         return std::nullopt;
     if (*location == modCANobjects::RemoteMode) {
-        const std::optional<int32_t> mode = CachedObject(DriveObject::ModesOfOperationDisplay);
+        const std::optional<int32_t> mode = modCANobjects::KnownValue(DriveObject::ModesOfOperationDisplay);
         return mode ? std::optional(To16(modCANobjects::OpModeToCtrlMode(*mode))) : std::nullopt;
     }
     return modParamSet::ReadValueOf(DriveObject::ControlMode);

@@ -59,6 +59,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace modMain {
 
@@ -109,6 +110,26 @@ T checked(int64_t value)
     if (value < std::numeric_limits<T>::min() || value > std::numeric_limits<T>::max())
         throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
     return static_cast<T>(value);
+}
+
+// The user is told that the settings file gives value, which the program
+// does not take: the texts lead and tail around it.
+void tellSettingsValue(int32_t lead, const QString &value, int32_t tail)
+{
+    Prompt::MsgBox(modVBLM_RTR::GetText(lead) + value + modVBLM_RTR::GetText(tail), Mb::OKOnly | Mb::Exclamation);
+}
+
+// A key's value the program does not offer gives its default. The user is
+// told when the file gave it, the key being his; a key that could not be
+// read was reported as such.
+template <class T>
+void takeOffered(T &value, bool offered, bool fromFile, std::type_identity_t<T> defaultValue, int32_t lead, int32_t tail)
+{
+    if (offered)
+        return;
+    if (fromFile)
+        tellSettingsValue(lead, QString::number(value), tail);
+    value = defaultValue;
 }
 
 // The rates the communication settings offer: those the drive counts in P201.
@@ -187,9 +208,8 @@ void GetIniData(QWidget *mainWindow)
     // could not be read, the program must not start at such a node.
     if (gNodeAdr < MinNodeAddress || gNodeAdr > MaxNodeAddress) {
         gNodeAdr = 1;
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesNodeAddress) + QString::number(storedNode)
-                           + modVBLM_RTR::GetText(TextId::ButADriveAnswersOnlyAt1To127),
-                       Mb::OKOnly | Mb::Exclamation);
+        tellSettingsValue(TextId::TheSettingsFileGivesNodeAddress, QString::number(storedNode),
+                          TextId::ButADriveAnswersOnlyAt1To127);
     }
     bool portRead = false;
     steps.run([&] {
@@ -200,14 +220,8 @@ void GetIniData(QWidget *mainWindow)
     // or no number, a negative one) would fail at every start of
     // communication, and the exit would write it back: it gives COM1, as the
     // settings dialog gives it, and the user is told when the file gave it.
-    if (gCommPort < frmCommSettings::FirstPort || gCommPort > frmCommSettings::LastPort) {
-        if (portRead) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesComPort) + QString::number(gCommPort)
-                               + modVBLM_RTR::GetText(TextId::ButThePortsAre1To32),
-                           Mb::OKOnly | Mb::Exclamation);
-        }
-        gCommPort = frmCommSettings::FirstPort;
-    }
+    takeOffered(gCommPort, gCommPort >= frmCommSettings::FirstPort && gCommPort <= frmCommSettings::LastPort, portRead,
+                frmCommSettings::FirstPort, TextId::TheSettingsFileGivesComPort, TextId::ButThePortsAre1To32);
     // A rate the communication settings do not offer (a key cut short, as
     // "9" of "9600") would open the port at a speed no drive has, 0 even
     // hanging up the line; the exit writes the default back. The user is
@@ -217,14 +231,8 @@ void GetIniData(QWidget *mainWindow)
         gBaudrate = checked<int32_t>(read(RS232, QStringLiteral("Baudrate"), DefaultBaudrate));
         baudRead = true;
     });
-    if (!offersBaudrate(gBaudrate)) {
-        if (baudRead) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesBaudRate) + QString::number(gBaudrate)
-                               + modVBLM_RTR::GetText(TextId::WhichTheProgramDoesNotOffer),
-                           Mb::OKOnly | Mb::Exclamation);
-        }
-        gBaudrate = DefaultBaudrate;
-    }
+    takeOffered(gBaudrate, offersBaudrate(gBaudrate), baudRead, DefaultBaudrate, TextId::TheSettingsFileGivesBaudRate,
+                TextId::WhichTheProgramDoesNotOffer);
     // A negative interval would end the polling; 0 is the one that polls
     // without a pause, chosen as such: a value that is no number (one cut
     // short after its "=") would read as 0 as well. Those give the default,
@@ -234,16 +242,14 @@ void GetIniData(QWidget *mainWindow)
     steps.run([&] {
         const std::optional<QString> text = PrivateProfile::GetString(RS232, QStringLiteral("PollInterval"), file);
         if (text && !givesNumber(*text)) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesPollInterval) + QLatin1Char('"') + *text
-                               + QLatin1Char('"') + modVBLM_RTR::GetText(TextId::WhichIsNoNumberOfMilliseconds),
-                           Mb::OKOnly | Mb::Exclamation);
+            tellSettingsValue(TextId::TheSettingsFileGivesPollInterval, QLatin1Char('"') + *text + QLatin1Char('"'),
+                              TextId::WhichIsNoNumberOfMilliseconds);
             return;
         }
         const int16_t interval = checked<int16_t>(read(RS232, QStringLiteral("PollInterval"), DefaultPollInterval));
         if (interval < 0) {
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheSettingsFileGivesPollInterval) + QString::number(interval)
-                               + modVBLM_RTR::GetText(TextId::ButAnIntervalIsNeverNegative),
-                           Mb::OKOnly | Mb::Exclamation);
+            tellSettingsValue(TextId::TheSettingsFileGivesPollInterval, QString::number(interval),
+                              TextId::ButAnIntervalIsNeverNegative);
             return;
         }
         gPollInterval = interval;

@@ -237,8 +237,7 @@ void frmPosing::setStatusWord(std::optional<int32_t> value)
 void frmPosing::ShowLiveValuesNotRead()
 {
     RemoteScreen::ShowLiveValuesNotRead();
-    const clsObjTag *status = gCANObjects.find(modCANobjects::ObjKey(DriveObject::Statusword, 0));
-    setStatusWord(status != nullptr && status->fKnown ? std::optional(status->iValue) : std::nullopt);
+    setStatusWord(modCANobjects::KnownValue(DriveObject::Statusword));
 }
 
 void frmPosing::cmdGotoPos_Click(int index)

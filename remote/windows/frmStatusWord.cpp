@@ -70,8 +70,7 @@ void frmStatusWord::Form_Load()
 void frmStatusWord::ShowContents()
 {
     OnlineWindow::ShowContents();
-    const clsObjTag *status = gCANObjects.find(modCANobjects::ObjKey(DriveObject::Statusword));
-    setStatusWord(status != nullptr && status->fKnown ? std::optional(status->iValue) : std::nullopt);
+    setStatusWord(modCANobjects::KnownValue(DriveObject::Statusword));
 }
 
 void frmStatusWord::setStatusWord(std::optional<int32_t> value)

@@ -17,7 +17,6 @@
 
 #include <QCursor>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
