@@ -19,6 +19,11 @@ public:
     // bytes, or a write of it went unanswered and is not read back: it gave
     // no value, and a value held for it is no longer the drive's.
     virtual void ValueNotGiven(int16_t /*object*/, int16_t /*subIndex*/) {}
+    // The program wrote value to object.subIndex and the drive took it, or
+    // may have (its answer was lost): a command register acts on the write,
+    // whatever it reads afterwards. A taken write's value is routed right
+    // after.
+    virtual void ValueWritten(int16_t /*object*/, int16_t /*subIndex*/, int32_t /*value*/) {}
     // Communication stopped: the drive found next may be another, so no
     // value held of the drive's state is its own any more.
     virtual void LinkStopped() {}

@@ -92,6 +92,13 @@ void RouteNoValue(int16_t object, int16_t subIndex)
         router->ValueNotGiven(object, subIndex);
 }
 
+// A write the drive took, or may have taken, to the router.
+void RouteWritten(int16_t object, int16_t subIndex, int32_t value)
+{
+    if (ValueRouter *router = ValueRouter::instance())
+        router->ValueWritten(object, subIndex, value);
+}
+
 // Error codes on for one engine call: a failure then says why.
 class ErrorCodesOn {
 public:
@@ -373,6 +380,8 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
     const bool inDoubt = !ok && ended.ending == CallResult::Ending::Unanswered;
+    if (inDoubt)
+        RouteWritten(Object, SubIndex, Value);
     if (unanswered != nullptr)
         *unanswered = inDoubt;
     // The drive may have taken a write whose answer was lost: a value held
@@ -430,7 +439,10 @@ bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int
     // The value goes to the router when the drive takes it: a user's
     // command given while this call waited may change it before the call
     // returns.
-    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) { RouteSigned(Object, SubIndex, Value); };
+    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) {
+        RouteWritten(Object, SubIndex, Value);
+        RouteSigned(Object, SubIndex, Value);
+    };
     const ErrorCodesOn codes(engine);
     return engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route, &result);
 }

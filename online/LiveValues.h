@@ -136,11 +136,13 @@ public:
     virtual void setActualTorque(std::optional<int32_t> value) = 0;
 };
 
-// frmRecorder: the drive finished a recording (P400 read 0).
+// frmRecorder: the drive finished a recording (P400 read 0); the program
+// wrote value to P400, taken or maybe taken.
 class RecorderValues {
 public:
     virtual ~RecorderValues() = default;
     virtual void setRecorderStopped(bool value) = 0;
+    virtual void RecorderCommandWritten(int32_t /*value*/) {}
 };
 
 // A window that shows drive-profile objects it reads and writes itself (the

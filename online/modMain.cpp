@@ -572,6 +572,13 @@ void InstallValueRouter()
             modMain::UpdateObject(object, subIndex, value, force);
         }
         void ValueNotGiven(int16_t object, int16_t subIndex) override { modMain::ValueNotGiven(object, subIndex); }
+        void ValueWritten(int16_t object, int16_t subIndex, int32_t value) override
+        {
+            if (object != DriveObject::RecorderStart || subIndex != 0)
+                return;
+            if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
+                recorder->RecorderCommandWritten(value);
+        }
         void LinkStopped() override { modCANobjects::ForgetObjects(); }
     };
     static Router router;

@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr int32_t AbandonCommand = 0;
 constexpr int32_t StartCommand = 1;
 constexpr int32_t StopRequest = 2;
 
@@ -142,6 +143,7 @@ void RecorderAcquisition::StartRecorder()
     m_screen.ShowRecState(Wait, 0);
     fRecorderStopped = false;
     fAbortWait = false;
+    fAbandoned = false;
     m_waiting = true;
     m_waitTimer.start();
 }
@@ -184,6 +186,15 @@ void RecorderAcquisition::setRecorderStopped(bool value)
         QTimer::singleShot(0, this, &RecorderAcquisition::CheckWait);
 }
 
+void RecorderAcquisition::RecorderCommandWritten(int32_t value)
+{
+    if (!m_waiting || value != AbandonCommand)
+        return;
+    fAbandoned = true;
+    // As with the router's news: once the write's handling is over.
+    QTimer::singleShot(0, this, &RecorderAcquisition::CheckWait);
+}
+
 void RecorderAcquisition::CheckWait()
 {
     if (!m_waiting)
@@ -204,7 +215,9 @@ void RecorderAcquisition::CheckWaitEnd()
         fBusy = false;
         return;
     }
-    if (fAbortWait || gAbort || !m_link.LinkOpen() || !m_link.Polled(DriveObject::RecorderStart)) {
+    // An abandoned recording's 0 reads as a finished one's, but the samples
+    // the drive gives then are an earlier recording's, or none.
+    if (fAbortWait || fAbandoned || gAbort || !m_link.LinkOpen() || !m_link.Polled(DriveObject::RecorderStart)) {
         EndWait(false);
         return;
     }

@@ -17,7 +17,8 @@
 // when the main window goes. A wait ends when P400 reads 0 (the samples are
 // read), on a second Stop after the stop request reached the drive, when the
 // link stops or P400 leaves the poll list (a reconnection), on Actions >
-// Cancel and when the program ends (nothing read).
+// Cancel, when another window writes P400 := 0 and when the program ends
+// (nothing read).
 class RecorderAcquisition : public QObject {
     Q_OBJECT
 public:
@@ -80,6 +81,11 @@ public:
     // The value router: P400 read 0, the drive finished the recording.
     void setRecorderStopped(bool value);
     bool RecorderStopped() const { return fRecorderStopped; }
+    // The value router: the program wrote value to P400, taken or maybe
+    // taken. A 0 written while the recorder waits abandons the recording:
+    // the drive reads 0 afterwards as after one it finished, but holds no
+    // samples of it. The wait ends without reading: the lamp shows Idle.
+    void RecorderCommandWritten(int32_t value);
 
     // A recording runs, from Start to its end.
     bool Busy() const { return fBusy; }
@@ -111,6 +117,7 @@ private:
     bool fBusy = false;
     bool fStopSent = false;
     bool fAbortWait = false;
+    bool fAbandoned = false;
     bool m_waiting = false;
     bool m_stopRunning = false;
 };

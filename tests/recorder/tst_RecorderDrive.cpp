@@ -281,6 +281,36 @@ TEST_F(RecorderDrive, SettingWhoseAnswerWasLostIsReadBack)
     EXPECT_EQ(p402.iValue(), 400);
 }
 
+// Another window writes P400 := 0 while the recorder waits (the parameter
+// list and the edit dialog write through WriteOrReadBack), its answer taken
+// or lost and read back: the drive abandons the recording and reads 0 as
+// after one it finished, but holds no samples of it. The wait ends without
+// reading and the lamp shows Idle; no earlier samples are shown as this
+// recording's.
+TEST_F(RecorderDrive, AZeroWrittenToP400ElsewhereAbandonsTheRecording)
+{
+    for (const bool answerLost : {false, true}) {
+        SCOPED_TRACE(answerLost);
+        connectDrive(10000);
+        choose(2, 3);
+        start();
+        ASSERT_TRUE(recorder->RecordingBusy());
+        if (answerLost) {
+            ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2190.0 data=0000")).startsWith(
+                QStringLiteral("ok")));
+        }
+        const qsizetype base = prompt->calls().size();
+        EXPECT_TRUE(WriteOrReadBack(P400, 0, 0, 2, false));
+        ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 3000));
+        EXPECT_EQ(drive->parameter(400), 0);
+        EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+        EXPECT_FALSE(p400Polled());
+        modDUtil::Wait(200);
+        EXPECT_EQ(requestsFor(P405, 0), 0);
+        EXPECT_EQ(prompt->calls().size(), base);
+    }
+}
+
 TEST_F(RecorderDrive, WrongEntrySendsNothing)
 {
     connectDrive(300);
