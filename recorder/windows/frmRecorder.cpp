@@ -1,5 +1,6 @@
 #include "recorder/windows/frmRecorder.h"
 
+#include "comm/DriveObject.h"
 #include "online/modWinUtil.h"
 #include "params/windows/GraphPicture.h"
 #include "platform/RuntimeError.h"
@@ -291,19 +292,8 @@ void frmRecorder::FillRecorder()
             ShowTimeBase();
         }
 
-        if (!m_userEntries.level) {
-            const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-            if (NeedsValueNotGiven(m_state.iTrigValue, source)) {
-                // Its scaling is not known: the level shows as no number, and
-                // a start asks for one.
-                txtTriggerVal->setText(modVBLM_RTR::GetText(TextId::NotRead));
-            } else {
-                const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
-                // The number without its unit; a source without unit has no blank.
-                const qsizetype blank = level.indexOf(QLatin1Char(' '));
-                txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
-            }
-        }
+        if (!m_userEntries.level)
+            ShowTriggerLevel();
 
         if (!m_userEntries.pretrigger) {
             int32_t pretrigger = m_state.iPretrigger;
@@ -313,6 +303,32 @@ void frmRecorder::FillRecorder()
         }
     } catch (const std::exception &) {
         modDUtil::ShowError(QStringLiteral("FillRecorder"));
+    }
+}
+
+void frmRecorder::ShowTriggerLevel()
+{
+    const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
+    if (NeedsValueNotGiven(m_state.iTrigValue, source)) {
+        // Its scaling is not known: the level shows as no number, and a
+        // start asks for one.
+        txtTriggerVal->setText(modVBLM_RTR::GetText(TextId::NotRead));
+        return;
+    }
+    const QString level = RecorderSources::FormatRecValue(GetRecValReal(m_state.iTrigValue, source), source);
+    // The number without its unit; a source without unit has no blank.
+    const qsizetype blank = level.indexOf(QLatin1Char(' '));
+    txtTriggerVal->setText(blank < 0 ? level : level.left(blank));
+}
+
+void frmRecorder::FollowParamValue(int16_t object)
+{
+    if (m_userEntries.level || (object != DriveObject::CurrentRange && object != DriveObject::SoftwareVersion))
+        return;
+    try {
+        ShowTriggerLevel();
+    } catch (const std::exception &) {
+        modDUtil::ShowError(QStringLiteral("FollowParamValue"));
     }
 }
 

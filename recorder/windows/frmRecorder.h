@@ -2,6 +2,7 @@
 
 #include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
+#include "online/ParamFollower.h"
 #include "recorder/RecorderAcquisition.h"
 #include "recorder/RecorderState.h"
 
@@ -25,7 +26,10 @@ class QTreeWidget;
 // RecorderAcquisition runs; the samples read are converted and shown as a
 // graph or a list, the list can be saved, and a lamp shows the recorder's
 // state.
-class frmRecorder : public OnlineWindow, public RecorderValues, private RecorderAcquisition::Screen {
+class frmRecorder : public OnlineWindow,
+                    public RecorderValues,
+                    public ParamFollower,
+                    private RecorderAcquisition::Screen {
     Q_OBJECT
 public:
     explicit frmRecorder(QWidget *parent = nullptr);
@@ -33,6 +37,8 @@ public:
     // The value router: the drive finished a recording (P400 read 0).
     void setRecorderStopped(bool value) override { m_acquisition.setRecorderStopped(value); }
     bool RecorderStopped() const { return m_acquisition.RecorderStopped(); }
+    // The value router: the program wrote value to P400.
+    void RecorderCommandWritten(int32_t value) override { m_acquisition.RecorderCommandWritten(value); }
 
     // The stored settings in the controls, the view last chosen with
     // matching captions, and the state "Idle" unless a recording runs (the
@@ -41,6 +47,10 @@ public:
     // since the settings were last stored stays the user's: the language
     // change and a reconnection show every open window again.
     void ShowForm() override;
+    // The trigger level the window filled follows the current scaling
+    // (P321) and software version (P243) the program reads: the level the
+    // drive compares with is raw, so its real value changes with them.
+    void FollowParamValue(int16_t object) override;
 
     // Switches between the graph and the list.
     void ToggleView();
@@ -88,6 +98,10 @@ protected:
 private:
     void BuildControls();
     void FillRecorder();
+    // The stored trigger level in the box, in the real unit of the stored
+    // trigger channel's source; "not read" where a value its conversion
+    // needs is unknown.
+    void ShowTriggerLevel();
     // Gathers the controls into the state for a start; False after the
     // warning of a wrong entry, with the focus in its box.
     bool GetRecSettings() override;

@@ -1,5 +1,6 @@
 #include "RecorderFixture.h"
 
+#include "online/modMain.h"
 #include "recorder/RecorderState.h"
 #include "recorder/windows/frmRecorder.h"
 
@@ -289,6 +290,38 @@ TEST_F(RecorderWindow, StoredSettingsAreShownAndGatheredAgain)
     EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("-7"));
     EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("0"));
     EXPECT_TRUE(prompt->calls().size() == 1);
+}
+
+// The trigger level the window filled is the drive's raw level in the real
+// unit of its source, so it follows the current scaling (P321) and the
+// software version (P243) as the program reads them, and shows "not read"
+// once one is lost; a level the user typed stays his.
+TEST_F(RecorderWindow, FilledTriggerLevelFollowsTheScalingTheProgramReads)
+{
+    ScriptedPromptInstaller prompt;
+    // Channel 1 on phase current U: raw x P321 / 32767 x 0.001 x 1.5 below
+    // version 1038, x 16 without the 1.5 from it on.
+    RecorderState &state = window->State();
+    state.iSource1 = 13;
+    state.iTrigValue = 16384;
+    window->ShowForm();
+    QLineEdit *level = box("txtTriggerVal");
+    ASSERT_EQ(level->text(), QStringLiteral("1.50"));
+    const auto read = [](int number, int32_t value) { modMain::UpdateObject(static_cast<int16_t>(0x2000 + number), 0, value, false); };
+    read(243, 1038);
+    EXPECT_EQ(level->text(), QStringLiteral("16.00"));
+    read(321, 4000);
+    EXPECT_EQ(level->text(), QStringLiteral("32.00"));
+    modMain::ValueNotGiven(0x2000 + 321, 0);
+    EXPECT_EQ(level->text(), QStringLiteral("not read"));
+    read(321, 2000);
+    EXPECT_EQ(level->text(), QStringLiteral("16.00"));
+
+    level->selectAll();
+    QTest::keyClicks(level, "2.5");
+    read(321, 3000);
+    EXPECT_EQ(level->text(), QStringLiteral("2.5"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 // The language change and a reconnection show every open window again: what
