@@ -349,17 +349,23 @@ void frmFeedback::RunPoleEstimation()
             && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, {}, &ended)
                 || ended.ending == CallResult::Ending::Unanswered);
     });
-    modDUtil::Wait(EstimationWaitMs);
-    // A wait ended by the program's end finds nothing.
-    if (gTerminating)
-        return;
     // The drive changes the pole-position values itself as it estimates,
     // and clears the request when it is done: what the program held of them
-    // is no longer the drive's, and shows "not read" until a read gives it.
+    // is no longer the drive's from the start, and shows "not read" until a
+    // read gives it, so an Apply during the wait writes none of them over
+    // what the drive found.
     const auto lost = [estimating](int16_t object) {
         if (ValueRouter *router = ValueRouter::instance(); router && estimating)
             step([router, object] { router->ValueNotGiven(object, 0); });
     };
+    for (int16_t object :
+         {DriveObject::PolePositionEstimation, DriveObject::FeedbackDirection, DriveObject::FeedbackAngleOffset})
+        lost(object);
+    modDUtil::Wait(EstimationWaitMs);
+    // A wait ended by the program's end finds nothing.
+    if (gTerminating)
+        return;
+    // A read during the wait gave a value the drive was still changing.
     lost(DriveObject::PolePositionEstimation);
     // Whatever ran during the wait may have set the normal pointer.
     PromptService::instance().SetWaitCursor(true);

@@ -10,6 +10,7 @@
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
@@ -295,13 +296,24 @@ TEST_F(FeedbackDrive, WindowOpenedAgainDuringTheWaitStaysWithTheFindings)
     expectMarksReleased(w);
 }
 
-TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
+// An Apply during the wait, after the drive found the pole position (its
+// estimation takes 1.5 s of the program's 3 s): the window shows the
+// direction and the angle not read from the request on, as the drive changes
+// them itself, and writes neither over what the drive found; its other
+// values go out, the estimation's pointer stays and a second run is
+// ignored. The findings read afterwards show.
+TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesNothingOfTheFindingsAndKeepsTheEstimationsPointer)
 {
     session->given(107, 0);
+    session->given(106, 55);
     QPointer<frmFeedback> w = open();
+    QComboBox *direction = w->rows->cmbFunction[1];
+    QLineEdit *angle = w->rows->txtValue[0];
     bool pointerKept = false;
     bool secondRunIgnored = false;
-    during(500, [&] {
+    bool notReadDuring = false;
+    during(2000, [&] {
+        notReadDuring = modParamSet::ShowsNotRead(angle) && modParamSet::ShowsNotRead(direction);
         w->cmdApply->click();
         pointerKept = prompt->waitCursor();
         const qsizetype before = mark();
@@ -310,12 +322,15 @@ TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesAndKeepsTheEstimationsPointer)
     });
     const qsizetype at = mark();
     w->cmdStartPoleDetect->click();
+    EXPECT_TRUE(notReadDuring);
     EXPECT_TRUE(pointerKept);
     EXPECT_TRUE(secondRunIgnored);
-    const QStringList traffic = trafficSince(at);
-    ASSERT_EQ(traffic.size(), 12);
-    EXPECT_EQ(traffic.mid(0, 2), QStringList({"P107 := 2", "P108 := 1"}));
-    EXPECT_EQ(traffic.mid(10), QStringList({"P107?", "P106?"}));
+    EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1", "P71 := 1", "P109 := 2", "P126 := 0",
+                                             "P127 := 100", "P70 := 1024", "P69 := 0", "P107?", "P106?"}));
+    EXPECT_EQ(drive->signedParameter(106), 137);
+    EXPECT_EQ(drive->signedParameter(107), 1);
+    EXPECT_EQ(angle->text(), QStringLiteral("137"));
+    EXPECT_EQ(direction->currentText(), QStringLiteral("1 = Forward, Pole Position Estimated"));
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
     expectMarksReleased(w);
@@ -330,7 +345,8 @@ TEST_F(FeedbackDrive, ProgramEndingDuringTheWaitReadsNothing)
     w->cmdStartPoleDetect->click();
     gTerminating = false;
     EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2", "P108 := 1"}));
-    EXPECT_EQ(w->rows->txtValue[0]->text(), QStringLiteral("0"));
+    // The drive estimated: the angle it holds now is not known.
+    EXPECT_TRUE(modParamSet::ShowsNotRead(w->rows->txtValue[0]));
     expectMarksReleased(w);
 }
 
