@@ -261,14 +261,30 @@ void RoutePanel()
     }
 }
 
+// The controller values that the validity bit of sub-index 5 zeroes.
+bool ZeroedWhenInvalid(int16_t subIndex)
+{
+    switch (subIndex) {
+    case 7: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 20: return true;
+    default: return false;
+    }
+}
+
 // given none: the drive answered without data bytes. Every window shows
-// what it did not give as "not read" until it gives a value again.
+// what it did not give as "not read" until it gives a value again; its
+// entry holds 0, which the readers of the record take for none (the
+// recorder's voltage reference, the vector plot's validity bit).
 void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 {
     if (subIndex < 0 || subIndex >= static_cast<int16_t>(gP1031Values.size()))
         throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
+    // Whether a controller value is the drive's or to be zeroed, the
+    // validity bit tells: while sub-index 5 is not given, neither is known.
+    if (ZeroedWhenInvalid(subIndex) && monitorNotGiven[5])
+        given.reset();
     monitorNotGiven.set(static_cast<size_t>(subIndex), !given);
     if (!given) {
+        gP1031Values[static_cast<size_t>(subIndex)] = 0;
         switch (subIndex) {
         case 4: RoutePanel(); break;
         case 5:
@@ -291,14 +307,8 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
     }
     std::array<int32_t, 31> &p = gP1031Values;
     p[subIndex] = *given;
-    switch (subIndex) {
-    case 7: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 20:
-        if ((p[5] & MonitorValid) == 0)
-            p[subIndex] = 0;
-        break;
-    default:
-        break;
-    }
+    if (ZeroedWhenInvalid(subIndex) && (p[5] & MonitorValid) == 0)
+        p[subIndex] = 0;
     const int32_t v = p[subIndex];
     switch (subIndex) {
     case 4:

@@ -1,7 +1,6 @@
 #include "terminal/TerminalModel.h"
 
 #include "comm/DriveObject.h"
-#include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/modParamSet.h"
 #include "services/modVBLM_RTR.h"
@@ -28,6 +27,8 @@ constexpr int16_t BipolarRange = 2;
 constexpr int16_t CtrlSensorlessTorque = 3;
 constexpr int16_t CtrlTorque = 4;
 constexpr int16_t CtrlPosition = 5;
+// No pair: the analog input's window offers the three references.
+constexpr int16_t AnyReference = -1;
 
 // The width of an area that stretches is set with the window's.
 constexpr int Stretched = 0;
@@ -49,11 +50,6 @@ const std::array<HotSpot, HotSpotCount> HotSpots{{
 int16_t DigInFunctionObject(int16_t input)
 {
     return static_cast<int16_t>(DriveObject::DigitalInputFunctions + input - 1);
-}
-
-int16_t CachedParameter(int16_t object)
-{
-    return ParamSet().colParams().item(QString::number(object))->iValue();
 }
 
 FunctionText FunctionTextOf(int16_t object)
@@ -161,8 +157,10 @@ ConfigTarget DigInTarget(int16_t input)
     return {InputWindow, DigInFunctionObject(input)};
 }
 
-int16_t AnaInConfigObject(int16_t ctrlMode)
+int16_t AnaInConfigObject(std::optional<int16_t> ctrlMode)
 {
+    if (!ctrlMode)
+        return AnyReference;
     if (ctrlMode == CtrlPosition)
         return DriveObject::AnalogInputPosition;
     if (ctrlMode == CtrlSensorlessTorque || ctrlMode == CtrlTorque)
@@ -175,7 +173,7 @@ const HotSpot &HotSpotOf(int index)
     return HotSpots.at(static_cast<size_t>(index));
 }
 
-ConfigTarget HotSpotTarget(int index, int16_t ctrlMode)
+ConfigTarget HotSpotTarget(int index, std::optional<int16_t> ctrlMode)
 {
     ConfigTarget target = HotSpotOf(index).target;
     if (index == AnaInHotSpot)

@@ -21,10 +21,6 @@ inline constexpr int16_t DigInCount = 5;
 // The function of input 1 to 5 (L5 to L9): P40 to P44.
 int16_t DigInFunctionObject(int16_t input);
 
-// The cached raw value of a parameter object in gParamSet; a parameter the
-// loaded set does not hold, or no set, is a run-time error.
-int16_t CachedParameter(int16_t object);
-
 // A terminal's function text: the function-set word of its parameter's
 // value ("[Err]" where the set does not hold the parameter), or "not read",
 // shown greyed, while the drive has not given the value: a terminal is never
@@ -126,8 +122,10 @@ ConfigTarget DigInTarget(int16_t input);
 
 // The analog input configures the reference that the control mode (P23)
 // takes from it: the position pair in position control (5), the torque pair
-// in the torque modes (3, 4), the speed pair otherwise.
-int16_t AnaInConfigObject(int16_t ctrlMode);
+// in the torque modes (3, 4), the speed pair otherwise. While P23 is not
+// read (none), which one the drive takes is not known: -1, for which the
+// window offers the three.
+int16_t AnaInConfigObject(std::optional<int16_t> ctrlMode);
 
 // The click areas over the strip, in twips of the window's inner area. An
 // area that stretches takes the inner width less 30 twips as its width.
@@ -142,8 +140,9 @@ inline constexpr int AnaInHotSpot = 1;
 // 3 the relay; 4 to 8 the clamps of L5 to L9. An index outside 0 to 8 is a
 // run-time error.
 const HotSpot &HotSpotOf(int index);
-// What hot spot index opens while the control mode P23 is ctrlMode.
-ConfigTarget HotSpotTarget(int index, int16_t ctrlMode);
+// What hot spot index opens while the control mode P23 is ctrlMode (none:
+// not read).
+ConfigTarget HotSpotTarget(int index, std::optional<int16_t> ctrlMode);
 // The order in which the areas lie over each other, the last on top.
 const QVector<int> &HotSpotStacking();
 

@@ -77,8 +77,8 @@ frmTerminal::frmTerminal(QWidget *parent)
         spot->setGeometry(Twips::ToPixels(TerminalModel::HotSpotOf(k).area));
         // The analog input's window depends on the control mode at the time of the click.
         AddClickArea(spot, [k] {
-            const int16_t ctrlMode = k == TerminalModel::AnaInHotSpot
-                ? TerminalModel::CachedParameter(DriveObject::ControlMode) : int16_t(0);
+            const std::optional<int16_t> ctrlMode = k == TerminalModel::AnaInHotSpot
+                ? modParamSet::ReadValueOf(DriveObject::ControlMode) : int16_t(0);
             return TerminalModel::HotSpotTarget(k, ctrlMode);
         });
         imgHotSpot.append(spot);

@@ -489,6 +489,33 @@ TEST_F(ValueRouter, AMonitorValueNotGivenShowsNotReadWhereItIsShown)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// What the monitor record holds of a value the drive did not give is no
+// value to its readers: the voltage reference the recorder scales with is
+// not read, and while the validity bit is not given a controller value is
+// neither the drive's nor 0 (the bit before may be either).
+TEST_F(ValueRouter, AMonitorValueNotGivenLeavesNothingTheRecordsReadersTakeForAValue)
+{
+    const int M = 0x2407;
+    route(M, 21, 400);
+    modMain::ValueNotGiven(M, 21);
+    EXPECT_EQ(gP1031Values[21], 0);
+
+    for (const int32_t before : {0x8000, 0x0000}) {
+        route(M, 5, before);
+        modMain::ValueNotGiven(M, 5);
+        EXPECT_EQ(gP1031Values[5], 0);
+        calls.clear();
+        route(M, 12, 300);
+        route(M, 19, 300);
+        EXPECT_EQ(calls, QStringList({"CtrlScheme.NotGiven(12)", "CtrlScheme.IQ(300)"})) << before;
+        route(M, 5, 0x8000);
+        calls.clear();
+        route(M, 12, 300);
+        EXPECT_EQ(calls, QStringList({"CtrlScheme.Current(300)"})) << before;
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(ValueRouter, SoftwareVersionGatesTheExtensionBoard)
 {
     route(0x2000 + 243, 0, 3100);

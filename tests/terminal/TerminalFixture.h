@@ -29,7 +29,7 @@
 #include <memory>
 
 // Stands in for a configuration window and records what it is asked to
-// edit, as "<window> P<n>"; with failing set, DoConfig raises a run-time
+// edit, as "<window> P<n>" ("<window> any" for none); with failing set, DoConfig raises a run-time
 // error as a window that cannot read its values would.
 class RecordingConfigWindow : public ConfigWindow {
 public:
@@ -39,7 +39,8 @@ public:
     {
         if (failing)
             throw RuntimeError(ErrNo::SubscriptRange, platformErrorText(ErrNo::SubscriptRange));
-        m_log << QStringLiteral("%1 P%2").arg(objectName()).arg(iCfgObj - 0x2000);
+        m_log << (iCfgObj < 0 ? QStringLiteral("%1 any").arg(objectName())
+                              : QStringLiteral("%1 P%2").arg(objectName()).arg(iCfgObj - 0x2000));
         return true;
     }
 

@@ -125,6 +125,8 @@ TEST(TerminalModel, AnalogInputConfiguresTheReferenceOfTheControlMode)
     const int16_t expected[] = {p30, p30, p30, p34, p34, p37, p30};
     for (int16_t mode = 0; mode <= 6; ++mode)
         EXPECT_EQ(AnaInConfigObject(mode), expected[mode]) << "P23 = " << mode;
+    // P23 not read: the window offers the three.
+    EXPECT_EQ(AnaInConfigObject(std::nullopt), -1);
 }
 
 TEST(ExtBoardModel, TheBoardNeedsSoftwareVersion3100)

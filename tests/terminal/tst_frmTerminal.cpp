@@ -280,10 +280,15 @@ TEST_F(TerminalStrip, TerminalsOpenTheirConfigurationWindows)
         cache(23, static_cast<int16_t>(mode));
         click(hotSpot(1));
     }
+    // A control mode the drive may no longer hold (its value lost) chooses
+    // no reference: the window offers the three.
+    cache(23, 5);
+    lose(23);
+    click(hotSpot(1));
     QTest::mouseDClick(inputLabel(3), Qt::LeftButton);
     QTest::mouseClick(hotSpot(4), Qt::RightButton);
     EXPECT_EQ(opened, QStringList({"frmAnalogInpGrf P37", "frmAnalogInpGrf P34", "frmAnalogInpGrf P34",
-                                   "frmAnalogInpGrf P30", "frmCtrlInpSel P42"}));
+                                   "frmAnalogInpGrf P30", "frmAnalogInpGrf any", "frmCtrlInpSel P42"}));
     EXPECT_EQ(prompt->beeps(), 0);
 
     // Failures: a click only beeps; a double click reports.
