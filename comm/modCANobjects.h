@@ -84,9 +84,9 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
 // How many user commands were given so far.
 uint32_t UserCommands();
 // A start under way ends before its next step, and none of its requests
-// still queued goes out: its screen closed (stopStartedDrive: a start that
-// had sent its start or enable word then ends with the program's own Stop)
-// or the program ends (nothing more goes out).
+// still queued goes out: its screen closed, the link stopped or the program
+// ending (stopStartedDrive: a start that had sent its start or enable word
+// then ends with the program's own Stop, unless the program has ended).
 void CancelStarts(bool stopStartedDrive);
 // The program's own Stop of a drive a start may have started, as a command
 // of its own (it goes before everything else). True when the drive took it.
