@@ -104,9 +104,12 @@ public:
     virtual bool Read(int16_t object, int16_t subIndex, int32_t &value) const = 0;
 };
 
-// P22 of the parameter set is the remote mode. A run-time error when no
-// parameter set with P22 is loaded.
+// P22 of the parameter set is the remote mode; one the program does not
+// know is not taken for it. A run-time error when no parameter set with P22
+// is loaded.
 bool InRemoteMode();
+// The program knows P22 (read, and not left in doubt since).
+bool RemoteModeKnown();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of
