@@ -5,6 +5,7 @@
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/modParamSet.h"
 #include "comm/ParamLookup.h"
@@ -498,6 +499,10 @@ bool clsRS232::RunComm(bool fOn)
         }
     }
     try {
+        // A start the link's end cuts short may have started the drive: it
+        // gets the program's own Stop while the link still reaches it.
+        if (CommOn())
+            modCANobjects::CancelStarts(true);
         if (CommWindows *windows = CommWindows::instance())
             windows->StopWatch();
         gOnline = false;

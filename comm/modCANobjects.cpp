@@ -253,7 +253,12 @@ bool CmdQuickStop(const Caller &by) { return WriteControlword(Controlword::Quick
 
 bool InRemoteMode()
 {
-    return ParamLookup::instance().CachedValue(DriveObject::ControlLocation) == RemoteMode;
+    return ParamLookup::instance().KnownValue(DriveObject::ControlLocation) == RemoteMode;
+}
+
+bool RemoteModeKnown()
+{
+    return ParamLookup::instance().KnownValue(DriveObject::ControlLocation).has_value();
 }
 
 void UserCommand(Command kind, const std::function<void(const Caller &)> &command)
@@ -371,6 +376,11 @@ bool SetModeOfOp(int32_t mode, bool silent, const StartSteps *start, const Calle
 bool CheckOpMode(int32_t mode, const StartSteps &start)
 {
     try {
+        // Where the program does not know whether the drive is in remote
+        // mode, it asks the drive; no answer with a value ends the start.
+        int32_t location = 0;
+        if (!RemoteModeKnown() && !start.Read(DriveObject::ControlLocation, 0, location))
+            return false;
         const bool notRemote = !InRemoteMode();
         // A mode the program does not know may be another: it is set and verified.
         const std::optional<int32_t> cachedMode = KnownValue(DriveObject::ModesOfOperationDisplay);

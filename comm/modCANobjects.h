@@ -84,9 +84,9 @@ void UserCommand(Command kind, const std::function<void(const Caller &)> &comman
 // How many user commands were given so far.
 uint32_t UserCommands();
 // A start under way ends before its next step, and none of its requests
-// still queued goes out: its screen closed (stopStartedDrive: a start that
-// had sent its start or enable word then ends with the program's own Stop)
-// or the program ends (nothing more goes out).
+// still queued goes out: its screen closed, the link stopped or the program
+// ending (stopStartedDrive: a start that had sent its start or enable word
+// then ends with the program's own Stop, unless the program has ended).
 void CancelStarts(bool stopStartedDrive);
 // The program's own Stop of a drive a start may have started, as a command
 // of its own (it goes before everything else). True when the drive took it.
@@ -104,9 +104,12 @@ public:
     virtual bool Read(int16_t object, int16_t subIndex, int32_t &value) const = 0;
 };
 
-// P22 of the parameter set is the remote mode. A run-time error when no
-// parameter set with P22 is loaded.
+// P22 of the parameter set is the remote mode; one the program does not
+// know is not taken for it. A run-time error when no parameter set with P22
+// is loaded.
 bool InRemoteMode();
+// The program knows P22 (read, and not left in doubt since).
+bool RemoteModeKnown();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of

@@ -76,6 +76,14 @@ void SoftwareReset()
 void QuitError(const Caller &by)
 {
     try {
+        // Where the program does not know whether the drive is in remote
+        // mode, it asks the drive; a read that brings no value has been told.
+        int32_t location = 0;
+        if (!modCANobjects::RemoteModeKnown()
+            && !CommObject().ReadGivenValue(DriveObject::ControlLocation, 0, location, false, by)) {
+            Prompt::Beep();
+            return;
+        }
         if (!modCANobjects::InRemoteMode()) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::QuittingErrorByRemoteOnlyPossible), Mb::OKOnly);
             return;

@@ -483,11 +483,11 @@ void SessionEnd()
     // defaults, which must not replace the user's.
     if (!gStarting)
         exitStep([] { PutIniData(frmMain::instance(), onlineWindowSettings(), false); });
+    // A start under way sends nothing more, and a drive it may have started
+    // gets the program's own Stop; a drive started earlier stays as it is.
+    exitStep([] { modCANobjects::CancelStarts(true); });
     gTerminating = true;
     gAbort = true;
-    // A start under way sends nothing more; a drive started earlier stays
-    // as it is.
-    exitStep([] { modCANobjects::CancelStarts(false); });
     // Every event loop ends, the waits of drive calls and dialogs included;
     // the main loop's caller then ends the program.
     QCoreApplication::exit(0);
@@ -495,9 +495,11 @@ void SessionEnd()
 
 void EndProgram()
 {
+    // A start cut short here may have started the drive: the program's own
+    // Stop goes out before the end, and nothing after it.
+    exitStep([] { modCANobjects::CancelStarts(true); });
     gTerminating = true;
     gAbort = true;
-    exitStep([] { modCANobjects::CancelStarts(false); });
     exitStep([] { modDUtil::DoEvents(); });
     exitStep([] {
         if (gRS232)

@@ -38,6 +38,9 @@ protected:
         session = std::make_unique<DriveSession>(options);
         ASSERT_TRUE(session->start()) << session->errorString().toStdString();
         drive = &session->drive();
+        // The program knows whether the drive is in remote mode, as it does
+        // after its upload at every connection.
+        DriveSession::readParameter(22);
         QLocale::setDefault(QLocale::c());
         gOnline = true;
         gOnlineWindows.Clear();

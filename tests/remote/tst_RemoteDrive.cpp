@@ -7,6 +7,8 @@
 #include "RemoteDriveFixture.h"
 
 #include "comm/modCANobjects.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "platform/windows/Led.h"
 #include "remote/StatusWordBits.h"
 
@@ -250,4 +252,46 @@ TEST_F(RemoteDrive, HomingRunsEndAtTheHomeOffsetWithHomingAttained)
         << homing->lblActPos->text().toStdString();
     EXPECT_NE(statusWord() & 0x1000, 0);
     EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// The drive's keypad takes it out of remote mode and the program's read of
+// P22 is answered without data bytes: the program no longer knows the mode
+// and holds P22 as not read. A start asks the drive before it decides, and
+// then asks the user to set remote mode (No: nothing is written); Quit Error
+// asks the drive too, tells that it works only in remote mode and sends
+// nothing.
+TEST_F(RemoteDrive, AStartOrQuitErrorAsksTheDriveForARemoteModeTheProgramDoesNotKnow)
+{
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<frmVelocity>("frmVelocity");
+    prompt->answerMsgBox(Mb::Yes);
+    velocity->cmdRun->click();
+    velocity->cmdStop->click();
+    ASSERT_EQ(driveValue(QStringLiteral("0x2016")), 3);
+    ASSERT_TRUE(drive->command(QStringLiteral("keypad P22 0")).startsWith(QStringLiteral("ok")));
+    const auto loseP22 = [this] {
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2016.0 count=1")).startsWith(QStringLiteral("ok")));
+        int32_t value = 0;
+        int16_t length = 0;
+        gRS232->ReadValue(0x2016, 0, value, length);
+        ASSERT_FALSE(gParamSet->colParams().item(QStringLiteral("8214"))->fValueRead());
+    };
+    ASSERT_NO_FATAL_FAILURE(loseP22());
+    const qsizetype told = prompt->calls().size();
+    prompt->answerMsgBox(Mb::No);
+    qsizetype at = mark();
+    velocity->cmdRun->click();
+    EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(DriveLink::requestsFor(drive->logText().mid(at), 0x2016, 0), 0);
+    ASSERT_EQ(prompt->calls().size(), told + 1);
+    EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Drive is not in Remote Mode.")));
+    EXPECT_FALSE(driveEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(loseP22());
+    prompt->answerMsgBox(Mb::OK);
+    at = mark();
+    velocity->cmdQuitTrip->click();
+    EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(DriveLink::requestsFor(drive->logText().mid(at), 0x2016, 0), 0);
+    EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Quitting Error by remote only possible in Remote Mode"));
 }

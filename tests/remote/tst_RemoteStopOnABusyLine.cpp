@@ -12,8 +12,9 @@
 // enabled. Besides the table: a plain write of an enable word, a new baud
 // rate or node whose answer is lost, a start screen closed or Set Mode given
 // while the start word is on the wire, two commands one after the other,
-// Enter on the focused Stop, two Set Mode on two screens, and the program's
-// end during a start.
+// Enter on the focused Stop, two Set Mode on two screens, the program's end
+// during a start, and a move ended in its set-point pause by the language
+// switched, communication stopped, File > Exit or a SIGTERM.
 #include "BusyLineFixture.h"
 
 #include "comm/DriveObject.h"
@@ -546,6 +547,69 @@ TEST_F(BusyLine, TheProgramsEndCancelsTheStart)
         for (const Frame &f : framesSince(*endedAt)) {
             EXPECT_FALSE(f.request && (!f.data.isEmpty() || f.object == ModeRead)) << f.text().toStdString();
         }
+        EXPECT_FALSE(driveEnabled());
+        TearDown();
+    }
+}
+
+// A move's start word taken, and in the pause before the word without the
+// new set-point the start is ended by something that stops nothing: the
+// language switched (the screen shown anew), communication stopped, File >
+// Exit, a SIGTERM. The program's own Stop is the next controlword, and no
+// start or enable word follows it.
+TEST_F(BusyLine, AMoveEndedInItsSetPointPauseEndsWithTheProgramsStop)
+{
+    const struct {
+        const char *name;
+        std::function<void()> end;
+        bool endsTheProgram;
+    } rows[] = {
+        {"language switched", [] { modMain::LanguageChanged(); }, false},
+        {"communication stopped", [] { gRS232->RunComm(false); }, false},
+        {"exit", [] {
+             bool cancel = true;
+             modMain::AppExit(cancel);
+             EXPECT_FALSE(cancel);
+         }, true},
+        {"SIGTERM", [] { modMain::SessionEnd(); }, true},
+    };
+    const QString startWord = QStringLiteral("1F 00");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        gTerminating = false;
+        ASSERT_NO_FATAL_FAILURE(startDrive());
+        auto *posing = shown<RemoteScreen>("frmPosing");
+        ASSERT_NE(posing, nullptr);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype at = mark();
+        bool ended = false;
+        whileStarting(button(posing, "cmdGotoPos1"), [&] {
+            // The start word answered, and no call waiting: the pause.
+            const QList<Frame> frames = framesSince(at);
+            const qsizetype word = find(frames, 0, [&](const Frame &f) { return f.Is(Controlword, startWord); });
+            if (word < 0 || find(frames, word, [](const Frame &f) { return !f.request && f.object == Controlword; }) < 0
+                || gRS232->CommPending())
+                return false;
+            ended = true;
+            row.end();
+            return true;
+        });
+        ASSERT_TRUE(ended);
+        if (row.endsTheProgram) {
+            // A SIGTERM ends every event loop; the test's own go on once a
+            // main loop has run and ended.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QCoreApplication::exec();
+        }
+        modDUtil::Wait(300);
+        const QList<Frame> frames = framesSince(at);
+        SCOPED_TRACE(requestTexts(frames, 0).join(' ').toStdString());
+        const qsizetype word = find(frames, 0, [&](const Frame &f) { return f.Is(Controlword, startWord); });
+        const qsizetype next = find(frames, word + 1, [](const Frame &f) { return f.request && f.object == Controlword; });
+        EXPECT_TRUE(next >= 0 && frames[next].data == StopData) << "no Stop of the program's own";
+        EXPECT_LT(find(frames, word + 1, EnableWord), 0);
         EXPECT_FALSE(driveEnabled());
         TearDown();
     }
