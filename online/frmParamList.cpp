@@ -1,6 +1,7 @@
 #include "online/frmParamList.h"
 
 #include "comm/clsRS232.h"
+#include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/ParamListModel.h"
@@ -25,6 +26,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QVector<PollObject> polled{};
@@ -312,22 +315,36 @@ void frmParamList::SetToDefault()
     for (int i = 0; i < lvwParams->topLevelItemCount(); ++i)
         keys.append(lvwParams->topLevelItem(i)->data(ColNumber, RowKeyRole).toString());
     const QPointer<frmParamList> self(this);
-    for (const QString &key : keys) {
+    // The defaults are written as an Apply writes: Actions > Cancel ends them
+    // at once, the write on the wire included, and so does the user's
+    // command (Stop, Shut Down, ...): no default asked for before it is
+    // written after it.
+    gAbort = false;
+    const uint32_t commands = modCANobjects::UserCommands();
+    const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
+    const auto ended = [commands] { return gAbort || modCANobjects::UserCommands() != commands; };
+    // A value nobody read may differ from the default in the drive.
+    const auto due = [](const clsParamTag &param) {
+        return param.IsEditParam() && !(param.fValueRead() && param.iValue() == param.iInitValue());
+    };
+    // A default the user's command left unwritten: its write failed, or a
+    // row still due was not reached.
+    bool leftByCommand = false;
+    for (qsizetype row = 0; row < keys.size(); ++row) {
+        bool written = true;
         try {
-            const int16_t object = ParamListModel::ObjectOfRowKey(key);
+            const int16_t object = ParamListModel::ObjectOfRowKey(keys.at(row));
             if (!gParamSet || !gRS232)
                 throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
             const std::shared_ptr<clsParamTag> param = gParamSet->colParams().item(QString::number(object));
-            // A value nobody read may differ from the default in the drive.
-            if (!param->IsEditParam() || (param->fValueRead() && param->iValue() == param->iInitValue()))
-                continue;
-            if (!WriteOrReadBack(object, 0, param->iInitValue(), 2, false)) {
-                if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues),
-                                   Mb::YesNoCancel | Mb::DefaultButton2)
-                    != Mb::Yes) {
-                    prompts.SetWaitCursor(false);
-                    return;
-                }
+            if (due(*param))
+                written = WriteOrReadBack(object, 0, param->iInitValue(), 2, false, nullptr, by);
+            if (!written && !ended()
+                && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TryToContinueSettingDefaultValues),
+                                  Mb::YesNoCancel | Mb::DefaultButton2)
+                       != Mb::Yes) {
+                prompts.SetWaitCursor(false);
+                return;
             }
         } catch (...) {
             if (modDUtil::ShowError(QStringLiteral("SetToDefault")) == Mb::Cancel)
@@ -335,8 +352,20 @@ void frmParamList::SetToDefault()
         }
         if (!self || gTerminating)
             break;
+        if (ended()) {
+            leftByCommand = !gAbort
+                && (!written || std::any_of(keys.begin() + row + 1, keys.end(), [&due](const QString &key) {
+                        const auto *param = gParamSet ? gParamSet->colParams().find(
+                                                            QString::number(ParamListModel::ObjectOfRowKey(key)))
+                                                      : nullptr;
+                        return param != nullptr && due(**param);
+                    }));
+            break;
+        }
     }
     prompts.SetWaitCursor(false);
+    if (leftByCommand)
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand), Mb::OKOnly);
 }
 
 bool frmParamList::eventFilter(QObject *watched, QEvent *event)

@@ -285,9 +285,14 @@ void frmEditParameter::ShowValue()
     cmbFunction->setPlaceholderText(QString());
     if (!m_param->fValueRead())
         modParamSet::ShowNotRead(ValueControl());
-    else if (m_listMode)
-        modParamSet::ShowFilled(cmbFunction, cmbFunction->findData(static_cast<int>(m_rawValue)));
-    else
+    else if (m_listMode) {
+        const int entry = cmbFunction->findData(static_cast<int>(m_rawValue));
+        modParamSet::ShowFilled(cmbFunction, entry);
+        // A value without an entry of its own selects none and shows its
+        // number, as the parameter list does.
+        if (entry < 0)
+            cmbFunction->setPlaceholderText(gParamSet->FunctionTerm(m_objIdx, m_rawValue));
+    } else
         modParamSet::ShowFilled(txtValue, modParamSet::FormatNumber(static_cast<double>(m_rawValue) * m_scale, m_format));
 }
 
@@ -340,8 +345,11 @@ bool frmEditParameter::CheckAndWrite()
     const std::shared_ptr<clsParamTag> controlMode = modeFound ? *modeFound : nullptr;
     const std::shared_ptr<clsParamTag> motorType = motorFound ? *motorFound : nullptr;
 
-    // Nothing typed or chosen over "not read": the drive keeps its own value.
+    // Nothing typed or chosen over "not read", or over a value without an
+    // entry of its own: the drive keeps its own value.
     if (!m_param->fValueRead() && modParamSet::ShowsNotRead(ValueControl()))
+        return true;
+    if (m_listMode && cmbFunction->currentIndex() < 0 && !modParamSet::Chosen(cmbFunction))
         return true;
     const int16_t value = NewValue();
     if (!m_noRangeCheck && (value < m_minimum || value > m_maximum)) {

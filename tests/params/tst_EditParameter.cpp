@@ -166,6 +166,26 @@ TEST_F(EditDialog, ListOffersOnlyTheValuesOfTheFunctionSet)
     EXPECT_FALSE(modWinUtil::ApplyBusy());
 }
 
+// P9 holds 3, which its list has no entry for: the list selects none and
+// shows the number, as the parameter list does. OK with nothing chosen
+// writes nothing (the drive keeps its 3) and tells nothing; a value with an
+// entry shows no number beside it.
+TEST_F(EditDialog, AValueWithoutAnEntryShowsItsNumberAndOkWithNothingChosenWritesNothing)
+{
+    ASSERT_TRUE(open(9));
+    QPointer<frmEditParameter> d = dialog();
+    EXPECT_EQ(d->cmbFunction->currentIndex(), -1);
+    EXPECT_EQ(d->cmbFunction->placeholderText().toStdString(), "3");
+    d->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    EXPECT_TRUE(d.isNull() || !d->Visible());
+
+    setValue(9, 2);
+    ASSERT_TRUE(open(9));
+    EXPECT_EQ(dialog()->cmbFunction->currentText(), QStringLiteral("2 = Speed"));
+    EXPECT_TRUE(dialog()->cmbFunction->placeholderText().isEmpty());
+}
+
 TEST_F(EditDialog, RangeIsCheckedForEachParameterAnew)
 {
     ASSERT_TRUE(open(7));

@@ -7,8 +7,9 @@
 // included) or one that came late, and keep it after a write the drive never
 // took; a value lost so shows "not read" in the list, the edit dialog and a
 // configuration window until it is read, also one Actions > Cancel left in
-// doubt when it ended an Apply or a download at once (a write of the drive's
-// node it leaves its attempts, and the program follows the drive). A
+// doubt when it ended an Apply, a download or All To Default at once (a
+// write of the drive's node it leaves its attempts, and the program follows
+// the drive); the user's Stop ends All To Default as it ends an Apply. A
 // parameter the drive takes only while OFF is written to a running drive
 // only after asking. An upload ended early brings what it read to the open
 // windows, and the edit dialog judges the control mode and the motor type by
@@ -1542,6 +1543,78 @@ TEST_F(ParamListDrive, CancelEndsAnApplyOrADownloadAtOnce)
                 EXPECT_EQ(valueCell(number), QStringLiteral("not read"));
             }
         }
+    }
+}
+
+// All To Default writes P1, P2 and P4 of the first group, and P1's write
+// waits for its answer: Actions > Cancel ends it at once, as it ends an
+// Apply (every answer is lost: P1's write is not sent again, nothing is read
+// back or told, and P1, which the drive may have taken, shows not read); so
+// does the user's Stop (P1's answer alone is lost: P1 is read back, and
+// nothing asked before the Stop is written after it, which the user is told).
+TEST_F(ParamListDrive, CancelOrAStopEndsAllToDefault)
+{
+    const ProgramWindowsInstalled windows;
+    // The drive takes a controlword in remote mode only.
+    session->given(22, 3);
+    // Long enough for the user to act while P1's write surely waits.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const struct {
+        const char *name;
+        const char *fault;
+        bool stop;
+        bool p1Read;
+        QStringList told;
+    } rows[] = {
+        {"Actions > Cancel", "drop", false, false, {}},
+        {"the user's Stop", "drop obj=0x2001 data=F401 count=1", true, true,
+         {QStringLiteral("The writing ended at your command: not every value was written.")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto &[par, value] : {std::pair{1, 777}, {2, 888}, {4, 100}})
+            session->given(par, value);
+        showGroup(1);
+        const qsizetype told = prompt->calls().size();
+        const qsizetype from = drive->mark();
+        addFault(QString::fromLatin1(row.fault));
+        qsizetype actedAt = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+            if (actedAt >= 0 || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                    return r.object == 0x2001 && !r.data.isEmpty();
+                }))
+                return;
+            actedAt = drive->mark();
+            if (row.stop)
+                modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                           [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+            else
+                MainCommands::mnuACancel_Click();
+        });
+        user.start(5);
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        list->cmdDefault->click();
+        user.stop();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_GE(actedAt, 0);
+
+        // After the Stop only P1's read-back; after Cancel nothing.
+        EXPECT_EQ(DriveLink::parameterTraffic(drive->logText().mid(actedAt), true).join(QStringLiteral(", ")).toStdString(),
+                  row.stop ? "P1?" : "");
+        QStringList messages;
+        for (qsizetype i = told + 1; i < prompt->calls().size(); ++i)
+            messages << prompt->calls()[i].text;
+        EXPECT_EQ(messages.join(QStringLiteral(" | ")).toStdString(), row.told.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_EQ(drive->parameter(1), 500);
+        EXPECT_EQ(drive->parameter(2), 888);
+        EXPECT_EQ(drive->parameter(4), 100);
+        EXPECT_EQ(gParamSet->Param(0x2001)->fValueRead(), row.p1Read);
+        EXPECT_TRUE(valueCell(1).startsWith(row.p1Read ? QStringLiteral("5.00") : QStringLiteral("not read")))
+            << valueCell(1).toStdString();
+        EXPECT_FALSE(prompt->waitCursor());
     }
 }
 
