@@ -344,6 +344,13 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 // gave, or "not read" until the next poll brings a value.
 void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
+    // The windows that show whichever object they read and write themselves.
+    if (!gTerminating) {
+        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+                follower->FollowObjectValue(object, subIndex, value);
+        }
+    }
     if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
         return;
@@ -458,13 +465,6 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         }
         break;
     default:
-        // The drive-profile objects a window reads and writes itself.
-        if (gTerminating)
-            break;
-        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
-                follower->FollowObjectValue(object, subIndex, value);
-        }
         break;
     }
 }
