@@ -8,7 +8,7 @@ namespace {
 class NoParamSet : public ParamLookup {
 public:
     bool IsOffParam(int16_t) const override { return false; }
-    int32_t CachedValue(int16_t) const override
+    std::optional<int32_t> CachedValue(int16_t) const override
     {
         throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // What the communication object and the remote-mode commands need to know
 // of the loaded parameter set, which sits above them: whether a parameter
@@ -13,9 +14,11 @@ public:
     // False for an object that is no parameter of the loaded set, and when
     // no set is loaded.
     virtual bool IsOffParam(int16_t object) const = 0;
-    // The cached raw value of the parameter object; error 424 without a
-    // loaded set, 9 for an object that is no parameter of it.
-    virtual int32_t CachedValue(int16_t object) const = 0;
+    // The cached raw value of the parameter object, none while the program
+    // does not know it (not read, read without data, a write of it left in
+    // doubt); error 424 without a loaded set, 9 for an object that is no
+    // parameter of it.
+    virtual std::optional<int32_t> CachedValue(int16_t object) const = 0;
 
     // The installed lookup; without one, no parameter is an OFF parameter
     // and every cached value is error 424.

@@ -104,8 +104,9 @@ public:
     virtual bool Read(int16_t object, int16_t subIndex, int32_t &value) const = 0;
 };
 
-// P22 of the parameter set is the remote mode. A run-time error when no
-// parameter set with P22 is loaded.
+// P22 of the parameter set is the remote mode, as the program knows it: a
+// P22 not known counts as another mode. A run-time error when no parameter
+// set with P22 is loaded.
 bool InRemoteMode();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is

@@ -458,7 +458,10 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         // mode the control scheme knows no control mode.
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
             statusWord->setModeOfOp(To16(value).value_or(0));
-        if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
+        // A set without P22 knows no remote mode: the mode, known or not
+        // (a drive restarted by a reset), is routed all the same.
+        if (const clsParamTag *location = modParamSet::FindParam(DriveObject::ControlLocation);
+            location != nullptr && location->fValueRead() && location->iValue() == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
                 scheme->setControlMode(value ? std::optional(To16(modCANobjects::OpModeToCtrlMode(*value)))
                                              : std::nullopt);

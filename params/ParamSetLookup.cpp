@@ -11,9 +11,10 @@ bool ParamSetLookup::IsOffParam(int16_t object) const
     return param != nullptr && (*param)->IsOffParam();
 }
 
-int32_t ParamSetLookup::CachedValue(int16_t object) const
+std::optional<int32_t> ParamSetLookup::CachedValue(int16_t object) const
 {
-    return ParamSet().colParams().item(QString::number(object))->iValue();
+    const std::shared_ptr<clsParamTag> &param = ParamSet().colParams().item(QString::number(object));
+    return param->fValueRead() ? std::optional<int32_t>(param->iValue()) : std::nullopt;
 }
 
 void ParamSetLookup::Install()
