@@ -5,6 +5,8 @@
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
+#include "comm/ParamLookup.h"
+#include "comm/ValueRouter.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -18,6 +20,32 @@ namespace {
 bool IsParameterObject(int16_t object)
 {
     return object >= 0x2000 && object < 0x2500;
+}
+
+// The caption, the menu's check mark and the parameter list's groups show
+// gMaintMode.
+void ShowMaintMode()
+{
+    if (CommIndicator *indicator = CommIndicator::instance())
+        indicator->SetCaption();
+    if (CommWindows *windows = CommWindows::instance())
+        windows->MaintModeChanged();
+}
+
+// The drive restarts after a reset: its state machine, its modes of
+// operation and its maintenance register start afresh. What the program
+// held of them is no longer the drive's: a start must not judge its mode by
+// it, and the status word shows not read until the next poll gives it.
+void DriveRestarted(bool surely)
+{
+    if (ValueRouter *router = ValueRouter::instance()) {
+        for (int16_t object : {DriveObject::Statusword, DriveObject::ModesOfOperation, DriveObject::ModesOfOperationDisplay})
+            router->ValueNotGiven(object, 0);
+    }
+    if (surely && gMaintMode) {
+        gMaintMode = false;
+        ShowMaintMode();
+    }
 }
 
 } // namespace
@@ -52,10 +80,7 @@ bool SetMaintMode(bool flag)
                 text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer);
             Prompt::MsgBox(text, Mb::OKOnly);
         }
-        if (CommIndicator *indicator = CommIndicator::instance())
-            indicator->SetCaption();
-        if (CommWindows *windows = CommWindows::instance())
-            windows->MaintModeChanged();
+        ShowMaintMode();
         return ok;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetMaintMode"));
@@ -66,8 +91,14 @@ bool SetMaintMode(bool flag)
 void SoftwareReset()
 {
     try {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::AreYouSureToPerformA), Mb::YesNo) == Mb::Yes)
-            gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2);
+        // A reset takes a running motor's drive away: Enter alone must not give it.
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::AreYouSureToPerformA), Mb::YesNo | Mb::DefaultButton2) != Mb::Yes)
+            return;
+        // A write whose answer was lost may have reset the drive as well.
+        bool unanswered = false;
+        const bool reset = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2, false, &unanswered);
+        if (reset || unanswered)
+            DriveRestarted(reset);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SoftwareReset"));
     }

@@ -16,10 +16,14 @@ bool IsOff();
 // Switches the drive's maintenance mode on or off through P997; gMaintMode
 // follows when the drive took the change. True then.
 bool SetMaintMode(bool flag);
-// Restarts the drive's software through P997 after asking the user.
+// Restarts the drive's software through P997 after asking the user (No
+// the default). Once the drive took it, or may have, the status word and
+// the modes of operation it held show not read; once it took it, the
+// drive is out of maintenance mode and so is gMaintMode.
 void SoftwareReset();
 // Acknowledges a drive fault by a fault-reset pulse on the controlword
-// (remote mode only); by: the user's command it runs for.
+// (remote mode only; a P22 the program does not know is read from the drive
+// first); by: the user's command it runs for.
 void QuitError(const Caller &by = {});
 
 // The 16-bit sign rule: 32768 and up reads as value - 65536; a result

@@ -145,11 +145,11 @@ public:
     virtual void RecorderCommandWritten(int32_t /*value*/) {}
 };
 
-// A window that shows drive-profile objects it reads and writes itself (the
-// remote screens' settings and targets): the program read or wrote value of
-// object.subIndex, none where the drive gave none. Where the window filled
-// the field it shows the value, "not read" for none also over what the user
-// typed.
+// A window that shows objects it reads and writes itself (the remote
+// screens' drive-profile settings and targets, the read/write window): the
+// program read, polled or wrote value of object.subIndex, whichever object
+// it is, none where the drive gave none. Where the window filled the field
+// it shows the value; what it does with a field the user typed is its own.
 class ObjectFollower {
 public:
     virtual ~ObjectFollower() = default;

@@ -354,6 +354,13 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 // gave, or "not read" until the next poll brings a value.
 void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
+    // The windows that show whichever object they read and write themselves.
+    if (!gTerminating) {
+        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+                follower->FollowObjectValue(object, subIndex, value);
+        }
+    }
     if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
         return;
@@ -461,20 +468,16 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
         // mode the control scheme knows no control mode.
         if (auto *statusWord = Window<ModeOfOpValues>(QStringLiteral("frmStatusWord")))
             statusWord->setModeOfOp(To16(value).value_or(0));
-        if (modParamSet::ReadValueOf(DriveObject::ControlLocation) == modCANobjects::RemoteMode) {
+        // A set without P22 knows no remote mode: the mode, known or not
+        // (a drive restarted by a reset), is routed all the same.
+        if (const clsParamTag *location = modParamSet::FindParam(DriveObject::ControlLocation);
+            location != nullptr && location->fValueRead() && location->iValue() == modCANobjects::RemoteMode) {
             if (CtrlSchemeValues *scheme = CtrlScheme())
                 scheme->setControlMode(value ? std::optional(To16(modCANobjects::OpModeToCtrlMode(*value)))
                                              : std::nullopt);
         }
         break;
     default:
-        // The drive-profile objects a window reads and writes itself.
-        if (gTerminating)
-            break;
-        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
-                follower->FollowObjectValue(object, subIndex, value);
-        }
         break;
     }
 }

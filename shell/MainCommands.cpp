@@ -341,8 +341,23 @@ void LinRotConvers()
     try {
         if (gMmPerRev == 0) {
             const ParamCollection &params = ParamSet().colParams();
-            const double p100 = params.item(QString::number(DriveObject::MotorRatedFrequency))->iValue();
-            const double p101 = params.item(QString::number(DriveObject::MotorRatedSpeed))->iValue();
+            const std::shared_ptr<clsParamTag> frequency = params.item(QString::number(DriveObject::MotorRatedFrequency));
+            const std::shared_ptr<clsParamTag> speed = params.item(QString::number(DriveObject::MotorRatedSpeed));
+            // Pole pairs made of a value the drive has not given would be
+            // shown as the motor's: the user is told what is missing instead.
+            QStringList unread;
+            for (const clsParamTag *param : {frequency.get(), speed.get()}) {
+                if (!param->fValueRead())
+                    unread.append(QStringLiteral("P%1").arg(param->iObjIdx() - 0x2000));
+            }
+            if (!unread.isEmpty()) {
+                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheConversionNeedsValuesNotRead)
+                                   + unread.join(QStringLiteral(", ")) + QLatin1Char('.'),
+                               Mb::OKOnly);
+                return;
+            }
+            const double p100 = frequency->iValue();
+            const double p101 = speed->iValue();
             const double rounded = modDUtil::RoundHalfEven(Divided(p100 * 60, p101));
             if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
                 throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));

@@ -197,20 +197,18 @@ void GetIniData(QWidget *mainWindow)
     };
     KeySteps steps(QStringLiteral("GetIniData"));
 
-    int64_t storedNode = gNodeAdr;
+    bool nodeRead = false;
     steps.run([&] {
-        storedNode = read(RS232, QStringLiteral("NodeAdr"), 1);
-        gNodeAdr = checked<int16_t>(storedNode);
+        gNodeAdr = checked<int16_t>(read(RS232, QStringLiteral("NodeAdr"), 1));
+        nodeRead = true;
     });
     // The telegram carries seven bits of the address, and 0 is the broadcast
     // every drive on the line carries out without answering: any other node
     // would command a drive the caption does not name. Also when the key
-    // could not be read, the program must not start at such a node.
-    if (gNodeAdr < MinNodeAddress || gNodeAdr > MaxNodeAddress) {
-        gNodeAdr = 1;
-        tellSettingsValue(TextId::TheSettingsFileGivesNodeAddress, QString::number(storedNode),
-                          TextId::ButADriveAnswersOnlyAt1To127);
-    }
+    // could not be read, the program must not start at such a node; that
+    // key was reported once already.
+    takeOffered(gNodeAdr, gNodeAdr >= MinNodeAddress && gNodeAdr <= MaxNodeAddress, nodeRead, MinNodeAddress,
+                TextId::TheSettingsFileGivesNodeAddress, TextId::ButADriveAnswersOnlyAt1To127);
     bool portRead = false;
     steps.run([&] {
         gCommPort = checked<int16_t>(read(RS232, QStringLiteral("CommPort"), frmCommSettings::FirstPort));

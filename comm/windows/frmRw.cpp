@@ -117,6 +117,9 @@ frmRw::frmRw(QWidget *parent)
         connect(box, &QLineEdit::returnPressed, this, &frmRw::cmdRead_Click);
     connect(txtData, &QLineEdit::returnPressed, this, &frmRw::cmdWrite_Click);
     connect(txtLength, &QLineEdit::textChanged, this, &frmRw::txtLength_Change);
+    // What the user types is his request: the Data box no longer follows.
+    for (QLineEdit *box : boxes)
+        connect(box, &QLineEdit::textEdited, this, [this] { m_filled.reset(); });
     connect(txtWatchInterval, &QLineEdit::editingFinished, this, &frmRw::txtWatchInterval_LostFocus);
     for (int i = 0; i < 3; ++i)
         connect(optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
@@ -147,6 +150,9 @@ void frmRw::SetCaptions()
     optFormat[Signed]->setText(modVBLM_RTR::GetText(TextId::Signed));
     cmdWrite->setText(modVBLM_RTR::GetText(TextId::WriteKey));
     cmdRead->setText(modVBLM_RTR::GetText(TextId::ReadKey));
+    // "not read" in the language now chosen.
+    if (m_filled && !m_filled->value)
+        ShowFollowed(std::nullopt);
 }
 
 void frmRw::HideForm()
@@ -271,17 +277,40 @@ bool frmRw::GetValues(Request &request, bool withValue)
     }
 }
 
-void frmRw::ShowValue(int32_t value, int16_t length)
+void frmRw::ShowValue(const Request &request, int32_t value, int16_t length)
 {
     // An answer without data bytes gives no value: a 0 shown would be taken
     // for the drive's, and written back. The length box keeps what a read
     // or write needs.
     if (length <= 0) {
-        txtData->setText(modVBLM_RTR::GetText(TextId::NotRead));
+        m_filled = Filled{request.object, request.subIndex, request.length, std::nullopt};
+        ShowFollowed(std::nullopt);
         return;
     }
-    txtData->setText(FormatValue(value, length, m_format));
+    m_filled = Filled{request.object, request.subIndex, length, value};
+    ShowFollowed(value);
     txtLength->setText(QString::number(length));
+}
+
+void frmRw::ShowFollowed(std::optional<int32_t> value)
+{
+    m_filled->value = value;
+    txtData->setText(value ? FormatValue(*value, m_filled->length, m_format) : modVBLM_RTR::GetText(TextId::NotRead));
+}
+
+void frmRw::FollowParamValue(int16_t object)
+{
+    if (m_filled && m_filled->object == object && m_filled->subIndex == 0)
+        ShowFollowed(modParamSet::ReadValueOf(object));
+}
+
+void frmRw::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)
+{
+    // A parameter of the set follows what the set holds.
+    if (!m_filled || m_filled->object != object || m_filled->subIndex != subIndex
+        || (subIndex == 0 && modParamSet::FindParam(object) != nullptr))
+        return;
+    ShowFollowed(value);
 }
 
 void frmRw::cmdRead_Click()
@@ -295,7 +324,7 @@ void frmRw::cmdRead_Click()
         QPointer<frmRw> self(this);
         const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
         if (self && read)
-            ShowValue(value, length);
+            ShowValue(request, value, length);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdRead_Click"));
     }
@@ -310,6 +339,7 @@ void frmRw::cmdWrite_Click()
         if (!GetValues(request, true))
             return;
         QPointer<frmRw> self(this);
+        const QString typed = txtData->text();
         // A parameter's value written here is one the set holds: an
         // unanswered write is read back as the program's other writers do,
         // so that no window shows, saves or writes a value the drive may not
@@ -317,8 +347,9 @@ void frmRw::cmdWrite_Click()
         const bool written = request.subIndex == 0 && modParamSet::FindParam(request.object) != nullptr
             ? WriteOrReadBack(request.object, request.subIndex, request.value, request.length, false)
             : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length);
-        if (self && written)
-            txtData->setText(FormatValue(request.value, request.length, m_format));
+        // Taken, the value is the drive's and follows what the program reads.
+        if (self && written && txtData->text() == typed)
+            ShowValue(request, request.value, request.length);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdWrite_Click"));
     }
@@ -366,7 +397,7 @@ void frmRw::WatchLoop()
                 // after every OK, and only a Stop within the delay would end it.
                 if (!read)
                     break;
-                ShowValue(value, length);
+                ShowValue(request, value, length);
                 modDUtil::Wait(m_watchDelay);
                 if (!self)
                     return;
@@ -406,6 +437,10 @@ void frmRw::cmdStopWatch_Click()
 void frmRw::optFormat_Click(int index)
 {
     m_format = static_cast<DisplayFormat>(index);
+    if (m_filled) {
+        ShowFollowed(m_filled->value);
+        return;
+    }
     try {
         const int32_t length = ParseNumber(txtLength->text(), 2);
         txtData->setText(FormatValue(ParseNumber(txtData->text(), length), length, m_format));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "online/LiveValues.h"
 #include "online/OnlineWindow.h"
+#include "online/ParamFollower.h"
 
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -14,8 +17,12 @@ class QRadioButton;
 // The service window that reads, writes or watches (reads again and again)
 // any single drive parameter or object by its number, typed in decimal or
 // hexadecimal, and shows the value in one of three forms. It belongs to the
-// online windows but polls nothing and has no toolbar bit.
-class frmRw : public OnlineWindow {
+// online windows but polls nothing and has no toolbar bit. A value the
+// window showed from a read, a watch or a write the drive took follows what
+// the program reads or writes of that object afterwards (another window's
+// write, a keypad change, a poll), "not read" where it gives none, until the
+// user types in one of the four boxes: what a Write then sends is his.
+class frmRw : public OnlineWindow, public ParamFollower, public ObjectFollower {
     Q_OBJECT
 public:
     enum DisplayFormat : int { Hexadecimal = 0, Unsigned = 1, Signed = 2 };
@@ -62,6 +69,9 @@ public:
 
     void Unload() override;
 
+    void FollowParamValue(int16_t object) override;
+    void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) override;
+
 protected:
     void Form_Load() override;
     void SetCaptions() override;
@@ -81,7 +91,12 @@ private:
     // a value not read.
     bool GetValues(Request &request, bool withValue);
     void WatchLoop();
-    void ShowValue(int32_t value, int16_t length);
+    // The drive's value of request's object in the Data box, in length bytes;
+    // "not read" for a length of 0 (an answer without data bytes).
+    void ShowValue(const Request &request, int32_t value, int16_t length);
+    // The Data box shows the program's value of the object filled, or
+    // "not read" for none.
+    void ShowFollowed(std::optional<int32_t> value);
     void SetWatchControls(bool enabled);
 
     void cmdRead_Click();
@@ -92,6 +107,16 @@ private:
     void txtLength_Change();
     void txtWatchInterval_LostFocus();
 
+    // The object whose value the Data box shows as the window filled it, in
+    // length bytes, and that value (none: "not read"); none once the user
+    // typed.
+    struct Filled {
+        int16_t object = 0;
+        int16_t subIndex = 0;
+        int16_t length = 0;
+        std::optional<int32_t> value;
+    };
+    std::optional<Filled> m_filled;
     DisplayFormat m_format = Signed;
     int32_t m_watchDelay = 300;
     bool m_closeRequested = false;

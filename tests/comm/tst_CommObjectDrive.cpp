@@ -6,6 +6,7 @@
 #include "comm/StartSequence.h"
 #include "comm/modMain.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/ParamWindows.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
@@ -125,12 +126,24 @@ TEST_F(CommObjectDrive, MaintenanceModeOnAndOff)
     EXPECT_EQ(driveValue("P997"), "ok 0");
 }
 
+// The drive restarts in its first mode of operation and out of maintenance
+// mode: the program no longer judges a start by the mode it knew before,
+// nor shows maintenance mode on.
 TEST_F(CommObjectDrive, SoftwareResetSilencesTheDriveForAWhile)
 {
     EXPECT_TRUE(modMain::SetMaintMode(true));
+    ASSERT_TRUE(gRS232->WriteValue(0x6060, 0, 1, 1));
+    int32_t mode = 0;
+    int16_t modeLength = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6061, 0, mode, modeLength));
+    ASSERT_EQ(modCANobjects::KnownValue(0x6061), 1);
     prompt->answerMsgBox(Mb::Yes);
     modMain::SoftwareReset();
     EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6061), std::nullopt);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6060), std::nullopt);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6041), std::nullopt);
+    EXPECT_FALSE(gMaintMode);
     int32_t value = 0;
     int16_t length = 0;
     EXPECT_FALSE(gRS232->ReadValue(0x2001, 0, value, length, true));
@@ -148,6 +161,30 @@ TEST_F(CommObjectDrive, QuitErrorClearsADriveFault)
     modMain::QuitError();
     EXPECT_TRUE(driveState().contains("ready to switch on")) << driveState().toStdString();
     EXPECT_EQ(prompt->beeps(), 0);
+}
+
+// The program judges remote mode by a P22 it knows. One it holds but does
+// not know (read without data, a write of it left in doubt) may be another:
+// Quit Error asks the drive, which is in remote mode, and clears its fault;
+// remote mode is set where the drive has left it.
+TEST_F(CommObjectDrive, RemoteModeIsJudgedByAControlLocationTheProgramKnows)
+{
+    ASSERT_TRUE(setRemoteMode());
+    const std::shared_ptr<clsParamTag> &p22 = gParamSet->colParams().item(QStringLiteral("8214"));
+    p22->setIValue(0);
+    p22->setFValueRead(false);
+    EXPECT_EQ(drive.command("trip"), "ok");
+    modMain::QuitError();
+    EXPECT_TRUE(driveState().contains("ready to switch on")) << driveState().toStdString();
+    EXPECT_TRUE(prompt->calls().size() == 1 && prompt->beeps() == 0);
+    EXPECT_TRUE(p22->fValueRead());
+
+    drive.commandOk("set P22 0");
+    p22->setIValue(3);
+    p22->setFValueRead(false);
+    EXPECT_TRUE(setRemoteMode());
+    EXPECT_EQ(prompt->calls().last().text, "OK to set Remote Mode?");
+    EXPECT_EQ(driveValue("P22"), "ok 3");
 }
 
 TEST_F(CommObjectDrive, OffParameterWhileTheDriveRuns)
@@ -177,7 +214,6 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
 {
     prompt->answerMsgBox(Mb::OK);
     EXPECT_TRUE(modCANobjects::SetModeOfOp(3));
-    EXPECT_EQ(driveValue("0x6061"), "ok 3");
     EXPECT_EQ(driveValue("P22"), "ok 3");
     EXPECT_TRUE(modCANobjects::CheckOpMode(3, StartSequence()));
 
@@ -188,7 +224,6 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     ASSERT_EQ(prompt->calls().size(), 3);
     EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 05h");
     EXPECT_EQ(prompt->calls()[2].text, "Failed to set Mode_Of_Operation to <reserved>\r\nCurrent Mode: Profile Velocity Mode");
-    EXPECT_EQ(driveValue("0x6061"), "ok 3");
 }
 
 namespace {

@@ -120,6 +120,74 @@ TEST_F(CommWindowsDrive, FailuresShowTheCommunicationObjectsMessages)
     EXPECT_EQ(drive.command(QStringLiteral("get P1")), QStringLiteral("ok 500"));
 }
 
+// What the window read or wrote itself is the drive's value and follows what
+// the program reads or writes of that object afterwards: another window's
+// write, a keypad change the program read, a read without data bytes. So a
+// Write with nothing typed sends what the drive holds, never the old value
+// over the keypad's. What the user typed stays his.
+TEST_F(CommWindowsDrive, TheValueTheWindowShowsFollowsWhatTheProgramReads)
+{
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+500"));
+
+    ASSERT_TRUE(gRS232->WriteValue(0x2001, 0, 720, 2));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+720"));
+
+    drive.commandOk(QStringLiteral("keypad P1 603"));
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length, true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+603"));
+    rw->optFormat[frmRw::Hexadecimal]->click();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("0x025B"));
+    rw->optFormat[frmRw::Signed]->click();
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive.command(QStringLiteral("get P1")), QStringLiteral("ok 603"));
+
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add nodata obj=0x2001 count=1")).startsWith(QStringLiteral("ok ")));
+    ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length, true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+
+    // An object that is no parameter, written by another window and then
+    // left in doubt by a write whose answer was lost.
+    rw->txtParObj->setText(QStringLiteral("0x607A"));
+    rw->txtLength->setText(QStringLiteral("4"));
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("0"));
+    ASSERT_TRUE(gRS232->WriteValue(0x607A, 0, 4000, 4));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+4000"));
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x607A")).startsWith(QStringLiteral("ok ")));
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(gRS232->WriteValue(0x607A, 0, 5000, 4));
+    drive.commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+
+    // A live value the program reads for another window: the monitor's
+    // temperature.
+    rw->txtParObj->setText(QStringLiteral("0x2407"));
+    rw->txtIndex->setText(QStringLiteral("10"));
+    rw->txtLength->setText(QStringLiteral("2"));
+    drive.commandOk(QStringLiteral("set 0x2407.10 41"));
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+41"));
+    drive.commandOk(QStringLiteral("set 0x2407.10 55"));
+    ASSERT_TRUE(gRS232->ReadValue(0x2407, 10, value, length, true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+55"));
+    rw->txtIndex->setText(QStringLiteral("0"));
+
+    // Typed, the box is the user's.
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->txtLength->setText(QStringLiteral("2"));
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+603"));
+    rw->txtData->selectAll();
+    QTest::keyClicks(rw->txtData, QStringLiteral("42"));
+    ASSERT_TRUE(gRS232->WriteValue(0x2001, 0, 650, 2));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("42"));
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
 TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
 {
     // The program's windows as the communication object reaches them.

@@ -140,7 +140,7 @@ TEST_F(DriveCommands, SoftwareResetOnlyAfterYes)
     modMain::SoftwareReset();
     EXPECT_TRUE(rig.requests.isEmpty());
     EXPECT_EQ(prompt->calls()[0].text, "Are you sure to perform a software reset on the drive?");
-    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo);
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
 
     prompt->answerMsgBox(Mb::Yes);
     modMain::SoftwareReset();

@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -279,14 +280,45 @@ TEST_F(MainMenuCommands, TheWindowListNamesTheShownWindowsAndActivatesTheChosenO
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), terminal);
 }
 
-// A motor of 50 Hz at 1500 rpm: two pole pairs.
+// A motor of 50 Hz at 1500 rpm: two pole pairs, read from the drive.
 void addTwoPolePairs()
 {
     for (const auto &[object, value] : {std::pair{8292, 50}, std::pair{8293, 1500}}) {
         auto param = std::make_shared<clsParamTag>();
         param->setIObjIdx(static_cast<int16_t>(object));
         param->setIValue(static_cast<int16_t>(value));
+        param->setFValueRead(true);
         gParamSet->colParams().add(QString::number(object), param);
+    }
+}
+
+// Pole pairs are made of the motor's rated frequency P100 and speed P101:
+// one the drive has not given (read without data, a write of it left in
+// doubt) makes no conversion. The user is told which is missing, asked for
+// no pitch, and the conversion stays unknown.
+TEST_F(MainMenuCommands, TheLinearRotaryConversionNeedsTheRatedValuesRead)
+{
+    addTwoPolePairs();
+    const struct {
+        std::vector<int> unread;
+        const char *told;
+    } cases[] = {{{8292}, "P100"}, {{8293}, "P101"}, {{8292, 8293}, "P100, P101"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told);
+        for (int object : {8292, 8293})
+            gParamSet->colParams().item(QString::number(object))->setFValueRead(true);
+        for (int object : c.unread)
+            gParamSet->colParams().item(QString::number(object))->setFValueRead(false);
+        gMmPerRev = 0;
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::OK);
+        main->mnuHLinRotConvers->trigger();
+        EXPECT_EQ(gMmPerRev, 0.0f);
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].kind, ScriptedPrompt::Kind::MsgBox);
+        EXPECT_EQ(prompt->calls()[0].text,
+                  QStringLiteral("The conversion needs values the drive has not given (not read): %1.")
+                      .arg(QLatin1String(c.told)));
     }
 }
 

@@ -172,9 +172,11 @@ TEST_F(SettingsFile, CancelOnTheReportLeavesTheRestUnread)
     writeSettings("[RS232 Settings]\nNodeAdr=-40000\nCommPort=2\n");
     QWidget mainWindow;
     prompt->answerMsgBox(Mb::Cancel);
-    // The start-up's node 0 is not kept: node 1 is used and told.
-    prompt->answerMsgBox(Mb::OK);
     modMain::GetIniData(&mainWindow);
+    // The one fault of the file is reported once: the start-up's node 0 is
+    // not kept, node 1 is used without a second box.
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (6) in Module GetIniData:\r\nOverflow"));
     // Not the start-up's 0, a port that never opens.
     EXPECT_EQ(gCommPort, 1);
     EXPECT_EQ(gBaudrate, 9600);
