@@ -15,6 +15,14 @@ constexpr int16_t Param(int number)
     return static_cast<int16_t>(0x2000 + number);
 }
 
+// An object of the device profile's area (0x6000 to 0x9FFF): the drive
+// keeps these in its working memory only, a restart sets them afresh.
+constexpr bool IsProfileObject(int16_t object)
+{
+    const auto index = static_cast<uint16_t>(object);
+    return index >= 0x6000 && index <= 0x9FFF;
+}
+
 // The link and the drive as a whole.
 inline constexpr int16_t NodeAddress = Param(200);            // the node the drive answers at; the link follows it
 inline constexpr int16_t BaudCode = Param(201);               // the drive's line rate as a code; the link follows it

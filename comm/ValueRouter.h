@@ -27,6 +27,9 @@ public:
     // Communication stopped: the drive found next may be another, so no
     // value held of the drive's state is its own any more.
     virtual void LinkStopped() {}
+    // The drive restarted (a software reset it took, or may have): what the
+    // program holds of its drive-profile objects is no longer the drive's.
+    virtual void ProfileRestarted() {}
 
     static ValueRouter *instance();
     // Installs router; nullptr removes it.

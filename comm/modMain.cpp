@@ -33,14 +33,16 @@ void ShowMaintMode()
 }
 
 // The drive restarts after a reset: its state machine, its modes of
-// operation and its maintenance register start afresh. What the program
+// operation, every other drive-profile object (the remote screens' settings
+// and targets) and its maintenance register start afresh. What the program
 // held of them is no longer the drive's: a start must not judge its mode by
-// it, and the status word shows not read until the next poll gives it.
+// it, and the windows show them not read until a read or poll gives them.
 void DriveRestarted(bool surely)
 {
     if (ValueRouter *router = ValueRouter::instance()) {
         for (int16_t object : {DriveObject::Statusword, DriveObject::ModesOfOperation, DriveObject::ModesOfOperationDisplay})
             router->ValueNotGiven(object, 0);
+        router->ProfileRestarted();
     }
     if (surely && gMaintMode) {
         gMaintMode = false;

@@ -154,6 +154,9 @@ class ObjectFollower {
 public:
     virtual ~ObjectFollower() = default;
     virtual void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) = 0;
+    // The drive restarted: every drive-profile object it shows is one the
+    // drive gave no value of, as in FollowObjectValue without one.
+    virtual void ProfileRestarted() = 0;
 };
 
 // frmParamList: the Value cell of one parameter's row.

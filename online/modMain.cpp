@@ -593,6 +593,15 @@ void InstallValueRouter()
                 recorder->RecorderCommandWritten(value);
         }
         void LinkStopped() override { modCANobjects::ForgetObjects(); }
+        void ProfileRestarted() override
+        {
+            if (gTerminating)
+                return;
+            for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+                if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+                    follower->ProfileRestarted();
+            }
+        }
     };
     static Router router;
     ValueRouter::install(&router);

@@ -1,6 +1,7 @@
 #include "comm/windows/frmRw.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -311,6 +312,12 @@ void frmRw::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<in
         || (subIndex == 0 && modParamSet::FindParam(object) != nullptr))
         return;
     ShowFollowed(value);
+}
+
+void frmRw::ProfileRestarted()
+{
+    if (m_filled && DriveObject::IsProfileObject(m_filled->object))
+        FollowObjectValue(m_filled->object, m_filled->subIndex, std::nullopt);
 }
 
 void frmRw::cmdRead_Click()

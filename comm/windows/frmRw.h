@@ -71,6 +71,7 @@ public:
 
     void FollowParamValue(int16_t object) override;
     void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) override;
+    void ProfileRestarted() override;
 
 protected:
     void Form_Load() override;

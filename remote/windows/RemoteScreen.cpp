@@ -1,6 +1,7 @@
 #include "remote/windows/RemoteScreen.h"
 
 #include "comm/clsRS232.h"
+#include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "online/modWinUtil.h"
@@ -469,6 +470,16 @@ void RemoteScreen::FollowObjectValue(int16_t object, int16_t subIndex, std::opti
         follow(m_target, value ? std::optional(RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal))
                                : std::nullopt);
     }
+}
+
+void RemoteScreen::ProfileRestarted()
+{
+    for (const SettingField &field : m_settings) {
+        if (DriveObject::IsProfileObject(field.object))
+            FollowObjectValue(field.object, field.subIndex, std::nullopt);
+    }
+    if (m_target != nullptr && DriveObject::IsProfileObject(m_targetObject))
+        FollowObjectValue(m_targetObject, 0, std::nullopt);
 }
 
 void RemoteScreen::ReadTarget()

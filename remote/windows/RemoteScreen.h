@@ -98,6 +98,7 @@ public:
     // their own reading, where the screen filled them; "not read" for none,
     // also over what the user typed.
     void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) override;
+    void ProfileRestarted() override;
     // The target's Read and Write (screens with a target).
     void ReadTarget();
     void WriteTarget();

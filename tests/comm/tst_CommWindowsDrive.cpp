@@ -3,6 +3,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "comm/modMain.h"
 #include "comm/windows/frmCommSettings.h"
 #include "comm/windows/frmRw.h"
 #include "CommObjRig.h"
@@ -186,6 +187,15 @@ TEST_F(CommWindowsDrive, TheValueTheWindowShowsFollowsWhatTheProgramReads)
     ASSERT_TRUE(gRS232->WriteValue(0x2001, 0, 650, 2));
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("42"));
     EXPECT_EQ(prompt->calls().size(), 1);
+
+    // A drive reset sets its drive-profile objects afresh.
+    rw->txtParObj->setText(QStringLiteral("0x607A"));
+    rw->txtLength->setText(QStringLiteral("4"));
+    rw->cmdRead->click();
+    ASSERT_NE(rw->txtData->text(), QStringLiteral("not read"));
+    prompt->answerMsgBox(Mb::Yes);
+    modMain::SoftwareReset();
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
 }
 
 TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)

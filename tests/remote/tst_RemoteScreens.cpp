@@ -13,6 +13,7 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
+#include "comm/modMain.h"
 #include "comm/ValueRouter.h"
 #include "online/modMain.h"
 #include "online/OnlineWindow.h"
@@ -925,6 +926,27 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
     w->HideForm();
     gRS232->WriteValue(0x6049, 2, 7, 2);
     EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("7"));
+}
+
+// A drive reset sets its drive-profile objects afresh: the settings and the
+// target a screen showed are no longer the drive's, and Set Values writes
+// none of them back over what the drive restarted with.
+TEST_F(RemoteScreens, AResetDriveHoldsNoneOfTheProfileValuesAScreenShowed)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    ASSERT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
+                                                 "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
+    prompt->answerMsgBox(Mb::Yes);
+    modMain::SoftwareReset();
+    const QString notRead = modVBLM_RTR::GetText(TextId::NotRead);
+    for (QLineEdit *field : w->txtSetting)
+        EXPECT_EQ(field->text(), notRead) << field->objectName().toStdString();
+    EXPECT_EQ(w->txtTargetVelo->text(), notRead);
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "");
 }
 
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
