@@ -305,7 +305,19 @@ void mnuOMaintMode_Click()
 
 void mnuWCascade_Click()
 {
-    MainWindow().mdiArea()->cascadeSubWindows();
+    // Qt's cascade sizes every window to its size hint, which cuts a drawn
+    // window (the terminal) short: each window keeps the size it has.
+    QMdiArea *area = MainWindow().mdiArea();
+    QList<QPair<QPointer<QMdiSubWindow>, QSize>> sizes;
+    for (QMdiSubWindow *window : area->subWindowList()) {
+        if (window->isVisible() && !window->isMinimized() && !window->isMaximized())
+            sizes.append({window, window->size()});
+    }
+    area->cascadeSubWindows();
+    for (const auto &[window, size] : sizes) {
+        if (window)
+            window->resize(size);
+    }
 }
 
 void FillWindowList(QMenu *list, QMdiArea *area)

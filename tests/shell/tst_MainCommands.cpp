@@ -280,6 +280,30 @@ TEST_F(MainMenuCommands, TheWindowListNamesTheShownWindowsAndActivatesTheChosenO
     EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), terminal);
 }
 
+// Cascade moves the windows, each keeping its size: sized to its hint, a
+// drawn window (the terminal, the display) cut its pictures and texts.
+TEST_F(MainMenuCommands, CascadeMovesTheWindowsAndKeepsTheirSizes)
+{
+    ScriptedPromptInstaller prompt;
+    gOnline = true;
+    main->resize(1270, 880);
+    main->show();
+    for (const char *key : {"Terminal", "Display", "CtrlScheme"})
+        main->ButtonByKey(QLatin1String(key))->trigger();
+    QList<QPair<QMdiSubWindow *, QRect>> before;
+    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
+        if (window->isVisible())
+            before.append({window, window->geometry()});
+    }
+    ASSERT_EQ(before.size(), 3);
+    main->mnuWCascade->trigger();
+    for (const auto &[window, geometry] : before) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        EXPECT_EQ(window->size(), geometry.size());
+    }
+    EXPECT_NE(before.at(0).first->pos(), before.at(1).first->pos());
+}
+
 // A motor of 50 Hz at 1500 rpm: two pole pairs, read from the drive.
 void addTwoPolePairs()
 {
