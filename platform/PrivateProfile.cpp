@@ -19,6 +19,13 @@ struct Lines {
     QList<QByteArray> lines;
     QByteArray eol = "\n";
     bool endsWithEol = true;
+    // A UTF-8 byte-order mark an editor put before the first line: no part
+    // of that line's section or key, and kept on rewrite.
+    QByteArray byteOrderMark;
+    // Why a file that is there could not be read (readError 0 when it was
+    // read, or is missing).
+    int readError = 0;
+    QString readErrorText;
 };
 
 Lines readLines(const QString &filePath)
@@ -27,9 +34,23 @@ Lines readLines(const QString &filePath)
     if (filePath.isEmpty())
         return result;
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) {
+            result.readError = ErrNo::PermissionDenied;
+            result.readErrorText = file.errorString();
+        }
         return result;
-    const QByteArray content = file.readAll();
+    }
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.readError = ErrNo::DeviceIO;
+        result.readErrorText = file.errorString();
+        return result;
+    }
+    if (content.startsWith("\xEF\xBB\xBF")) {
+        result.byteOrderMark = content.left(3);
+        content.remove(0, 3);
+    }
     if (content.isEmpty())
         return result;
     // A file that came from Windows keeps its CR LF line ends on rewrite.
@@ -176,7 +197,11 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
     if (!QDir().mkpath(info.absolutePath()))
         return fail(ErrNo::PathNotFound, info.absolutePath(), platformErrorText(ErrNo::PathNotFound));
 
+    // Rewritten from what could be read, a file that cannot be read would
+    // keep only this key.
     Lines file = readLines(filePath);
+    if (file.readError != 0)
+        return fail(file.readError, filePath, file.readErrorText);
     const QByteArray entry = AnsiText::toAnsi(key) + '=' + AnsiText::toAnsi(value);
     const qsizetype header = findSection(file.lines, section);
     if (header < 0) {
@@ -196,7 +221,7 @@ bool WriteString(const QString &section, const QString &key, const QString &valu
         }
     }
 
-    QByteArray content = file.lines.join(file.eol);
+    QByteArray content = file.byteOrderMark + file.lines.join(file.eol);
     if (file.endsWithEol || header < 0)
         content += file.eol;
 

@@ -12,7 +12,8 @@
 // Section and key names are kept exactly as written, blanks included, and
 // looked up without regard to case; lines the program does not touch
 // (comments, foreign keys, blank lines) survive every write unchanged. The
-// file is 8-bit text in Windows-1252. Nothing is cached: every call goes to
+// file is 8-bit text in Windows-1252 (a UTF-8 byte-order mark before the
+// first line is passed over and kept). Nothing is cached: every call goes to
 // the file.
 namespace PrivateProfile {
 
@@ -31,8 +32,8 @@ std::optional<QString> GetString(const QString &section, const QString &key, con
 // missing. The file is replaced whole or not at all (WholeFile), so a failed
 // write leaves the old file as it was. The result is false when nothing was
 // written; failure (when given) then holds why, naming the file: a file that
-// is read-only or no file (a folder of that name), a folder that cannot be
-// made, a write that failed (a full disk, a folder the temporary file cannot
+// is read-only, cannot be read or is no file (a folder of that name), a
+// folder that cannot be made, a write that failed (a full disk, a folder the temporary file cannot
 // go to). An empty name (no settings file) is refused without a reason.
 bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
                  std::optional<RuntimeError> *failure = nullptr);

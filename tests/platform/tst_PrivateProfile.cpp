@@ -161,6 +161,34 @@ TEST_F(PrivateProfileTest, AFolderWithoutRoomForTheTemporaryFileKeepsTheFile)
     EXPECT_EQ(readAll(file), before);
 }
 
+// An editor that saves the file as UTF-8 may put a byte-order mark before
+// its first line; that section is still the file's and the mark stays.
+TEST_F(PrivateProfileTest, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfItsName)
+{
+    writeAll(file, "\xEF\xBB\xBF[General Settings]\nNoWatchWarn=-1\nVBLM_Language=2\n");
+    EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("General Settings"), QStringLiteral("VBLM_Language"), 0, file), 2);
+    ASSERT_TRUE(PrivateProfile::WriteString(QStringLiteral("General Settings"), QStringLiteral("NoWatchWarn"), QStringLiteral("0"), file));
+    EXPECT_EQ(readAll(file), QByteArray("\xEF\xBB\xBF[General Settings]\nNoWatchWarn=0\nVBLM_Language=2\n"));
+}
+
+// Rewritten from what could be read, a file that cannot be read would keep
+// only the key written: such a file is refused and kept, with the reason.
+TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsRefusedAndKept)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the super-user reads a file nobody may read";
+    const QByteArray before = readAll(file);
+    QFile::setPermissions(file, QFile::WriteOwner);
+    std::optional<RuntimeError> failure;
+    const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure);
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), ErrNo::PermissionDenied);
+    EXPECT_EQ(failure->text(), file + QStringLiteral(": Permission denied"));
+    EXPECT_EQ(readAll(file), before);
+}
+
 TEST(PrivateProfilePath, ANameWithoutAFolderLivesInTheConfigurationFolder)
 {
     EXPECT_EQ(PrivateProfile::FilePath(QStringLiteral("Corvane.ini")),
