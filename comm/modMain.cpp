@@ -5,7 +5,6 @@
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
-#include "comm/ParamLookup.h"
 #include "comm/ValueRouter.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"

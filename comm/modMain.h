@@ -17,8 +17,9 @@ bool IsOff();
 // follows when the drive took the change. True then.
 bool SetMaintMode(bool flag);
 // Restarts the drive's software through P997 after asking the user (No
-// the default). Once the drive took it, or may have, the status word and
-// the modes of operation it held show not read; once it took it, the
+// the default). Once the drive took it, or may have, every drive-profile
+// value the program held (the status word, the modes of operation, the
+// windows' settings and targets) shows not read; once it took it, the
 // drive is out of maintenance mode and so is gMaintMode.
 void SoftwareReset();
 // Acknowledges a drive fault by a fault-reset pulse on the controlword

@@ -33,8 +33,9 @@ std::optional<QString> GetString(const QString &section, const QString &key, con
 // write leaves the old file as it was. The result is false when nothing was
 // written; failure (when given) then holds why, naming the file: a file that
 // is read-only, cannot be read or is no file (a folder of that name), a
-// folder that cannot be made, a write that failed (a full disk, a folder the temporary file cannot
-// go to). An empty name (no settings file) is refused without a reason.
+// folder that cannot be made, a write that failed (a full disk, a folder
+// the temporary file cannot go to). An empty name (no settings file) is
+// refused without a reason.
 bool WriteString(const QString &section, const QString &key, const QString &value, const QString &filePath,
                  std::optional<RuntimeError> *failure = nullptr);
 
