@@ -262,6 +262,45 @@ TEST_F(RecorderDrive, RefusedSettingIsToldAndTheOthersStillGo)
     EXPECT_EQ(lamp(), QStringLiteral("Ready"));
 }
 
+// The start command P400 := 1 refused, or its answer lost: P400 is a command
+// whose reading is the recorder's state, so it is not read back. The
+// failure is told as the drive gave it, before the start's own message and
+// both at once; no wait follows and no start goes out again.
+TEST_F(RecorderDrive, AStartCommandRefusedOrUnansweredIsToldAndNotRepeated)
+{
+    const struct {
+        const char *rule;
+        const char *told;
+        bool refused;
+    } cases[] = {
+        {"abort obj=0x2190.0 data=0100 code=0x08000022 count=1", "Failed to write P400", true},
+        {"drop obj=0x2190.0 data=0100", "The drive did not answer.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rule);
+        connectDrive(3000);
+        choose(2, 3);
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QLatin1String(c.rule)).startsWith(QStringLiteral("ok")));
+        const qsizetype base = prompt->calls().size();
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        start();
+        const auto boxes = prompt->calls().mid(base);
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(c.told))) << boxes[0].text.toStdString();
+        EXPECT_EQ(boxes[1].text, QStringLiteral("Failed to start Recorder"));
+        EXPECT_TRUE(finished());
+        EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+        EXPECT_FALSE(p400Polled());
+        modDUtil::Wait(300);
+        EXPECT_EQ(writes().count(QStringLiteral("400:01 00")), 1);
+        EXPECT_EQ(requestsFor(P400), 1);
+        EXPECT_EQ(requestsFor(P405, 0), 0);
+        // Refused, the drive kept the P400 read before; unanswered, it may
+        // have started: the list shows P400 not read.
+        EXPECT_EQ(gParamSet->Param(P400)->fValueRead(), c.refused);
+    }
+}
+
 // A setting whose answers are all lost is read back: the drive that holds it
 // took it, and the recording starts; the list holds what the drive holds.
 TEST_F(RecorderDrive, SettingWhoseAnswerWasLostIsReadBack)
