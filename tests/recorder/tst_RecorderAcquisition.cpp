@@ -29,6 +29,7 @@ struct FakeLink : RecorderAcquisition::Link {
     std::map<std::pair<int16_t, int16_t>, int32_t> samples;
     std::pair<int16_t, int16_t> failRead{0, -1};
     std::function<void()> onRead;
+    std::function<void(int16_t object)> onWrite;
     QSet<int16_t> polled;
     int removals = 0;
     bool polling = true;
@@ -40,6 +41,8 @@ struct FakeLink : RecorderAcquisition::Link {
     bool Write(int16_t object, int32_t value) override
     {
         writes.append({object, value});
+        if (onWrite)
+            onWrite(object);
         return !failWrites.contains(object);
     }
     bool Read(int16_t object, int16_t subIndex, int32_t &value) override
@@ -317,6 +320,21 @@ TEST_F(RecorderAcquisitionTest, ProgramEndingDuringTheWaitSendsNothingMore)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The program ends while the settings are written (the window still
+// there): no further setting and no start goes out, and no failure is told.
+TEST_F(RecorderAcquisitionTest, ProgramEndingDuringTheStartSendsNothingMore)
+{
+    link.onWrite = [](int16_t object) {
+        if (object == P402)
+            gTerminating = true;
+    };
+    acquisition->StartRecorder();
+    const QVector<std::pair<int16_t, int32_t>> written{{P401, 0x107}, {P402, -12}};
+    EXPECT_EQ(link.writes, written);
+    EXPECT_FALSE(link.polled.contains(P400));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(RecorderAcquisitionTest, SamplesWaitForAnotherRequestToBeAnswered)
 {
     startWaiting();
@@ -327,6 +345,24 @@ TEST_F(RecorderAcquisitionTest, SamplesWaitForAnotherRequestToBeAnswered)
     link.pending = false;
     ASSERT_TRUE(runUntil([this] { return !acquisition->Busy(); }));
     EXPECT_EQ(link.reads.size(), 200);
+}
+
+// The program ends while the samples are read (the window still there): no
+// further sample is read, nothing is shown or told, and the progress window
+// goes.
+TEST_F(RecorderAcquisitionTest, ProgramEndingDuringTheReadOutReadsNothingMore)
+{
+    startWaiting();
+    link.onRead = [this] {
+        if (link.reads.size() == 7)
+            gTerminating = true;
+    };
+    acquisition->setRecorderStopped(true);
+    ASSERT_TRUE(runUntil([this] { return !acquisition->Busy(); }));
+    EXPECT_EQ(link.reads.size(), 7);
+    EXPECT_EQ(screen.recordingsShown, 0);
+    EXPECT_EQ(link.progress.last(), -1);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(RecorderAcquisitionTest, WindowGoneDuringTheReadOut)

@@ -369,6 +369,16 @@ TEST_F(RecorderWindow, ShowingAgainKeepsWhatTheUserEntered)
     window->HideForm();
     window->ShowForm();
     EXPECT_EQ(box("txtPretrigger")->text(), QStringLiteral("30"));
+
+    // A level typed and a trigger channel chosen stay over those stored.
+    control<QRadioButton>("optTriggerSel1")->click();
+    box("txtTriggerVal")->selectAll();
+    QTest::keyClicks(box("txtTriggerVal"), "12");
+    window->State().iTrigValue = 50;
+    window->HideForm();
+    window->ShowForm();
+    EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("12"));
+    EXPECT_TRUE(control<QRadioButton>("optTriggerSel1")->isChecked());
 }
 
 TEST_F(RecorderWindow, WrongEntriesWarnAndSendTheUserBackToTheirBox)
