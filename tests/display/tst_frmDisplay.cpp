@@ -257,6 +257,11 @@ TEST_F(DisplayWindow, MonitorValuesTheDriveDidNotGiveShowNotRead)
     poll(4, Rpm1500[6] | Rpm1500[7] << 8);
     EXPECT_TRUE(panel().isEmpty());
     EXPECT_TRUE(pic->ShowsNotRead());
+    // The words stand on the panel: it is no empty panel.
+    DisplayPanel empty;
+    empty.resize(pic->size());
+    empty.Draw({});
+    EXPECT_NE(pic->grab().toImage(), empty.grab().toImage());
     // Drawn again, the window shows what it was given: nothing of it.
     window->UpdateForm();
     EXPECT_TRUE(pic->ShowsNotRead());

@@ -39,6 +39,8 @@ TEST_F(RecorderGathering, ControlWordSourcesAndRawLevel)
     EXPECT_EQ(state.iCtrlWord, 7);
     EXPECT_EQ(state.iSource2, 0);
     EXPECT_EQ(state.iTrigValue, 1000);
+    ASSERT_FALSE(Gather(entries(-1, -1, "250"), state));
+    EXPECT_EQ(state.iSource1, 0);
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ASSERT_FALSE(Gather(entries(0, 0, "-12,3"), state));
