@@ -289,6 +289,12 @@ TEST_F(ValueRouter, ALostParameterReachesTheWindowsOfItsValue)
     route(0x2000 + 22, 0, 3, true);
     EXPECT_EQ(calls, QStringList({"StatusWord.ModeOfOp(0)", "CtrlScheme.ControlMode(" + notRead + ")",
                                   "ParamList.UpdateListItem(8214)", "CtrlScheme.ControlMode(" + notRead + ")"}));
+    // A P22 of remote mode no longer known: the mode of operation decides no
+    // control mode.
+    lose(22);
+    calls.clear();
+    route(0x6061, 0, 1);
+    EXPECT_EQ(calls, QStringList({"StatusWord.ModeOfOp(1)"}));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
@@ -308,6 +314,12 @@ TEST_F(ValueRouter, ADriveProfileValueNotGivenReachesItsWindowsAsNotRead)
                                   "Velocity.VlActVelo(" + notRead + ")", "Velocity.VelocityDemand(" + notRead + ")",
                                   "Torque.ActualTorque(" + notRead + ")"}));
     EXPECT_FALSE(gCANObjects.item(modCANobjects::ObjKey(0x6041, 0)).fKnown);
+    // Told at once, also while an upload suspends updates.
+    calls.clear();
+    gSuspendUpdates = true;
+    modMain::ValueNotGiven(0x6077, 0);
+    gSuspendUpdates = false;
+    EXPECT_EQ(calls, QStringList({"Torque.ActualTorque(" + notRead + ")"}));
     calls.clear();
     route(0x6041, 0, 0x0637);
     EXPECT_EQ(calls, QStringList({"StatusWord.StatusWord(1591)", "Posing.StatusWord(1591)"}));
@@ -584,6 +596,12 @@ TEST_F(ValueRouter, ChangedParameterIsPolledAgainAfterThePollListWasEmptied)
     // A window polling the same parameter keeps its own entry.
     gRS232->AddPollObj(0x2005, 0);
     route(0x2005, 0, 1);
+    EXPECT_EQ(polled(), QStringList({"2005x1"}));
+    EXPECT_EQ(gChangedParObj, -1);
+    // A fetch the drive answers without data bytes ends as one answered with
+    // a value: it is polled no more.
+    route(0x23E7, 0, 7);
+    modMain::ValueNotGiven(0x2007, 0);
     EXPECT_EQ(polled(), QStringList({"2005x1"}));
     EXPECT_EQ(gChangedParObj, -1);
     EXPECT_TRUE(prompt->calls().isEmpty());

@@ -177,8 +177,8 @@ TEST_F(Localization, EnterInTheDialogPressesOk)
 }
 
 // The session ends (SIGTERM) while the first start asks for the language:
-// the program ends, and nobody chose a language, so none is stored and the
-// next start asks again.
+// the program ends, and nobody chose a language (one pointed at is not
+// chosen until OK), so none is stored and the next start asks again.
 TEST_F(Localization, AProgramEndedAtTheLanguageQuestionStoresNoLanguage)
 {
     modVBLM_RTR::SetCommandLine(QString());
@@ -189,7 +189,10 @@ TEST_F(Localization, AProgramEndedAtTheLanguageQuestionStoresNoLanguage)
     gStarting = true;
     bool asked = false;
     QTimer::singleShot(0, [&asked] {
-        asked = qobject_cast<frmVBLM_RTS *>(QApplication::activeModalWidget()) != nullptr;
+        auto *dialog = qobject_cast<frmVBLM_RTS *>(QApplication::activeModalWidget());
+        asked = dialog != nullptr;
+        if (dialog != nullptr)
+            dialog->lstLanguages->item(1)->setSelected(true);
         ::raise(SIGTERM);
     });
     modVBLM_RTR::GetText(TextId::ErrorReportHead);

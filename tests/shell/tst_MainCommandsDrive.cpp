@@ -1,5 +1,6 @@
 // The main window's commands against the virtual drive: maintenance mode
-// through the password dialog, and stopping and starting communication.
+// through the password dialog, stopping and starting communication, and
+// Actions > Upload.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -164,6 +165,24 @@ TEST_F(MainCommandsDrive, StopAndStartCommunicationReconnectWithAReload)
     EXPECT_EQ(DriveLink::shownOnlineWindows(), windows);
     EXPECT_FALSE(MainCommands::ToolbarBusy());
     EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// Actions > Upload ended at a value the drive refused tells the user that
+// not every value was read, after the question that ended it.
+TEST_F(MainCommandsDrive, AnUploadEndedAtAValueItCouldNotReadSaysSo)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add abort code=0x06020000 obj=0x2001.0 count=1"))
+                    .startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::Cancel);
+    prompt->answerMsgBox(Mb::OK);
+    MainCommands::mnuAUpload_Click();
+    const QList<ScriptedPrompt::Call> boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Can not read P1"))) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Unable to read all parameters!"));
 }
 
 TEST_F(MainCommandsDrive, StartCommunicationWhileAReadIsOutstandingOnlyTellsToStopFirst)
