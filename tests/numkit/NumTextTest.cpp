@@ -170,6 +170,8 @@ TEST(StrToNum, StatusAndStoredValue)
         // width, never a silent all-ones or wrapped value.
         {"4294967296", NUM_TYPE_UNSIGNED, 32, NUM_OUT_OF_RANGE, 0xFFFFFFFF},
         {"99999999999999999999", NUM_TYPE_UNSIGNED, 16, NUM_OUT_OF_RANGE, 0xFFFF},
+        // Beyond 64 bits too: 2^64 + 5 must not wrap round to 5.
+        {"18446744073709551621", NUM_TYPE_UNSIGNED, 32, NUM_OUT_OF_RANGE, 0xFFFFFFFF},
         {"0x100000000", NUM_TYPE_HEX, 32, NUM_OUT_OF_RANGE, 0xFFFFFFFF},
         {"-2147483649", NUM_TYPE_SIGNED, 32, NUM_OUT_OF_RANGE, 0x80000000},
         {"-4294967295", NUM_TYPE_UNSIGNED, 32, NUM_OUT_OF_RANGE, 0x80000000},

@@ -329,6 +329,9 @@ TEST_F(VarAttrTest, ScaledKinds)
         {"0x10", volt, NUM_ACCEPTED, 16}, {"-0x10", volt, NUM_SYNTAX_ERROR, kSame},
         {"1e10", volt, NUM_OUT_OF_RANGE, 0xFFFF}, {"6553.5", volt, NUM_ACCEPTED, 65535},
         {"6553.6", volt, NUM_OUT_OF_RANGE, 0},
+        // Beyond 32 bits the offset makes no value of it.
+        {"1e10", {.flags = VARATTR_LINEAR, .bits = 32}, NUM_OUT_OF_RANGE, 0xFFFFFFFF},
+        {"1e10", {.flags = VARATTR_LINEAR, .bits = 32, .offset = 5}, NUM_OUT_OF_RANGE, 0xFFFFFFFF},
         {"-5", signedVolt, NUM_ACCEPTED, 0xFFCE}, {"3276.7", signedVolt, NUM_ACCEPTED, 0x7FFF},
         {"3276.8", signedVolt, NUM_OUT_OF_RANGE, 0x8000},
         {"1", {.flags = VARATTR_LINEAR, .factor = 0.1f, .offset = 10}, NUM_ACCEPTED, 0},

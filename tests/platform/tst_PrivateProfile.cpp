@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -149,15 +148,16 @@ TEST_F(PrivateProfileTest, AFullDiskKeepsTheOldFileAndGivesTheReason)
 // cannot take the temporary file is a failed write.
 TEST_F(PrivateProfileTest, AFolderWithoutRoomForTheTemporaryFileKeepsTheFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the super-user writes into a read-only folder";
     const QByteArray before = readAll(file);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    std::optional<RuntimeError> failure;
-    const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure);
+    const int result = runWithoutPrivileges([&] {
+        std::optional<RuntimeError> failure;
+        if (PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure))
+            return 1;
+        return failure.has_value() ? 0 : 2;
+    });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(written);
-    EXPECT_TRUE(failure.has_value());
+    EXPECT_EQ(result, 0) << "1: reported written, 2: no reason";
     EXPECT_EQ(readAll(file), before);
 }
 
@@ -175,17 +175,18 @@ TEST_F(PrivateProfileTest, AByteOrderMarkBeforeTheFirstSectionIsNoPartOfItsName)
 // only the key written: such a file is refused and kept, with the reason.
 TEST_F(PrivateProfileTest, AFileThatCannotBeReadIsRefusedAndKept)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the super-user reads a file nobody may read";
     const QByteArray before = readAll(file);
     QFile::setPermissions(file, QFile::WriteOwner);
-    std::optional<RuntimeError> failure;
-    const bool written = PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure);
+    const int result = runWithoutPrivileges([&] {
+        std::optional<RuntimeError> failure;
+        if (PrivateProfile::WriteString(QStringLiteral("RS232 Settings"), QStringLiteral("NodeAdr"), QStringLiteral("3"), file, &failure))
+            return 1;
+        if (!failure || failure->number() != ErrNo::PermissionDenied)
+            return 2;
+        return failure->text() == file + QStringLiteral(": Permission denied") ? 0 : 3;
+    });
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_FALSE(written);
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), ErrNo::PermissionDenied);
-    EXPECT_EQ(failure->text(), file + QStringLiteral(": Permission denied"));
+    EXPECT_EQ(result, 0) << "1: reported written, 2: not refused as denied, 3: the reason does not name the file";
     EXPECT_EQ(readAll(file), before);
 }
 

@@ -142,6 +142,24 @@ TEST_F(WholeFileTest, TheNewFileKeepsTheOldOnesPermissionsAndLink)
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
+// The rename needs only the folder's permission: a file its owner made
+// read-only (a parameter file kept as a reference) would be replaced.
+TEST_F(WholeFileTest, AReadOnlyFileIsRefusedAndKept)
+{
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    const int result = runWithoutPrivileges([&] {
+        const std::optional<RuntimeError> error = WholeFile::Write(path, "new");
+        if (!error)
+            return 1;
+        return error->number() == ErrNo::PermissionDenied && error->text() == path + QStringLiteral(": ") + qt_error_string(EACCES)
+            ? 0
+            : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: written, 2: another reason";
+    EXPECT_TRUE(readAll(path) == old);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("set.txt")});
+}
+
 TEST_F(WholeFileTest, AFolderThatIsNotThereIsRefusedAndRaised)
 {
     const QString inMissing = dir.filePath(QStringLiteral("missing/set.txt"));

@@ -47,7 +47,10 @@
 //     write was asked (neither a queued one nor a resend), unless it moves
 //     the line and went out before; no step or word of a start once a command
 //     was given or its screen closed after the start began; no controlword
-//     of a command once a newer command was given;
+//     of a command once a newer command was given; no word of a start after
+//     one of its steps that the drive did not acknowledge (refused,
+//     unanswered, or answered only where the answer may be an earlier
+//     one's);
 //   - a command's first telegram is the one right after the attempt that was
 //     on the wire when it was given (after every attempt of a write that
 //     moves the line), or the program's own Stop first where a start ended
@@ -1113,6 +1116,38 @@ QStringList Schedule::Faults() const
         const Start &s = m_starts[f.starts - 1];
         if (f.commands != s.commands || f.closes != s.closes)
             faults << QStringLiteral("frame %1: a step or word of a start after a command or a close that ended it").arg(i);
+    }
+
+    // A start's word follows only steps the program knows the drive took:
+    // each write the start made before it (the remote mode, the mode, the
+    // shutdown and switch-on words, the target, a word before it) has one
+    // of its attempts answered by the drive's acknowledgement. A step
+    // refused, unanswered or answered only with an answer that is not
+    // surely its own ends the start.
+    for (qsizetype i = 0; i < m_frames.size(); ++i) {
+        const Sent &word = m_frames[i];
+        if (word.object != Controlword || !word.write || !EnablesOperation(ValueOf(word.data)) || word.starts == 0)
+            continue;
+        const Start &s = m_starts[word.starts - 1];
+        std::map<std::pair<int, QByteArray>, bool> steps;  // a step's object and data: acknowledged before the word
+        for (qsizetype k = 0; k < i; ++k) {
+            const Sent &step = m_frames[k];
+            if (!step.write || step.starts != word.starts || step.commands != s.commands || step.closes != s.closes
+                || (step.object == word.object && step.data == word.data))
+                continue;
+            const bool isStep = step.object == Controlword || step.object == ModeSet
+                || step.object == DriveObject::ControlLocation || step.object == DriveObject::TargetPosition;
+            if (!isStep)
+                continue;
+            const bool acknowledged = step.answer >= 0 && !m_answers[step.answer].refusal
+                && m_answers[step.answer].deliveredAt >= 0 && m_answers[step.answer].deliveredAt <= word.at;
+            steps[{step.object, step.data}] = steps[{step.object, step.data}] || acknowledged;
+        }
+        for (const auto &[step, acknowledged] : steps) {
+            if (!acknowledged)
+                faults << QStringLiteral("frame %1: a start's word after its step %2=%3 that the drive did not acknowledge")
+                              .arg(i).arg(step.first, 4, 16).arg(QString::fromLatin1(step.second.toHex()));
+        }
     }
 
     // The commands on the wire.
