@@ -11,6 +11,7 @@
 #include "services/globals.h"
 #include "shell/modMain.h"
 
+#include "CurvePixels.h"
 #include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -283,9 +284,10 @@ TEST_F(AccDec, DraggingAHandleWithTheMouse)
 }
 
 // P1 not read: the acceleration time shows so, its spin button moves
-// nothing and its handle is not drawn; the S-ramp not read is not stepped
-// either. Once P1 is read the time shows; a time typed over "not read" is
-// the user's and stays when P1 is read, also before the box is left.
+// nothing and nothing of it is drawn, neither the ramp up, the top of the
+// ramp nor its handle; the S-ramp not read is not stepped either. Once P1
+// is read the time shows; a time typed over "not read" is the user's and
+// stays when P1 is read, also before the box is left.
 TEST_F(AccDec, ATimeNotReadMovesByNoSpinAndShowsOnceRead)
 {
     param(1).setFValueRead(false);
@@ -303,6 +305,10 @@ TEST_F(AccDec, ATimeNotReadMovesByNoSpinAndShowsOnceRead)
     EXPECT_EQ(w->txtTime[0]->text(), QString());
     EXPECT_EQ(w->txtSRamp->text(), QString());
     EXPECT_FALSE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+    // The deceleration starts right of half the scale.
+    const float r = w->Graph().ScaleValue();
+    const QRectF accPart(QPointF(-0.03f * r, -10), QPointF(0.4f * r, AccDecGraph::FullScale + 10));
+    EXPECT_EQ(RedPixelsIn(*w->pic1, accPart), 0);
 
     const auto read = [w](int par, bool read) {
         param(par).setFValueRead(read);
@@ -314,6 +320,7 @@ TEST_F(AccDec, ATimeNotReadMovesByNoSpinAndShowsOnceRead)
     EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("7.00"));
     EXPECT_EQ(w->txtSRamp->text(), QStringLiteral("0.050"));
     EXPECT_TRUE(w->Graph().HandleShown(AccDecGraph::AccHandle));
+    EXPECT_GT(RedPixelsIn(*w->pic1, accPart), 0);
 
     read(1, false);
     EXPECT_EQ(w->txtTime[0]->text(), QString());

@@ -441,10 +441,10 @@ TEST_F(CtrlCfgDrive, ASpinButtonStepsFromTheValueReadLast)
 
 // Each graph window opened on a value the program does not know shows it as
 // not read, also where it is a quantity made of it (a ramp time of its
-// reference speed); its Apply writes nothing of it, the drive meanwhile set
-// otherwise by its keypad, and writes the window's other values. Read, the
-// value shows; lost again while the window is open, it shows as not read
-// again.
+// reference speed); the focus passing through every box of the window types
+// nothing; its Apply writes nothing of it, the drive meanwhile set otherwise
+// by its keypad, and writes the window's other values. Read, the value
+// shows; lost again while the window is open, it shows as not read again.
 TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
 {
     const ProgramWindowsInstalled windows;
@@ -463,6 +463,8 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
          controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; }), "2.50"},
         {"frmAccDec", 1, 90, 50, 80, {90}, {1, 2, 6, 7},
          controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmAccDec", 604, 603, 20, 30, {603}, {604},
+         controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; }), "0.33"},
         {"frmPI_Ctrl", 72, 73, 50, 120, {73}, {72},
          controlsOf<frmPI_Ctrl>([](frmPI_Ctrl *w) { return w->txtPI[1]; }), "1.20"},
         {"frmUfPerCurve", 61, 60, 400, 300, {60}, {61, 62, 63},
@@ -477,7 +479,7 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
          controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->txtOffset; }), "20"},
     };
     // Every other value of the windows as the drive holds it.
-    for (int par : {1, 2, 6, 7, 90, 60, 61, 62, 63, 72, 73, 80, 81, 30, 31, 32, 230, 231, 232, 233})
+    for (int par : {1, 2, 6, 7, 90, 603, 604, 60, 61, 62, 63, 72, 73, 80, 81, 30, 31, 32, 230, 231, 232, 233})
         ASSERT_TRUE(read(par));
     for (const auto &row : rows) {
         SCOPED_TRACE(std::string(row.window) + ", P" + std::to_string(row.par));
@@ -488,6 +490,13 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
         int32_t open = obj(row.open);
         ASSERT_TRUE(w->DoConfig(open));
         const Controls c = row.controls(w);
+        EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (box->focusPolicy() != Qt::NoFocus)
+                box->setFocus();
+        }
+        c.apply->setFocus();
         EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
 
         drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.keypad));

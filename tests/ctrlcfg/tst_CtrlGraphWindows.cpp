@@ -10,10 +10,12 @@
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "platform/windows/SpinButton.h"
 #include "services/globals.h"
 #include "shell/modMain.h"
 
+#include "CurvePixels.h"
 #include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
@@ -143,6 +145,20 @@ TEST_F(GraphWindows, VfVoltageSpinStepsTenVoltsWithinItsLimits)
     EXPECT_EQ(w->txtVoltage->text(), QStringLiteral("50"));
     type(w->txtVoltage, QStringLiteral("volt"), w->pic1);
     EXPECT_EQ(w->txtVoltage->text(), QStringLiteral("50"));
+}
+
+// A voltage not read moves by neither spin button: a step from the 0 it
+// opens with, raised to the minimum of 50 V, would show 50 V, which Apply
+// then wrote.
+TEST_F(GraphWindows, VfVoltageNotReadMovesByNoSpin)
+{
+    param(60).setFValueRead(false);
+    ASSERT_TRUE(open<frmUfPerCurve>("frmUfPerCurve", obj(60)));
+    auto *w = window<frmUfPerCurve>("frmUfPerCurve");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    clickSpin(w->spnVoltage, true);
+    clickSpin(w->spnVoltage, false);
+    EXPECT_TRUE(modParamSet::ShowsNotRead(w->txtVoltage));
 }
 
 TEST_F(GraphWindows, VfBoostsAreDraggedAndSwitchedWhereTheyOverlap)
@@ -471,6 +487,22 @@ TEST_F(GraphWindows, TestGeneratorWithACycleOfZeroOpensAndDraws)
     // A step from there draws the shortest cycles the rung shows.
     clickSpin(w->spnTime, true);
     EXPECT_EQ(w->txtTime->text(), QStringLiteral("0.10"));
+}
+
+// The wave is made of all three values: with the offset not read none of it
+// is drawn, the upper level of the first half cycle (3 s) included, until
+// the offset is read.
+TEST_F(GraphWindows, TestGeneratorDrawsNoWaveOfAValueNotRead)
+{
+    param(232).setFValueRead(false);
+    ASSERT_TRUE(open<frmTestGenerator>("frmTestGenerator", obj(230)));
+    auto *w = window<frmTestGenerator>("frmTestGenerator");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QRectF upperLevel(QPointF(0.5, 45), QPointF(1, 55));
+    EXPECT_EQ(RedPixelsIn(*w->pic1, upperLevel), 0);
+    param(232).setFValueRead(true);
+    w->FollowParamValue(obj(232));
+    EXPECT_GT(RedPixelsIn(*w->pic1, upperLevel), 0);
 }
 
 TEST_F(GraphWindows, LanguageChangeShowsThePlainTextsAgain)
