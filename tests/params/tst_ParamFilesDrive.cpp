@@ -1,6 +1,7 @@
 // Parameter files into and out of the virtual drive: the round trip, the
 // passes of a download, refused and never-written parameters, a download
-// the user's Stop ends.
+// the user's Stop ends, the maintenance range in maintenance mode, a second
+// download asked for while one runs.
 #include "ParamFileRig.h"
 
 #include "comm/clsPollObj.h"
@@ -141,6 +142,30 @@ TEST_F(ParamFilesDrive, RefusedParametersAreListedOnceAndRegistersNeverWritten)
     }
 }
 
+// In maintenance mode the download asks whether to write the maintenance
+// parameters as well; its Yes overwrites them in the drive, so Enter answers
+// No, and No writes the others only.
+TEST_F(ParamFilesDrive, InMaintenanceModeTheMaintenanceRangeIsWrittenOnlyOnYes)
+{
+    writeBytes(path(QStringLiteral("maint.txt")), "304\t55\tmaintenance value\r\n5\t2000\tMaximum Speed\r\n");
+    const int p304 = drive.signedParameter(304);
+    ASSERT_NE(p304, 55);
+    gMaintMode = true;
+    {
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::OK);
+        prompt->answerMsgBox(Mb::No);
+        modFile::LoadFromTextFile(path(QStringLiteral("maint.txt")));
+        const QList<ScriptedPrompt::Call> calls = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_EQ(calls[1].text, QStringLiteral("Write maintenance parameters as well?"));
+        EXPECT_EQ(calls[1].buttons, Mb::YesNo | Mb::DefaultButton2);
+    }
+    gMaintMode = false;
+    EXPECT_EQ(drive.signedParameter(304), p304);
+    EXPECT_EQ(drive.signedParameter(5), 2000);
+}
+
 // The drive takes P5 but every answer to its writes is lost: the set follows
 // what the drive holds, and as that is the value written, the download
 // reports no failure.
@@ -173,6 +198,8 @@ TEST_F(ParamFilesDrive, ADownloadThatNeverReachedTheDriveKeepsTheValuesRead)
         modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
         ASSERT_EQ(prompt->calls().size(), 3);
         EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Communication is not running.\r\nContinue anyway?"));
+        // Its Yes writes the file into a drive that may answer again: Enter answers No.
+        EXPECT_EQ(prompt->calls()[0].buttons, Mb::YesNo | Mb::DefaultButton2);
         EXPECT_EQ(prompt->calls()[1].text,
                   QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
         EXPECT_EQ(prompt->calls()[1].buttons, Mb::OKCancel | Mb::DefaultButton2);
@@ -255,6 +282,37 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
     EXPECT_EQ(drive.signedParameter(12), p12);
     EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+}
+
+// A second download asked for while the first waits for the drive is
+// refused with a beep: it would write beneath the first one and switch the
+// polling and the resends back on under it.
+TEST_F(ParamFilesDrive, ASecondDownloadWhileOneWaitsIsRefusedWithABeep)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2001.0 count=1")).startsWith(QStringLiteral("ok ")));
+    // Long enough for the second download to be asked for while P1's write surely waits.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const qsizetype from = drive.mark();
+    bool asked = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (asked || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x2001; }))
+            return;
+        asked = true;
+        modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+    });
+    user.start(5);
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::OK);
+    modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+    user.stop();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(prompt->beeps(), 1);
+    EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
+    EXPECT_EQ(drive.signedParameter(1), 700);
+    EXPECT_EQ(drive.signedParameter(12), -5);
 }
 
 // The same Stop, refused: the drive takes a controlword in remote mode only.

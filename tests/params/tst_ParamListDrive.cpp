@@ -13,7 +13,8 @@
 // parameter the drive takes only while OFF is written to a running drive
 // only after asking. An upload ended early brings what it read to the open
 // windows, and the edit dialog judges the control mode and the motor type by
-// what the drive holds.
+// what the drive holds, writing nothing when the user closes or turns it
+// while the drive is asked.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -52,6 +53,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1349,19 +1352,24 @@ TEST_F(ParamListDrive, ADescriptionTakenAgainShowsEveryValueNotRead)
 
 // An upload the user ends at a parameter it could not read: that
 // parameter's value, read before, is not the drive's any more, and the list
-// shows it as not read.
+// shows it as not read; also when it is the first the upload reads, so that
+// the upload read nothing and refreshes no window.
 TEST_F(ParamListDrive, AValueAnUploadEndedAtShowsNotRead)
 {
     const ProgramWindowsInstalled windows;
-    session->given(2, 888);
-    showGroup(1);
-    ASSERT_EQ(valueCell(2), QStringLiteral("8.88 sec"));
-    addFault(QStringLiteral("abort obj=0x2002 blk=0x01 code=0x06020000"));
-    prompt->answerMsgBox(Mb::Cancel);   // Can not read P2
-    prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
-    list->cmdUpdate->click();
-    EXPECT_EQ(prompt->pendingAnswers(), 0);
-    EXPECT_EQ(valueCell(2), QStringLiteral("not read"));
+    for (const int par : {1, 2}) {
+        SCOPED_TRACE(par);
+        session->given(par, 888);
+        showGroup(1);
+        ASSERT_EQ(valueCell(par), QStringLiteral("8.88 sec"));
+        addFault(QStringLiteral("abort obj=0x%1 blk=0x01 code=0x06020000").arg(0x2000 + par, 0, 16));
+        prompt->answerMsgBox(Mb::Cancel);   // Can not read P...
+        prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
+        list->cmdUpdate->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        EXPECT_EQ(prompt->pendingAnswers(), 0);
+        EXPECT_EQ(valueCell(par), QStringLiteral("not read"));
+    }
 }
 
 namespace {
@@ -1789,4 +1797,58 @@ TEST_F(ParamListDrive, TheEditDialogJudgesModeAndMotorByWhatTheDriveHolds)
         EXPECT_EQ(gParamSet->Param(0x2017)->fValueRead(), row.read);
         editDialog()->Unload();
     }
+}
+
+// The user closes the edit dialog, or turns it to P1, while the drive is
+// asked: the closed dialog does not open again, and the motor type chosen
+// for P105, whose check waited for P23, is written nowhere, P1 least of all.
+TEST_F(ParamListDrive, TheEditDialogClosedOrTurnedWhileTheDriveIsAskedWritesNothing)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(105, 0);
+    session->given(23, 2);
+    session->given(1, 777);
+    // Long enough for the user to act while a read surely waits.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const auto actWhileAsked = [](int object, const std::function<void()> &act) {
+        const qsizetype from = drive->mark();
+        addFault(QStringLiteral("drop obj=0x%1 count=1").arg(object, 0, 16));
+        auto *user = new QTimer;
+        QObject::connect(user, &QTimer::timeout, [from, object, act, user] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+            if (std::none_of(sent.begin(), sent.end(), [object](const DriveLink::Request &r) { return r.object == object; }))
+                return;
+            user->stop();
+            act();
+        });
+        user->start(5);
+        return std::unique_ptr<QTimer>(user);
+    };
+
+    const QPointer<frmEditParameter> closed = editDialog();
+    int32_t p1 = 0x2001;
+    {
+        const auto user = actWhileAsked(0x2001, [closed] { closed->Unload(); });
+        prompt->answerFurtherMsgBoxes(Mb::OK);   // what the read that no window waits for any more tells
+        EXPECT_FALSE(closed->DoConfig(p1));
+    }
+    EXPECT_TRUE(closed.isNull() || !closed->isVisible());
+
+    gParamSet->ValueInDoubt(0x2017, 0);
+    int32_t p105 = 0x2069;
+    ASSERT_TRUE(editDialog()->DoConfig(p105));
+    QComboBox *motor = editDialog()->cmbFunction;
+    motor->setCurrentIndex(motor->findData(1));
+    const qsizetype from = drive->mark();
+    {
+        const auto user = actWhileAsked(0x2017, [&p1] { ASSERT_TRUE(editDialog()->DoConfig(p1)); });
+        editDialog()->cmdApply->click();
+    }
+    const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+        return (r.object == 0x2001 || r.object == 0x2069) && !r.data.isEmpty();
+    }));
+    EXPECT_EQ(drive->parameter(1), 777);
+    EXPECT_EQ(drive->parameter(105), 0);
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("7.77"));
 }
