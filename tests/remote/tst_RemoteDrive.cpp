@@ -252,6 +252,15 @@ TEST_F(RemoteDrive, HomingRunsEndAtTheHomeOffsetWithHomingAttained)
         << homing->lblActPos->text().toStdString();
     EXPECT_NE(statusWord() & 0x1000, 0);
     EXPECT_EQ(prompt->calls().size(), 1);
+
+    // The drive refuses to take the standing start back: no start word
+    // follows, as the drive would see no rising edge of it.
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort code=0x08000022 count=1 obj=0x6040.0 blk=0x02")));
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    homing->cmdStartHoming->click();
+    EXPECT_EQ(writesSince(at), QStringList{QStringLiteral("6040.0=0F 00")});
+    EXPECT_EQ(prompt->calls().size(), 2);
 }
 
 // The drive's keypad takes it out of remote mode and the program's read of
