@@ -252,6 +252,15 @@ TEST_F(RemoteDrive, HomingRunsEndAtTheHomeOffsetWithHomingAttained)
         << homing->lblActPos->text().toStdString();
     EXPECT_NE(statusWord() & 0x1000, 0);
     EXPECT_EQ(prompt->calls().size(), 1);
+
+    // The drive refuses to take the standing start back: no start word
+    // follows, as the drive would see no rising edge of it.
+    ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("abort code=0x08000022 count=1 obj=0x6040.0 blk=0x02")));
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    homing->cmdStartHoming->click();
+    EXPECT_EQ(writesSince(at), QStringList{QStringLiteral("6040.0=0F 00")});
+    EXPECT_EQ(prompt->calls().size(), 2);
 }
 
 // The drive's keypad takes it out of remote mode and the program's read of
@@ -259,8 +268,9 @@ TEST_F(RemoteDrive, HomingRunsEndAtTheHomeOffsetWithHomingAttained)
 // and holds P22 as not read. A start asks the drive before it decides, and
 // then asks the user to set remote mode (No: nothing is written); Quit Error
 // asks the drive too, tells that it works only in remote mode and sends
-// nothing.
-TEST_F(RemoteDrive, AStartOrQuitErrorAsksTheDriveForARemoteModeTheProgramDoesNotKnow)
+// nothing; Set Mode asks to set remote mode rather than write a mode of
+// operation to a drive the keypad holds.
+TEST_F(RemoteDrive, AStartQuitErrorOrSetModeTakeNoRemoteModeTheProgramDoesNotKnow)
 {
     ASSERT_NO_FATAL_FAILURE(startDrive());
     auto *velocity = shown<frmVelocity>("frmVelocity");
@@ -294,4 +304,11 @@ TEST_F(RemoteDrive, AStartOrQuitErrorAsksTheDriveForARemoteModeTheProgramDoesNot
     EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
     EXPECT_GT(DriveLink::requestsFor(drive->logText().mid(at), 0x2016, 0), 0);
     EXPECT_EQ(prompt->calls().last().text, QStringLiteral("Quitting Error by remote only possible in Remote Mode"));
+
+    ASSERT_NO_FATAL_FAILURE(loseP22());
+    prompt->answerMsgBox(Mb::Cancel);
+    at = mark();
+    velocity->cmdSetMode->click();
+    EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(prompt->calls().last().text, QStringLiteral("OK to set Remote Mode?"));
 }

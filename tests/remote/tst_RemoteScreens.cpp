@@ -930,23 +930,73 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
 
 // A drive reset sets its drive-profile objects afresh: the settings and the
 // target a screen showed are no longer the drive's, and Set Values writes
-// none of them back over what the drive restarted with.
+// none of them back over what the drive restarted with. A reset whose answer
+// was lost may have been carried out all the same.
 TEST_F(RemoteScreens, AResetDriveHoldsNoneOfTheProfileValuesAScreenShowed)
 {
     auto *w = screen<frmVelocity>("frmVelocity");
-    w->ShowForm();
-    ASSERT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
-                                                 "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
-    prompt->answerMsgBox(Mb::Yes);
-    modMain::SoftwareReset();
-    const QString notRead = modVBLM_RTR::GetText(TextId::NotRead);
-    for (QLineEdit *field : w->txtSetting)
-        EXPECT_EQ(field->text(), notRead) << field->objectName().toStdString();
-    EXPECT_EQ(w->txtTargetVelo->text(), notRead);
-    rig.requests.clear();
-    prompt->answerMsgBox(Mb::OK);
-    w->cmdWriteValues->click();
-    EXPECT_EQ(writes(), "");
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "taken" : "unanswered");
+        w->ShowForm();
+        ASSERT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=1200",
+                                                     "txtDecTime=2", "txtMin=0", "txtMax=3000"}));
+        prompt->answerMsgBox(Mb::Yes);
+        if (!answered) {
+            rig.silent.insert(DriveObject::MaintenanceRegister);
+            prompt->answerMsgBox(Mb::OK);
+        }
+        modMain::SoftwareReset();
+        rig.silent.clear();
+        const QString notRead = modVBLM_RTR::GetText(TextId::NotRead);
+        for (QLineEdit *field : w->txtSetting)
+            EXPECT_EQ(field->text(), notRead) << field->objectName().toStdString();
+        EXPECT_EQ(w->txtTargetVelo->text(), notRead);
+        rig.requests.clear();
+        prompt->answerMsgBox(Mb::OK);
+        w->cmdWriteValues->click();
+        EXPECT_EQ(writes(), "");
+        w->HideForm();
+    }
+}
+
+// What the user types while a write of the screen waits for its answer, or
+// typed before switching the base, stays the user's: the write taken, or a
+// read or write of the same object by the program afterwards, does not put
+// the screen's value over it.
+TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
+{
+    addParam(3, 1, 150);
+    addParam(5, 1, 3000);
+    auto *velocity = screen<frmVelocity>("frmVelocity");
+    auto *torque = screen<frmTorque>("frmTorque");
+    velocity->ShowForm();
+    torque->ShowForm();
+    rig.onDriveWrite = [&](const CommObjRig::Frame &frame) {
+        if (frame.object == 0x6048 && frame.subIndex == 1)
+            velocity->txtSetting[0]->setText(QStringLiteral("1700"));
+        else if (frame.object == 0x6042)
+            velocity->txtTargetVelo->setText(QStringLiteral("-50"));
+        else if (frame.object == 0x2005)
+            torque->txtSetting[3]->setText(QStringLiteral("2600"));
+    };
+    velocity->cmdWriteValues->click();
+    velocity->txtTargetVelo->setText(QStringLiteral("-100"));
+    velocity->WriteTarget();
+    torque->cmdWriteValues->click();
+    rig.onDriveWrite = nullptr;
+    EXPECT_EQ(velocity->txtSetting[0]->text(), QStringLiteral("1700"));
+    EXPECT_EQ(velocity->txtTargetVelo->text(), QStringLiteral("-50"));
+    EXPECT_EQ(torque->txtSetting[3]->text(), QStringLiteral("2600"));
+    velocity->optHexDec[0]->click();
+    EXPECT_EQ(velocity->txtTargetVelo->text(), QStringLiteral("FFCE"));
+
+    gRS232->WriteValue(0x6048, 1, 2500, 4);
+    gRS232->WriteValue(0x6042, 0, 7, 2);
+    route(0x2005, 2700);
+    EXPECT_EQ(velocity->txtSetting[0]->text(), QStringLiteral("1700"));
+    EXPECT_EQ(velocity->txtTargetVelo->text(), QStringLiteral("FFCE"));
+    EXPECT_EQ(torque->txtSetting[3]->text(), QStringLiteral("2600"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
