@@ -160,17 +160,25 @@ TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
 // answered without data bytes, or refused and unanswered. As it estimates,
 // the drive changes the pole position and clears the request itself: the
 // set lost all three, the window shows the findings not read, and Apply
-// writes none of them over what the drive found.
+// writes none of them over what the drive found. So too where the program
+// read them while the drive was still estimating (its values of then are
+// not the drive's after), and where the request's answer was lost (the
+// drive may have taken it and estimated).
 TEST_F(FeedbackDrive, FindingsNotGivenAfterAnEstimationShowNotReadAndAreNotWritten)
 {
     const struct {
         const char *row;
         QStringList faults;
         qsizetype told;
+        bool readDuring = false;
     } rows[] = {
         {"without data", {"nodata obj=0x206B", "nodata obj=0x206A"}, 0},
         {"refused and unanswered",
          {"abort obj=0x206B nth=2 count=1 code=0x08000020", "drop obj=0x206A"}, 2},
+        {"read during the estimation, then refused and unanswered",
+         {"abort obj=0x206B count=1 code=0x08000020", "drop obj=0x206A"}, 2, true},
+        {"request unanswered, then refused and unanswered",
+         {"drop obj=0x206C", "abort obj=0x206B nth=2 count=1 code=0x08000020", "drop obj=0x206A"}, 3},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.row);
@@ -178,8 +186,20 @@ TEST_F(FeedbackDrive, FindingsNotGivenAfterAnEstimationShowNotReadAndAreNotWritt
         session->given(106, 55);
         DriveSession::readParameter(108);
         frmFeedback *w = open();
-        for (const QString &fault : row.faults)
-            addFault(fault);
+        const auto addFaults = [&row] {
+            for (const QString &fault : row.faults)
+                addFault(fault);
+        };
+        // The drive takes 1.5 s to estimate.
+        if (row.readDuring) {
+            during(1000, [&addFaults] {
+                for (int par : {106, 107, 108})
+                    DriveSession::readParameter(par);
+                addFaults();
+            });
+        } else {
+            addFaults();
+        }
         prompt->answerFurtherMsgBoxes(Mb::OK);
         w->cmdStartPoleDetect->click();
         ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));

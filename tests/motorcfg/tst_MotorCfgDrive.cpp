@@ -625,4 +625,39 @@ TEST_F(MotorCfgDrive, CatalogValuesAreNotConvertedWithADriveCurrentNotRead)
     EXPECT_TRUE(w->IsUnloaded());
 }
 
+// A running drive is asked to stop before the motor data are written, No
+// being the default; Cancel there or in the current question writes
+// nothing and leaves the motor data window loaded with what the user typed
+// in it. Only once the writes go ahead is it unloaded.
+TEST_F(MotorCfgDrive, CatalogAsksToStopARunningDriveBeforeItUnloadsTheMotorWindow)
+{
+    upload({105, 248});
+    auto *motor = open<frmMotorType>("frmMotorType");
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    typeRows(w, 12, {"3000", "4000", "8", "12", "20", "230", "2.4", "12"});
+    gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
+    prompt->answerMsgBox(Mb::Cancel);
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::Cancel);
+    qsizetype at = mark();
+    w->cmdApply->click();
+    w->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Some Parameters can only be written in OFF state.\r\nPlease STOP the drive!"));
+    EXPECT_EQ(prompt->calls()[0].buttons, Mb::OKCancel | Mb::DefaultButton2);
+    EXPECT_EQ(prompt->calls()[2].text.left(25), QStringLiteral("Nominal drive current is "));
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), motor);
+
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    at = mark();
+    w->cmdOK->click();
+    EXPECT_EQ(prompt->calls().size(), 5);
+    EXPECT_EQ(writesSince(at).size(), 10);
+    EXPECT_TRUE(w->IsUnloaded());
+    EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), nullptr);
+}
+
 } // namespace
