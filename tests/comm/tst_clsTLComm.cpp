@@ -365,6 +365,7 @@ TEST_F(EngineTest, CancelledPassesEndTheirWriteAndNoOtherCall)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         writes = 0;
+        bool pollAnswered = false;
         cancel = row.cancel;
         if (cancel == Cancel::BeforeThePassesBegin)
             engine().CancelPasses();
@@ -374,12 +375,17 @@ TEST_F(EngineTest, CancelledPassesEndTheirWriteAndNoOtherCall)
             engine().AddPollItem(1, 1, 0x6041, 0);
             rig.poll->fire();
             EngineRig::later([&] { engine().CancelPasses(); });
-            EngineRig::later([&] { rig.port->feed(readAnswer(0x6041, 0, hex("00 00"))); }, 2);
+            EngineRig::later([&] {
+                pollAnswered = true;
+                rig.port->feed(readAnswer(0x6041, 0, hex("00 00")));
+            }, 2);
         }
         int32_t value = 5;
         int16_t length = 2;
         CallResult result;
         EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length, by, {}, &result));
+        // Taken back at once: it does not wait for the attempt on the wire.
+        EXPECT_FALSE(pollAnswered);
         EngineRig::pump();
         EXPECT_EQ(writes, row.writes);
         EXPECT_EQ(result.ending, row.ending);
@@ -508,6 +514,35 @@ TEST_F(EngineTest, AfterAnAnswerThatMayBeAnEarlierRequestsTheSettlingReadGoesFir
     EXPECT_EQ(value, 0x2222);
     EngineRig::pump();
     EXPECT_EQ(wireOf(rig.port->written), "6041? 6041? 6041? 23E6? 6041?");
+}
+
+// A write whose first answer may be an earlier write's acknowledgement (the
+// earlier one of the same object went unanswered) is not settled by the
+// refusal that follows: the acknowledgement may have been its own, so the
+// drive may hold the value, and the write counts as unanswered, not refused.
+TEST_F(EngineTest, ARefusalAfterAnAnswerThatMayBeAnEarlierWritesSettlesNothing)
+{
+    rig.open();
+    engine().setErrorCodeEnabled(true);
+    engine().setMaxRetry(0);
+    int frames = 0;
+    rig.port->onWrite = [&](const QByteArray &) {
+        ++frames;
+        if (frames == 1) {
+            EngineRig::later([&] { rig.timeOut->fire(); });
+        } else if (frames == 2) {
+            rig.port->feed(writeAck(P998, 0));
+            EngineRig::later([&] { rig.port->feed(errorAnswer(P998, 0, 0x06090030)); }, 2);
+        }
+    };
+    int32_t value = 5;
+    int16_t length = 2;
+    EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length));
+    value = 6;
+    length = 2;
+    CallResult result;
+    EXPECT_FALSE(engine().WriteValue(1, P998, 0, value, length, {}, {}, &result));
+    EXPECT_EQ(result.ending, CallResult::Ending::Unanswered);
 }
 
 // An answer that may be an earlier request's leaves a settling read due; the
