@@ -322,15 +322,13 @@ std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &dr
     return std::nullopt;
 }
 
-QVector<int> UnreadValues(const Drive &drive)
+QVector<int> UnreadValues(const Drive &drive, bool linear)
 {
-    // The values of the drive a conversion is made of: its nominal current.
-    constexpr int DriveValues[] = {248};
     QVector<int> unread;
-    for (int par : DriveValues) {
-        if (!param(drive, par).fValueRead())
-            unread.append(par);
-    }
+    if (linear && !param(drive, 243).fValueRead())
+        unread.append(243);
+    if (!param(drive, 248).fValueRead())
+        unread.append(248);
     return unread;
 }
 

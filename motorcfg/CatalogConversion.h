@@ -125,8 +125,10 @@ std::optional<Write> OutsideLimits(const QVector<Write> &writes, const Drive &dr
 // The parameters whose values (not only their descriptions) the
 // conversions take and the program does not know: P248, the drive's
 // nominal current, while it is not read. It decides the current and the
-// peak written, so no conversion is made without it.
-QVector<int> UnreadValues(const Drive &drive);
+// peak written, so no conversion is made without it. A linear motor's
+// conversion takes the software version P243 as well: it decides whether
+// the line count goes to P70 alone or to P69 and P70.
+QVector<int> UnreadValues(const Drive &drive, bool linear);
 // What the user is told then: the parameters, and that nothing was written.
 QString UnreadValuesText(const QVector<int> &pars);
 

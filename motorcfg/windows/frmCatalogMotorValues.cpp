@@ -358,9 +358,9 @@ void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
 bool frmCatalogMotorValues::Apply()
 {
     return ConfigActions::Apply(this, [this](ApplyList &list) {
-        // The conversions are made of the drive's nominal current as well:
-        // without it there is nothing to convert.
-        const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive());
+        // The conversions are made of the drive's own values as well:
+        // without them there is nothing to convert.
+        const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive(), m_Tab != RotaryTab);
         if (!unread.isEmpty()) {
             Prompt::MsgBox(CatalogConversion::UnreadValuesText(unread), Mb::OKOnly);
             return false;

@@ -45,13 +45,26 @@ std::optional<int16_t> held(int16_t objIdx)
     return modParamSet::ReadValueOf(objIdx);
 }
 
+// The software version that decides how the drive holds the line count;
+// none while P243 is not read (the version the program last had may be
+// another drive's).
+std::optional<int32_t> heldSoftwareVersion()
+{
+    if (!held(DriveObject::SoftwareVersion))
+        return std::nullopt;
+    return gSwVersion;
+}
+
 // The line count the set holds; none while a parameter it is made of is
 // not read. Below the split version P69 is not used.
 std::optional<int32_t> heldLineCount()
 {
+    const std::optional<int32_t> version = heldSoftwareVersion();
+    if (!version)
+        return std::nullopt;
     const std::optional<int16_t> p69 =
-        gSwVersion >= FeedbackSettings::SplitLineCountVersion ? held(DriveObject::EncoderLinesHigh) : std::nullopt;
-    return FeedbackSettings::LineCount(p69, held(DriveObject::EncoderLines), gSwVersion);
+        *version >= FeedbackSettings::SplitLineCountVersion ? held(DriveObject::EncoderLinesHigh) : std::nullopt;
+    return FeedbackSettings::LineCount(p69, held(DriveObject::EncoderLines), *version);
 }
 
 // Every step of the estimation runs, whatever the one before it did.
@@ -258,7 +271,8 @@ void frmFeedback::FollowParamValue(int16_t iObjIdx)
 {
     ConfigWindow::FollowParamValue(iObjIdx);
     try {
-        if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh) {
+        if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh
+            || iObjIdx == DriveObject::SoftwareVersion) {
             const std::optional<int32_t> count = heldLineCount();
             // What the user typed stays while the count is read.
             if (!count || !modParamSet::Chosen(txtEncRes))
@@ -299,8 +313,14 @@ bool frmFeedback::GatherLineCount(ApplyList &list) const
     // A count not read, left so, is the drive's own: neither part is written.
     if (modParamSet::ShowsNotRead(txtEncRes))
         return true;
-    const FeedbackSettings::LineCountParts parts =
-        FeedbackSettings::SplitLineCount(FeedbackSettings::ParseLineCount(txtEncRes->text()), gSwVersion);
+    const int32_t count = FeedbackSettings::ParseLineCount(txtEncRes->text());
+    // A typed count is written in one or two parameters by the version.
+    const std::optional<int32_t> version = heldSoftwareVersion();
+    if (!version)
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::TheDriveHasNotGivenTheValueOfP)
+                             + QString::number(DriveObject::SoftwareVersion - DriveObject::Param(0))
+                             + modVBLM_RTR::GetText(TextId::NotReadSuffix));
+    const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(count, *version);
     if (!modMain::AddApplyObject(list, DriveObject::EncoderLines, parts.p70, txtEncRes))
         return false;
     return !parts.p69 || modMain::AddApplyObject(list, DriveObject::EncoderLinesHigh, *parts.p69, txtEncRes);

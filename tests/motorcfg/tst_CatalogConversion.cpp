@@ -57,7 +57,7 @@ std::map<int, Facts> sampleFacts()
         {3, {0, 0, 300}},       {5, {0, 0, 9000}},      {8, {0, 0, 10000}},    {69, {0, 0, 9}},
         {70, {0, 100, 9999}},   {100, {0, 10, 400}},    {101, {0, 100, 9000}}, {102, {0, 50, 480}},
         {103, {1, 1, 2000}},    {105, {0, 0, 1}},       {110, {1, 0, 2000}},   {111, {4, 0, 30000}},
-        {112, {3, 0, 30000}},   {113, {3, 0, 30000}},   {248, {1, 0, 32767, 100}},
+        {112, {3, 0, 30000}},   {113, {3, 0, 30000}},   {243, {0, 0, 32767, 3120}}, {248, {1, 0, 32767, 100}},
     };
 }
 
@@ -547,9 +547,13 @@ TEST_F(Conversion, AValueOutsideItsLimitsIsToldAsTheUserReadsIt)
 
 TEST_F(Conversion, NoConversionIsMadeOfADriveCurrentNotRead)
 {
-    EXPECT_TRUE(UnreadValues(drive()).isEmpty());
+    EXPECT_TRUE(UnreadValues(drive(), true).isEmpty());
     facts[248].read = false;
-    EXPECT_EQ(UnreadValues(drive()), QVector<int>{248});
+    EXPECT_EQ(UnreadValues(drive(), false), QVector<int>{248});
+    // The software version decides a linear motor's line-count parameters.
+    facts[243].read = false;
+    EXPECT_EQ(UnreadValues(drive(), false), QVector<int>{248});
+    EXPECT_EQ(UnreadValues(drive(), true), QVector<int>({243, 248}));
     useLanguage(1);
     EXPECT_EQ(UnreadValuesText({248}),
               QStringLiteral("The conversion needs values the drive has not given (not read): P248. Nothing was written."));

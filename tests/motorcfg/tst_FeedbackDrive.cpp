@@ -402,6 +402,34 @@ TEST_F(FeedbackDrive, ApplyWritesInTheWindowsOrderWithTheLineCountAsTheSoftwareK
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// Whether the drive holds the line count in P70 alone or in P69 and P70
+// comes with its software version: while P243 is not read the count is not
+// known, and one typed is written in neither form.
+TEST_F(FeedbackDrive, TheLineCountFollowsTheSoftwareVersionRead)
+{
+    addFault(QStringLiteral("nodata obj=0x20F3"));
+    DriveSession::readParameter(243);
+    frmFeedback *w = open();
+    EXPECT_TRUE(modParamSet::ShowsNotRead(w->txtEncRes));
+
+    drive->command(QStringLiteral("fault clear all"));
+    DriveSession::readParameter(243);
+    EXPECT_EQ(w->txtEncRes->text(), QString::number(drive->parameter(69) * 10000 + drive->parameter(70)));
+
+    addFault(QStringLiteral("nodata obj=0x20F3"));
+    DriveSession::readParameter(243);
+    EXPECT_TRUE(modParamSet::ShowsNotRead(w->txtEncRes));
+    w->txtEncRes->setText(QStringLiteral("2500"));
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdApply->click();
+    EXPECT_TRUE(trafficSince(at).isEmpty()) << trafficSince(at).join(", ").toStdString();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.endsWith(QStringLiteral("the drive has not given the value of P243 (not read).")))
+        << prompt->calls()[0].text.toStdString();
+    EXPECT_EQ(w->txtEncRes->text(), QStringLiteral("2500"));
+}
+
 // The drive holds a resolver pole count that has no entry in its list (3
 // of 2, 4, 6, 8): the list shows none, which nobody chose. Apply writes
 // nothing for it (not 0, its empty text's number), and tells nothing.

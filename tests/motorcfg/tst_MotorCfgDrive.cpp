@@ -316,7 +316,7 @@ TEST_F(MotorCfgDrive, CatalogValuesOfARotaryAndALinearMotorAreWrittenInOneApplyE
 // to stop, and the motor data window stays.
 TEST_F(MotorCfgDrive, CatalogWritesNoValueOfALinearMotorWithAValueOutsideItsLimits)
 {
-    upload({105, 248});
+    upload({105, 243, 248});
     auto *motor = open<frmMotorType>("frmMotorType");
     auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
     gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
@@ -619,6 +619,32 @@ TEST_F(MotorCfgDrive, CatalogValuesAreNotConvertedWithADriveCurrentNotRead)
     gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x31;
     upload({248});
     at = mark();
+    w->cmdOK->click();
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(writesSince(at).size(), 10);
+    EXPECT_TRUE(w->IsUnloaded());
+}
+
+// A linear motor's line count goes to P70 alone or to P69 and P70 by the
+// drive's software version: with P243 not read nothing is converted, while
+// a rotary motor, which has no line count, still is.
+TEST_F(MotorCfgDrive, LinearCatalogValuesAreNotConvertedWithASoftwareVersionNotRead)
+{
+    upload({105, 248});
+    auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+    w->tbsMotorType->setCurrentIndex(1);
+    typeRows(w, 24, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+    prompt->answerMsgBox(Mb::OK);
+    const qsizetype at = mark();
+    w->cmdOK->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("The conversion needs values the drive has not given "
+                                                      "(not read): P243. Nothing was written."));
+    EXPECT_TRUE(writesSince(at).isEmpty());
+    EXPECT_FALSE(w->IsUnloaded());
+
+    w->tbsMotorType->setCurrentIndex(0);
+    typeRows(w, 12, {"3000", "4000", "8", "8", "20", "230", "2.4", "12"});
     w->cmdOK->click();
     EXPECT_EQ(prompt->calls().size(), 1);
     EXPECT_EQ(writesSince(at).size(), 10);
