@@ -207,6 +207,16 @@ TEST_F(RwWindow, WriteSendsTheTypedValueInItsLength)
     type(rw->txtData, QStringLiteral("3"));
     QTest::keyClick(rw->txtData, Qt::Key_Return);
     EXPECT_EQ(rig.writesTo(0x6060).size(), 6);
+
+    // What the user types while the write waits for its answer stays his.
+    rig.onDriveWrite = [this](const CommObjRig::Frame &) {
+        rw->txtData->selectAll();
+        QTest::keyClicks(rw->txtData, QStringLiteral("7"));
+    };
+    type(rw->txtData, QStringLiteral("4"));
+    rw->cmdWrite->click();
+    EXPECT_EQ(rig.writesTo(0x6060).last().data, QByteArray("\x04\x00", 2));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("7"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
