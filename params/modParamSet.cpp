@@ -4,6 +4,7 @@
 #include "params/clsParamTag.h"
 #include "platform/RuntimeError.h"
 #include "services/modDUtil.h"
+#include "services/modVBLM_RTR.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -53,6 +54,15 @@ std::optional<int16_t> ReadValueOf(int16_t iObjIdx)
     const std::shared_ptr<clsParamTag> &param = ParamSet().colParams().item(QString::number(iObjIdx));
     if (!param->fValueRead())
         return std::nullopt;
+    return param->iValue();
+}
+
+int16_t GivenValueOf(int16_t iObjIdx)
+{
+    const std::shared_ptr<clsParamTag> &param = ParamSet().colParams().item(QString::number(iObjIdx));
+    if (!param->fValueRead())
+        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::TheDriveHasNotGivenTheValueOfP) + QString::number(param->iParNum())
+                             + modVBLM_RTR::GetText(TextId::NotReadSuffix));
     return param->iValue();
 }
 

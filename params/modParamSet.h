@@ -29,6 +29,11 @@ QString FunctionTermOf(int16_t iObjIdx);
 // unanswered). A parameter the set does not hold, or no set, is a run-time
 // error.
 std::optional<int16_t> ReadValueOf(int16_t iObjIdx);
+// The same value for a calculation that cannot go on without it: a value
+// the drive has not given (never read, read without data bytes, written and
+// left in doubt) is an error of the program's own (ErrNo::Program) that
+// names the parameter, so that nothing is shown or written from it.
+int16_t GivenValueOf(int16_t iObjIdx);
 // The record of the parameter with object index iObjIdx; nullptr without a
 // set or where the set does not hold it.
 const clsParamTag *FindParam(int16_t iObjIdx);

@@ -154,8 +154,8 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Plain:
         return IntToRaw(v);
     case Rule::AnalogInput: {
-        const double at0V = modNormalization::DriveValue(DriveObject::AdcAdjustment0V);
-        const double at10V = modNormalization::DriveValue(DriveObject::AdcAdjustment10V);
+        const double at0V = modParamSet::GivenValueOf(DriveObject::AdcAdjustment0V);
+        const double at10V = modParamSet::GivenValueOf(DriveObject::AdcAdjustment10V);
         return IntToRaw(v / 10.0 * (at10V - at0V) + at0V);
     }
     case Rule::Speed:
@@ -165,11 +165,11 @@ int16_t TrigRealToRaw(float value, int16_t source)
     case Rule::Current:
         return modNormalization::CurrRealToRaw(value);
     case Rule::DcVoltage:
-        if (modNormalization::DriveValue(DriveObject::SoftwareVersion) < Version16)
+        if (modParamSet::GivenValueOf(DriveObject::SoftwareVersion) < Version16)
             return modNormalization::VoltRealToRaw(value);
         return modNormalization::RoundToRaw16(modNormalization::VoltRealToRaw(value) * 1.5);
     case Rule::PhaseCurrent:
-        if (modNormalization::DriveValue(DriveObject::SoftwareVersion) >= Version16)
+        if (modParamSet::GivenValueOf(DriveObject::SoftwareVersion) >= Version16)
             return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.414));
         return modNormalization::CurrRealToRaw(static_cast<float>(v / 1.5 / 1.414));
     case Rule::MotorVoltage:

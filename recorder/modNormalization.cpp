@@ -1,12 +1,10 @@
 #include "recorder/modNormalization.h"
 
 #include "comm/DriveObject.h"
-#include "params/clsParamSet.h"
-#include "params/clsParamTag.h"
+#include "params/modParamSet.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
-#include "services/modVBLM_RTR.h"
 
 #include <cmath>
 #include <limits>
@@ -32,15 +30,6 @@ void requireDivisor(double divisor)
 
 } // namespace
 
-int16_t DriveValue(int32_t objIdx)
-{
-    const clsParamTag &param = *ParamSet().Param(objIdx);
-    if (!param.fValueRead())
-        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::TheDriveHasNotGivenTheValueOfP) + QString::number(param.iParNum())
-                             + modVBLM_RTR::GetText(TextId::NotReadSuffix));
-    return param.iValue();
-}
-
 int16_t IntToRaw(double x)
 {
     const double whole = std::floor(x);
@@ -59,16 +48,16 @@ int16_t RoundToRaw16(double x)
 
 float CurrRawToReal(int16_t raw)
 {
-    const float p321 = static_cast<float>(DriveValue(DriveObject::CurrentRange));
+    const float p321 = static_cast<float>(modParamSet::GivenValueOf(DriveObject::CurrentRange));
     float r = static_cast<float>(raw) * p321 / 32767.0f * 0.001f / 1.414f;
-    if (DriveValue(DriveObject::SoftwareVersion) >= Version16)
+    if (modParamSet::GivenValueOf(DriveObject::SoftwareVersion) >= Version16)
         r *= 16.0f;
     return r;
 }
 
 float CurrRawToRealNew(int16_t raw, int16_t rms)
 {
-    const double p321 = DriveValue(DriveObject::CurrentRange);
+    const double p321 = modParamSet::GivenValueOf(DriveObject::CurrentRange);
     requireDivisor(p321);
     float r = static_cast<float>(6.781684 / 100000.0 * 1500.0 * raw / p321);
     if (rms != 0)
@@ -78,8 +67,8 @@ float CurrRawToRealNew(int16_t raw, int16_t rms)
 
 int16_t CurrRealToRaw(float real)
 {
-    float n = static_cast<float>(DriveValue(DriveObject::CurrentRange));
-    if (DriveValue(DriveObject::SoftwareVersion) >= Version16)
+    float n = static_cast<float>(modParamSet::GivenValueOf(DriveObject::CurrentRange));
+    if (modParamSet::GivenValueOf(DriveObject::SoftwareVersion) >= Version16)
         n *= 16.0f;
     requireDivisor(n);
     return IntToRaw(static_cast<double>(real) / n * 32767.0 / 0.001 * 1.414);

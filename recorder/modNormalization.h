@@ -23,13 +23,6 @@ int16_t CurrRealToRaw(float real);
 // Int(real / m x 32768 / 1.7321), m the monitor's voltage reference.
 int16_t VoltRealToRaw(float real);
 
-// The value of parameter objIdx as the program read it from the drive. One
-// the drive has not given (never read, read without data bytes, written and
-// left in doubt) converts nothing: an error of the program's own
-// (ErrNo::Program) that names the parameter, so that no sample is shown and
-// no trigger level written from it.
-int16_t DriveValue(int32_t objIdx);
-
 // Int(x) as a signed 16-bit value: the largest whole number not above x; a
 // value beyond 16 bits (or no number at all) is an overflow error.
 int16_t IntToRaw(double x);

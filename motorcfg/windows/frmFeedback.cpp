@@ -314,13 +314,10 @@ bool frmFeedback::GatherLineCount(ApplyList &list) const
     if (modParamSet::ShowsNotRead(txtEncRes))
         return true;
     const int32_t count = FeedbackSettings::ParseLineCount(txtEncRes->text());
-    // A typed count is written in one or two parameters by the version.
-    const std::optional<int32_t> version = heldSoftwareVersion();
-    if (!version)
-        modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::TheDriveHasNotGivenTheValueOfP)
-                             + QString::number(DriveObject::SoftwareVersion - DriveObject::Param(0))
-                             + modVBLM_RTR::GetText(TextId::NotReadSuffix));
-    const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(count, *version);
+    // A typed count is written in one or two parameters by the version: an
+    // error while P243 is not read.
+    modParamSet::GivenValueOf(DriveObject::SoftwareVersion);
+    const FeedbackSettings::LineCountParts parts = FeedbackSettings::SplitLineCount(count, gSwVersion);
     if (!modMain::AddApplyObject(list, DriveObject::EncoderLines, parts.p70, txtEncRes))
         return false;
     return !parts.p69 || modMain::AddApplyObject(list, DriveObject::EncoderLinesHigh, *parts.p69, txtEncRes);
