@@ -4,6 +4,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
 #include "recorder/RecorderState.h"
 #include "services/globals.h"
@@ -115,16 +116,23 @@ void RecorderAcquisition::StartRecorder()
     // A Cancel given to an earlier operation is not meant for this one.
     gAbort = false;
     const bool linkWasOpen = m_link.LinkOpen();
+    // A user's command (Stop, Shut Down, ...) given while the settings go
+    // out ends the start: nothing asked before it is written after it, and
+    // no recording starts behind it.
+    const uint32_t commands = modCANobjects::UserCommands();
+    const auto goesOn = [alive, commands] {
+        return *alive && !gTerminating && modCANobjects::UserCommands() == commands;
+    };
     bool started = false;
     try {
         started = m_screen.GetRecSettings();
         if (started && *alive) {
             m_screen.ShowRecState(Loading, 0);
-            started = WriteRecSettings(m_state, [this, alive](int16_t object, int32_t value) {
-                return *alive && !gTerminating && m_link.Write(object, value);
+            started = WriteRecSettings(m_state, [this, goesOn](int16_t object, int32_t value) {
+                return goesOn() && m_link.Write(object, value);
             });
         }
-        started = started && *alive && !gTerminating && m_link.Write(DriveObject::RecorderStart, StartCommand);
+        started = started && goesOn() && m_link.Write(DriveObject::RecorderStart, StartCommand);
     } catch (...) {
         if (*alive)
             BackToIdle();

@@ -6,6 +6,7 @@
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
+#include "comm/modCANobjects.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "recorder/RecorderSources.h"
@@ -484,6 +485,46 @@ TEST_F(RecorderDrive, ProgramEndsDuringTheReadOut)
     modDUtil::Wait(1200);
     EXPECT_EQ(requestsFor(P405, 31), 0);
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+
+// The user's Stop comes while the start's settings go out (P402's answer is
+// late): nothing of the start is written after it, the recording does not
+// start behind it, and the start's failure is told after the Stop's.
+TEST_F(RecorderDrive, AUsersCommandDuringTheStartEndsIt)
+{
+    connectDrive(300);
+    choose(2, 3);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add delay obj=0x2192.0 ms=500 count=1")).startsWith(QStringLiteral("ok")));
+    const qsizetype from = drive->mark();
+    bool stopped = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+        if (stopped || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == P402; }))
+            return;
+        stopped = true;
+        modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+    });
+    user.start(5);
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 10000));
+    user.stop();
+    ASSERT_TRUE(stopped);
+    modDUtil::Wait(300);
+    const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+    const auto stop = std::find_if(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x6040; });
+    ASSERT_NE(stop, sent.end());
+    const bool writtenAfter = std::any_of(stop, sent.end(), [](const DriveLink::Request &r) {
+        return !r.data.isEmpty() && r.object >= P400 && r.object <= P407;
+    });
+    EXPECT_FALSE(writtenAfter);
+    EXPECT_EQ(requestsFor(P405, 0), 0);
+    ASSERT_FALSE(prompt->calls().isEmpty());
+    EXPECT_EQ(prompt->calls().last().text.toStdString(), "Failed to start Recorder");
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_FALSE(p400Polled());
 }
 
 } // namespace
