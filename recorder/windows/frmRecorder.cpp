@@ -252,6 +252,12 @@ void frmRecorder::Form_Load()
     FitToContents();
 }
 
+void frmRecorder::ShowContents()
+{
+    OnlineWindow::ShowContents();
+    KeepInChildArea();
+}
+
 void frmRecorder::ShowForm()
 {
     try {
@@ -309,7 +315,8 @@ void frmRecorder::FillRecorder()
 void frmRecorder::ShowTriggerLevel()
 {
     const int16_t source = RecorderSettings::TriggerSource(m_state.iCtrlWord, m_state.iSource1, m_state.iSource2);
-    if (NeedsValueNotGiven(m_state.iTrigValue, source)) {
+    m_levelNotRead = ValueNotGiven(m_state.iTrigValue, source);
+    if (m_levelNotRead) {
         // Its scaling is not known: the level shows as no number, and a
         // start asks for one.
         txtTriggerVal->setText(modVBLM_RTR::GetText(TextId::NotRead));
@@ -332,18 +339,29 @@ void frmRecorder::FollowParamValue(int16_t object)
     }
 }
 
-bool frmRecorder::NeedsValueNotGiven(int16_t raw, int16_t source)
+std::optional<QString> frmRecorder::ValueNotGiven(int16_t raw, int16_t source)
 {
     try {
         RecorderSources::RawToReal(raw, source);
     } catch (const RuntimeError &e) {
-        return e.number() == ErrNo::Program;
+        if (e.number() == ErrNo::Program)
+            return e.text();
     }
-    return false;
+    return std::nullopt;
 }
 
 bool frmRecorder::GetRecSettings()
 {
+    QPointer<frmRecorder> self(this);
+    if (!m_userEntries.level && m_levelNotRead) {
+        // The "not read" the window put in the box is no entry of the user's
+        // to call of a wrong format: what is missing is told.
+        modDUtil::ShowWarning(modVBLM_RTR::GetText(TextId::TheTriggerLevelIsNotRead) + *m_levelNotRead,
+                              modVBLM_RTR::GetText(TextId::ReadingValue));
+        if (self)
+            txtTriggerVal->setFocus();
+        return false;
+    }
     int32_t pretrigger = 0;
     if (!modWinUtil::CheckNumberEntry(*txtPretrigger, pretrigger, PretriggerType, PretriggerBits,
                                       modVBLM_RTR::GetText(TextId::Pretrigger)))
@@ -359,9 +377,9 @@ bool frmRecorder::GetRecSettings()
     if (!refusal) {
         // The controls hold the stored settings now.
         m_userEntries = {};
+        m_levelNotRead.reset();
         return true;
     }
-    QPointer<frmRecorder> self(this);
     modDUtil::ShowWarning(refusal->message, refusal->title);
     if (self)
         (refusal->field == RecorderSettings::Field::Pretrigger ? txtPretrigger : txtTriggerVal)->setFocus();

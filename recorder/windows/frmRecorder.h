@@ -93,6 +93,10 @@ protected:
     // Texts, the saved position, and a frame that holds every control at
     // its size.
     void Form_Load() override;
+    // Shown whole in the main window's child area as far as it fits there:
+    // at its place (the first one in the main window's first size too) its
+    // buttons would lie outside the view.
+    void ShowContents() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -106,8 +110,9 @@ private:
     // warning of a wrong entry, with the focus in its box.
     bool GetRecSettings() override;
     bool ShowRecording() override;
-    // The real value of raw needs a parameter the drive has not given.
-    static bool NeedsValueNotGiven(int16_t raw, int16_t source);
+    // Why the real value of raw is not known: the parameter it needs that
+    // the drive has not given; none when it is known.
+    static std::optional<QString> ValueNotGiven(int16_t raw, int16_t source);
     void ShowTimeBase();
     void chkShowZero_Click();
     void cmdDisp_Click();
@@ -137,6 +142,9 @@ private:
     // code, even where the text is rounded.
     QString m_timeScaleShown;
     bool m_timeScaleChecking = false;
+    // Why the trigger level the window filled shows "not read"; none while
+    // it shows a value or the user's entry.
+    std::optional<QString> m_levelNotRead;
     std::optional<RecorderRecording> m_recording;
     std::optional<QStringList> m_listLines;
     bool fListShown = false;

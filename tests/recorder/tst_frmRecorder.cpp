@@ -3,6 +3,7 @@
 #include "online/modMain.h"
 #include "recorder/RecorderState.h"
 #include "recorder/windows/frmRecorder.h"
+#include "shell/frmMain.h"
 
 #include "support/ScriptedPrompt.h"
 
@@ -12,6 +13,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -133,8 +136,8 @@ TEST_F(RecorderWindow, ConversionErrorIsReportedOncePerReadOut)
 // A scaling the drive has not given (P321 not read) converts nothing: a
 // read-out of a current source is told and neither listed nor drawn (the
 // last recording stays), a stored current level shows "not read" without a
-// box, and a level typed for a current source is refused before anything is
-// written.
+// box and a start with it tells what is missing, and a level typed for a
+// current source is refused before anything is written.
 TEST_F(RecorderWindow, ScalingTheDriveHasNotGivenConvertsNothing)
 {
     ScriptedPromptInstaller prompt;
@@ -158,7 +161,12 @@ TEST_F(RecorderWindow, ScalingTheDriveHasNotGivenConvertsNothing)
     window->ShowForm();
     EXPECT_EQ(box("txtTriggerVal")->text(), QStringLiteral("not read"));
     EXPECT_EQ(prompt->calls().size(), 1);
-    box("txtTriggerVal")->setText(QStringLiteral("1.5"));
+    // Started so, the level the window could not fill is told as such.
+    EXPECT_EQ(startWithoutLink(*prompt, 2),
+              (QStringList{QStringLiteral("The trigger level is not read: the drive has not given the value of P321 (not read).|Reading Value"),
+                           QStringLiteral("Failed to start Recorder|")}));
+    box("txtTriggerVal")->selectAll();
+    QTest::keyClicks(box("txtTriggerVal"), "1.5");
     EXPECT_EQ(startWithoutLink(*prompt, 2),
               (QStringList{QStringLiteral("The trigger level 1.5 can not be converted into the units of the trigger "
                                           "channel's source: the drive has not given the value of P321 (not read).|Reading Value"),
@@ -478,6 +486,28 @@ TEST_F(RecorderWindow, AllFiveSettingsAreSentEvenAfterAFailure)
         {0x2191, 0x207}, {0x2192, -12}, {0x2193, 3}, {0x2194, 9}, {0x2197, 10}};
     EXPECT_EQ(sent, expected);
     EXPECT_TRUE(WriteRecSettings(state, [](int16_t, int32_t) { return true; }));
+}
+
+
+// Opened in the main window at its first size, in either language, the
+// window lies whole in the child area: its Start and Stop buttons are in
+// view, where its first place left them below the area's bottom.
+TEST_F(RecorderFixture, ShownWholeInTheMainWindowsFirstSize)
+{
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        auto *main = new frmMain;
+        main->show();
+        QPointer<frmRecorder> window = ChildWindow::Load<frmRecorder>();
+        window->ShowForm();
+        QCoreApplication::processEvents();
+        const QRect frame = window->parentWidget()->geometry();
+        EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        delete window.data();
+        delete main;
+    }
 }
 
 } // namespace
