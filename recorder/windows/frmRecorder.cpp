@@ -255,7 +255,9 @@ void frmRecorder::Form_Load()
 void frmRecorder::ShowContents()
 {
     OnlineWindow::ShowContents();
-    KeepInChildArea();
+    // A main window not shown yet has no room to measure: the place stays.
+    if (const QWidget *area = Frame()->parentWidget(); area != nullptr && area->isVisible())
+        KeepInChildArea();
 }
 
 void frmRecorder::ShowForm()
