@@ -217,6 +217,26 @@ void RemoteScreen::ReadFromDrive()
         ReadTarget();
 }
 
+void RemoteScreen::ReadAgainFromDrive()
+{
+    const QPointer<RemoteScreen> self(this);
+    ReadSettings(true);
+    if (self && m_target != nullptr)
+        ReadTargetField(true);
+}
+
+bool RemoteScreen::ReadIntoTyped(int16_t object, int16_t subIndex, const QLineEdit *box, bool keepTyped)
+{
+    if (!keepTyped || !modParamSet::Chosen(box))
+        return false;
+    // The read still routes its value: the program learns it, and a field
+    // whose value the drive did not give shows "not read" as everywhere.
+    int32_t value = 0;
+    int16_t length = 0;
+    CommObject().ReadValue(object, subIndex, value, length);
+    return true;
+}
+
 QGroupBox *RemoteScreen::CommandFrame(const QList<QPushButton *> &startButtons)
 {
     if (fraSDOs == nullptr) {
@@ -390,10 +410,18 @@ void RemoteScreen::cmdSetMode_Click()
 
 void RemoteScreen::cmdReadValues_Click()
 {
+    ReadSettings(false);
+}
+
+void RemoteScreen::ReadSettings(bool keepTyped)
+{
     const QPointer<RemoteScreen> self(this);
     try {
-        for (int i = 0; i < m_settings.size() && self; ++i)
-            modWinUtil::ReadToControl(m_settings.at(i).object, m_settings.at(i).subIndex, txtSetting.at(i));
+        for (int i = 0; i < m_settings.size() && self; ++i) {
+            const SettingField &field = m_settings.at(i);
+            if (!ReadIntoTyped(field.object, field.subIndex, txtSetting.at(i), keepTyped))
+                modWinUtil::ReadToControl(field.object, field.subIndex, txtSetting.at(i));
+        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ReadValues"));
     }
@@ -484,8 +512,13 @@ void RemoteScreen::ProfileRestarted()
 
 void RemoteScreen::ReadTarget()
 {
+    ReadTargetField(false);
+}
+
+void RemoteScreen::ReadTargetField(bool keepTyped)
+{
     try {
-        if (m_target != nullptr)
+        if (m_target != nullptr && !ReadIntoTyped(m_targetObject, 0, m_target, keepTyped))
             modWinUtil::ReadToControlEx(m_targetObject, 0, m_target, !fDecimal);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ReadTarget"));

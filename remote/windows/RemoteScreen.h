@@ -146,6 +146,9 @@ protected:
     void ShowContents() override;
     // What showing reads: Get Values, then the target where there is one.
     virtual void ReadFromDrive();
+    // The same read again when the program, not the user, asks for it (after
+    // an upload): what the user typed stays his, as in every window.
+    void ReadAgainFromDrive();
     // Shown again: the live values, not kept while hidden, show "not read"
     // until their polls bring values, never the last shown before hiding.
     virtual void ShowLiveValuesNotRead();
@@ -205,6 +208,13 @@ protected:
 private:
     // The field shows a drive parameter, a value the set holds.
     static bool IsParameterField(const SettingField &field);
+    // Get Values and the target's Read; with keepTyped a field the user typed
+    // is read without being filled.
+    void ReadSettings(bool keepTyped);
+    void ReadTargetField(bool keepTyped);
+    // With keepTyped and box typed: reads object.subIndex for the program
+    // alone and returns True; otherwise False, nothing read.
+    bool ReadIntoTyped(int16_t object, int16_t subIndex, const QLineEdit *box, bool keepTyped);
     void RelayoutFrames();
     // Cancels the start of this screen, if one is under way; with
     // stopStartedDrive a start that sent its word ends with a Stop.

@@ -93,7 +93,7 @@ void frmVelocity::UpdateForm()
 {
     if (gSuspendUpdates)
         return;
-    ReadFromDrive();
+    ReadAgainFromDrive();
 }
 
 void frmVelocity::cmdRun_Click()

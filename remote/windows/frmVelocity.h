@@ -19,7 +19,7 @@ public:
     void setVelocityDemand(std::optional<int32_t> value) override;
 
     // After a bulk upload the settings and the target velocity are read from
-    // the drive again.
+    // the drive again; what the user typed stays.
     void UpdateForm() override;
 
     // Enable operation, only after the start gate.

@@ -622,6 +622,23 @@ TEST_F(RemoteScreens, VelocityScreenReadsItsSettingsAndTargetWhenShownAndAfterAn
     w->UpdateForm();
     EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("4000"));
     EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("250"));
+    // What the user typed stays his over that read, which the program still
+    // makes; the fields it filled follow. A value the drive gives none of
+    // shows "not read" there too.
+    w->txtSetting[5]->setText(QStringLiteral("2500"));
+    w->txtTargetVelo->setText(QStringLiteral("123"));
+    w->txtSetting[2]->setText(QStringLiteral("900"));
+    drive(0x6046, 2, 3500, 4);
+    drive(0x6042, 0, 300, 2);
+    drive(0x6046, 1, 5, 4);
+    rig.values[{0x6049, 1}] = QByteArray();
+    w->UpdateForm();
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=not read",
+                                                 "txtDecTime=2", "txtMin=5", "txtMax=2500"}));
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("123"));
+    w->txtSetting[2]->setText(QStringLiteral("1200"));
+    w->txtSetting[4]->setText(QStringLiteral("0"));
+    w->txtSetting[5]->setText(QStringLiteral("4000"));
 
     // Set Values writes each field with its own length.
     rig.requests.clear();
