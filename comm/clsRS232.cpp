@@ -221,8 +221,17 @@ void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t L
     }
 }
 
-void clsRS232::Event_PollingFailed(int16_t, int32_t)
+void clsRS232::Event_PollingFailed(int16_t, int32_t ID)
 {
+    try {
+        // No answer to every try of the entry: what was shown of it is no
+        // longer known to be the drive's, as after an answer without data.
+        const auto entry = gPollObjs.find(ID);
+        if (entry != gPollObjs.end())
+            RouteNoValue(entry->second.iObjIdx, entry->second.iSubIdx);
+    } catch (...) {
+        // The next poll brings the value again.
+    }
 }
 
 void clsRS232::Event_DeviceLost(const QString &Device)

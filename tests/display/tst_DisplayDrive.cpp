@@ -159,9 +159,10 @@ TEST_F(DisplayDrive, AStatusPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
 }
 
 // The drive answers the polls of the temperature and of a panel word
-// without data bytes: the temperature and the panel show "not read", never
-// the last ones shown, until the drive gives them again.
-TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGivesThem)
+// without data bytes, or every answer to them is lost: the temperature and
+// the panel show "not read", never the last ones shown, until the drive
+// gives them again.
+TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataOrAnswerShowNotReadUntilTheDriveGivesThem)
 {
     const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
     pinPanel(rpm1500);
@@ -170,15 +171,18 @@ TEST_F(DisplayDrive, MonitorValuesPolledWithoutDataShowNotReadUntilTheDriveGives
     auto *pic = window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"));
     const auto given = [&] { return panel() == DisplayModel::LitElements(rpm1500) && text("lblTemp") == "75 \u00B0C"; };
     ASSERT_TRUE(DriveLink::waitFor(given, 5000));
-    for (const char *rule : {"nodata obj=0x2407.10", "nodata obj=0x2407.2"}) {
-        const QString added = drive->command(QStringLiteral("fault add ") + QLatin1String(rule));
-        ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
-    }
-    ASSERT_TRUE(DriveLink::waitFor([&] { return pic->ShowsNotRead() && text("lblTemp") == "not read"; }, 5000));
-    EXPECT_EQ(back("lblTemp"), Grey);
+    for (const char *kind : {"nodata", "drop"}) {
+        SCOPED_TRACE(kind);
+        for (const char *object : {"obj=0x2407.10", "obj=0x2407.2"}) {
+            const QString added = drive->command(QStringLiteral("fault add %1 %2").arg(QLatin1String(kind), QLatin1String(object)));
+            ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+        }
+        ASSERT_TRUE(DriveLink::waitFor([&] { return pic->ShowsNotRead() && text("lblTemp") == "not read"; }, 5000));
+        EXPECT_EQ(back("lblTemp"), Grey);
 
-    drive->commandOk(QStringLiteral("fault clear all"));
-    ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_TRUE(DriveLink::waitFor(given, 5000));
+    }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
