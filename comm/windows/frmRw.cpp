@@ -126,6 +126,14 @@ frmRw::frmRw(QWidget *parent)
         connect(optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
 }
 
+void frmRw::ShowContents()
+{
+    // The saved place (or the default one) may leave the window's right part,
+    // with its Read and Write buttons, outside a smaller main window.
+    OnlineWindow::ShowContents();
+    KeepInChildArea();
+}
+
 void frmRw::Form_Load()
 {
     OnlineWindow::Form_Load();

@@ -75,6 +75,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void ShowContents() override;
     void SetCaptions() override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,10 +7,12 @@
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "services/windows/frmWatchWarn.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
+#include "support/TestLanguage.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -124,6 +128,30 @@ TEST_F(RwWindow, LoadsWithItsTextsAndTheSignedForm)
     EXPECT_EQ(rw->Left(), 2310);
     EXPECT_EQ(rw->Top(), 2310);
     EXPECT_EQ(gOpenWindows, 0u);
+}
+
+// At the main window's default size (12000 x 9000 twips) the window, shown
+// at its default place, lies whole in the main window's child area in either
+// language: its Read and Write buttons are not cut off at the right.
+TEST_F(RwWindow, ShownAtTheDefaultPlaceItLiesWholeInTheMainWindow)
+{
+    frmMain main;
+    main.resize(12000 / 15, 9000 / 15);
+    main.show();
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language == 1 ? "English" : "German");
+        useLanguage(language);
+        gOnlineWindows.Clear();
+        runDeletions();
+        gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
+        rw = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
+        rw->ShowForm();
+        QCoreApplication::processEvents();
+        const QWidget *frame = rw->parentWidget();
+        ASSERT_TRUE(qobject_cast<const QMdiSubWindow *>(frame));
+        EXPECT_TRUE(main.ChildArea()->viewport()->rect().contains(frame->geometry()));
+    }
+    useLanguage(1);
 }
 
 TEST_F(RwWindow, EveryNumberFormAddressesTheSameObject)
