@@ -170,8 +170,7 @@ bool frmAnalogInpGrf::DoConfig(int32_t &iCfgObj)
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // The descriptions replaced the load texts: the rows take their width.
-               FitToContents();
-               Show();
+               ShowFitted();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });
     m_loading = false;

@@ -73,8 +73,7 @@ bool frmCfgPosSet::DoConfig(int32_t &iCfgObj)
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
         // The descriptions replaced the load texts: the rows take their width.
-        FitToContents();
-        Show();
+        ShowFitted();
         modWinUtil::FocusParamControl(iCfgObj, this);
     });
 }

@@ -101,8 +101,7 @@ bool frmCtrlInpSel::DoConfig(int32_t &iCfgObj)
     if (!modWinUtil::ConfigStep(proc, [this] { EnableFields(); }))
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
-        FitToContents();
-        Show();
+        ShowFitted();
         modWinUtil::FocusParamControl(iCfgObj, this);
     });
 }

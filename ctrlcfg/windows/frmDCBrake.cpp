@@ -104,8 +104,7 @@ bool frmDCBrake::DoConfig(int32_t &iCfgObj)
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // The descriptions replaced the load texts: the rows take their width.
-               FitToContents();
-               Show();
+               ShowFitted();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });
 }

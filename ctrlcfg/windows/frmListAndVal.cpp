@@ -75,8 +75,7 @@ bool frmListAndVal::DoConfig(int32_t &iCfgObj)
     if (!modWinUtil::ConfigStep(proc, [this] { modWinUtil::SetUpVals(rows->Values(), 0); }))
         return false;
     return modWinUtil::ConfigStep(proc, [&] {
-        FitToContents();
-        Show();
+        ShowFitted();
         modWinUtil::FocusParamControl(iCfgObj, this);
     });
 }

@@ -137,8 +137,7 @@ bool frmTestGenerator::DoConfig(int32_t &iCfgObj)
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // The descriptions replaced the load texts: the rows take their width.
-               FitToContents();
-               Show();
+               ShowFitted();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });
 }

@@ -124,8 +124,7 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // The descriptions replaced the load texts: the rows take their width.
-               FitToContents();
-               Show();
+               ShowFitted();
                modWinUtil::FocusParamControl(iCfgObj, this);
            });
 }

@@ -3,6 +3,7 @@
 #include "params/modParamSet.h"
 #include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
+#include "params/windows/modWinUtil.h"
 
 #include <QSet>
 
@@ -36,4 +37,13 @@ void ConfigWindow::TakeApplied(const ApplyList &writes)
     }
     for (int16_t obj : taken)
         FollowParamValue(obj);
+}
+
+void ConfigWindow::ShowFitted()
+{
+    const bool shown = Frame()->isVisible();
+    FitToContents();
+    Show();
+    if (!shown)
+        modWinUtil::CenterForm(this);
 }

@@ -39,6 +39,13 @@ public:
 
 protected:
     using ChildWindow::ChildWindow;
+
+    // Fits the window to the rows its DoConfig filled (the parameters'
+    // descriptions in place of the load texts) and shows it: a window not
+    // shown yet is centred again at the size it shows with, as its load
+    // centred it at the size of the load texts, so that it opens whole in
+    // the main window.
+    void ShowFitted();
 };
 
 // Parameter numbers, both ends included.

@@ -13,11 +13,13 @@
 #include "params/windows/ParamControls.h"
 #include "platform/windows/SpinButton.h"
 #include "services/globals.h"
+#include "shell/frmMain.h"
 #include "shell/modMain.h"
 
 #include "CurvePixels.h"
 #include "support/ConfigWindowTest.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
@@ -25,6 +27,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -234,6 +238,37 @@ TEST_F(GraphWindows, DCBrakeFocusesTheDurationForP80AndWritesTheScaleInItsFormat
     EXPECT_EQ(w->txtScale->text(), QStringLiteral("2.0"));
     ASSERT_TRUE(open<frmDCBrake>("frmDCBrake", obj(81)));
     EXPECT_EQ(w->focusWidget(), w->txtAmplitude);
+}
+
+// A window whose rows take the parameters' descriptions (long in German)
+// grows when it opens: it opens whole in the main window, centred at the
+// size it opens with, not at the size its load texts gave it.
+TEST_F(GraphWindows, AWindowGrownByItsDescriptionsOpensWholeInTheMainWindow)
+{
+    const struct {
+        const char *name;
+        int par;
+    } windows[] = {{"frmDCBrake", 80}, {"frmUfPerCurve", 62}, {"frmAnalogInpGrf", 30}, {"frmTestGenerator", 231}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        for (int par : {80, 81, 62, 63, 30, 31, 231, 232, 233})
+            param(par).setSDescription(QStringLiteral("Dauer der Gleichstrombremse %1").arg(par));
+        auto *main = new frmMain;
+        main->resize(800, 600);
+        main->show();
+        int32_t object = obj(w.par);
+        ASSERT_TRUE(gConfigWindows.Item(QString::fromLatin1(w.name))->DoConfig(object));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = main->mdiArea()->subWindowList().value(0);
+        ASSERT_NE(frame, nullptr);
+        const QRect client = main->mdiArea()->viewport()->rect();
+        EXPECT_GE(frame->x(), 0);
+        EXPECT_LE(frame->geometry().right(), client.right());
+        EXPECT_LE(qAbs(frame->x() - (client.width() - frame->width()) / 2), 1);
+        gConfigWindows.UnloadAll();
+        delete main;
+        runDeletions();
+    }
 }
 
 TEST_F(GraphWindows, DCBrakeSpinButtonsAndTypedDuration)
