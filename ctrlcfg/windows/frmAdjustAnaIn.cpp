@@ -169,11 +169,24 @@ void frmAdjustAnaIn::SetValues()
         Prompt::Beep();
         return;
     }
+    // A value that shows "not read" as the dialog filled it writes nothing;
+    // the other is written, and the user told which was not.
+    const bool write0V = !modParamSet::LeftWithoutValue(txtAdc0V);
+    const bool write10V = !modParamSet::LeftWithoutValue(txtAdc10V);
+    QStringList notRead;
+    if (!write0V)
+        notRead << lblLabel[0]->text();
+    if (!write10V)
+        notRead << lblLabel[1]->text();
     int16_t adc0V = 0;
     int16_t adc10V = 0;
-    if (!AdcAdjustment::ValueFromText(txtAdc0V->text(), adc0V)
-        || !AdcAdjustment::ValueFromText(txtAdc10V->text(), adc10V)) {
+    if ((write0V && !AdcAdjustment::ValueFromText(txtAdc0V->text(), adc0V))
+        || (write10V && !AdcAdjustment::ValueFromText(txtAdc10V->text(), adc10V))) {
         tell(TextId::WrongFormatOfADCValueS);
+        return;
+    }
+    if (!write0V && !write10V) {
+        modParamSet::TellNotReadNotWritten(notRead, windowTitle());
         return;
     }
     BusyMark busy(m_busy);
@@ -181,14 +194,16 @@ void frmAdjustAnaIn::SetValues()
         bool unanswered = false;
         if (!AdcAdjustment::EnterServiceMode(&unanswered))
             tell(TextId::UnableToSetServiceMode, unanswered);
-        if (!CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true, &unanswered))
+        if (write0V && !CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true, &unanswered))
             tell(TextId::UnableToSetADCValue0V, unanswered);
-        if (!CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true, &unanswered))
+        if (write10V && !CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true, &unanswered))
             tell(TextId::UnableToSetADCValue10V, unanswered);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
     }
     AdcAdjustment::LeaveServiceMode();
+    if (!notRead.isEmpty())
+        modParamSet::TellNotReadNotWritten(notRead, windowTitle());
 }
 
 void frmAdjustAnaIn::FollowParamValue(int16_t object)

@@ -244,6 +244,22 @@ bool Chosen(const QWidget *control)
     return false;
 }
 
+bool LeftWithoutValue(const QWidget *control)
+{
+    if (ShowsNotRead(control))
+        return true;
+    const auto *box = qobject_cast<const QLineEdit *>(control);
+    if (box == nullptr || Chosen(box))
+        return false;
+    return box->text() == notReadText() || box->text() == modVBLM_RTR::GetText(TextId::ErrorMark);
+}
+
+void TellNotReadNotWritten(const QStringList &fields, const QString &title)
+{
+    modDUtil::ShowWarning(modVBLM_RTR::GetText(TextId::NotReadNothingWritten) + fields.join(QStringLiteral(", ")),
+                          title);
+}
+
 void Taken(QWidget *control)
 {
     markFilled(control);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -62,6 +63,13 @@ bool Chosen(const QWidget *control);
 // the drive's value again, as if the window filled it, and follows what the
 // program reads from then on.
 void Taken(QWidget *control);
+// control shows no value of the drive's, as the window filled it and with
+// nothing typed over it: "not read" (in grey or as its text) or the "[Error]"
+// of a read that failed. Such a control writes nothing.
+bool LeftWithoutValue(const QWidget *control);
+// Tells that nothing was written from the fields named: they show no value
+// the drive has given (LeftWithoutValue).
+void TellNotReadNotWritten(const QStringList &fields, const QString &title);
 // control follows what the set holds of its parameter, the rule of every
 // window's own copy (WindowCopy): "not read" once the value is lost, the
 // value read where the window filled the control, what the user typed or

@@ -431,11 +431,18 @@ void RemoteScreen::cmdWriteValues_Click()
 {
     const QPointer<RemoteScreen> self(this);
     QPointer<QLineEdit> badField;
+    QStringList notRead;
     try {
         for (int i = 0; i < m_settings.size() && self; ++i) {
             const SettingField &field = m_settings.at(i);
             if (!field.written)
                 continue;
+            // A field that shows no value of the drive's writes nothing, as
+            // in every Apply; the rest are written, and the user told.
+            if (modParamSet::LeftWithoutValue(txtSetting.at(i))) {
+                notRead << FieldName(lblSetting.at(i));
+                continue;
+            }
             const std::optional<int32_t> value = RemoteNumbers::NumberText(txtSetting.at(i)->text());
             if (!value) {
                 badField = txtSetting.at(i);
@@ -459,7 +466,15 @@ void RemoteScreen::cmdWriteValues_Click()
         modDUtil::ShowError(QLatin1String(m_screen.writeValuesName), QStringLiteral("Check Values!"));
         if (badField)
             badField->setFocus();
+        return;
     }
+    if (self && !notRead.isEmpty())
+        modParamSet::TellNotReadNotWritten(notRead, modVBLM_RTR::GetText(TextId::ReadingNumber));
+}
+
+QString RemoteScreen::FieldName(const QLabel *label)
+{
+    return label != nullptr ? label->text().trimmed() : QString();
 }
 
 bool RemoteScreen::IsParameterField(const SettingField &field)
@@ -529,6 +544,12 @@ void RemoteScreen::WriteTarget()
 {
     if (m_target == nullptr)
         return;
+    if (modParamSet::LeftWithoutValue(m_target)) {
+        // The window's own "not read" is no number the user typed wrongly.
+        modParamSet::TellNotReadNotWritten({FieldName(m_targetLabel)}, modVBLM_RTR::GetText(TextId::ReadingNumber));
+        m_target->setFocus();
+        return;
+    }
     const QString typed = m_target->text();
     const std::optional<int32_t> value = RemoteNumbers::NumberText(fDecimal ? typed : QStringLiteral("&H") + typed);
     if (!value) {

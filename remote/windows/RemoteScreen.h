@@ -88,7 +88,8 @@ public:
     // Set Values: every written field, in table order, through the
     // communication object; a refused write has told the user and the next
     // field follows; a text that is no number stops there with the error
-    // report and "Check Values!".
+    // report and "Check Values!". A field that shows no value of the drive's
+    // writes nothing; the fields passed so are named once the rest are written.
     void cmdWriteValues_Click();
     // The fields of the parameter of object index object that show what
     // Get Values or the program read show what the set holds now; "not
@@ -208,6 +209,8 @@ protected:
 private:
     // The field shows a drive parameter, a value the set holds.
     static bool IsParameterField(const SettingField &field);
+    // A field's name as its label shows it, for a message.
+    static QString FieldName(const QLabel *label);
     // Get Values and the target's Read; with keepTyped a field the user typed
     // is read without being filled.
     void ReadSettings(bool keepTyped);

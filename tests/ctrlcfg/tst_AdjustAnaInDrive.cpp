@@ -88,7 +88,8 @@ TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
 
 // The drive answers a read of P306 without data bytes: the dialog shows it
 // not read (Initial Values too), tells that it could not read it, and Set
-// Values writes nothing from it.
+// Values writes nothing from it: the other value is written, and the user is
+// told which was not, never of a wrong format.
 TEST_F(AdjustAnaInDrive, AValueAnsweredWithoutDataShowsNotReadAndIsNotWritten)
 {
     ScriptedPromptInstaller prompt;
@@ -106,11 +107,15 @@ TEST_F(AdjustAnaInDrive, AValueAnsweredWithoutDataShowsNotReadAndIsNotWritten)
     EXPECT_EQ(seen(window->txtAdc0V), QStringLiteral("not read"));
     EXPECT_EQ(seen(window->txtAdc10V), QStringLiteral("4011"));
 
+    window->txtAdc10V->setText(QStringLiteral("4050"));
     prompt->answerMsgBox(Mb::OK);
     window->cmdSetValues->click();
     ASSERT_EQ(prompt->calls().size(), 2);
-    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Wrong format of ADC value(s)!"));
+    EXPECT_EQ(prompt->calls()[1].text,
+              QStringLiteral("Not read (the drive has not given the value), so nothing was written: ADC Value at 0 V"));
     EXPECT_EQ(drive->signedParameter(306), -12);
+    EXPECT_EQ(drive->signedParameter(307), 4050);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 }
 
 TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)

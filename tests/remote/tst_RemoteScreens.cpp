@@ -234,7 +234,9 @@ TEST_F(RemoteScreens, PositioningScreenPollsWhileShownAndReadsItsSettings)
 }
 
 // A read that fails shows its error mark; one answered without data bytes
-// gave no value and shows "not read", from which Set Values writes nothing.
+// gave no value and shows "not read". Set Values writes nothing from a field
+// left so, writes the others in their order and tells which were not
+// written, never of a mistyped number.
 TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedReadOrOneWithoutData)
 {
     rig.values.erase({0x6083, 0});
@@ -249,11 +251,22 @@ TEST_F(RemoteScreens, GetValuesGoesOnAfterAFailedReadOrOneWithoutData)
     EXPECT_EQ(w->txtSetting[3]->text(), QStringLiteral("65535"));
     EXPECT_EQ(w->txtSetting[9]->text(), QStringLiteral("50"));
 
+    rig.requests.clear();
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6081.0=d0 07 00 00, 60fb.1=ff ff, 60fb.2=00 00, 60fb.3=64 00 00 00, 60fb.4=0a 00, "
+                        "2003.0=96 00, 2048.0=ff ff, 2049.0=32 00");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, QStringLiteral("Not read (the drive has not given the value), so nothing "
+                                                      "was written: Acceleration, Deceleration"));
+
     w->txtSetting[1]->setText(QStringLiteral("20000"));
     rig.requests.clear();
     prompt->answerMsgBox(Mb::OK);
     w->cmdWriteValues->click();
-    EXPECT_EQ(writes(), "6081.0=d0 07 00 00, 6083.0=20 4e 00 00");
+    EXPECT_TRUE(QString::fromStdString(writes()).startsWith(QStringLiteral("6081.0=d0 07 00 00, 6083.0=20 4e 00 00, 60fb.1")));
+    ASSERT_EQ(prompt->calls().size(), 3);
+    EXPECT_TRUE(prompt->calls()[2].text.endsWith(QStringLiteral("written: Deceleration")));
 }
 
 TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
@@ -561,14 +574,22 @@ TEST_F(RemoteScreens, TargetWriteSendsTheSameBytesInEitherBase)
     w->optHexDec[0]->click();
     EXPECT_EQ(w->txtTarget->text(), QStringLiteral("FF9C"));
     w->WriteTarget();
-    // A text that is no number sends nothing and says so.
+    // A text that is no number sends nothing and says so; the "not read" of
+    // a target the drive gave without data bytes is told as what it is.
     w->txtTarget->setText(QStringLiteral("xyz"));
     prompt->answerMsgBox(Mb::OK);
     w->WriteTarget();
+    drive(0x6071, 0, 0, 0);
+    w->ReadTarget();
+    EXPECT_EQ(w->txtTarget->text(), QStringLiteral("not read"));
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
     EXPECT_EQ(writes(), "6071.0=9c ff, 6071.0=9c ff");
-    ASSERT_EQ(prompt->calls().size(), 1);
+    ASSERT_EQ(prompt->calls().size(), 2);
     EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Format xyz of Target Torque is wrong!"));
     EXPECT_EQ(prompt->calls()[0].title, QStringLiteral("Reading Number"));
+    EXPECT_EQ(prompt->calls()[1].text,
+              QStringLiteral("Not read (the drive has not given the value), so nothing was written: Target Torque"));
 
     // Read back in hexadecimal: two digits per byte.
     drive(0x6071, 0, 0xFFFE, 2);
@@ -869,7 +890,8 @@ TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
     rig.requests.clear();
     prompt->answerMsgBox(Mb::OK);
     w->cmdWriteValues->click();
-    EXPECT_EQ(writes(), "");
+    EXPECT_EQ(writes(), "2005.0=c4 09");
+    EXPECT_TRUE(prompt->calls().last().text.endsWith(QStringLiteral("written: Max Torque")));
     route(0x2003, 130);
     EXPECT_EQ(iqMax->text(), QStringLiteral("130"));
 }
@@ -930,7 +952,7 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
     EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.1=0a 00 00 00, "
                         "6046.2=b8 0b 00 00");
     // Answered without data bytes: "not read", over what was typed too, and
-    // Set Values stops there.
+    // Set Values passes it by and says so.
     w->txtSetting[4]->setText(QStringLiteral("30"));
     rig.values[{0x6046, 1}] = QByteArray();
     gRS232->ReadValue(0x6046, 1, value, length);
@@ -938,7 +960,8 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
     rig.requests.clear();
     prompt->answerMsgBox(Mb::OK);
     w->cmdWriteValues->click();
-    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00");
+    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.2=b8 0b 00 00");
+    EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Not read (")));
     // A screen hidden keeps following.
     w->HideForm();
     gRS232->WriteValue(0x6049, 2, 7, 2);
