@@ -5,6 +5,7 @@
 #include "comm/TypedNumber.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/windows/ParamControls.h"
 #include "platform/RuntimeError.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -350,6 +351,12 @@ void frmRw::cmdWrite_Click()
     try {
         if (gCommState == 0)
             return;
+        if (m_filled && !m_filled->value && txtData->text() == modVBLM_RTR::GetText(TextId::NotRead)) {
+            // The window's own "not read" is no number the user typed wrongly.
+            modParamSet::TellNotReadNotWritten({lblLabel[2]->text()}, windowTitle());
+            txtData->setFocus();
+            return;
+        }
         Request request;
         if (!GetValues(request, true))
             return;

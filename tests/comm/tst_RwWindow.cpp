@@ -313,7 +313,8 @@ TEST_F(RwWindow, FailuresAreToldAndNothingBadIsSent)
 }
 
 // The drive answers a read of P1 without data bytes: the Data box shows
-// "not read", which no write takes for a value. The next read and a watch
+// "not read", which no write takes for a value: Write tells it as not read,
+// never as a mistyped number. The next read and a watch
 // go to the drive and show what it gives.
 TEST_F(RwWindow, AValueNotReadIsNeitherWrittenNorInTheWayOfTheNextRead)
 {
@@ -328,7 +329,8 @@ TEST_F(RwWindow, AValueNotReadIsNeitherWrittenNorInTheWayOfTheNextRead)
     prompt->answerMsgBox(Mb::OK);
     rw->cmdWrite->click();
     ASSERT_EQ(prompt->calls().size(), 1);
-    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Error (13) in Module GetValues:\r\nType mismatch"));
+    EXPECT_EQ(prompt->calls()[0].text,
+              QStringLiteral("Not read (the drive has not given the value), so nothing was written: Data"));
     EXPECT_EQ(rig.requests.size(), sent);
 
     rig.values[{0x2001, 0}] = le(7, 2);
