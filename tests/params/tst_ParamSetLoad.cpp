@@ -345,6 +345,8 @@ TEST_F(ParamSetLoad, LineErrorsAreReportedAndTheLoadGoesOn)
          {QStringLiteral("AssemblePrintTitles|")},
          [] { EXPECT_TRUE(gParamSet->colPrintTitles().isEmpty()); }},
     };
+    // One set file per case from 910 to 935: the tests run at once and share
+    // the program's folder, so no other test takes one of these numbers.
     int setNo = 910;
     for (const LineErrorCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,13 +378,13 @@ TEST_F(ParamSetLoad, LineErrorsAreReportedAndTheLoadGoesOn)
 
 TEST_F(ParamSetLoad, LineSyntax)
 {
-    const QString text = baseDescription(930)
+    const QString text = baseDescription(936)
                              .replace(QStringLiteral("Name=MODE"), QStringLiteral("  Name  = Mode ; not a comment   "))
                              .replace(QStringLiteral("[DESCRIPTIONS0]"), QStringLiteral("\t[PARAMETERS]\n/* comment\n[ descriptions ]"))
                              .replace(QStringLiteral("[DESCRIPTIONS1]"), QStringLiteral("no item here\n[DESCRIPTIONS1]"));
-    TestSetFile file(930, text);
+    TestSetFile file(936, text);
     ScriptedPromptInstaller prompt;
-    ASSERT_TRUE(gParamSet->ReadParIniFile(930));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(936));
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(par(1).sName(), QStringLiteral(" Mode ; not a comment"));
     EXPECT_EQ(par(5).sDescription(), QStringLiteral("H\u00f6chstdrehzahl"));
