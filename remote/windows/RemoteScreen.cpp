@@ -463,6 +463,9 @@ void RemoteScreen::cmdWriteValues_Click()
             }
         }
     } catch (...) {
+        // The fields passed by came before the one Set Values stopped at.
+        if (self && !notRead.isEmpty())
+            modParamSet::TellNotReadNotWritten(notRead, modVBLM_RTR::GetText(TextId::ReadingNumber));
         modDUtil::ShowError(QLatin1String(m_screen.writeValuesName), QStringLiteral("Check Values!"));
         if (badField)
             badField->setFocus();

@@ -962,6 +962,18 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
     w->cmdWriteValues->click();
     EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.2=b8 0b 00 00");
     EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Not read (")));
+    // A field that is no number after it ends Set Values there: the user
+    // reads of the field passed by first, then of the one it stopped at.
+    w->txtSetting[5]->setText(QStringLiteral("x"));
+    rig.requests.clear();
+    const qsizetype before = prompt->calls().size();
+    prompt->answerMsgBox(Mb::OK);
+    prompt->answerMsgBox(Mb::OK);
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00");
+    ASSERT_EQ(prompt->calls().size(), before + 2);
+    EXPECT_TRUE(prompt->calls()[before].text.startsWith(QStringLiteral("Not read (")));
+    EXPECT_TRUE(prompt->calls()[before + 1].text.contains(QStringLiteral("Type mismatch")));
     // A screen hidden keeps following.
     w->HideForm();
     gRS232->WriteValue(0x6049, 2, 7, 2);
