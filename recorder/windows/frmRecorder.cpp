@@ -255,9 +255,7 @@ void frmRecorder::Form_Load()
 void frmRecorder::ShowContents()
 {
     OnlineWindow::ShowContents();
-    // A main window not shown yet has no room to measure: the place stays.
-    if (const QWidget *area = Frame()->parentWidget(); area != nullptr && area->isVisible())
-        KeepInChildArea();
+    KeepInChildArea();
 }
 
 void frmRecorder::ShowForm()

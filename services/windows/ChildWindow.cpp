@@ -101,7 +101,8 @@ QSize ChildWindow::ChildAreaRoom() const
 void ChildWindow::KeepInChildArea()
 {
     auto *sub = qobject_cast<QMdiSubWindow *>(Frame());
-    if (sub == nullptr || sub->mdiArea() == nullptr)
+    // A child area not shown yet has no room to measure: the place stays.
+    if (sub == nullptr || sub->mdiArea() == nullptr || !sub->mdiArea()->isVisible())
         return;
     const QSize client = ChildAreaRoom();
     sub->move(qMax(0, qMin(sub->x(), client.width() - sub->width())),

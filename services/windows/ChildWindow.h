@@ -64,7 +64,8 @@ protected:
     // design size as its least.
     void GrowToContents();
     // Moves the window left and up as far as needed for it to lie whole in
-    // the main window's child area, as far as it fits there.
+    // the main window's child area, as far as it fits there; a window whose
+    // area is not shown keeps its place.
     void KeepInChildArea();
     // The size of the main window's child area less the scroll bars the
     // other windows in it need; empty for a window outside the frame.
