@@ -8,7 +8,7 @@
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
 
-StartSequence::StartSequence() : m_comm(gRS232), m_commands(modCANobjects::UserCommands())
+StartSequence::StartSequence() : m_comm(gRS232)
 {
     if (gRS232)
         m_begun = gRS232->objTLComm().Starts().Begin();
@@ -78,7 +78,7 @@ bool StartSequence::Send(int32_t controlword)
             modCANobjects::StopStartedDrive(true);
         if (const std::optional<bool> stopped = starts.OwnStop())
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(*stopped ? TextId::MayHaveStartedStopTaken : TextId::MayHaveStartedStopUnconfirmed);
-        else if (modCANobjects::UserCommands() != m_commands)
+        else if (m_commands.CommandGiven())
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedYourCommandFollowed);
         else
             text += QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::MayHaveStartedStopUnconfirmed);

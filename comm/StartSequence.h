@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/modCANobjects.h"
+#include "comm/UserCommandWatch.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +45,6 @@ public:
 private:
     std::weak_ptr<clsRS232> m_comm;
     uint32_t m_begun = 0;
-    uint32_t m_commands = 0;
+    UserCommandWatch m_commands;
     bool m_started = false;
 };

@@ -1,7 +1,7 @@
 #include "online/frmParamList.h"
 
 #include "comm/clsRS232.h"
-#include "comm/modCANobjects.h"
+#include "comm/UserCommandWatch.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/ParamListModel.h"
@@ -320,9 +320,9 @@ void frmParamList::SetToDefault()
     // command (Stop, Shut Down, ...): no default asked for before it is
     // written after it.
     gAbort = false;
-    const uint32_t commands = modCANobjects::UserCommands();
+    const UserCommandWatch commands;
     const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
-    const auto ended = [commands] { return gAbort || modCANobjects::UserCommands() != commands; };
+    const auto ended = [commands] { return gAbort || commands.CommandGiven(); };
     // A value nobody read may differ from the default in the drive.
     const auto due = [](const clsParamTag &param) {
         return param.IsEditParam() && !(param.fValueRead() && param.iValue() == param.iInitValue());

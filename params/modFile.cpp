@@ -2,8 +2,8 @@
 
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/UserCommandWatch.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
@@ -150,7 +150,7 @@ enum class PassesEnd { Done, Cancelled, ByCommand };
 PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &unconfirmed)
 {
     const int count = col.count();
-    const uint32_t commands = modCANobjects::UserCommands();
+    const UserCommandWatch commands;
     // Actions > Cancel ends the write of these passes on the wire too.
     const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
     QList<bool> readBackDue(count, false);
@@ -175,7 +175,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             ParamWindows::instance().ShowProgress(iShown);
             if (gAbort)
                 end = PassesEnd::Cancelled;
-            else if (modCANobjects::UserCommands() != commands)
+            else if (commands.CommandGiven())
                 end = PassesEnd::ByCommand;
         }
     } while (end == PassesEnd::Done && iFailed != iFailedBefore);

@@ -4,7 +4,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
-#include "comm/modCANobjects.h"
+#include "comm/UserCommandWatch.h"
 #include "params/clsParamSet.h"
 #include "recorder/RecorderState.h"
 #include "services/globals.h"
@@ -119,9 +119,9 @@ void RecorderAcquisition::StartRecorder()
     // A user's command (Stop, Shut Down, ...) given while the settings go
     // out ends the start: nothing asked before it is written after it, and
     // no recording starts behind it.
-    const uint32_t commands = modCANobjects::UserCommands();
+    const UserCommandWatch commands;
     const auto goesOn = [alive, commands] {
-        return *alive && !gTerminating && modCANobjects::UserCommands() == commands;
+        return *alive && !gTerminating && !commands.CommandGiven();
     };
     bool started = false;
     try {

@@ -1,8 +1,8 @@
 #include "params/windows/modMain.h"
 
 #include "comm/clsRS232.h"
-#include "comm/modCANobjects.h"
 #include "comm/TypedNumber.h"
+#include "comm/UserCommandWatch.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
@@ -170,7 +170,7 @@ bool DoApply(ApplyList &col)
         if (!gRS232)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
         gAbort = false;
-        const uint32_t commands = modCANobjects::UserCommands();
+        const UserCommandWatch commands;
         // Actions > Cancel ends the write of these passes on the wire too.
         const Caller by = Caller::Passes(gRS232->objTLComm().BeginPasses());
         QList<bool> readBackDue(col.size(), false);
@@ -192,7 +192,7 @@ bool DoApply(ApplyList &col)
                 cancelled = gAbort;
                 // Nothing written before the user's command (Stop, Shut
                 // Down, ...) may be written after it: the passes end here.
-                byCommand = modCANobjects::UserCommands() != commands;
+                byCommand = commands.CommandGiven();
             }
             const bool settled = failures == previous;
             previous = failures;
