@@ -3,6 +3,7 @@
 #include "comm/CallResult.h"
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/UserCommandWatch.h"
 #include "comm/ValueRouter.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "online/modMain.h"
@@ -348,24 +349,40 @@ void frmFeedback::RunPoleEstimation()
         return;
     const PoleEstimationRun run(this);
     const QPointer<frmFeedback> self(this);
+    // The estimation moves the motor: a user's command (Stop, ...) given
+    // while the request waits ends it before it is asked for.
+    const UserCommandWatch commands;
 
     std::optional<int16_t> request;
     // A parameter set without P107, or a P107 not read, has nothing to
     // request: nothing is written from a state the drive may not hold.
     step([&request] { request = FeedbackSettings::EstimateRequest(held(DriveObject::FeedbackDirection)); });
-    if (request)
-        step([&request] {
+    // A write that never reached the drive (the line taken by a command's
+    // pause, or ended by the user's command) has been told of, or was the
+    // user's own doing: nothing of the estimation goes on after it, no wait
+    // holds the command meanwhile, and nothing the drive holds has changed.
+    const auto notSent = [](const CallResult &ended) { return ended.ending == CallResult::Ending::NotSent; };
+    if (request) {
+        CallResult ended;
+        step([&request, &ended] {
             if (gRS232)
-                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2);
+                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2, false, nullptr, {}, &ended);
         });
+        if (notSent(ended))
+            return;
+    }
+    if (commands.CommandGiven())
+        return;
     // The drive estimates unless it refused the request or never got it.
     bool estimating = false;
-    step([&estimating] {
-        CallResult ended;
+    CallResult ended;
+    step([&estimating, &ended] {
         estimating = gRS232
             && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, {}, &ended)
                 || ended.ending == CallResult::Ending::Unanswered);
     });
+    if (notSent(ended))
+        return;
     // The drive changes the pole-position values itself as it estimates,
     // and clears the request when it is done: what the program held of them
     // is no longer the drive's from the start, and shows "not read" until a

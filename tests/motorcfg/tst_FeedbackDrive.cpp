@@ -4,6 +4,7 @@
 // applied while the estimation waits; and the window's apply.
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "motorcfg/windows/frmFeedback.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -353,6 +354,41 @@ TEST_F(FeedbackDrive, ApplyDuringTheWaitWritesNothingOfTheFindingsAndKeepsTheEst
     EXPECT_EQ(direction->currentText(), QStringLiteral("1 = Forward, Pole Position Estimated"));
     EXPECT_FALSE(w->IsUnloaded());
     EXPECT_TRUE(prompt->calls().isEmpty());
+    expectMarksReleased(w);
+}
+
+// The estimation moves the motor. The user's Stop given while the request
+// P107 waits ends it there: nothing of it goes out after the Stop. One asked
+// for while a command holds the line is refused at its first write, with no
+// wait and no reads behind it that would hold the command.
+TEST_F(FeedbackDrive, TheUsersCommandEndsTheEstimationBeforeItIsAskedFor)
+{
+    const auto stop = [](const Caller &by) { modCANobjects::CmdSwitchOn(by); };
+    session->given(107, 0);
+    frmFeedback *w = open();
+    // An answer time-out long enough for the Stop to come while the request waits.
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    addFault(QStringLiteral("drop obj=0x206B count=1"));
+    during(300, [&stop] { modCANobjects::UserCommand(modCANobjects::Command::Stop, stop); });
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2"}));
+    EXPECT_EQ(drive->signedParameter(108), 0);
+    expectMarksReleased(w);
+
+    session->given(107, 0);
+    prompt->forgetCalls();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    at = mark();
+    modCANobjects::UserCommand(modCANobjects::Command::Stop, [&](const Caller &by) {
+        w->cmdStartPoleDetect_Click();
+        stop(by);
+    });
+    EXPECT_TRUE(trafficSince(at).isEmpty()) << trafficSince(at).join(", ").toStdString();
+    for (const auto &call : prompt->calls())
+        EXPECT_FALSE(call.text.contains(QStringLiteral("P108")) || call.text.contains(QStringLiteral("P106")))
+            << call.text.toStdString();
     expectMarksReleased(w);
 }
 
