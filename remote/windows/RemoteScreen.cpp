@@ -4,6 +4,7 @@
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
+#include "comm/UserCommandWatch.h"
 #include "online/modWinUtil.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -432,11 +433,20 @@ void RemoteScreen::cmdWriteValues_Click()
     const QPointer<RemoteScreen> self(this);
     QPointer<QLineEdit> badField;
     QStringList notRead;
+    // A user's command (Stop, Shut Down, ...) given while a field's write
+    // waits ends Set Values there: no field asked for before it is written
+    // after it.
+    const UserCommandWatch commands;
+    bool endedByCommand = false;
     try {
         for (int i = 0; i < m_settings.size() && self; ++i) {
             const SettingField &field = m_settings.at(i);
             if (!field.written)
                 continue;
+            if (commands.CommandGiven()) {
+                endedByCommand = true;
+                break;
+            }
             // A field that shows no value of the drive's writes nothing, as
             // in every Apply; the rest are written, and the user told.
             if (modParamSet::LeftWithoutValue(txtSetting.at(i))) {
@@ -473,6 +483,8 @@ void RemoteScreen::cmdWriteValues_Click()
     }
     if (self && !notRead.isEmpty())
         modParamSet::TellNotReadNotWritten(notRead, modVBLM_RTR::GetText(TextId::ReadingNumber));
+    if (endedByCommand)
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand), Mb::OKOnly);
 }
 
 QString RemoteScreen::FieldName(const QLabel *label)

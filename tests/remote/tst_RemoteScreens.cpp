@@ -283,6 +283,30 @@ TEST_F(RemoteScreens, SetValuesWritesEachFieldWithItsLength)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The user's Stop given while a field's write waits ends Set Values: no
+// field asked for before it is written after it, and the user is told that
+// not every value was written.
+TEST_F(RemoteScreens, SetValuesEndsAtTheUsersCommand)
+{
+    frmPosing *w = posing();
+    w->ShowForm();
+    rig.requests.clear();
+    rig.onDriveWrite = [](const CommObjRig::Frame &frame) {
+        if (frame.object == 0x6083)
+            CommObjRig::later([] {
+                modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                           [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+            });
+    };
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    w->cmdWriteValues->click();
+    rig.onDriveWrite = nullptr;
+    EXPECT_EQ(writes(), "6081.0=d0 07 00 00, 6083.0=20 4e 00 00, 6040.0=07 00");
+    ASSERT_FALSE(prompt->calls().isEmpty());
+    EXPECT_EQ(prompt->calls().last().text,
+              QStringLiteral("The writing ended at your command: not every value was written."));
+}
+
 TEST_F(RemoteScreens, SetValuesRefusesWhatDoesNotFitAndStopsAtATextThatIsNoNumber)
 {
     frmPosing *w = posing();
