@@ -516,6 +516,9 @@ bool clsRS232::RunComm(bool fOn)
             windows->StopWatch();
         gOnline = false;
         gAbort = true;
+        // The passes under way end with the link, also where it is started
+        // again (which clears the abort flag) before they looked.
+        engine.CancelPasses();
         if (ValueRouter *router = ValueRouter::instance())
             router->LinkStopped();
         DoPolling(false);

@@ -195,6 +195,8 @@ public:
     // that moves the line and went out keeps its attempts, as at a user's
     // command.
     void CancelPasses();
+    // Whether Actions > Cancel ended the passes numbered passes.
+    bool PassesWereCancelled(uint32_t passes) const { return passes <= m_passesCancelled; }
 
     // The starts of the motor and the Stop a drive is owed.
     MotorStarts &Starts() { return m_starts; }

@@ -2,6 +2,7 @@
 
 #include "comm/clsRS232.h"
 #include "comm/UserCommandWatch.h"
+#include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
 #include "params/ParamListModel.h"
@@ -319,10 +320,10 @@ void frmParamList::SetToDefault()
     // at once, the write on the wire included, and so does the user's
     // command (Stop, Shut Down, ...): no default asked for before it is
     // written after it.
-    gAbort = false;
     const UserCommandWatch commands;
-    const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
-    const auto ended = [commands] { return gAbort || commands.CommandGiven(); };
+    const WritePasses passes;
+    const Caller &by = passes.By();
+    const auto ended = [&commands, &passes] { return passes.Cancelled() || commands.CommandGiven(); };
     // A value nobody read may differ from the default in the drive.
     const auto due = [](const clsParamTag &param) {
         return param.IsEditParam() && !(param.fValueRead() && param.iValue() == param.iInitValue());
@@ -353,7 +354,7 @@ void frmParamList::SetToDefault()
         if (!self || gTerminating)
             break;
         if (ended()) {
-            leftByCommand = !gAbort
+            leftByCommand = !passes.Cancelled()
                 && (!written || std::any_of(keys.begin() + row + 1, keys.end(), [&due](const QString &key) {
                         const auto *param = gParamSet ? gParamSet->colParams().find(
                                                             QString::number(ParamListModel::ObjectOfRowKey(key)))

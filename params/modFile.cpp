@@ -4,6 +4,7 @@
 #include "comm/DriveObject.h"
 #include "comm/modMain.h"
 #include "comm/UserCommandWatch.h"
+#include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
@@ -152,7 +153,8 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
     const int count = col.count();
     const UserCommandWatch commands;
     // Actions > Cancel ends the write of these passes on the wire too.
-    const Caller by = gRS232 ? Caller::Passes(gRS232->objTLComm().BeginPasses()) : Caller();
+    const WritePasses passes;
+    const Caller &by = passes.By();
     QList<bool> readBackDue(count, false);
     PassesEnd end = PassesEnd::Done;
     int iFailedBefore = 0;
@@ -173,7 +175,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             const int percent = static_cast<int>(modDUtil::RoundHalfEven(double(n - iFailed) / count * 100.0));
             iShown = std::max(iShown, percent);
             ParamWindows::instance().ShowProgress(iShown);
-            if (gAbort)
+            if (passes.Cancelled())
                 end = PassesEnd::Cancelled;
             else if (commands.CommandGiven())
                 end = PassesEnd::ByCommand;
@@ -189,7 +191,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
         clsParamTag &rec = *col.at(n - 1);
         if (!readBackDue[n - 1] || rec.iInitValue() == Written)
             continue;
-        if (gAbort) {
+        if (passes.Cancelled()) {
             gParamSet->ValueInDoubt(rec.iObjIdx(), 0);
             continue;
         }
@@ -204,7 +206,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             break;
         }
     }
-    return gAbort ? PassesEnd::Cancelled : end;
+    return passes.Cancelled() ? PassesEnd::Cancelled : end;
 }
 
 void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed)
@@ -408,7 +410,6 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
                 gRS232->DoPolling(false);
                 gRS232->objTLComm().setMaxRetry(0);
             }
-            gAbort = false;
             QSet<int16_t> unconfirmed;
             switch (downloadPasses(col, fWriteMaint, unconfirmed)) {
             case PassesEnd::Done:

@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/TypedNumber.h"
 #include "comm/UserCommandWatch.h"
+#include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
@@ -169,10 +170,10 @@ bool DoApply(ApplyList &col)
     try {
         if (!gRS232)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        gAbort = false;
         const UserCommandWatch commands;
         // Actions > Cancel ends the write of these passes on the wire too.
-        const Caller by = Caller::Passes(gRS232->objTLComm().BeginPasses());
+        const WritePasses passes;
+        const Caller &by = passes.By();
         QList<bool> readBackDue(col.size(), false);
         int previous = 0;
         bool byCommand = false;
@@ -189,7 +190,7 @@ bool DoApply(ApplyList &col)
                     else
                         ++failures;
                 }
-                cancelled = gAbort;
+                cancelled = passes.Cancelled();
                 // Nothing written before the user's command (Stop, Shut
                 // Down, ...) may be written after it: the passes end here.
                 byCommand = commands.CommandGiven();
@@ -210,7 +211,7 @@ bool DoApply(ApplyList &col)
             if (!readBackDue[i] || col[i].fApplied)
                 continue;
             const clsApplyObj entry = col[i];
-            if (gAbort) {
+            if (passes.Cancelled()) {
                 gParamSet->ValueInDoubt(entry.iObjIdx, entry.iSubIdx);
                 continue;
             }
@@ -226,7 +227,7 @@ bool DoApply(ApplyList &col)
             }
         }
         // Cancelled: nothing to tell.
-        if (gAbort)
+        if (passes.Cancelled())
             return false;
         const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
         if (allApplied)
