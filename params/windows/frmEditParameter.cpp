@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
+#include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
@@ -401,7 +402,12 @@ bool frmEditParameter::CheckAndWrite()
     entry.objControl = ValueControl();
     ApplyList write{entry};
     if (ConfigActions::Write(this, write, [&write, entry] {
-            write.front().fApplied = WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, false);
+            // Written as an Apply's passes: Actions > Cancel ends the write at
+            // once, with no resend and no read-back, and leaves the value
+            // not read where the drive may have taken it.
+            const WritePasses passes;
+            write.front().fApplied =
+                WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, false, nullptr, passes.By());
             return write.front().fApplied;
         }))
         return true;

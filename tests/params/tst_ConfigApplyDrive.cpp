@@ -9,6 +9,7 @@
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
 #include "services/globals.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 
 #include "support/DriveLink.h"
@@ -157,6 +158,27 @@ TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
     EXPECT_EQ(drive->parameter(13), 0);
 }
 
+// The Cancel is the Apply's own: an Apply begun during its wait, which
+// clears an earlier Cancel for itself, does not take it back from the one
+// it ended, which tells nothing of the writes it never sent.
+TEST_F(ConfigDrive, ACancelStaysWithTheApplyItEnded)
+{
+    drive->setParameter(12, 0);
+    drive->setParameter(13, 0);
+    ApplyList list;
+    modMain::AddApplyObject(list, obj(12), 5);
+    modMain::AddApplyObject(list, obj(13), 6);
+    QTimer::singleShot(0, [] {
+        MainCommands::mnuACancel_Click();
+        ApplyList none;
+        modMain::DoApply(none);
+    });
+    EXPECT_FALSE(modMain::DoApply(list));
+    EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+    EXPECT_FALSE(list[1].fApplied);
+    EXPECT_EQ(drive->parameter(13), 0);
+}
+
 TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
 {
     drive->setParameter(79, 45);
@@ -292,6 +314,25 @@ TEST_F(ConfigDrive, AWriteWhoseAnswerIsLostIsReadBackIntoTheSet)
     const auto param = gParamSet->colParams().item(QString::number(obj(12)));
     EXPECT_EQ(param->iValue(), 123);
     EXPECT_TRUE(param->fValueRead());
+}
+
+// Actions > Cancel while the dialog's write waits for an answer that does
+// not come ends it at once: no resend, no read-back, nothing told, and the
+// value the drive may have taken shows not read.
+TEST_F(ConfigDrive, CancelEndsTheEditDialogsWriteAtOnce)
+{
+    ASSERT_TRUE(open(12));
+    addFault(QStringLiteral("drop obj=0x200C"));
+    dialog()->txtValue->setText(QStringLiteral("123"));
+    const qsizetype at = drive->mark();
+    QTimer::singleShot(0, [] { MainCommands::mnuACancel_Click(); });
+    dialog()->cmdApply->click();
+    const QStringList sent =
+        DriveLink::parameterTraffic(DriveLink::requests(drive->logText().mid(at)), true);
+    EXPECT_EQ(sent, QStringList({"P12 := 123"}));
+    EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+    EXPECT_FALSE(gParamSet->colParams().item(QString::number(obj(12)))->fValueRead());
+    EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("123"));
 }
 
 // Every parameter the user may edit opens in the generic dialog, is refused
