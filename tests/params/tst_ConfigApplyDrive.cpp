@@ -68,6 +68,17 @@ protected:
         return dialog()->DoConfig(o);
     }
 
+    // P12 := 5 and P13 := 6, over a drive holding 0 in both.
+    static ApplyList twoWrites()
+    {
+        drive->setParameter(12, 0);
+        drive->setParameter(13, 0);
+        ApplyList list;
+        modMain::AddApplyObject(list, obj(12), 5);
+        modMain::AddApplyObject(list, obj(13), 6);
+        return list;
+    }
+
     ScriptedPromptInstaller prompt;
 };
 
@@ -143,11 +154,7 @@ TEST_F(ConfigDrive, ValuesAlwaysRefusedAreNamedInOneMessage)
 
 TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
 {
-    drive->setParameter(12, 0);
-    drive->setParameter(13, 0);
-    ApplyList list;
-    modMain::AddApplyObject(list, obj(12), 5);
-    modMain::AddApplyObject(list, obj(13), 6);
+    ApplyList list = twoWrites();
     // Actions > Cancel while the first write waits for the drive.
     QTimer::singleShot(0, [] { gAbort = true; });
     EXPECT_FALSE(modMain::DoApply(list));
@@ -163,11 +170,7 @@ TEST_F(ConfigDrive, CancelStopsAfterTheCurrentEntryWithoutAMessage)
 // it ended, which tells nothing of the writes it never sent.
 TEST_F(ConfigDrive, ACancelStaysWithTheApplyItEnded)
 {
-    drive->setParameter(12, 0);
-    drive->setParameter(13, 0);
-    ApplyList list;
-    modMain::AddApplyObject(list, obj(12), 5);
-    modMain::AddApplyObject(list, obj(13), 6);
+    ApplyList list = twoWrites();
     QTimer::singleShot(0, [] {
         MainCommands::mnuACancel_Click();
         ApplyList none;
