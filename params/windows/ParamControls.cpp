@@ -144,6 +144,11 @@ void ClipRealValue(float &value, QWidget *control)
 
 bool ClipTypedValue(QLineEdit *box)
 {
+    // A value the window filled is the drive's, even beyond the
+    // description's range: cut, it would count as the user's, follow no
+    // read and be written.
+    if (!Chosen(box))
+        return false;
     float value = 0;
     try {
         value = TypedNumber::Single(box->text());

@@ -14,6 +14,7 @@
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "params/windows/ParamRows.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
@@ -158,6 +159,22 @@ TEST_F(MotorWindows, LeavingALimitCutsItToTheParametersRange)
     EXPECT_TRUE(prompt->calls()[0].text.endsWith(QStringLiteral("(Press OK to Ignore)")));
     EXPECT_TRUE(w->Visible());
     EXPECT_TRUE(applyGuardFree());
+}
+
+// A value the window filled is the drive's: leaving its box cuts nothing,
+// even beyond the description's range, so it stays the drive's value that
+// follows what the program reads.
+TEST_F(MotorWindows, LeavingAFilledLimitCutsNothing)
+{
+    clsParamTag &p5 = *gParamSet->Param(obj(5));
+    p5.setIValue(9500);
+    p5.setFValueRead(true);
+    ASSERT_TRUE(open<frmMaximums>("frmMaximums", -1));
+    QLineEdit *box = limits()->txtValue[1];
+    ASSERT_EQ(box->text(), QStringLiteral("9500"));
+    leave(box);
+    EXPECT_EQ(box->text(), QStringLiteral("9500"));
+    EXPECT_FALSE(modParamSet::Chosen(box));
 }
 
 TEST_F(MotorWindows, BHCurveShowsTheCachedValuesAndTheirCurve)
