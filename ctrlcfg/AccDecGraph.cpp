@@ -163,6 +163,19 @@ float AccDecGraph::SRampStep(float v)
     return LongSRampStep;
 }
 
+void AccDecGraph::StepSRamp(bool up)
+{
+    if (!Known(SRamp))
+        return;
+    UserActs([this, up] {
+        const float step = SRampStep(m_sRamp);
+        float v = m_sRamp + (up ? step : -step);
+        View().ClipQuantity(SRamp, v);
+        m_sRamp = RoundToStep(v, step);
+        View().ShowQuantity(SRamp);
+    });
+}
+
 QVector<GraphEditor::HitBox> AccDecGraph::HitBoxes() const
 {
     const float r = ScaleValue();
@@ -230,6 +243,12 @@ int AccDecGraph::PointerOver(int handle) const
 
 void AccDecGraph::Typed(int q, float value)
 {
+    if (q == SRamp) {
+        m_sRamp = value;
+        View().ClipQuantity(SRamp, m_sRamp);
+        View().ShowQuantity(SRamp);
+        return;
+    }
     // A typed time is neither rounded to the step nor cut to half the
     // scale: the scale grows to hold it.
     SetValue(q, value);
@@ -240,6 +259,10 @@ void AccDecGraph::Typed(int q, float value)
 
 void AccDecGraph::SetValue(int q, float value)
 {
+    if (q == SRamp) {
+        m_sRamp = value;
+        return;
+    }
     (q == AccTime ? m_accTime : m_decTime) = value;
     FitScaleToTimes();
 }

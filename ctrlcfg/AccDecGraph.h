@@ -14,7 +14,8 @@
 // with the reference speed drawn at the fixed height FullScale.
 class AccDecGraph : public GraphEditor {
 public:
-    enum Quantity { AccTime = 0, DecTime = 1 };
+    // The S-ramp has no handle: it is not drawn.
+    enum Quantity { AccTime = 0, DecTime = 1, SRamp = 2 };
     enum RampKind : int16_t { VelocityRamps = 0, PositioningRamps = 1 };
     // Handle 1 ends the acceleration, handle 2 starts the deceleration.
     enum Handle { AccHandle = 1, DecHandle = 2 };
@@ -32,6 +33,11 @@ public:
     float rDecTime() const { return m_decTime; }
     float Time(int q) const { return q == AccTime ? m_accTime : m_decTime; }
     void setTimes(float accTime, float decTime);
+    float rSRamp() const { return m_sRamp; }
+    void setSRamp(float sRamp) { m_sRamp = sRamp; }
+    // The S-ramp's spin button: a step of SRampStep, clipped to its
+    // parameter and rounded to the step; none from an S-ramp not known.
+    void StepSRamp(bool up);
 
     // The reference speed in rpm that the times refer to.
     int32_t lRefSpeed() const { return m_refSpeed; }
@@ -85,7 +91,7 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
-    float ValueOf(int q) const override { return Time(q); }
+    float ValueOf(int q) const override { return q == SRamp ? m_sRamp : Time(q); }
 
 private:
     // Rounded to the rung's step and cut to half the rung and the minimum.
@@ -95,5 +101,6 @@ private:
     int16_t m_rampKind = VelocityRamps;
     float m_accTime = 0;
     float m_decTime = 0;
+    float m_sRamp = 0;
     int32_t m_refSpeed = DefaultRefSpeed;
 };

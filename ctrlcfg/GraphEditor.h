@@ -234,11 +234,12 @@ protected:
     virtual void SetValue(int q, float value) = 0;
     // The value of q now.
     virtual float ValueOf(int q) const = 0;
+    // Runs an action of the user's (one of a spin button of a quantity
+    // without a handle too): every known quantity it changes, and typed, is
+    // the user's from then on.
+    void UserActs(const std::function<void()> &act, int typed = -1);
 
 private:
-    // Runs an action of the user's: every known quantity it changes, and
-    // typed, is the user's from then on.
-    void UserActs(const std::function<void()> &act, int typed = -1);
     // KeyAction's work.
     void Key(int keyCode);
 

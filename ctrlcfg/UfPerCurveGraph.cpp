@@ -22,13 +22,20 @@ UfPerCurveGraph::UfPerCurveGraph(GraphView &view)
     SetLadder(FreqScales);
 }
 
-void UfPerCurveGraph::Open(float boost, float dynBoost, float frequ)
+void UfPerCurveGraph::Open(float boost, float dynBoost, float frequ, float voltage)
 {
     m_boost = boost;
     m_dynBoost = dynBoost;
     m_frequ = frequ;
+    m_voltage = voltage;
     SetScale(ScaleIndexFor(m_frequ));
     ResetHandles();
+}
+
+void UfPerCurveGraph::StepVoltage(bool up)
+{
+    if (Known(Voltage))
+        UserActs([this, up] { SetClipped(Voltage, m_voltage + (up ? VoltageStep : -VoltageStep)); });
 }
 
 float UfPerCurveGraph::FreqStep(float r)
@@ -107,9 +114,9 @@ void UfPerCurveGraph::ArrowKey(int keyCode)
     }
     const float up = keyCode == KeyUp ? BoostStep : -BoostStep;
     if (iSelHandle() == BoostHandle && Known(Boost))
-        SetBoost(Boost, m_boost + up);
+        SetClipped(Boost, m_boost + up);
     else if (iSelHandle() == DynBoostHandle && Known(DynBoost))
-        SetBoost(DynBoost, m_dynBoost + up);
+        SetClipped(DynBoost, m_dynBoost + up);
 }
 
 void UfPerCurveGraph::FitToLowerRung()
@@ -124,10 +131,10 @@ void UfPerCurveGraph::Drag(int handle, float x, float y)
 {
     switch (handle) {
     case BoostHandle:
-        SetBoost(Boost, RoundToStep(y, DragBoostStep));
+        SetClipped(Boost, RoundToStep(y, DragBoostStep));
         break;
     case DynBoostHandle:
-        SetBoost(DynBoost, RoundToStep(y - m_boost, DragBoostStep));
+        SetClipped(DynBoost, RoundToStep(y - m_boost, DragBoostStep));
         break;
     case FrequHandle:
         // The range does not grow under the pointer.
@@ -156,7 +163,7 @@ int UfPerCurveGraph::PointerOver(int handle) const
 void UfPerCurveGraph::Typed(int q, float value)
 {
     if (q != Frequ) {
-        SetBoost(q, value);
+        SetClipped(q, value);
         return;
     }
     // A typed corner is neither rounded to the step nor cut to the range,
@@ -166,12 +173,22 @@ void UfPerCurveGraph::Typed(int q, float value)
     View().ShowQuantity(Frequ);
 }
 
-void UfPerCurveGraph::SetBoost(int q, float value)
+void UfPerCurveGraph::SetClipped(int q, float value)
 {
-    float &boost = q == Boost ? m_boost : m_dynBoost;
-    boost = value;
-    View().ClipQuantity(q, boost);
+    float &clipped = q == Boost ? m_boost : q == DynBoost ? m_dynBoost : m_voltage;
+    clipped = value;
+    View().ClipQuantity(q, clipped);
     View().ShowQuantity(q);
+}
+
+float UfPerCurveGraph::ValueOf(int q) const
+{
+    switch (q) {
+    case Boost: return m_boost;
+    case DynBoost: return m_dynBoost;
+    case Voltage: return m_voltage;
+    default: return m_frequ;
+    }
 }
 
 void UfPerCurveGraph::SetValue(int q, float value)
@@ -179,6 +196,7 @@ void UfPerCurveGraph::SetValue(int q, float value)
     switch (q) {
     case Boost: m_boost = value; break;
     case DynBoost: m_dynBoost = value; break;
+    case Voltage: m_voltage = value; break;
     default:
         m_frequ = value;
         FitScale(m_frequ);

@@ -14,25 +14,32 @@
 // from 0 to FullScale.
 class UfPerCurveGraph : public GraphEditor {
 public:
-    enum Quantity { Boost = 0, DynBoost = 1, Frequ = 2 };
+    // The voltage has no handle: the graph shows it as a label.
+    enum Quantity { Boost = 0, DynBoost = 1, Frequ = 2, Voltage = 3 };
     enum Handle { BoostHandle = 1, DynBoostHandle = 2, FrequHandle = 3 };
 
     static constexpr float FullScale = 100;
     // A key or spin button moves a boost by BoostStep, a drag by halves.
     static constexpr float BoostStep = 0.1f;
     static constexpr float DragBoostStep = 0.5f;
+    // The voltage's spin button moves it by VoltageStep.
+    static constexpr float VoltageStep = 10;
 
     explicit UfPerCurveGraph(GraphView &view);
 
     float rBoost() const { return m_boost; }
     float rDynBoost() const { return m_dynBoost; }
     float rFrequ() const { return m_frequ; }
+    float rVoltage() const { return m_voltage; }
     // The top of the dynamic boost.
     float TotalBoost() const { return m_boost + m_dynBoost; }
 
     // The window opens with these values: the lowest rung that holds the
     // corner frequency, handle 1 selected.
-    void Open(float boost, float dynBoost, float frequ);
+    void Open(float boost, float dynBoost, float frequ, float voltage);
+    // The voltage's spin button: a step clipped to its parameter; none from
+    // a voltage not known.
+    void StepVoltage(bool up);
 
     // The frequency step of the keys, spin button and drag on rung r.
     static float FreqStep(float r);
@@ -56,13 +63,14 @@ protected:
     int PointerOver(int handle) const override;
     void Typed(int q, float value) override;
     void SetValue(int q, float value) override;
-    float ValueOf(int q) const override { return q == Boost ? m_boost : q == DynBoost ? m_dynBoost : m_frequ; }
+    float ValueOf(int q) const override;
 
 private:
-    // Clips a boost to its parameter and shows it.
-    void SetBoost(int q, float value);
+    // Clips a boost or the voltage to its parameter and shows it.
+    void SetClipped(int q, float value);
 
     float m_boost = 0;
     float m_dynBoost = 0;
     float m_frequ = 0;
+    float m_voltage = 0;
 };

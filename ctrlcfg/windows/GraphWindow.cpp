@@ -39,18 +39,6 @@ void GraphWindow::FollowParamValue(int16_t iObjIdx)
         if (modParamSet::ControlTag(list) == key)
             modParamSet::FollowParamValue(list);
     }
-    // A box of its own rule keeps its value beside its text (the S-ramp, the
-    // voltage): its rule takes what the box shows once the box followed the
-    // set. A disabled one shows no value of its parameter.
-    for (const Box &entry : m_boxes) {
-        if (entry.quantity >= 0 || !entry.box->isEnabled() || modParamSet::ControlTag(entry.box) != key)
-            continue;
-        const QString shown = entry.box->text();
-        const bool notRead = modParamSet::ShowsNotRead(entry.box);
-        modParamSet::FollowParamValue(entry.box);
-        if (entry.box->text() != shown || modParamSet::ShowsNotRead(entry.box) != notRead)
-            entry.commit();
-    }
     if (m_editor == nullptr)
         return;
     for (int q : m_editor->QuantitiesMadeOf(iObjIdx)) {

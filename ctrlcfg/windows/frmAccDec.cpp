@@ -87,14 +87,14 @@ frmAccDec::frmAccDec(QWidget *parent) : GraphWindow(parent), m_graph(*this)
     AttachGraph(pic1, &m_graph, [this] { DrawBackground(); });
     AttachQuantityBox(txtTime[0], AccDecGraph::AccTime);
     AttachQuantityBox(txtTime[1], AccDecGraph::DecTime);
-    AttachBox(txtSRamp, [this] { CommitSRamp(); });
+    AttachQuantityBox(txtSRamp, AccDecGraph::SRamp);
     AttachBox(txtRefSpeed, [this] { CommitRefSpeed(); });
     // A down-click always shortens the time of its box: Left moves the end
     // of the acceleration, Right the start of the deceleration.
     AttachHandleSpin(spnTime[0], AccDecGraph::AccHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
     AttachHandleSpin(spnTime[1], AccDecGraph::DecHandle, GraphEditor::KeyRight, GraphEditor::KeyLeft);
     AttachScaleSpin(spnScale);
-    AttachSpin(spnSRamp, [this] { StepSRamp(false); }, [this] { StepSRamp(true); });
+    AttachSpin(spnSRamp, [this] { m_graph.StepSRamp(false); }, [this] { m_graph.StepSRamp(true); });
     AttachSpin(spnRefSpeed, [this] { StepRefSpeed(false); }, [this] { StepRefSpeed(true); });
     connect(txtRefSpeed, &QLineEdit::textChanged, this, [this](const QString &text) {
         try {
@@ -180,12 +180,12 @@ void frmAccDec::BindRampSet(int16_t kind)
     txtSRamp->setEnabled(velocity);
     spnSRamp->setEnabled(velocity);
     if (!velocity) {
-        m_sRamp = 0;
+        m_graph.setSRamp(0);
         ShowText(txtSRamp, QStringLiteral("0"));
         return;
     }
     FillBox(txtSRamp, modVBLM_RTR::GetText(TextId::GettingSRamp));
-    m_sRamp = ReadReal(txtSRamp).value_or(0.0f);
+    m_graph.setSRamp(ReadReal(txtSRamp).value_or(0.0f));
 }
 
 const QVector<int16_t> &frmAccDec::RampObjects(int q) const
@@ -207,6 +207,11 @@ void frmAccDec::ReadTimes()
             ParamOf(obj);
         m_graph.SetMadeOf(q, RampObjects(q));
     }
+    // Positioning ramps have no S-ramp: the disabled box's 0 follows no
+    // parameter.
+    m_graph.SetMadeOf(AccDecGraph::SRamp, m_graph.iRampKind() == AccDecGraph::VelocityRamps
+                                              ? QVector<int16_t>{DriveObject::SRampTime}
+                                              : QVector<int16_t>{});
     m_graph.TakeReadMarks();
     // The window opens on the default reference speed.
     const auto time = [this](int q) {
@@ -226,7 +231,7 @@ float frmAccDec::TimeFromSet(int q, int32_t refSpeed) const
 
 float frmAccDec::ValueFromSet(int q) const
 {
-    return TimeFromSet(q, m_graph.lRefSpeed());
+    return q == AccDecGraph::SRamp ? GraphWindow::ValueFromSet(q) : TimeFromSet(q, m_graph.lRefSpeed());
 }
 
 bool frmAccDec::Apply()
@@ -261,32 +266,6 @@ bool frmAccDec::Apply()
         }
         return true;
     });
-}
-
-void frmAccDec::CommitSRamp()
-{
-    if (const std::optional<float> typed = ReadReal(txtSRamp)) {
-        float v = *typed;
-        modParamSet::ClipRealValue(v, txtSRamp);
-        m_sRamp = v;
-    } else if (modParamSet::ShowsNotRead(txtSRamp)) {
-        return;
-    }
-    modParamSet::SetRealInputText(txtSRamp, m_sRamp);
-    txtSRamp->repaint();
-}
-
-void frmAccDec::StepSRamp(bool up)
-{
-    // Not read: no step from a value nobody knows.
-    if (modParamSet::ShowsNotRead(txtSRamp))
-        return;
-    const float step = AccDecGraph::SRampStep(m_sRamp);
-    float v = m_sRamp + (up ? step : -step);
-    modParamSet::ClipRealValue(v, txtSRamp);
-    m_sRamp = GraphEditor::RoundToStep(v, step);
-    modParamSet::SetRealInputText(txtSRamp, m_sRamp);
-    txtSRamp->repaint();
 }
 
 void frmAccDec::CommitRefSpeed()
@@ -363,13 +342,17 @@ void frmAccDec::DrawCurve()
 
 void frmAccDec::ShowQuantity(int q)
 {
+    if (q == AccDecGraph::SRamp) {
+        ShowQuantityValue(q, m_graph.rSRamp());
+        return;
+    }
     ShowQuantityText(q, formatTime(m_graph.Time(q)));
     DrawCurve();
 }
 
 void frmAccDec::ClipQuantity(int q, float &value)
 {
-    modParamSet::ClipRealValue(value, txtTime[q]);
+    modParamSet::ClipRealValue(value, q == AccDecGraph::SRamp ? txtSRamp : txtTime[q]);
 }
 
 void frmAccDec::SetPointer(int shape)

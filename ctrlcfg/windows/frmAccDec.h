@@ -63,9 +63,6 @@ private:
     float ValueFromSet(int q) const override;
     bool Apply() override;
 
-    // The S-ramp box's rules.
-    void CommitSRamp();
-    void StepSRamp(bool up);
     // The reference-speed box's rules.
     void CommitRefSpeed();
     void StepRefSpeed(bool up);
@@ -79,8 +76,6 @@ private:
     void SetPointer(int shape) override;
 
     AccDecGraph m_graph;
-    // The S-ramp time last taken from its box.
-    float m_sRamp = 0;
     // While DoConfig fills the window nothing is drawn; nor before it
     // first filled it.
     bool m_loading = true;

@@ -2,6 +2,8 @@
 
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/UserCommandWatch.h"
+#include "comm/ValueRouter.h"
 #include "ctrlcfg/AdcAdjustment.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -171,39 +173,74 @@ void frmAdjustAnaIn::SetValues()
     }
     // A value that shows "not read" as the dialog filled it writes nothing;
     // the other is written, and the user told which was not.
-    const bool write0V = !modParamSet::LeftWithoutValue(txtAdc0V);
-    const bool write10V = !modParamSet::LeftWithoutValue(txtAdc10V);
+    AdcWrite writes[] = {{DriveObject::AdcAdjustment0V, txtAdc0V, TextId::UnableToSetADCValue0V},
+                         {DriveObject::AdcAdjustment10V, txtAdc10V, TextId::UnableToSetADCValue10V}};
     QStringList notRead;
-    if (!write0V)
-        notRead << lblLabel[0]->text();
-    if (!write10V)
-        notRead << lblLabel[1]->text();
-    int16_t adc0V = 0;
-    int16_t adc10V = 0;
-    if ((write0V && !AdcAdjustment::ValueFromText(txtAdc0V->text(), adc0V))
-        || (write10V && !AdcAdjustment::ValueFromText(txtAdc10V->text(), adc10V))) {
-        tell(TextId::WrongFormatOfADCValueS);
-        return;
+    for (int i = 0; i < 2; ++i) {
+        AdcWrite &write = writes[i];
+        write.shown = write.box->text();
+        int16_t value = 0;
+        if (modParamSet::LeftWithoutValue(write.box)) {
+            notRead << lblLabel[i]->text();
+        } else if (AdcAdjustment::ValueFromText(write.shown, value)) {
+            write.value = value;
+        } else {
+            tell(TextId::WrongFormatOfADCValueS);
+            return;
+        }
     }
-    if (!write0V && !write10V) {
+    if (!writes[0].value && !writes[1].value) {
         modParamSet::TellNotReadNotWritten(notRead, windowTitle());
         return;
     }
     BusyMark busy(m_busy);
+    const UserCommandWatch commands;
+    QStringList unwritten;
     try {
         bool unanswered = false;
         if (!AdcAdjustment::EnterServiceMode(&unanswered))
             tell(TextId::UnableToSetServiceMode, unanswered);
-        if (write0V && !CommObject().WriteValue(DriveObject::AdcAdjustment0V, 0, adc0V, 2, true, &unanswered))
-            tell(TextId::UnableToSetADCValue0V, unanswered);
-        if (write10V && !CommObject().WriteValue(DriveObject::AdcAdjustment10V, 0, adc10V, 2, true, &unanswered))
-            tell(TextId::UnableToSetADCValue10V, unanswered);
+        for (const AdcWrite &write : writes) {
+            if (!write.value)
+                continue;
+            // Nothing the user asked for before his command goes out after it.
+            if (commands.CommandGiven())
+                unwritten << modVBLM_RTR::GetText(write.failure);
+            else
+                WriteValue(write);
+        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
     }
+    // The exit goes out after a user's command too: it writes none of the
+    // user's values, only takes back the access this sequence opened, which
+    // the drive would keep otherwise.
     AdcAdjustment::LeaveServiceMode();
+    if (!unwritten.isEmpty()) {
+        unwritten << modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
+        Prompt::MsgBox(unwritten.join(QStringLiteral("\r\n")), Mb::OKOnly);
+    }
     if (!notRead.isEmpty())
         modParamSet::TellNotReadNotWritten(notRead, windowTitle());
+}
+
+void frmAdjustAnaIn::WriteValue(const AdcWrite &write)
+{
+    bool unanswered = false;
+    if (CommObject().WriteValue(write.object, 0, *write.value, 2, true, &unanswered)) {
+        // The drive's value now, in its reading, and followed as the dialog's
+        // own fill; what the user typed during the wait stays.
+        if (write.box->text() == write.shown)
+            modParamSet::ShowFilled(write.box, QString::number(*write.value));
+        return;
+    }
+    // The drive may have taken it, and nothing reads it back in the service
+    // mode: the program, this box included, holds no value of it until read.
+    if (unanswered) {
+        if (ValueRouter *router = ValueRouter::instance())
+            router->ValueNotGiven(write.object, 0);
+    }
+    tell(write.failure, unanswered);
 }
 
 void frmAdjustAnaIn::FollowParamValue(int16_t object)

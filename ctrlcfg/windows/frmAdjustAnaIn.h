@@ -3,6 +3,7 @@
 #include "online/ParamFollower.h"
 #include "services/windows/ChildWindow.h"
 
+#include <QString>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -51,7 +52,21 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // One value Set Values writes: its object, its box, the box's text when
+    // Set Values began, the value of that text (none: not written) and the
+    // failure to tell.
+    struct AdcWrite {
+        int16_t object;
+        QLineEdit *box;
+        int32_t failure;
+        QString shown = {};
+        std::optional<int16_t> value = {};
+    };
+
     void SetValues();
+    // Writes one value; tells a failure, and leaves a value the drive may
+    // have taken without a word not read.
+    void WriteValue(const AdcWrite &write);
     void cmdInitial_Click();
     void cmdDefault_Click();
 

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float VoltageStep = 10;
 // The dotted corner line reaches a little above the 100 % line.
 constexpr float CornerLineTop = 105;
 
@@ -75,11 +74,11 @@ frmUfPerCurve::frmUfPerCurve(QWidget *parent) : GraphWindow(parent), m_graph(*th
     AttachQuantityBox(txtBoost, UfPerCurveGraph::Boost);
     AttachQuantityBox(txtDynBoost, UfPerCurveGraph::DynBoost);
     AttachQuantityBox(txtFrequ, UfPerCurveGraph::Frequ);
-    AttachBox(txtVoltage, [this] { CommitVoltage(); });
+    AttachQuantityBox(txtVoltage, UfPerCurveGraph::Voltage);
     AttachHandleSpin(spnBoost, UfPerCurveGraph::BoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     AttachHandleSpin(spnDynBoost, UfPerCurveGraph::DynBoostHandle, GraphEditor::KeyDown, GraphEditor::KeyUp);
     AttachHandleSpin(spnFrequ, UfPerCurveGraph::FrequHandle, GraphEditor::KeyLeft, GraphEditor::KeyRight);
-    AttachSpin(spnVoltage, [this] { StepVoltage(-VoltageStep); }, [this] { StepVoltage(VoltageStep); });
+    AttachSpin(spnVoltage, [this] { m_graph.StepVoltage(false); }, [this] { m_graph.StepVoltage(true); });
     AttachScaleSpin(spnScale);
     AttachButtons(cmdOK, cmdCancel, cmdApply);
 }
@@ -115,12 +114,11 @@ bool frmUfPerCurve::DoConfig(int32_t &iCfgObj)
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtFrequ, modVBLM_RTR::GetText(TextId::GettingFrequency)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] { FillBox(txtVoltage, modVBLM_RTR::GetText(TextId::GettingVoltage)); })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
-               m_voltage = ReadReal(txtVoltage).value_or(0.0f);
                m_filled = true;
                // A value not read opens as 0.
                BindQuantitiesToBoxes();
                m_graph.Open(ReadReal(txtBoost).value_or(0.0f), ReadReal(txtDynBoost).value_or(0.0f),
-                            ReadReal(txtFrequ).value_or(0.0f));
+                            ReadReal(txtFrequ).value_or(0.0f), ReadReal(txtVoltage).value_or(0.0f));
            })
         && modWinUtil::ConfigStep(DoConfigProc, [&] {
                // The descriptions replaced the load texts: the rows take their width.
@@ -133,36 +131,6 @@ bool frmUfPerCurve::Apply()
 {
     return ApplyWith(
         [this](ApplyList &list) { return AddBoxes(list, {txtBoost, txtDynBoost, txtFrequ, txtVoltage}); });
-}
-
-void frmUfPerCurve::SetVoltage(float value)
-{
-    m_voltage = value;
-    modParamSet::ClipRealValue(m_voltage, txtVoltage);
-    ShowVoltage();
-}
-
-void frmUfPerCurve::StepVoltage(float step)
-{
-    // Not read: no step from a value nobody knows.
-    if (!modParamSet::ShowsNotRead(txtVoltage))
-        SetVoltage(m_voltage + step);
-}
-
-void frmUfPerCurve::CommitVoltage()
-{
-    if (const std::optional<float> typed = ReadReal(txtVoltage))
-        SetVoltage(*typed);
-    else
-        ShowVoltage();
-}
-
-void frmUfPerCurve::ShowVoltage()
-{
-    if (!modParamSet::ShowsNotRead(txtVoltage))
-        ShowValue(txtVoltage, m_voltage);
-    DrawBackground();
-    DrawCurve();
 }
 
 void frmUfPerCurve::ScaleChanged()
@@ -186,8 +154,8 @@ void frmUfPerCurve::DrawBackground()
     // The voltage stands just above the 100 % it is.
     modWinUtil::PrintAt(*pic1, GeneralNumber(top) + QStringLiteral(" %"), left, top, modWinUtil::AlignRight);
     // A voltage not read has no label.
-    if (!modParamSet::ShowsNotRead(txtVoltage))
-        modWinUtil::PrintAt(*pic1, GeneralNumber(m_voltage) + QStringLiteral(" V"), left, top,
+    if (m_graph.Known(UfPerCurveGraph::Voltage))
+        modWinUtil::PrintAt(*pic1, GeneralNumber(m_graph.rVoltage()) + QStringLiteral(" V"), left, top,
                             modWinUtil::AlignRight | modWinUtil::AlignBottom);
     modWinUtil::PrintAt(*pic1, QStringLiteral("0 %"), left, 0, modWinUtil::AlignRight | modWinUtil::AlignMiddle);
     modWinUtil::PrintAt(*pic1, GeneralNumber(r) + QStringLiteral(" Hz"), r, -10, modWinUtil::AlignCenter);
@@ -238,6 +206,7 @@ QLineEdit *frmUfPerCurve::boxOf(int q) const
     switch (q) {
     case UfPerCurveGraph::Boost: return txtBoost;
     case UfPerCurveGraph::DynBoost: return txtDynBoost;
+    case UfPerCurveGraph::Voltage: return txtVoltage;
     default: return txtFrequ;
     }
 }
@@ -246,8 +215,12 @@ void frmUfPerCurve::ShowQuantity(int q)
 {
     const float value = q == UfPerCurveGraph::Boost      ? m_graph.rBoost()
                         : q == UfPerCurveGraph::DynBoost ? m_graph.rDynBoost()
+                        : q == UfPerCurveGraph::Voltage  ? m_graph.rVoltage()
                                                           : m_graph.rFrequ();
     ShowQuantityValue(q, value);
+    // The voltage is the label of the 100 % line.
+    if (q == UfPerCurveGraph::Voltage)
+        DrawBackground();
     DrawCurve();
 }
 

@@ -24,7 +24,6 @@ public:
     bool DoConfig(int32_t &iCfgObj) override;
 
     const UfPerCurveGraph &Graph() const { return m_graph; }
-    float rVoltage() const { return m_voltage; }
 
     GraphPicture *pic1 = nullptr;
     QLabel *lblBoost = nullptr;
@@ -54,14 +53,6 @@ protected:
 private:
     bool Apply() override;
 
-    // The voltage's own rules: clipped to its parameter, shown with the
-    // graph's label.
-    void SetVoltage(float value);
-    // The voltage's spin button.
-    void StepVoltage(float step);
-    void CommitVoltage();
-    void ShowVoltage();
-
     // GraphView
     void ScaleChanged() override;
     void DrawBackground() override;
@@ -75,7 +66,6 @@ private:
     void DrawBoostCurve(int handle);
 
     UfPerCurveGraph m_graph;
-    float m_voltage = 0;
     // Until DoConfig has filled the values the graph stays empty.
     bool m_filled = false;
 };

@@ -439,6 +439,58 @@ TEST_F(CtrlCfgDrive, ASpinButtonStepsFromTheValueReadLast)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The S-ramp and the V/f voltage, left with a text that is no number, show
+// again what they showed and as it was: a value the window filled follows
+// what the program reads (the drive's keypad changed it), and Apply writes
+// that; "not read" stays not read, and Apply writes nothing of it.
+TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *window;
+        int open;
+        int par;
+        int keypad;
+        std::function<Controls(ConfigWindow *)> controls;
+        const char *shown;   // the keypad's value, read
+    } rows[] = {
+        {"frmAccDec", 1, 90, 80, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmUfPerCurve", 61, 60, 300, controlsOf<frmUfPerCurve>([](frmUfPerCurve *w) { return w->txtVoltage; }),
+         "300"},
+    };
+    for (int par : {1, 2, 6, 7, 90, 60, 61, 62, 63})
+        ASSERT_TRUE(read(par));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        ConfigWindow *w = gConfigWindows.Item(QString::fromLatin1(row.window));
+        int32_t open = obj(row.open);
+        ASSERT_TRUE(w->DoConfig(open));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const Controls c = row.controls(w);
+        auto *box = static_cast<QLineEdit *>(c.value);
+        const QString filled = box->text();
+        type(box, QString());
+        QTest::keyClick(box, Qt::Key_Backspace);
+        c.apply->setFocus();
+        EXPECT_EQ(box->text(), filled);
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.keypad));
+        ASSERT_TRUE(read(row.par));
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.shown));
+        c.apply->click();
+        EXPECT_EQ(drive->parameter(row.par), row.keypad);
+
+        lose(row.par);
+        type(box, QStringLiteral("x"));
+        c.apply->setFocus();
+        EXPECT_EQ(seen(box), QStringLiteral("not read"));
+        const int writes = writesOf(row.par);
+        c.apply->click();
+        EXPECT_EQ(writesOf(row.par), writes);
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 // Each graph window opened on a value the program does not know shows it as
 // not read, also where it is a quantity made of it (a ramp time of its
 // reference speed); the focus passing through every box of the window types

@@ -140,7 +140,7 @@ TEST_F(GraphWindows, VfVoltageSpinStepsTenVoltsWithinItsLimits)
     for (int i = 0; i < 10; ++i)
         clickSpin(w->spnVoltage, true);
     EXPECT_EQ(w->txtVoltage->text(), QStringLiteral("480"));
-    EXPECT_FLOAT_EQ(w->rVoltage(), 480);
+    EXPECT_FLOAT_EQ(w->Graph().rVoltage(), 480);
     // The curve keeps its shape.
     EXPECT_FLOAT_EQ(w->Graph().rBoost(), 2);
     EXPECT_FLOAT_EQ(w->Graph().rFrequ(), 50);

@@ -29,7 +29,7 @@ class UfCurve : public testing::Test {
 protected:
     void open(float boost, float dynBoost, float frequ)
     {
-        graph.Open(boost, dynBoost, frequ);
+        graph.Open(boost, dynBoost, frequ, 400);
         view.calls.clear();
     }
 

@@ -324,7 +324,7 @@ TEST(GraphEditors, AnUnknownQuantityMovesByNoKeyAndItsHandleIsBackOnceRead)
          AccDecGraph::AccTime, AccDecGraph::AccHandle, GraphEditor::KeyRight, 2, {2, 25}},
         {"PI controller", opened<PIGraph>(3.0f, 2.0f), PIGraph::PFactor, PIGraph::PHandle, GraphEditor::KeyUp, 3,
          {0, 60}},
-        {"V/f curve", opened<UfPerCurveGraph>(2.0f, 1.0f, 50.0f), UfPerCurveGraph::Boost, UfPerCurveGraph::BoostHandle,
+        {"V/f curve", opened<UfPerCurveGraph>(2.0f, 1.0f, 50.0f, 400.0f), UfPerCurveGraph::Boost, UfPerCurveGraph::BoostHandle,
          GraphEditor::KeyUp, 2, {0, 2}},
         {"DC brake", opened<DCBrakeGraph>(20.0f, 2.0f), DCBrakeGraph::Amplitude, DCBrakeGraph::AmplitudeHandle,
          GraphEditor::KeyUp, 20, {1, 20}},

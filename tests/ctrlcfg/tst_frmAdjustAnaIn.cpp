@@ -5,10 +5,12 @@
 
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "ctrlcfg/AdcAdjustment.h"
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
+#include "params/windows/ParamControls.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modVBLM_RTR.h"
@@ -193,10 +195,13 @@ TEST_F(AdjustAnaIn, EveryRefusedWriteOfSetValuesIsToldAndTheSequenceGoesOn)
 }
 
 // A write the drive did not answer may have been carried out: the user
-// reads so, where a refused one fails plainly.
+// reads so, where a refused one fails plainly, and the value is the drive's
+// no more (nothing reads it back in the service mode): the set, and so the
+// list and a saved file, hold it as not read, and the box shows so.
 TEST_F(AdjustAnaIn, AnUnansweredWriteOfSetValuesSaysTheDriveDidNotAnswer)
 {
     ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(window->GetValues());
     rig.silent.insert(DriveObject::AdcAdjustment0V);
     prompt->answerMsgBox(Mb::OK);
     window->txtAdc0V->setText(QStringLiteral("5"));
@@ -204,6 +209,54 @@ TEST_F(AdjustAnaIn, AnUnansweredWriteOfSetValuesSaysTheDriveDidNotAnswer)
     window->cmdSetValues->click();
     EXPECT_EQ(messages(*prompt), QStringList{modVBLM_RTR::GetText(TextId::UnableToSetADCValue0V) + QStringLiteral("\r\n")
                                              + modVBLM_RTR::GetText(TextId::TheDriveDidNotAnswer)});
+    EXPECT_FALSE(gParamSet->Param(DriveObject::AdcAdjustment0V)->fValueRead());
+    EXPECT_TRUE(modParamSet::ShowsNotRead(window->txtAdc0V));
+    EXPECT_TRUE(gParamSet->Param(DriveObject::AdcAdjustment10V)->fValueRead());
+}
+
+// A value the drive took is its value again, in its reading: the box
+// follows what the program reads of it afterwards, and the next Set Values
+// writes that, not the number typed before.
+TEST_F(AdjustAnaIn, AWrittenValueFollowsWhatTheProgramReadsAfterwards)
+{
+    ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(window->GetValues());
+    window->txtAdc0V->setText(QStringLiteral("12.5"));
+    window->cmdSetValues->click();
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("12"));
+    rig.values[{DriveObject::AdcAdjustment0V, 0}] = le(30, 2);
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(DriveObject::AdcAdjustment0V, 0, value, length, true));
+    EXPECT_EQ(window->txtAdc0V->text(), QStringLiteral("30"));
+    clearRecords();
+    window->cmdSetValues->click();
+    ASSERT_EQ(rig.writesTo(DriveObject::AdcAdjustment0V).size(), 1);
+    EXPECT_EQ(rig.writesTo(DriveObject::AdcAdjustment0V)[0].data, le(30, 2));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The user's command given while the 0 V value goes out ends the writing:
+// the 10 V value is not written after it, and the user is told so. The
+// service mode is left all the same.
+TEST_F(AdjustAnaIn, AUserCommandEndsTheWritingOfTheValues)
+{
+    ScriptedPromptInstaller prompt;
+    rig.onDriveWrite = [](const CommObjRig::Frame &frame) {
+        if (frame.object == DriveObject::AdcAdjustment0V)
+            CommObjRig::later([] {
+                modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                           [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+            });
+    };
+    prompt->answerMsgBox(Mb::OK);
+    window->txtAdc0V->setText(QStringLiteral("5"));
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    window->cmdSetValues->click();
+    EXPECT_TRUE(rig.writesTo(DriveObject::AdcAdjustment10V).isEmpty());
+    EXPECT_EQ(p997Writes(), (QList<QByteArray>{access(), exitValue()}));
+    EXPECT_EQ(messages(*prompt), QStringList{modVBLM_RTR::GetText(TextId::UnableToSetADCValue10V) + QStringLiteral("\r\n")
+                                             + modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand)});
 }
 
 TEST_F(AdjustAnaIn, InitialAndDefaultValuesFillTheBoxesWithoutTheDrive)
