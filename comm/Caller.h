@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 // Who asks the drive for a read or write, which decides how a user's command
 // (Stop, Shut Down, Quit Error, Set Mode) treats the call:
@@ -26,13 +27,31 @@ struct Caller {
     // The program's own Stop of a drive a start may have started: once it
     // is on the wire the drive is owed no Stop any more.
     bool ownStop = false;
+    // The commands given (the engine's count) before the action that asks
+    // began: a write of it is asked before every command given since, also
+    // one given while the action waited for something else (a question, a
+    // read, the OFF test's pause), and goes out no more. Unset, the write is
+    // asked when it reaches the engine.
+    std::optional<uint32_t> askedAt;
 
-    static constexpr Caller Passes(uint32_t number) { return {Kind::Passes, number, false}; }
-    static constexpr Caller Command(uint32_t number) { return {Kind::Command, number, false}; }
-    static constexpr Caller OwnStop(uint32_t number) { return {Kind::Command, number, true}; }
-    static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch, false}; }
-    static constexpr Caller StartWord(uint32_t epoch) { return {Kind::StartWord, epoch, false}; }
-    static constexpr Caller Closing() { return {Kind::Closing, 0, false}; }
+    static constexpr Caller Passes(uint32_t number, std::optional<uint32_t> askedAt = std::nullopt)
+    {
+        return {Kind::Passes, number, false, askedAt};
+    }
+    static constexpr Caller Command(uint32_t number) { return {Kind::Command, number, false, std::nullopt}; }
+    static constexpr Caller OwnStop(uint32_t number) { return {Kind::Command, number, true, std::nullopt}; }
+    static constexpr Caller StartStep(uint32_t epoch) { return {Kind::StartStep, epoch, false, std::nullopt}; }
+    static constexpr Caller StartWord(uint32_t epoch) { return {Kind::StartWord, epoch, false, std::nullopt}; }
+    static constexpr Caller Closing() { return {Kind::Closing, 0, false, std::nullopt}; }
+
+    // This caller, asked no later than when commands had been given.
+    constexpr Caller AskedBy(uint32_t commands) const
+    {
+        Caller asked = *this;
+        if (!asked.askedAt)
+            asked.askedAt = commands;
+        return asked;
+    }
 
     bool IsStart() const { return kind == Kind::StartStep || kind == Kind::StartWord; }
 };

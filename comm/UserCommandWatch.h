@@ -14,6 +14,9 @@ public:
     UserCommandWatch() : m_begun(modCANobjects::UserCommands()) {}
 
     bool CommandGiven() const { return modCANobjects::UserCommands() != m_begun; }
+    // The commands given before the watch began: its writes are asked then
+    // (Caller::AskedBy).
+    uint32_t Begun() const { return m_begun; }
 
 private:
     uint32_t m_begun;

@@ -7,7 +7,7 @@ WritePasses::WritePasses() : m_comm(gRS232)
 {
     gAbort = false;
     if (gRS232)
-        m_by = Caller::Passes(gRS232->objTLComm().BeginPasses());
+        m_by = Caller::Passes(gRS232->objTLComm().BeginPasses(), m_commands.Begun());
 }
 
 bool WritePasses::Cancelled() const

@@ -369,13 +369,15 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     CheckObjectIndex(Object);
     if (unanswered != nullptr)
         *unanswered = false;
+    // Asked now: a command given during the OFF test's pause comes after it.
+    const Caller asked = by.AskedBy(m_objTLComm->Commands());
     bool ok = false;
     CallResult ended;
     try {
         if (FitsLength(Value, Length)) {
             if (!vQuiet && !MayWriteNow(Object))
                 return false;
-            ok = WriteToDrive(Object, SubIndex, Value, Length, by, ended);
+            ok = WriteToDrive(Object, SubIndex, Value, Length, asked, ended);
         }
         if (ok)
             modMain::SignParamValue(Value, Object);
@@ -385,7 +387,7 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
             ok = true;
         // A lost device is told to a user's command even when it asked quietly.
         if (!ok && (!vQuiet || m_deviceLost))
-            TellWriteFailed(Object, SubIndex, Value, Length, by, ended);
+            TellWriteFailed(Object, SubIndex, Value, Length, asked, ended);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }

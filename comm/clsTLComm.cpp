@@ -937,7 +937,7 @@ clsTLComm::Outcome clsTLComm::Exchange(const std::shared_ptr<clsTelegrDataV2> &r
     request->record = record;
     request->by = by;
     request->owner = m_open.NewOwner();
-    request->askedAt = m_commands;
+    request->askedAt = by.askedAt ? std::min(*by.askedAt, m_commands) : m_commands;
     request->answered = answered;
     m_requests.push_back(request);
     const auto leave = [this, request] {

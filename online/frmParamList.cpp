@@ -1,7 +1,6 @@
 #include "online/frmParamList.h"
 
 #include "comm/clsRS232.h"
-#include "comm/UserCommandWatch.h"
 #include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -320,10 +319,9 @@ void frmParamList::SetToDefault()
     // at once, the write on the wire included, and so does the user's
     // command (Stop, Shut Down, ...): no default asked for before it is
     // written after it.
-    const UserCommandWatch commands;
     const WritePasses passes;
     const Caller &by = passes.By();
-    const auto ended = [&commands, &passes] { return passes.Cancelled() || commands.CommandGiven(); };
+    const auto ended = [&passes] { return passes.Cancelled() || passes.CommandGiven(); };
     // A value nobody read may differ from the default in the drive.
     const auto due = [](const clsParamTag &param) {
         return param.IsEditParam() && !(param.fValueRead() && param.iValue() == param.iInitValue());

@@ -266,20 +266,22 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
 {
     if (!gRS232)
         return false;
+    // Asked now: a command given during the OFF test's pause comes after it.
+    const Caller asked = by.AskedBy(gRS232->objTLComm().Commands());
     // Asked as a write that tells asks; the failure is told below, once the
     // read-back has said what the drive holds.
     if (!vQuiet && !gRS232->MayWriteNow(iObjIdx))
         return false;
     CallResult result;
     bool unanswered = false;
-    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, by, &result))
+    if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, asked, &result))
         return true;
     if (unanswered && readBackDue != nullptr) {
         *readBackDue = true;
         return false;
     }
     if (unanswered && gParamSet) {
-        switch (gParamSet->ReadBack(iObjIdx, iSubIdx, value, length, by)) {
+        switch (gParamSet->ReadBack(iObjIdx, iSubIdx, value, length, asked)) {
         case clsParamSet::ReadBackFound::Written:
             return true;
         case clsParamSet::ReadBackFound::Other:
@@ -290,7 +292,7 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
         }
     }
     if (!vQuiet)
-        gRS232->TellWriteFailed(iObjIdx, iSubIdx, value, length, by, result);
+        gRS232->TellWriteFailed(iObjIdx, iSubIdx, value, length, asked, result);
     return false;
 }
 

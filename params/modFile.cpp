@@ -3,7 +3,6 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/modMain.h"
-#include "comm/UserCommandWatch.h"
 #include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -118,16 +117,19 @@ void restoreAfterDownload()
 }
 
 // The user's go-ahead for a download; false ends the command.
-bool confirmDownload(bool &fWriteMaint)
+bool downloadAsked()
 {
-    if (gCommState == -1) {
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterValuesWillGetDownloadedNow), Mb::OKCancel | Mb::DefaultButton2) != Mb::OK)
-            return false;
-    } else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationIsNotRunning) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway),
-                              Mb::YesNo | Mb::DefaultButton2)
-               != Mb::Yes) {
-        return false;
-    }
+    if (gCommState == -1)
+        return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ParameterValuesWillGetDownloadedNow), Mb::OKCancel | Mb::DefaultButton2) == Mb::OK;
+    return Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationIsNotRunning) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway),
+                          Mb::YesNo | Mb::DefaultButton2)
+        == Mb::Yes;
+}
+
+// The questions after the go-ahead: a running drive, the maintenance range;
+// false ends the command.
+bool downloadSettled(bool &fWriteMaint)
+{
     if (!modMain::IsOff()
         && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::SomeParametersCanOnlyBeWritten) + CrLf + modVBLM_RTR::GetText(TextId::PleaseSTOPTheDrive),
                               Mb::OKCancel | Mb::DefaultButton2)
@@ -148,15 +150,14 @@ enum class PassesEnd { Done, Cancelled, ByCommand };
 // after it, and a next pass would write again what it ended. unconfirmed
 // receives the objects the drive may have taken although their read-back
 // brought no value.
-PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &unconfirmed)
+PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, const WritePasses &passes, QSet<int16_t> &unconfirmed)
 {
     const int count = col.count();
-    const UserCommandWatch commands;
     // Actions > Cancel ends the write of these passes on the wire too.
-    const WritePasses passes;
     const Caller &by = passes.By();
     QList<bool> readBackDue(count, false);
-    PassesEnd end = PassesEnd::Done;
+    // Ended already while the user was asked (the OFF test's pause).
+    PassesEnd end = passes.Cancelled() ? PassesEnd::Cancelled : passes.CommandGiven() ? PassesEnd::ByCommand : PassesEnd::Done;
     int iFailedBefore = 0;
     int iFailed = 0;
     int iShown = 0;
@@ -177,7 +178,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
             ParamWindows::instance().ShowProgress(iShown);
             if (passes.Cancelled())
                 end = PassesEnd::Cancelled;
-            else if (commands.CommandGiven())
+            else if (passes.CommandGiven())
                 end = PassesEnd::ByCommand;
         }
     } while (end == PassesEnd::Done && iFailed != iFailedBefore);
@@ -209,7 +210,9 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, QSet<int16_t> &
     return passes.Cancelled() ? PassesEnd::Cancelled : end;
 }
 
-void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed)
+// byCommand: the user's command ended the passes, which is told after what
+// they left unwritten.
+void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed, bool byCommand)
 {
     try {
         QStringList failed;
@@ -223,7 +226,9 @@ void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int
                 (unconfirmed.contains(rec.iObjIdx()) ? notConfirmed : failed)
                     .append(QStringLiteral("P") + QString::number(rec.iParNum()));
         }
-        const QString text = FailedToSetText(failed, notConfirmed);
+        QString text = FailedToSetText(failed, notConfirmed);
+        if (byCommand)
+            text += (text.isEmpty() ? QString() : CrLf) + modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
         if (!text.isEmpty())
             Prompt::MsgBox(text, Mb::OKOnly);
     } catch (...) {
@@ -402,24 +407,23 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
     bool restore = false;
     try {
         ParamCollection col;
-        bool fWriteMaint = false;
-        if (ReadTextFile(col, sFile) && confirmDownload(fWriteMaint)) {
-            restore = true;
-            ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(TextId::SettingParameters));
-            if (gRS232) {
-                gRS232->DoPolling(false);
-                gRS232->objTLComm().setMaxRetry(0);
-            }
-            QSet<int16_t> unconfirmed;
-            switch (downloadPasses(col, fWriteMaint, unconfirmed)) {
-            case PassesEnd::Done:
-                reportFailures(col, fWriteMaint, unconfirmed);
-                break;
-            case PassesEnd::Cancelled:
-                break;
-            case PassesEnd::ByCommand:
-                Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand), Mb::OKOnly);
-                break;
+        if (ReadTextFile(col, sFile) && downloadAsked()) {
+            // The writes are asked at the user's go-ahead: a command or a
+            // Cancel given during the questions after it (the OFF test's
+            // pause) ends them before the first goes out.
+            const WritePasses passes;
+            bool fWriteMaint = false;
+            if (downloadSettled(fWriteMaint)) {
+                restore = true;
+                ParamWindows::instance().ShowProgress(0, modVBLM_RTR::GetText(TextId::SettingParameters));
+                if (gRS232) {
+                    gRS232->DoPolling(false);
+                    gRS232->objTLComm().setMaxRetry(0);
+                }
+                QSet<int16_t> unconfirmed;
+                const PassesEnd end = downloadPasses(col, fWriteMaint, passes, unconfirmed);
+                if (end != PassesEnd::Cancelled)
+                    reportFailures(col, fWriteMaint, unconfirmed, end == PassesEnd::ByCommand);
             }
         }
     } catch (...) {

@@ -352,6 +352,7 @@ void frmFeedback::RunPoleEstimation()
     // The estimation moves the motor: a user's command (Stop, ...) given
     // while the request waits ends it before it is asked for.
     const UserCommandWatch commands;
+    const Caller asked = Caller().AskedBy(commands.Begun());
 
     std::optional<int16_t> request;
     // A parameter set without P107, or a P107 not read, has nothing to
@@ -364,9 +365,9 @@ void frmFeedback::RunPoleEstimation()
     const auto notSent = [](const CallResult &ended) { return ended.ending == CallResult::Ending::NotSent; };
     if (request) {
         CallResult ended;
-        step([&request, &ended] {
+        step([&request, &ended, &asked] {
             if (gRS232)
-                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2, false, nullptr, {}, &ended);
+                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2, false, nullptr, asked, &ended);
         });
         if (notSent(ended))
             return;
@@ -376,9 +377,9 @@ void frmFeedback::RunPoleEstimation()
     // The drive estimates unless it refused the request or never got it.
     bool estimating = false;
     CallResult ended;
-    step([&estimating, &ended] {
+    step([&estimating, &ended, &asked] {
         estimating = gRS232
-            && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, {}, &ended)
+            && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, asked, &ended)
                 || ended.ending == CallResult::Ending::Unanswered);
     });
     if (notSent(ended))

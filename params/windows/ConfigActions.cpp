@@ -58,10 +58,14 @@ bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather)
     if (busy.Refused())
         return false;
     try {
+        // The writes are asked at the click: a command or a Cancel given
+        // while the values are gathered (a read, a question, the OFF test's
+        // pause) ends them before the first goes out.
+        const WritePasses passes;
         ApplyList list;
         if (!gather(list))
             return false;
-        return Write(window, list, [&list] { return modMain::DoApply(list); });
+        return Write(window, list, [&list, &passes] { return modMain::DoApply(list, passes); });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;

@@ -339,6 +339,11 @@ bool frmEditParameter::CheckAndWrite()
 {
     if (!m_param)
         throwError(ErrNo::ObjectRequired);
+    // Written as an Apply's passes, asked at the click: Actions > Cancel
+    // ends the write at once, with no resend and no read-back, and leaves
+    // the value not read where the drive may have taken it; a user's command
+    // given while the rule's other value is read keeps it from going out.
+    const WritePasses passes;
     // A set that lacks either parameter has no rule between them. Held: a
     // description loaded while the drive is asked replaces the records.
     const std::shared_ptr<clsParamTag> *modeFound = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
@@ -368,8 +373,8 @@ bool frmEditParameter::CheckAndWrite()
         const int32_t edited = m_objIdx;
         const bool known = !ruled || KnownFromDrive(other);
         // The dialog may have been closed, or turned to another parameter,
-        // while the drive answered.
-        if (IsUnloaded() || m_objIdx != edited)
+        // while the drive answered; a Cancel then ends the write unasked.
+        if (IsUnloaded() || m_objIdx != edited || (gRS232 && passes.Cancelled()))
             return false;
         if (!known) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NotWrittenPLead) + QString::number(other.iParNum())
@@ -401,11 +406,7 @@ bool frmEditParameter::CheckAndWrite()
     entry.iValue = value;
     entry.objControl = ValueControl();
     ApplyList write{entry};
-    if (ConfigActions::Write(this, write, [&write, entry] {
-            // Written as an Apply's passes: Actions > Cancel ends the write at
-            // once, with no resend and no read-back, and leaves the value
-            // not read where the drive may have taken it.
-            const WritePasses passes;
+    if (ConfigActions::Write(this, write, [&write, entry, &passes] {
             write.front().fApplied =
                 WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, false, nullptr, passes.By());
             return write.front().fApplied;

@@ -2,7 +2,6 @@
 
 #include "comm/clsRS232.h"
 #include "comm/TypedNumber.h"
-#include "comm/UserCommandWatch.h"
 #include "comm/WritePasses.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -165,19 +164,18 @@ void Configure(int16_t iObj)
     busy = false;
 }
 
-bool DoApply(ApplyList &col)
+bool DoApply(ApplyList &col, const WritePasses &passes)
 {
     try {
         if (!gRS232)
             throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        const UserCommandWatch commands;
         // Actions > Cancel ends the write of these passes on the wire too.
-        const WritePasses passes;
         const Caller &by = passes.By();
         QList<bool> readBackDue(col.size(), false);
         int previous = 0;
-        bool byCommand = false;
-        bool cancelled = false;
+        // Ended already while the values were gathered and the user asked.
+        bool byCommand = passes.CommandGiven();
+        bool cancelled = passes.Cancelled();
         for (;;) {
             int failures = 0;
             // By index: the list is the caller's and stays whole, but a
@@ -193,7 +191,7 @@ bool DoApply(ApplyList &col)
                 cancelled = passes.Cancelled();
                 // Nothing written before the user's command (Stop, Shut
                 // Down, ...) may be written after it: the passes end here.
-                byCommand = commands.CommandGiven();
+                byCommand = passes.CommandGiven();
             }
             const bool settled = failures == previous;
             previous = failures;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/WritePasses.h"
 #include "params/windows/clsApplyObj.h"
 
 #include <QString>
@@ -33,8 +34,10 @@ void Configure(int16_t iObj);
 // reported in one "Failed to set" message (FailedToSetText: those whose
 // read-back brought no value with "The drive did not answer."), its first
 // control gets the focus, and the result is False. True when every entry is
-// written.
-bool DoApply(ApplyList &col);
+// written. passes begin at the user's go-ahead (the Apply's click): a
+// command or a Cancel given since, also while the values were gathered,
+// ends them before their first write.
+bool DoApply(ApplyList &col, const WritePasses &passes = WritePasses());
 
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel

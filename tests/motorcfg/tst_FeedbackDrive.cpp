@@ -22,6 +22,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
+#include "support/UserStop.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -389,6 +390,23 @@ TEST_F(FeedbackDrive, TheUsersCommandEndsTheEstimationBeforeItIsAskedFor)
     for (const auto &call : prompt->calls())
         EXPECT_FALSE(call.text.contains(QStringLiteral("P108")) || call.text.contains(QStringLiteral("P106")))
             << call.text.toStdString();
+    expectMarksReleased(w);
+}
+
+// P108 may be written only while the drive is OFF: before its write the
+// program looks at the drive's state, letting events run, and the user's
+// Stop given then keeps the request from going out after it.
+TEST_F(FeedbackDrive, AStopDuringTheOffTestBeforeTheRequestEndsTheEstimation)
+{
+    // With P107 not read, P108's request is the first write.
+    gParamSet->colParams().item(QString::number(obj(107)))->setFValueRead(false);
+    frmFeedback *w = open();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    during(0, GiveUserStop);
+    const qsizetype at = mark();
+    w->cmdStartPoleDetect->click();
+    EXPECT_FALSE(trafficSince(at).contains(QStringLiteral("P108 := 1"))) << trafficSince(at).join(", ").toStdString();
+    EXPECT_EQ(drive->signedParameter(108), 0);
     expectMarksReleased(w);
 }
 

@@ -2,8 +2,10 @@
 // virtual drive serving the sample parameter set 12.
 #include "comm/clsRS232.h"
 #include "comm/modCANobjects.h"
+#include "comm/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/windows/ConfigActions.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/frmEditParameter.h"
 #include "params/windows/modMain.h"
@@ -18,6 +20,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
+#include "support/UserStop.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +33,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -180,6 +184,28 @@ TEST_F(ConfigDrive, ACancelStaysWithTheApplyItEnded)
     EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
     EXPECT_FALSE(list[1].fApplied);
     EXPECT_EQ(drive->parameter(13), 0);
+}
+
+// An Apply's writes are asked at its click: the user's Stop given while
+// the window gathers them (here during the OFF test's pause of the question
+// whether the drive is stopped) ends them before the first goes out.
+TEST_F(ConfigDrive, AStopWhileAnApplyGathersEndsItBeforeItsFirstWrite)
+{
+    drive->setParameter(22, 3);
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    QTimer::singleShot(0, GiveUserStop);
+    EXPECT_FALSE(ConfigActions::Apply(dialog(), [](ApplyList &list) {
+        list = twoWrites();
+        // The OFF test lets events run; its answer does not matter here.
+        static_cast<void>(modMain::IsOff());
+        return true;
+    }));
+    EXPECT_EQ(drive->parameter(12), 0);
+    EXPECT_EQ(drive->parameter(13), 0);
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Failed to set P12 to 5, P13 to 6\r\n"
+                                                      "The writing ended at your command: not every value was written."));
+    drive->setParameter(22, 0);
 }
 
 TEST_F(ConfigDrive, ConfigureReadsTheValueBeforeTheWindowOpens)
@@ -336,6 +362,46 @@ TEST_F(ConfigDrive, CancelEndsTheEditDialogsWriteAtOnce)
     EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
     EXPECT_FALSE(gParamSet->colParams().item(QString::number(obj(12)))->fValueRead());
     EXPECT_EQ(dialog()->txtValue->text(), QStringLiteral("123"));
+}
+
+// The dialog asks the drive for the motor type before it writes a control
+// mode the motor type rules: a Stop or Actions > Cancel given while it asks
+// keeps the write from going out, the Stop telling so.
+TEST_F(ConfigDrive, ACommandOrCancelWhileTheRuleIsAskedKeepsTheWriteBack)
+{
+    const struct {
+        const char *name;
+        std::function<void()> given;
+        QStringList told;
+    } rows[] = {
+        {"stop", GiveUserStop,
+         {QStringLiteral("Failed to write P23 to 3\r\nNot sent: your command came first.")}},
+        {"cancel", [] { MainCommands::mnuACancel_Click(); }, {}},
+    };
+    // The drive takes a controlword in remote mode only.
+    drive->setParameter(22, 3);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        drive->setParameter(23, 2);
+        drive->setParameter(105, 0);
+        DriveSession::readParameter(23);
+        gParamSet->colParams().item(QString::number(obj(105)))->setFValueRead(false);
+        ASSERT_TRUE(open(23));
+        dialog()->cmbFunction->setCurrentIndex(dialog()->cmbFunction->findData(3));
+        prompt->forgetCalls();
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype at = drive->mark();
+        QTimer::singleShot(0, row.given);
+        dialog()->cmdApply->click();
+        const QStringList sent = DriveLink::parameterTraffic(DriveLink::requests(drive->logText().mid(at)), true);
+        EXPECT_EQ(sent, QStringList({"P105?"}));
+        EXPECT_EQ(drive->parameter(23), 2);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls())
+            told << call.text;
+        EXPECT_EQ(told, row.told);
+    }
+    drive->setParameter(22, 0);
 }
 
 // Every parameter the user may edit opens in the generic dialog, is refused

@@ -13,10 +13,12 @@
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
+#include "shell/MainCommands.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
+#include "support/UserStop.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -258,8 +260,9 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
 
     user.stop();
     ASSERT_TRUE(stopped);
+    // What it left unwritten is named before the command that ended it.
     EXPECT_EQ(messages.join(QStringLiteral(" | ")).toStdString(),
-              "The writing ended at your command: not every value was written.");
+              "Failed to set P12\r\nThe writing ended at your command: not every value was written.");
     const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
     const auto stop = std::find_if(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
         return r.object == 0x6040 && r.data == QStringLiteral("07 00");
@@ -282,6 +285,54 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
     EXPECT_EQ(drive.signedParameter(12), p12);
     EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+}
+
+// Some parameters may be written only while the drive is OFF: after the
+// user's go-ahead the program looks at the drive's state, letting events
+// run. A Stop given then ends the download before its first write, and
+// names what it left unwritten; Actions > Cancel ends it without a word.
+TEST_F(ParamFilesDrive, ACommandOrCancelAfterTheGoAheadEndsTheDownloadUnwritten)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
+    session.given(22, 3);
+    const struct {
+        const char *name;
+        std::function<void()> given;
+        QStringList told;
+    } rows[] = {
+        {"stop", GiveUserStop,
+         {QStringLiteral("Failed to set P1, P12\r\nThe writing ended at your command: not every value was written.")}},
+        {"cancel", [] { MainCommands::mnuACancel_Click(); }, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int p1 = drive.signedParameter(1);
+        const int p12 = drive.signedParameter(12);
+        ScriptedPromptInstaller prompt;
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        // Given once the go-ahead was asked.
+        bool given = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (given || prompt->calls().isEmpty())
+                return;
+            given = true;
+            row.given();
+        });
+        user.start(1);
+        const qsizetype from = drive.mark();
+        modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+        user.stop();
+        ASSERT_TRUE(given);
+        EXPECT_TRUE(DriveLink::parameterTraffic(DriveLink::requests(drive.logText().mid(from)), false).isEmpty())
+            << DriveLink::parameterTraffic(DriveLink::requests(drive.logText().mid(from)), false).join(", ").toStdString();
+        EXPECT_EQ(drive.signedParameter(1), p1);
+        EXPECT_EQ(drive.signedParameter(12), p12);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            told << call.text;
+        EXPECT_EQ(told.mid(1), row.told);
+    }
 }
 
 // A second download asked for while the first waits for the drive is
@@ -318,10 +369,12 @@ TEST_F(ParamFilesDrive, ASecondDownloadWhileOneWaitsIsRefusedWithABeep)
 // The same Stop, refused: the drive takes a controlword in remote mode only.
 // The Stop is told as soon as the drive refused it, while the download it
 // ended still waits beneath it; what the download tells of the writing the
-// Stop ended comes after, once the Stop has returned.
+// Stop ended comes after, once the Stop has returned: a record the drive
+// refused before it, and those it left unwritten.
 TEST_F(ParamFilesDrive, TheStopIsToldBeforeWhatItEnded)
 {
-    writeBytes(path(QStringLiteral("two.txt")), "5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
+    writeBytes(path(QStringLiteral("three.txt")), "3\t100\tMaximum Current\r\n5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add abort obj=0x2003.0 code=0x06090030")).startsWith(QStringLiteral("ok ")));
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
                     .startsWith(QStringLiteral("ok ")));
     gRS232->objTLComm().setTimeOutInterval(1000);
@@ -343,14 +396,15 @@ TEST_F(ParamFilesDrive, TheStopIsToldBeforeWhatItEnded)
         toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
     });
     user.start(5);
-    modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+    modFile::LoadFromTextFile(path(QStringLiteral("three.txt")));
     user.stop();
     ASSERT_TRUE(stopped);
     QStringList told;
     for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
         told << call.text;
     EXPECT_EQ(told.mid(1), (QStringList{QStringLiteral("Failed to write Object 6040h to 0007h"),
-                                        QStringLiteral("The writing ended at your command: not every value was written.")}));
+                                        QStringLiteral("Failed to set P3, P12\r\n"
+                                                       "The writing ended at your command: not every value was written.")}));
     // The download question and the Stop's failure, before the Stop returned.
     EXPECT_EQ(toldInTheStop, 2);
 }
