@@ -301,8 +301,13 @@ bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, con
     if (CommIndicator *indicator = CommIndicator::instance())
         indicator->SetCaption();
     if (result.ending != CallResult::Ending::Answered) {
-        // The drive's own value may be the written one now: shown as such.
-        RouteSigned(Object, SubIndex, Value);
+        // Only the drive tells whether it took the write: it is asked where
+        // the program talks to it now, and while it gives no value the
+        // value shows not read. A value it gives reaches the router as read.
+        int32_t held = 0;
+        int16_t length = 0;
+        if (!ReadValue(Object, SubIndex, held, length, true))
+            RouteNoValue(Object, SubIndex);
         const QString text = Object == DriveObject::BaudCode
             ? modVBLM_RTR::GetText(TextId::DriveDidNotAnswerBaudCode) + QString::number(gBaudrate)
                 + modVBLM_RTR::GetText(TextId::BaudSuffix)

@@ -116,6 +116,38 @@ TEST_F(CommObjectDrive, FollowsANewBaudRateAndNotARefusedOne)
     EXPECT_TRUE(gRS232->ReadValue(0x2001, 0, value, length));
 }
 
+// A new baud rate whose answers are all lost, where the old rate no longer
+// reaches the drive either: the program follows, and asks the drive there
+// what it holds. One that took the rate gives it; one that did not (its
+// write was lost on the line) gives nothing, and the value is not read.
+TEST_F(CommObjectDrive, ABaudRateFollowedWithoutAnAnswerIsReadBackThere)
+{
+    const struct {
+        const char *fault;
+        bool taken;
+    } rows[] = {
+        {"drop obj=0x20C9.0 data=0300", true},
+        {"unheard obj=0x20C9.0", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add ") + QLatin1String(row.fault)).startsWith(QStringLiteral("ok ")));
+        prompt->answerMsgBox(Mb::OK);
+        EXPECT_TRUE(gRS232->WriteValue(0x20C9, 0, 3, 2));
+        EXPECT_EQ(gBaudrate, 19200);
+        const clsParamTag &baud = *gParamSet->Param(0x20C9);
+        EXPECT_EQ(baud.fValueRead(), row.taken);
+        if (row.taken)
+            EXPECT_EQ(baud.iValue(), 3);
+        EXPECT_EQ(prompt->calls().size(), 1);
+        prompt->forgetCalls();
+        // Back to where the drive listens.
+        drive.commandOk(QStringLiteral("fault clear all"));
+        TearDown();
+        ASSERT_TRUE(session.start()) << session.errorString().toStdString();
+    }
+}
+
 TEST_F(CommObjectDrive, MaintenanceModeOnAndOff)
 {
     EXPECT_TRUE(modMain::SetMaintMode(true));

@@ -198,6 +198,23 @@ TEST_F(CommWindowsDrive, TheValueTheWindowShowsFollowsWhatTheProgramReads)
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
 }
 
+// Another parameter set's description taken for a drive holds none of the
+// values read before: the window shows none of them as the drive's, and its
+// Write sends nothing from it.
+TEST_F(CommWindowsDrive, AnotherSetsDescriptionLeavesNoValueOfTheSetBefore)
+{
+    ProgramWindows::Install();
+    rw->txtParObj->setText(QStringLiteral("1"));
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+500"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(3));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    const qsizetype at = drive.mark();
+    rw->cmdWrite->click();
+    EXPECT_FALSE(drive.logText().mid(at).contains(QStringLiteral("F4 01")));
+}
+
 TEST_F(CommWindowsDrive, WatchFollowsTheDriveUntilTheLinkStops)
 {
     // The program's windows as the communication object reaches them.

@@ -579,15 +579,24 @@ TEST_F(CommandOrder, TheStopGoesWhereTheDriveListensNow)
         CommObjRig::pump();
         const int attempts = std::max(row.lost + (row.lost < 4 ? 1 : 0), 1);
         const int questions = asked == 0 ? 0 : row.moved ? 4 : 1;
-        ASSERT_EQ(sent.size(), attempts + questions + 1) << wire();
+        // Followed without an answer, the write asks the drive where it
+        // listens now what it holds, after the Stop.
+        const int readBack = asked && row.moved ? 1 : 0;
+        ASSERT_EQ(sent.size(), attempts + questions + 1 + readBack) << wire();
         for (int n = 0; n < attempts + questions; ++n) {
             EXPECT_EQ(sent[n].node, 1);
             EXPECT_EQ(sent[n].baud, 38400);
             EXPECT_EQ(sent[n].text.endsWith('?'), n >= attempts);
         }
-        EXPECT_EQ(sent.last().text.toStdString(), Stop.toStdString());
-        EXPECT_EQ(sent.last().node, row.node);
-        EXPECT_EQ(sent.last().baud, row.baud);
+        const auto &stop = sent[attempts + questions];
+        EXPECT_EQ(stop.text.toStdString(), Stop.toStdString());
+        EXPECT_EQ(stop.node, row.node);
+        EXPECT_EQ(stop.baud, row.baud);
+        if (readBack) {
+            EXPECT_EQ(sent.last().text.toStdString(), (object + QLatin1Char('?')).toStdString());
+            EXPECT_EQ(sent.last().node, row.node);
+            EXPECT_EQ(sent.last().baud, row.baud);
+        }
         if (row.told.isEmpty()) {
             EXPECT_TRUE(prompt->calls().isEmpty());
         } else {

@@ -432,7 +432,11 @@ TEST(CommObjectBaud, ABaudCodeIsFollowedOnlyWhenTheDriveMayHaveTakenIt)
         if (!row.message.isEmpty()) {
             EXPECT_EQ(prompt->calls()[0].text, row.message);
         }
-        if (row.result) {
+        // Followed without an answer, the rate is asked where the program
+        // talks now: a drive that does not answer there leaves it not read.
+        if (row.result && row.drive == Drive::Silent) {
+            EXPECT_FALSE(gParamSet->Param(0x20C9)->fValueRead()) << row.code;
+        } else if (row.result) {
             EXPECT_EQ(rig.param(201), row.code);
         }
     }

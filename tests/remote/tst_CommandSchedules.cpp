@@ -338,6 +338,9 @@ private:
 
     // The line into the drive.
     void Drive(const QByteArray &bytes);
+    // Whether sent went out at the node and rate of call's first attempt (a
+    // question at the old setting, not the read-back where it followed).
+    bool AtTheSettingOf(const Call &call, const Sent &sent) const;
     // The drive is free once the answer before has left.
     int TakeUpDue() const { return std::max(m_frames[m_inbox.front()].at, m_lastDue); }
     // The drive.
@@ -621,7 +624,8 @@ void Schedule::Drive(const QByteArray &bytes)
             call->whileOwed = !m_answerQueue.empty() || !m_inbox.empty();
         if (same)
             call->frames.append(index);
-        else if (call->kind == Call::Kind::LineWrite && call->object == sent.object && !sent.write)
+        else if (call->kind == Call::Kind::LineWrite && call->object == sent.object && !sent.write
+                 && AtTheSettingOf(*call, sent))
             call->questions.append(index);
     }
     // A start's word, and the program's own Stop, for the judgement.
@@ -642,6 +646,14 @@ void Schedule::Drive(const QByteArray &bytes)
 
     if (sent.write && DriveObject::MovesLine(sent.object, sent.sub) && m_refusedLine.count({sent.object, ValueOf(sent.data)}))
         m_refusingLine = true;
+}
+
+bool Schedule::AtTheSettingOf(const Call &call, const Sent &sent) const
+{
+    if (call.frames.isEmpty())
+        return true;
+    const Sent &first = m_frames[call.frames.first()];
+    return first.node == sent.node && first.baud == sent.baud;
 }
 
 void Schedule::TakeUp()
