@@ -15,6 +15,13 @@ constexpr int16_t Param(int number)
     return static_cast<int16_t>(0x2000 + number);
 }
 
+// The parameter records hold P0 to P990, each the value at sub-index 0 of
+// its object; the value router keeps them current.
+constexpr bool HeldInRecords(int32_t object)
+{
+    return object >= Param(0) && object <= Param(990);
+}
+
 // An object of the device profile's area (0x6000 to 0x9FFF): the drive
 // keeps these in its working memory only, a restart sets them afresh.
 constexpr bool IsProfileObject(int16_t object)

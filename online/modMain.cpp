@@ -197,6 +197,24 @@ void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bo
     tag->fKnown = true;
 }
 
+// The caches alone, with no window told: the parameter records and the
+// drive-profile objects.
+void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
+{
+    if (DriveObject::HeldInRecords(object)) {
+        const std::shared_ptr<clsParamTag> *param =
+            subIndex == 0 && gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
+        if (param != nullptr) {
+            (*param)->setIValue(To16(value));
+            (*param)->setFValueRead(true);
+        }
+        return;
+    }
+    if (object == DriveObject::Statusword || object == DriveObject::ModesOfOperation
+        || object == DriveObject::ModesOfOperationDisplay)
+        CacheDriveProfileObject(object, subIndex, value, false);
+}
+
 // The first stage: the caches. False: the value goes to no window.
 bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
 {
@@ -213,7 +231,7 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
     // The parameter records hold P0 to P990, each the value at sub-index 0
     // of its object; the recorder's samples lie at the others of P405 and
     // P406.
-    if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+    if (DriveObject::HeldInRecords(object)) {
         if (subIndex != 0)
             return false;
         // The recorder's parameters are listed and edited as any other, so
@@ -486,12 +504,19 @@ void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> val
 
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
 {
-    if (gSuspendUpdates)
-        return;
     try {
         if (object < 0x1000)
             modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::Obj1000hex));
         SignParamValue(value, object);
+        // While the upload reads every value the windows wait for its end,
+        // which refreshes them all; what the program holds of the drive
+        // follows all the same, in the order the drive answered: the
+        // upload's own reads, and what a user's command (Set Mode writes P22
+        // and the mode) or a window asks meanwhile.
+        if (gSuspendUpdates) {
+            KeepQuietly(object, subIndex, value);
+            return;
+        }
         if (CacheValue(object, subIndex, value, force))
             RouteToWindows(object, subIndex, value);
     } catch (...) {
@@ -504,7 +529,7 @@ void ValueNotGiven(int16_t object, int16_t subIndex)
     try {
         if (IsChangedParameter(object))
             ChangedParameterArrived(object);
-        if (object >= DriveObject::Param(0) && object <= DriveObject::Param(990)) {
+        if (DriveObject::HeldInRecords(object)) {
             // The records UpdateObject keeps current; a value at another
             // sub-index is no parameter's.
             if (subIndex != 0)

@@ -3,6 +3,7 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/modMain.h"
+#include "comm/ValueRouter.h"
 #include "params/modParamSet.h"
 #include "params/ParamWindows.h"
 #include "params/ParIniReader.h"
@@ -373,11 +374,16 @@ bool clsParamSet::UpLoad()
             const bool given = read && valueLength > 0;
             if (!given && param.fValueRead())
                 LoseValue(param);
-            param.setFValueRead(given);
-            if (given) {
-                param.setIValue(modMain::LongToSigned16(value));
-                anyRead = true;
+            // The router took a value given as it arrived, and what the
+            // drive gave or took of it after that, during this read's wait
+            // (a user's Set Mode writes P22): the record holds the newest.
+            const bool routed = given && ValueRouter::instance() != nullptr && DriveObject::HeldInRecords(param.iObjIdx());
+            if (!routed) {
+                param.setFValueRead(given);
+                if (given)
+                    param.setIValue(modMain::LongToSigned16(value));
             }
+            anyRead = anyRead || given;
             if (!read
                 && (linkClosed()
                     || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf

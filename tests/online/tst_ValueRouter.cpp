@@ -354,12 +354,15 @@ TEST_F(ValueRouter, ParameterIsCachedAndRoutedOnlyWhenChangedOrForced)
     EXPECT_EQ(rig.cached(0x6041), 0x8231);
     EXPECT_EQ(calls.size(), 4);
 
+    // While the upload reads every value no window is told, but the
+    // program's copy follows the drive.
     gSuspendUpdates = true;
     calls.clear();
     route(0x2001, 0, 5);
-    route(0x6041, 0, 5);
+    route(0x6041, 0, 6);
     EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(rig.param(1), 40000 - 65536);
+    EXPECT_EQ(rig.param(1), 5);
+    EXPECT_EQ(rig.cached(0x6041), 6);
     gSuspendUpdates = false;
 
     EXPECT_TRUE(prompt->calls().isEmpty());

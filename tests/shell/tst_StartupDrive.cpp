@@ -6,6 +6,7 @@
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/modCANobjects.h"
 #include "comm/windows/frmCommSettings.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
@@ -602,6 +603,49 @@ TEST_F(StartupDrive, AReadAnswerWithoutDataIsNoValueAndTheUploadGoesOn)
     EXPECT_TRUE(lines.contains(QStringLiteral("; Not read from the drive, so not in this file: P1")));
     EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
                              [](const QString &line) { return line.startsWith(QStringLiteral("1\t")); }));
+}
+
+// The user's Set Mode given while the upload reads every value writes the
+// control location P22 and the mode of operation: what the program holds of
+// them afterwards is what the drive holds, whether the command came while
+// the upload read P22 itself or after.
+TEST_F(StartupDrive, ASetModeDuringTheUploadLeavesWhatTheDriveHolds)
+{
+    ScriptedPromptInstaller prompt;
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    modMain::Main();
+    ASSERT_TRUE(gOnline);
+    const int32_t velocityMode = 2;
+    for (const int16_t at : {DriveObject::ControlLocation, static_cast<int16_t>(DriveObject::ControlLocation + 1)}) {
+        SCOPED_TRACE(at);
+        drive.commandOk(QStringLiteral("keypad P22 0"));
+        const qsizetype from = drive.mark();
+        bool given = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<Request> sent = requests(drive.logText().mid(from));
+            if (given || std::none_of(sent.begin(), sent.end(), [at](const Request &r) { return r.object == at; }))
+                return;
+            given = true;
+            modCANobjects::UserCommand(modCANobjects::Command::SetMode, [velocityMode](const Caller &by) {
+                modCANobjects::SetModeOfOp(velocityMode, false, nullptr, by);
+            });
+        });
+        user.start(1);
+        EXPECT_TRUE(gParamSet->UpLoad());
+        user.stop();
+        ASSERT_TRUE(given);
+        const clsParamTag &location = *gParamSet->Param(DriveObject::ControlLocation);
+        EXPECT_EQ(drive.command(QStringLiteral("get P22")), QStringLiteral("ok 3"));
+        EXPECT_TRUE(location.fValueRead());
+        EXPECT_EQ(location.iValue(), 3);
+        const clsObjTag &shown = gCANObjects.item(modCANobjects::ObjKey(DriveObject::ModesOfOperationDisplay, 0));
+        EXPECT_TRUE(shown.fKnown);
+        EXPECT_EQ(shown.iValue, velocityMode);
+        EXPECT_EQ(drive.command(QStringLiteral("get 0x6061")), QStringLiteral("ok 2"));
+    }
 }
 
 // A drive that answers the polls of P999 without data bytes answers them:
