@@ -213,14 +213,6 @@ void RemoteScreen::RelayoutFrames()
 void RemoteScreen::ReadFromDrive()
 {
     const QPointer<RemoteScreen> self(this);
-    cmdReadValues_Click();
-    if (self && m_target != nullptr)
-        ReadTarget();
-}
-
-void RemoteScreen::ReadAgainFromDrive()
-{
-    const QPointer<RemoteScreen> self(this);
     ReadSettings(true);
     if (self && m_target != nullptr)
         ReadTargetField(true);

@@ -145,11 +145,13 @@ protected:
     void Form_Load() override;
     // Shown first, then read from the drive.
     void ShowContents() override;
-    // What showing reads: Get Values, then the target where there is one.
-    virtual void ReadFromDrive();
-    // The same read again when the program, not the user, asks for it (after
-    // an upload): what the user typed stays his, as in every window.
-    void ReadAgainFromDrive();
+    // What showing reads (the first time, and again when a change of
+    // language or of node shows the screen anew), and what the program reads
+    // again after an upload: Get Values, then the target where there is one.
+    // The program, not the user, asks for it: a field the user typed stays
+    // his, as in every window, and is read only for the program to learn the
+    // value; the fields the screen filled show what the drive holds now.
+    void ReadFromDrive();
     // Shown again: the live values, not kept while hidden, show "not read"
     // until their polls bring values, never the last shown before hiding.
     virtual void ShowLiveValuesNotRead();

@@ -1075,6 +1075,50 @@ TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// Shown anew (hidden and shown again, as a change of language or of node does
+// with every shown screen), a screen reads the drive again as after an
+// upload: the fields it filled follow, what the user typed and did not
+// write, settings and target, stays his.
+TEST_F(RemoteScreens, AScreenShownAgainKeepsWhatTheUserTypedAndFollowsTheDriveElsewhere)
+{
+    addParam(3, 1, 150);
+    addParam(5, 1, 3000);
+    const struct {
+        const char *window;
+        int typed;          // the settings field the user types into
+        int untyped;        // the one of object.subIndex, left as the screen filled it
+        int object;
+        int subIndex;
+        int bytes;
+        const char *target; // the target box, where the screen has one
+    } rows[] = {
+        {"frmVelocity", 5, 4, 0x6046, 1, 4, "txtTargetVelo"},
+        {"frmTorque", 2, 3, 0x2005, 0, 2, "txtTargetTorque"},
+        {"frmHoming", 0, 3, 0x607C, 0, 4, "txtMethod"},
+        {"frmPosing", 7, 0, 0x6081, 0, 4, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        QLineEdit *typed = w->txtSetting[row.typed];
+        QLineEdit *target = row.target != nullptr ? control<QLineEdit>(w, row.target) : nullptr;
+        typed->setText(QStringLiteral("77"));
+        if (target != nullptr)
+            target->setText(QStringLiteral("12"));
+        drive(row.object, row.subIndex, 99, row.bytes);
+        w->HideForm();
+        w->ShowForm();
+        EXPECT_EQ(typed->text(), QStringLiteral("77"));
+        EXPECT_EQ(w->txtSetting[row.untyped]->text(), QStringLiteral("99"));
+        if (target != nullptr) {
+            EXPECT_EQ(target->text(), QStringLiteral("12"));
+        }
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
 {
     const struct {
