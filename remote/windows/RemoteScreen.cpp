@@ -461,7 +461,9 @@ void RemoteScreen::cmdWriteValues_Click()
                     modParamSet::ShowFilled(box, RemoteNumbers::SettingText(*value, field.length));
             } else if (WriteOrReadBack(field.object, 0, *value, field.length, false) && self
                        && box->text() == shown) {
-                modParamSet::Taken(box);
+                // Not the text typed ("120.6", "&H79"): the value the drive
+                // took is the one the program holds.
+                ShowParamValue(box, field.object);
             }
         }
     } catch (...) {
@@ -495,12 +497,15 @@ void RemoteScreen::FollowParamValue(int16_t object)
         if (m_settings.at(i).object != object || !IsParameterField(m_settings.at(i)))
             continue;
         QLineEdit *box = txtSetting.at(i);
-        const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
-        if (!held)
-            modParamSet::ShowFilled(box, modVBLM_RTR::GetText(TextId::NotRead));
-        else if (!modParamSet::Chosen(box))
-            modParamSet::ShowFilled(box, QString::number(*held));
+        if (!modParamSet::ReadValueOf(object) || !modParamSet::Chosen(box))
+            ShowParamValue(box, object);
     }
+}
+
+void RemoteScreen::ShowParamValue(QLineEdit *box, int16_t object)
+{
+    const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
+    modParamSet::ShowFilled(box, held ? QString::number(*held) : modVBLM_RTR::GetText(TextId::NotRead));
 }
 
 void RemoteScreen::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)

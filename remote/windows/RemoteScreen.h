@@ -90,6 +90,8 @@ public:
     // field follows; a text that is no number stops there with the error
     // report and "Check Values!". A field that shows no value of the drive's
     // writes nothing; the fields passed so are named once the rest are written.
+    // A field whose value the drive took shows it as read, in the field's own
+    // reading, and follows what the program reads from then on.
     void cmdWriteValues_Click();
     // The fields of the parameter of object index object that show what
     // Get Values or the program read show what the set holds now; "not
@@ -211,6 +213,10 @@ protected:
 private:
     // The field shows a drive parameter, a value the set holds.
     static bool IsParameterField(const SettingField &field);
+    // box, a field of the parameter of object index object, shows as the
+    // screen's own filling what the set holds: the value in its signed
+    // reading, or "not read".
+    static void ShowParamValue(QLineEdit *box, int16_t object);
     // A field's name as its label shows it, for a message.
     static QString FieldName(const QLabel *label);
     // Get Values and the target's Read; with keepTyped a field the user typed

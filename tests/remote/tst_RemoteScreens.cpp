@@ -188,6 +188,12 @@ protected:
         hexDec = ChildWindow::Load<Screen>();
         return hexDec.data();
     }
+    // P3 and P5 in the program's set, as the drive holds them.
+    static void torqueParameters()
+    {
+        addParam(3, 1, 150);
+        addParam(5, 1, 3000);
+    }
     static void route(int16_t object, int32_t value)
     {
         modMain::UpdateObject(object, 0, value, true);
@@ -885,8 +891,7 @@ TEST_F(RemoteScreens, TorqueSetValuesWritesOnlyTheTwoParameters)
 
 TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
 {
-    addParam(3, 1, 150);
-    addParam(5, 1, 3000);
+    torqueParameters();
     auto *w = screen<frmTorque>("frmTorque");
     w->ShowForm();
     QLineEdit *iqMax = w->txtSetting[2];
@@ -1041,8 +1046,7 @@ TEST_F(RemoteScreens, AResetDriveHoldsNoneOfTheProfileValuesAScreenShowed)
 // the screen's value over it.
 TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
 {
-    addParam(3, 1, 150);
-    addParam(5, 1, 3000);
+    torqueParameters();
     auto *velocity = screen<frmVelocity>("frmVelocity");
     auto *torque = screen<frmTorque>("frmTorque");
     velocity->ShowForm();
@@ -1081,8 +1085,7 @@ TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
 // write, settings and target, stays his.
 TEST_F(RemoteScreens, AScreenShownAgainKeepsWhatTheUserTypedAndFollowsTheDriveElsewhere)
 {
-    addParam(3, 1, 150);
-    addParam(5, 1, 3000);
+    torqueParameters();
     const struct {
         const char *window;
         int typed;          // the settings field the user types into
@@ -1115,6 +1118,31 @@ TEST_F(RemoteScreens, AScreenShownAgainKeepsWhatTheUserTypedAndFollowsTheDriveEl
             EXPECT_EQ(target->text(), QStringLiteral("12"));
         }
         w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A parameter's value the drive took from Set Values is the drive's, shown
+// as the screen shows what it reads of the parameter, whatever the user
+// typed for it, and it follows the next read.
+TEST_F(RemoteScreens, AParameterSetValuesWroteShowsTheValueTheDriveTook)
+{
+    torqueParameters();
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    QLineEdit *iqMax = w->txtSetting[2];
+    for (const char *typed : {"120.6", "&H79", "121"}) {
+        SCOPED_TRACE(typed);
+        iqMax->setText(QLatin1String(typed));
+        rig.requests.clear();
+        w->cmdWriteValues->click();
+        EXPECT_EQ(writes(), "2003.0=79 00, 2005.0=b8 0b");
+        EXPECT_EQ(iqMax->text(), QStringLiteral("121"));
+        const std::shared_ptr<clsParamTag> &p3 = gParamSet->colParams().item(QStringLiteral("8195"));
+        EXPECT_TRUE(p3->fValueRead());
+        EXPECT_EQ(p3->iValue(), 121);
+        route(0x2003, 140);
+        EXPECT_EQ(iqMax->text(), QStringLiteral("140"));
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
