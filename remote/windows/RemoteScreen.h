@@ -219,13 +219,19 @@ private:
     static void ShowParamValue(QLineEdit *box, int16_t object);
     // A field's name as its label shows it, for a message.
     static QString FieldName(const QLabel *label);
-    // Get Values and the target's Read; with keepTyped a field the user typed
-    // is read without being filled.
+    // Get Values and the target's Read, which replace what the fields show
+    // when they begin, not what the user types while they read; with
+    // keepTyped a field the user typed is read without being filled.
     void ReadSettings(bool keepTyped);
     void ReadTargetField(bool keepTyped);
-    // With keepTyped and box typed: reads object.subIndex for the program
-    // alone and returns True; otherwise False, nothing read.
-    bool ReadIntoTyped(int16_t object, int16_t subIndex, const QLineEdit *box, bool keepTyped);
+    class TypingWatch;
+    // Reads object.subIndex into box as text makes it of the value and the
+    // answer's length: "[Error]" when the read failed, "not read" for an
+    // answer without data bytes. A box the user typed into, as typing
+    // watched while the read waited, keeps his text; with keepTyped also a
+    // box that showed his text when the read began.
+    void ReadIntoField(int16_t object, int16_t subIndex, QLineEdit *box, bool keepTyped, const TypingWatch &typing,
+                       const std::function<QString(int32_t value, int16_t length)> &text);
     void RelayoutFrames();
     // Cancels the start of this screen, if one is under way; with
     // stopStartedDrive a start that sent its word ends with a Stop.

@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -1144,6 +1145,42 @@ TEST_F(RemoteScreens, AParameterSetValuesWroteShowsTheValueTheDriveTook)
         route(0x2003, 140);
         EXPECT_EQ(iqMax->text(), QStringLiteral("140"));
     }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// What the user types into a field while the screen reads it is newer than
+// the value the read brings, and stays; what the field showed when he pressed
+// Get Values or Read is replaced, also after he switched the base meanwhile,
+// and the value shows in the base chosen then.
+TEST_F(RemoteScreens, WhatTheUserTypesWhileAFieldIsReadStays)
+{
+    const auto type = [](QLineEdit *box, const char *text) {
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
+    };
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    QLineEdit *accSpeed = w->txtSetting[0];
+    QLineEdit *decTime = w->txtSetting[3];
+    QLineEdit *target = w->txtTargetVelo;
+
+    type(accSpeed, "5");
+    CommObjRig::later([&] { type(decTime, "9"); });
+    w->cmdReadValues->click();
+    EXPECT_EQ(accSpeed->text(), QStringLiteral("1500"));
+    EXPECT_EQ(decTime->text(), QStringLiteral("9"));
+    CommObjRig::later([&] { type(accSpeed, "1700"); });
+    w->cmdReadValues->click();
+    EXPECT_EQ(accSpeed->text(), QStringLiteral("1700"));
+    EXPECT_EQ(decTime->text(), QStringLiteral("2"));
+
+    CommObjRig::later([&] { type(target, "-50"); });
+    w->cmdReadTargetPos->click();
+    EXPECT_EQ(target->text(), QStringLiteral("-50"));
+    CommObjRig::later([w] { w->optHexDec[0]->click(); });
+    w->cmdReadTargetPos->click();
+    ASSERT_FALSE(w->Decimal());
+    EXPECT_EQ(target->text(), QStringLiteral("8000"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
