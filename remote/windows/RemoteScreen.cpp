@@ -608,9 +608,14 @@ void RemoteScreen::WriteTarget()
     }
     const QPointer<RemoteScreen> self(this);
     try {
-        // Taken, it is the drive's value again and follows what the program reads.
-        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self && m_target->text() == typed)
-            modParamSet::ShowFilled(m_target, RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal));
+        // Taken, it is the drive's value again and follows what the program
+        // reads, unless the user typed anew while the write waited; a base
+        // switched meanwhile shows the value taken in the other base.
+        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self) {
+            const QString taken = RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal);
+            if (m_target->text() == typed || m_target->text() == taken)
+                modParamSet::ShowFilled(m_target, taken);
+        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteTarget"));
     }

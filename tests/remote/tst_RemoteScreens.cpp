@@ -1184,6 +1184,24 @@ TEST_F(RemoteScreens, WhatTheUserTypesWhileAFieldIsReadStays)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// A target the drive took is its value again, also where the user switched
+// the base while the write waited: it follows what the program writes of it
+// afterwards.
+TEST_F(RemoteScreens, ATargetTakenWhileTheBaseWasSwitchedFollowsLaterValues)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    w->txtTargetVelo->setText(QStringLiteral("-100"));
+    rig.requests.clear();
+    CommObjRig::later([w] { w->optHexDec[0]->click(); });
+    w->cmdWriteTargetVelo->click();
+    ASSERT_EQ(writes(), "6042.0=9c ff");
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("FF9C"));
+    gRS232->WriteValue(0x6042, 0, 7, 2);
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("0007"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(RemoteScreens, StartCommandsGoOnlyAfterTheModeQuestionIsAnsweredYes)
 {
     const struct {
