@@ -5,7 +5,6 @@
 #include "comm/modCANobjects.h"
 #include "comm/modMain.h"
 #include "comm/UserCommandWatch.h"
-#include "online/modWinUtil.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ParamControls.h"
@@ -27,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -213,29 +213,47 @@ void RemoteScreen::RelayoutFrames()
 void RemoteScreen::ReadFromDrive()
 {
     const QPointer<RemoteScreen> self(this);
-    cmdReadValues_Click();
-    if (self && m_target != nullptr)
-        ReadTarget();
-}
-
-void RemoteScreen::ReadAgainFromDrive()
-{
-    const QPointer<RemoteScreen> self(this);
     ReadSettings(true);
     if (self && m_target != nullptr)
         ReadTargetField(true);
 }
 
-bool RemoteScreen::ReadIntoTyped(int16_t object, int16_t subIndex, const QLineEdit *box, bool keepTyped)
+// The boxes the user types into, as against the program's own writes (a
+// value filled, a base switched), while the watch lasts.
+class RemoteScreen::TypingWatch : public QObject {
+public:
+    explicit TypingWatch(const QVector<QLineEdit *> &boxes)
+    {
+        for (QLineEdit *box : boxes)
+            connect(box, &QLineEdit::textEdited, this, [this, box] { m_typed.insert(box); });
+    }
+    bool TypedInto(const QLineEdit *box) const { return m_typed.contains(box); }
+
+private:
+    QSet<const QLineEdit *> m_typed;
+};
+
+void RemoteScreen::ReadIntoField(int16_t object, int16_t subIndex, QLineEdit *box, bool keepTyped,
+                                 const TypingWatch &typing,
+                                 const std::function<QString(int32_t value, int16_t length)> &text)
 {
-    if (!keepTyped || !modParamSet::Chosen(box))
-        return false;
-    // The read still routes its value: the program learns it, and a field
-    // whose value the drive did not give shows "not read" as everywhere.
+    const QPointer<QLineEdit> field(box);
     int32_t value = 0;
     int16_t length = 0;
-    CommObject().ReadValue(object, subIndex, value, length);
-    return true;
+    // The read routes its value also into a field left as the user typed it:
+    // the program learns it, and a field whose value the drive did not give
+    // shows "not read" as everywhere.
+    const bool read = CommObject().ReadValue(object, subIndex, value, length);
+    // Events ran while the read waited: the field may be gone, or the user
+    // may have typed into it, which is newer than the value read.
+    if (field.isNull() || (modParamSet::Chosen(field) && (keepTyped || typing.TypedInto(field))))
+        return;
+    // A 0 shown for an answer without data bytes would be taken for the
+    // drive's value, and written back. The text is made now, in the base
+    // chosen now.
+    modParamSet::ShowFilled(field, !read         ? modVBLM_RTR::GetText(TextId::ErrorMark)
+                                   : length == 0 ? modVBLM_RTR::GetText(TextId::NotRead)
+                                                 : text(value, length));
 }
 
 QGroupBox *RemoteScreen::CommandFrame(const QList<QPushButton *> &startButtons)
@@ -417,11 +435,14 @@ void RemoteScreen::cmdReadValues_Click()
 void RemoteScreen::ReadSettings(bool keepTyped)
 {
     const QPointer<RemoteScreen> self(this);
+    // Get Values replaces what the fields show when it is pressed, not what
+    // the user types while it reads.
+    const TypingWatch typing(txtSetting);
     try {
         for (int i = 0; i < m_settings.size() && self; ++i) {
             const SettingField &field = m_settings.at(i);
-            if (!ReadIntoTyped(field.object, field.subIndex, txtSetting.at(i), keepTyped))
-                modWinUtil::ReadToControl(field.object, field.subIndex, txtSetting.at(i));
+            ReadIntoField(field.object, field.subIndex, txtSetting.at(i), keepTyped, typing,
+                          [](int32_t value, int16_t) { return QString::number(value); });
         }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ReadValues"));
@@ -469,7 +490,9 @@ void RemoteScreen::cmdWriteValues_Click()
                     modParamSet::ShowFilled(box, RemoteNumbers::SettingText(*value, field.length));
             } else if (WriteOrReadBack(field.object, 0, *value, field.length, false) && self
                        && box->text() == shown) {
-                modParamSet::Taken(box);
+                // Not the text typed ("120.6", "&H79"): the value the drive
+                // took is the one the program holds.
+                ShowParamValue(box, field.object);
             }
         }
     } catch (...) {
@@ -503,12 +526,15 @@ void RemoteScreen::FollowParamValue(int16_t object)
         if (m_settings.at(i).object != object || !IsParameterField(m_settings.at(i)))
             continue;
         QLineEdit *box = txtSetting.at(i);
-        const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
-        if (!held)
-            modParamSet::ShowFilled(box, modVBLM_RTR::GetText(TextId::NotRead));
-        else if (!modParamSet::Chosen(box))
-            modParamSet::ShowFilled(box, QString::number(*held));
+        if (!modParamSet::ReadValueOf(object) || !modParamSet::Chosen(box))
+            ShowParamValue(box, object);
     }
+}
+
+void RemoteScreen::ShowParamValue(QLineEdit *box, int16_t object)
+{
+    const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
+    modParamSet::ShowFilled(box, held ? QString::number(*held) : modVBLM_RTR::GetText(TextId::NotRead));
 }
 
 void RemoteScreen::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)
@@ -547,9 +573,13 @@ void RemoteScreen::ReadTarget()
 
 void RemoteScreen::ReadTargetField(bool keepTyped)
 {
+    if (m_target == nullptr)
+        return;
+    const TypingWatch typing({m_target});
     try {
-        if (m_target != nullptr && !ReadIntoTyped(m_targetObject, 0, m_target, keepTyped))
-            modWinUtil::ReadToControlEx(m_targetObject, 0, m_target, !fDecimal);
+        ReadIntoField(m_targetObject, 0, m_target, keepTyped, typing, [this](int32_t value, int16_t length) {
+            return RemoteNumbers::ReadBackText(value, length, !fDecimal);
+        });
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ReadTarget"));
     }
@@ -578,9 +608,14 @@ void RemoteScreen::WriteTarget()
     }
     const QPointer<RemoteScreen> self(this);
     try {
-        // Taken, it is the drive's value again and follows what the program reads.
-        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self && m_target->text() == typed)
-            modParamSet::ShowFilled(m_target, RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal));
+        // Taken, it is the drive's value again and follows what the program
+        // reads, unless the user typed anew while the write waited; a base
+        // switched meanwhile shows the value taken in the other base.
+        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self) {
+            const QString taken = RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal);
+            if (m_target->text() == typed || m_target->text() == taken)
+                modParamSet::ShowFilled(m_target, taken);
+        }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteTarget"));
     }

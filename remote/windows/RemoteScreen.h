@@ -90,6 +90,8 @@ public:
     // field follows; a text that is no number stops there with the error
     // report and "Check Values!". A field that shows no value of the drive's
     // writes nothing; the fields passed so are named once the rest are written.
+    // A field whose value the drive took shows it as read, in the field's own
+    // reading, and follows what the program reads from then on.
     void cmdWriteValues_Click();
     // The fields of the parameter of object index object that show what
     // Get Values or the program read show what the set holds now; "not
@@ -145,11 +147,13 @@ protected:
     void Form_Load() override;
     // Shown first, then read from the drive.
     void ShowContents() override;
-    // What showing reads: Get Values, then the target where there is one.
-    virtual void ReadFromDrive();
-    // The same read again when the program, not the user, asks for it (after
-    // an upload): what the user typed stays his, as in every window.
-    void ReadAgainFromDrive();
+    // What showing reads (the first time, and again when a change of
+    // language or of node shows the screen anew), and what the program reads
+    // again after an upload: Get Values, then the target where there is one.
+    // The program, not the user, asks for it: a field the user typed stays
+    // his, as in every window, and is read only for the program to learn the
+    // value; the fields the screen filled show what the drive holds now.
+    void ReadFromDrive();
     // Shown again: the live values, not kept while hidden, show "not read"
     // until their polls bring values, never the last shown before hiding.
     virtual void ShowLiveValuesNotRead();
@@ -209,15 +213,25 @@ protected:
 private:
     // The field shows a drive parameter, a value the set holds.
     static bool IsParameterField(const SettingField &field);
+    // box, a field of the parameter of object index object, shows as the
+    // screen's own filling what the set holds: the value in its signed
+    // reading, or "not read".
+    static void ShowParamValue(QLineEdit *box, int16_t object);
     // A field's name as its label shows it, for a message.
     static QString FieldName(const QLabel *label);
-    // Get Values and the target's Read; with keepTyped a field the user typed
-    // is read without being filled.
+    // Get Values and the target's Read, which replace what the fields show
+    // when they begin, not what the user types while they read; with
+    // keepTyped a field the user typed is read without being filled.
     void ReadSettings(bool keepTyped);
     void ReadTargetField(bool keepTyped);
-    // With keepTyped and box typed: reads object.subIndex for the program
-    // alone and returns True; otherwise False, nothing read.
-    bool ReadIntoTyped(int16_t object, int16_t subIndex, const QLineEdit *box, bool keepTyped);
+    class TypingWatch;
+    // Reads object.subIndex into box as text makes it of the value and the
+    // answer's length: "[Error]" when the read failed, "not read" for an
+    // answer without data bytes. A box the user typed into, as typing
+    // watched while the read waited, keeps his text; with keepTyped also a
+    // box that showed his text when the read began.
+    void ReadIntoField(int16_t object, int16_t subIndex, QLineEdit *box, bool keepTyped, const TypingWatch &typing,
+                       const std::function<QString(int32_t value, int16_t length)> &text);
     void RelayoutFrames();
     // Cancels the start of this screen, if one is under way; with
     // stopStartedDrive a start that sent its word ends with a Stop.

@@ -93,7 +93,7 @@ void frmVelocity::UpdateForm()
 {
     if (gSuspendUpdates)
         return;
-    ReadAgainFromDrive();
+    ReadFromDrive();
 }
 
 void frmVelocity::cmdRun_Click()

@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,12 @@ protected:
         drive(0x6071, 0, target, bytes);
         hexDec = ChildWindow::Load<Screen>();
         return hexDec.data();
+    }
+    // P3 and P5 in the program's set, as the drive holds them.
+    static void torqueParameters()
+    {
+        addParam(3, 1, 150);
+        addParam(5, 1, 3000);
     }
     static void route(int16_t object, int32_t value)
     {
@@ -885,8 +892,7 @@ TEST_F(RemoteScreens, TorqueSetValuesWritesOnlyTheTwoParameters)
 
 TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
 {
-    addParam(3, 1, 150);
-    addParam(5, 1, 3000);
+    torqueParameters();
     auto *w = screen<frmTorque>("frmTorque");
     w->ShowForm();
     QLineEdit *iqMax = w->txtSetting[2];
@@ -1041,8 +1047,7 @@ TEST_F(RemoteScreens, AResetDriveHoldsNoneOfTheProfileValuesAScreenShowed)
 // the screen's value over it.
 TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
 {
-    addParam(3, 1, 150);
-    addParam(5, 1, 3000);
+    torqueParameters();
     auto *velocity = screen<frmVelocity>("frmVelocity");
     auto *torque = screen<frmTorque>("frmTorque");
     velocity->ShowForm();
@@ -1072,6 +1077,128 @@ TEST_F(RemoteScreens, WhatTheUserTypedStaysWhileAWriteWaitsAndAcrossTheBase)
     EXPECT_EQ(velocity->txtSetting[0]->text(), QStringLiteral("1700"));
     EXPECT_EQ(velocity->txtTargetVelo->text(), QStringLiteral("FFCE"));
     EXPECT_EQ(torque->txtSetting[3]->text(), QStringLiteral("2600"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// Shown anew (hidden and shown again, as a change of language or of node does
+// with every shown screen), a screen reads the drive again as after an
+// upload: the fields it filled follow, what the user typed and did not
+// write, settings and target, stays his.
+TEST_F(RemoteScreens, AScreenShownAgainKeepsWhatTheUserTypedAndFollowsTheDriveElsewhere)
+{
+    torqueParameters();
+    const struct {
+        const char *window;
+        int typed;          // the settings field the user types into
+        int untyped;        // the one of object.subIndex, left as the screen filled it
+        int object;
+        int subIndex;
+        int bytes;
+        const char *target; // the target box, where the screen has one
+    } rows[] = {
+        {"frmVelocity", 5, 4, 0x6046, 1, 4, "txtTargetVelo"},
+        {"frmTorque", 2, 3, 0x2005, 0, 2, "txtTargetTorque"},
+        {"frmHoming", 0, 3, 0x607C, 0, 4, "txtMethod"},
+        {"frmPosing", 7, 0, 0x6081, 0, 4, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        RemoteScreen *w = modeScreen(row.window);
+        w->ShowForm();
+        QLineEdit *typed = w->txtSetting[row.typed];
+        QLineEdit *target = row.target != nullptr ? control<QLineEdit>(w, row.target) : nullptr;
+        typed->setText(QStringLiteral("77"));
+        if (target != nullptr)
+            target->setText(QStringLiteral("12"));
+        drive(row.object, row.subIndex, 99, row.bytes);
+        w->HideForm();
+        w->ShowForm();
+        EXPECT_EQ(typed->text(), QStringLiteral("77"));
+        EXPECT_EQ(w->txtSetting[row.untyped]->text(), QStringLiteral("99"));
+        if (target != nullptr) {
+            EXPECT_EQ(target->text(), QStringLiteral("12"));
+        }
+        w->HideForm();
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A parameter's value the drive took from Set Values is the drive's, shown
+// as the screen shows what it reads of the parameter, whatever the user
+// typed for it, and it follows the next read.
+TEST_F(RemoteScreens, AParameterSetValuesWroteShowsTheValueTheDriveTook)
+{
+    torqueParameters();
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    QLineEdit *iqMax = w->txtSetting[2];
+    for (const char *typed : {"120.6", "&H79", "121"}) {
+        SCOPED_TRACE(typed);
+        iqMax->setText(QLatin1String(typed));
+        rig.requests.clear();
+        w->cmdWriteValues->click();
+        EXPECT_EQ(writes(), "2003.0=79 00, 2005.0=b8 0b");
+        EXPECT_EQ(iqMax->text(), QStringLiteral("121"));
+        const std::shared_ptr<clsParamTag> &p3 = gParamSet->colParams().item(QStringLiteral("8195"));
+        EXPECT_TRUE(p3->fValueRead());
+        EXPECT_EQ(p3->iValue(), 121);
+        route(0x2003, 140);
+        EXPECT_EQ(iqMax->text(), QStringLiteral("140"));
+    }
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// What the user types into a field while the screen reads it is newer than
+// the value the read brings, and stays; what the field showed when he pressed
+// Get Values or Read is replaced, also after he switched the base meanwhile,
+// and the value shows in the base chosen then.
+TEST_F(RemoteScreens, WhatTheUserTypesWhileAFieldIsReadStays)
+{
+    const auto type = [](QLineEdit *box, const char *text) {
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(text));
+    };
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    QLineEdit *accSpeed = w->txtSetting[0];
+    QLineEdit *decTime = w->txtSetting[3];
+    QLineEdit *target = w->txtTargetVelo;
+
+    type(accSpeed, "5");
+    CommObjRig::later([&] { type(decTime, "9"); });
+    w->cmdReadValues->click();
+    EXPECT_EQ(accSpeed->text(), QStringLiteral("1500"));
+    EXPECT_EQ(decTime->text(), QStringLiteral("9"));
+    CommObjRig::later([&] { type(accSpeed, "1700"); });
+    w->cmdReadValues->click();
+    EXPECT_EQ(accSpeed->text(), QStringLiteral("1700"));
+    EXPECT_EQ(decTime->text(), QStringLiteral("2"));
+
+    CommObjRig::later([&] { type(target, "-50"); });
+    w->cmdReadTargetPos->click();
+    EXPECT_EQ(target->text(), QStringLiteral("-50"));
+    CommObjRig::later([w] { w->optHexDec[0]->click(); });
+    w->cmdReadTargetPos->click();
+    ASSERT_FALSE(w->Decimal());
+    EXPECT_EQ(target->text(), QStringLiteral("8000"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// A target the drive took is its value again, also where the user switched
+// the base while the write waited: it follows what the program writes of it
+// afterwards.
+TEST_F(RemoteScreens, ATargetTakenWhileTheBaseWasSwitchedFollowsLaterValues)
+{
+    auto *w = screen<frmVelocity>("frmVelocity");
+    w->ShowForm();
+    w->txtTargetVelo->setText(QStringLiteral("-100"));
+    rig.requests.clear();
+    CommObjRig::later([w] { w->optHexDec[0]->click(); });
+    w->cmdWriteTargetVelo->click();
+    ASSERT_EQ(writes(), "6042.0=9c ff");
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("FF9C"));
+    gRS232->WriteValue(0x6042, 0, 7, 2);
+    EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("0007"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
