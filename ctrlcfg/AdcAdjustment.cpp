@@ -26,9 +26,9 @@ bool ValueFromText(const QString &text, int16_t &value)
     return true;
 }
 
-bool EnterServiceMode(bool *unanswered)
+bool EnterServiceMode(bool *unanswered, const Caller &by)
 {
-    return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceAccess, 2, true, unanswered);
+    return CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, ServiceAccess, 2, true, unanswered, by);
 }
 
 bool LeaveServiceMode()

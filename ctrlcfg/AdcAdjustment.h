@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/Caller.h"
 #include "resources/P997Values.h"
 
 #include <QString>
@@ -26,10 +27,10 @@ inline constexpr int16_t ServiceExit = P997Values::Off;
 bool ValueFromText(const QString &text, int16_t &value);
 
 // Writes the access value to P997 without a message of the communication
-// object; true when the drive took it. unanswered, when given, tells a
-// failure the drive may have carried out (clsRS232::WriteValue). Throws when
-// there is no communication object.
-bool EnterServiceMode(bool *unanswered = nullptr);
+// object, for by (the passes of Set Values); true when the drive took it.
+// unanswered, when given, tells a failure the drive may have carried out
+// (clsRS232::WriteValue). Throws when there is no communication object.
+bool EnterServiceMode(bool *unanswered = nullptr, const Caller &by = {});
 
 // Unless the program's maintenance mode is on, writes the exit value to P997
 // without a message of the communication object. False only when that write

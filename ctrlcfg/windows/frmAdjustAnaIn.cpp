@@ -2,8 +2,8 @@
 
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
-#include "comm/UserCommandWatch.h"
 #include "comm/ValueRouter.h"
+#include "comm/WritePasses.h"
 #include "ctrlcfg/AdcAdjustment.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -194,28 +194,32 @@ void frmAdjustAnaIn::SetValues()
         return;
     }
     BusyMark busy(m_busy);
-    const UserCommandWatch commands;
+    // Written as an Apply's passes: Actions > Cancel ends them at once, the
+    // write on the wire not sent again, no value after it, nothing told.
+    const WritePasses passes;
     QStringList unwritten;
     try {
         bool unanswered = false;
-        if (!AdcAdjustment::EnterServiceMode(&unanswered))
+        if (!AdcAdjustment::EnterServiceMode(&unanswered, passes.By()) && !passes.Cancelled())
             tell(TextId::UnableToSetServiceMode, unanswered);
         for (const AdcWrite &write : writes) {
-            if (!write.value)
+            if (!write.value || passes.Cancelled())
                 continue;
             // Nothing the user asked for before his command goes out after it.
-            if (commands.CommandGiven())
+            if (passes.CommandGiven())
                 unwritten << modVBLM_RTR::GetText(write.failure);
             else
-                WriteValue(write);
+                WriteValue(write, passes);
         }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
     }
-    // The exit goes out after a user's command too: it writes none of the
-    // user's values, only takes back the access this sequence opened, which
-    // the drive would keep otherwise.
+    // The exit goes out after a user's command or a Cancel too: it writes
+    // none of the user's values, only takes back the access this sequence
+    // opened, which the drive would keep otherwise.
     AdcAdjustment::LeaveServiceMode();
+    if (passes.Cancelled())
+        return;
     if (!unwritten.isEmpty()) {
         unwritten << modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
         Prompt::MsgBox(unwritten.join(QStringLiteral("\r\n")), Mb::OKOnly);
@@ -224,10 +228,10 @@ void frmAdjustAnaIn::SetValues()
         modParamSet::TellNotReadNotWritten(notRead, windowTitle());
 }
 
-void frmAdjustAnaIn::WriteValue(const AdcWrite &write)
+void frmAdjustAnaIn::WriteValue(const AdcWrite &write, const WritePasses &passes)
 {
     bool unanswered = false;
-    if (CommObject().WriteValue(write.object, 0, *write.value, 2, true, &unanswered)) {
+    if (CommObject().WriteValue(write.object, 0, *write.value, 2, true, &unanswered, passes.By())) {
         // The drive's value now, in its reading, and followed as the dialog's
         // own fill; what the user typed during the wait stays.
         if (write.box->text() == write.shown)
@@ -240,7 +244,8 @@ void frmAdjustAnaIn::WriteValue(const AdcWrite &write)
         if (ValueRouter *router = ValueRouter::instance())
             router->ValueNotGiven(write.object, 0);
     }
-    tell(write.failure, unanswered);
+    if (!passes.Cancelled())
+        tell(write.failure, unanswered);
 }
 
 void frmAdjustAnaIn::FollowParamValue(int16_t object)

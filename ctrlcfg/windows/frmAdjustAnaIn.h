@@ -11,11 +11,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class WritePasses;
 
 // "Adjust Analog Input": the drive's ADC adjustment values P306 (0 V) and
 // P307 (10 V) as raw integers, read and written in the drive's service mode.
 // Every sequence leaves the service mode again on every way out, unless the
 // program's maintenance mode is on; closing the dialog leaves it once more.
+// Actions > Cancel ends Set Values at once, as it ends an Apply.
 // Not a configuration window: Options > Adjust Analog Input loads it hidden
 // and shows it only when GetValues has read both values. A box the dialog
 // filled follows what the program reads of its parameter afterwards (a list
@@ -64,9 +66,10 @@ private:
     };
 
     void SetValues();
-    // Writes one value; tells a failure, and leaves a value the drive may
-    // have taken without a word not read.
-    void WriteValue(const AdcWrite &write);
+    // Writes one value of passes; tells a failure, unless a Cancel ended
+    // passes, and leaves a value the drive may have taken without a word not
+    // read.
+    void WriteValue(const AdcWrite &write, const WritePasses &passes);
     void cmdInitial_Click();
     void cmdDefault_Click();
 

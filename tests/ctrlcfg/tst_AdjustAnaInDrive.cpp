@@ -1,5 +1,6 @@
 // The analog input adjustment against the virtual drive serving the sample
-// parameter set 12, whose P306 and P307 open only in the service mode.
+// parameter set 12, whose P306 and P307 open only in the service mode; its
+// Set Values ends at once at Actions > Cancel.
 #include "ctrlcfg/AdcAdjustment.h"
 #include "ctrlcfg/windows/frmAdjustAnaIn.h"
 
@@ -13,8 +14,10 @@
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 
+#include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
@@ -28,8 +31,10 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -191,6 +196,63 @@ TEST_F(AdjustAnaInDrive, TheOptionsMenuShowsTheDialogOnlyWhenBothValuesWereRead)
 
     delete main.data();
     runDeletions();
+}
+
+// The drive leaves unanswered the write of Set Values that is on the wire
+// when the user gives Actions > Cancel (the 0 V value's; the service mode's
+// entry, the drive silent from then on): it ends at once. That write is not
+// sent again, no value follows, nothing is told; the exit of the service
+// mode alone goes out, and the 0 V value, which the drive may have taken,
+// shows not read, the 10 V value as the user typed it.
+TEST_F(AdjustAnaInDrive, CancelEndsSetValuesAtOnce)
+{
+    ScriptedPromptInstaller prompt;
+    const struct {
+        const char *name;
+        int16_t cancelAt;   // written when the user cancels
+        const char *silence;
+        const char *adc0V;  // shown afterwards
+    } rows[] = {
+        {"at the 0 V value", DriveObject::AdcAdjustment0V, "drop obj=0x2132 blk=0x02", "not read"},
+        {"at the entry", DriveObject::MaintenanceRegister, "drop", "7"},
+    };
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    const auto seen = [](const QLineEdit *box) { return box->text().isEmpty() ? box->placeholderText() : box->text(); };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(window->GetValues());
+        window->txtAdc0V->setText(QStringLiteral("7"));
+        window->txtAdc10V->setText(QStringLiteral("4090"));
+        const qsizetype from = drive->mark();
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add ") + QString::fromLatin1(row.silence))
+                        .startsWith(QStringLiteral("ok ")));
+        qsizetype cancelledAt = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+            if (cancelledAt >= 0 || std::none_of(sent.begin(), sent.end(), [&row](const DriveLink::Request &r) {
+                    return r.object == row.cancelAt && !r.data.isEmpty();
+                }))
+                return;
+            cancelledAt = drive->mark();
+            MainCommands::mnuACancel_Click();
+        });
+        user.start(5);
+        window->cmdSetValues->click();
+        user.stop();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_GE(cancelledAt, 0);
+
+        const QStringList after = DriveLink::parameterTraffic(drive->logText().mid(cancelledAt), true);
+        EXPECT_FALSE(after.isEmpty());
+        for (const QString &request : after)
+            EXPECT_EQ(request, QStringLiteral("P997 := %1").arg(P997Values::Off));
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        EXPECT_EQ(seen(window->txtAdc0V), QString::fromLatin1(row.adc0V));
+        EXPECT_EQ(seen(window->txtAdc10V), QStringLiteral("4090"));
+        EXPECT_EQ(drive->signedParameter(307), 4011);
+        EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
+    }
 }
 
 } // namespace
