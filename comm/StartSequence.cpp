@@ -26,19 +26,23 @@ bool StartSequence::Cancelled() const
     return !comm || comm != gRS232 || comm->objTLComm().Starts().Epoch() != m_begun || gTerminating;
 }
 
+Caller StartSequence::By() const
+{
+    return Caller::StartStep(m_begun);
+}
+
 bool StartSequence::Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const
 {
     if (Cancelled())
         return false;
-    return gRS232->WriteValue(object, subIndex, value, length, false, nullptr, Caller::StartStep(m_begun))
-        && !Cancelled();
+    return gRS232->WriteValue(object, subIndex, value, length, false, nullptr, By()) && !Cancelled();
 }
 
 bool StartSequence::Read(int16_t object, int16_t subIndex, int32_t &value) const
 {
     if (Cancelled())
         return false;
-    return gRS232->ReadGivenValue(object, subIndex, value, false, Caller::StartStep(m_begun)) && !Cancelled();
+    return gRS232->ReadGivenValue(object, subIndex, value, false, By()) && !Cancelled();
 }
 
 bool StartSequence::Wait(int32_t ms) const

@@ -32,6 +32,7 @@ public:
     // A read before the start, told by the communication object when it
     // fails; an answer without data bytes verifies nothing and fails too.
     bool Read(int16_t object, int16_t subIndex, int32_t &value) const override;
+    Caller By() const override;
     // A pause in which events keep running.
     bool Wait(int32_t ms) const;
     // A start or enable controlword. A refusal is told. When the drive may

@@ -5,6 +5,7 @@
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/ParamLookup.h"
+#include "comm/ValueRouter.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
@@ -135,6 +136,46 @@ public:
     {
         return m_start != nullptr ? m_start->Write(object, 0, value, length)
                                   : gRS232->WriteValue(object, 0, value, length, false, nullptr, m_by);
+    }
+    // Remote mode written to P22; true when the drive holds it, and
+    // answered is false where its answer was lost and the drive asked
+    // afterwards was found holding it: a start ends at such a step all the
+    // same. A write the drive may have taken is read back rather than told
+    // as failed: the failure told, and the value the set holds, follow what
+    // the drive holds. A failure is told, unless a newer command or the
+    // start's cancellation ended the call.
+    bool WriteRemoteMode(bool &answered) const
+    {
+        answered = false;
+        if (m_start != nullptr && m_start->Cancelled())
+            return false;
+        const Caller by = m_start != nullptr ? m_start->By() : m_by;
+        constexpr int16_t P22 = DriveObject::ControlLocation;
+        bool unanswered = false;
+        CallResult result;
+        if (gRS232->WriteValue(P22, 0, RemoteMode, 2, true, &unanswered, by, &result)) {
+            answered = true;
+            return !Interrupted();
+        }
+        bool held = false;
+        if (unanswered) {
+            int32_t value = 0;
+            int16_t length = 0;
+            if (!Interrupted() && gRS232->ReadValue(P22, 0, value, length, true, by) && length > 0) {
+                held = value == RemoteMode;
+                if (!held)
+                    result.ending = CallResult::Ending::Refused;
+            } else if (ValueRouter *router = ValueRouter::instance()) {
+                router->ValueNotGiven(P22, 0);
+            }
+        }
+        if (Interrupted())
+            return false;
+        if (held && m_start == nullptr)
+            return true;
+        if (!gRS232->DeviceLost())
+            gRS232->TellWriteFailed(P22, 0, RemoteMode, 2, by, result);
+        return held;
     }
     bool Read(int16_t object, int32_t &value) const
     {
@@ -317,11 +358,16 @@ bool SetRemoteMode(bool silent, const StartSteps *start, const Caller &by)
         return false;
     if (steps.Interrupted() || !steps.DriveStopped() || steps.Interrupted())
         return false;
-    if (!steps.Write(DriveObject::ControlLocation, RemoteMode, 2)) {
+    bool answered = false;
+    if (!steps.WriteRemoteMode(answered)) {
         if (!steps.Interrupted())
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::FailedToSetRemoteMode), Mb::OKOnly);
         return false;
     }
+    // The drive is in remote mode, but a start does not go on from a step
+    // that went unanswered; that has been told.
+    if (start != nullptr && !answered)
+        return false;
     // A drive that did not take the shutdown is in no known state to go on
     // from; the communication object has told the user.
     return !steps.Interrupted() && steps.Shutdown() && !steps.Interrupted();

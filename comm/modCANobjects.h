@@ -102,6 +102,8 @@ public:
     virtual bool Cancelled() const = 0;
     virtual bool Write(int16_t object, int16_t subIndex, int32_t value, int16_t length) const = 0;
     virtual bool Read(int16_t object, int16_t subIndex, int32_t &value) const = 0;
+    // Whom the steps' calls are asked by.
+    virtual Caller By() const = 0;
 };
 
 // P22 of the parameter set is the remote mode; one the program does not

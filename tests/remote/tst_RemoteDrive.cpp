@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class RemoteDrive : public RemoteDriveFixture {
@@ -311,4 +313,66 @@ TEST_F(RemoteDrive, AStartQuitErrorOrSetModeTakeNoRemoteModeTheProgramDoesNotKno
     velocity->cmdSetMode->click();
     EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(prompt->calls().last().text, QStringLiteral("OK to set Remote Mode?"));
+}
+
+// The drive is outside remote mode, and every answer to the write of P22 is
+// lost, though the drive takes it. The program asks the drive what it holds
+// instead of telling a failure that did not happen: Set Mode goes on in
+// remote mode and sets the mode, with nothing told; a start ends at the
+// unanswered step (no start or enable word), telling that the drive did not
+// answer but not that remote mode failed. Where the read-back brings no
+// value either, P22 shows not read and both failures are told.
+TEST_F(RemoteDrive, RemoteModeWhoseAnswerWasLostIsReadBack)
+{
+    const QString unanswered = QStringLiteral("Failed to write P22 to 3\r\nThe drive did not answer.");
+    const QString remoteFailed = QStringLiteral("Failed to set Remote Mode.");
+    const struct {
+        const char *name;
+        bool start;
+        bool readBackWithoutData;
+        QStringList told;
+        bool modeSet;
+    } rows[] = {
+        {"Set Mode, read back without data", false, true, {unanswered, remoteFailed}, false},
+        {"start", true, false, {unanswered}, false},
+        {"Set Mode", false, false, {}, true},
+    };
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<frmVelocity>("frmVelocity");
+    ASSERT_NE(velocity, nullptr);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        drive->commandOk(QStringLiteral("keypad P22 0"));
+        DriveSession::readParameter(22);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("drop obj=0x2016.0 blk=0x02")));
+        if (row.readBackWithoutData) {
+            ASSERT_NO_FATAL_FAILURE(addFault(QStringLiteral("nodata obj=0x2016.0")));
+        }
+        const qsizetype at = mark();
+        const qsizetype before = prompt->calls().size();
+        prompt->answerMsgBox(row.start ? Mb::Yes : Mb::OK);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        (row.start ? velocity->cmdRun : velocity->cmdSetMode)->click();
+        ASSERT_NO_FATAL_FAILURE(settle());
+
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(before + 1))
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), row.told.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_EQ(driveValue(QStringLiteral("P22")), 3);
+        const clsParamTag &p22 = *gParamSet->colParams().item(QStringLiteral("8214"));
+        EXPECT_EQ(p22.fValueRead(), !row.readBackWithoutData);
+        if (p22.fValueRead()) {
+            EXPECT_EQ(p22.iValue(), 3);
+        }
+        const QStringList writes = writesSince(at);
+        const bool modeWritten = std::any_of(writes.begin(), writes.end(), [](const QString &w) { return w.startsWith(QLatin1String("6060.0=")); });
+        EXPECT_EQ(modeWritten, row.modeSet) << writes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(std::any_of(writes.begin(), writes.end(), [](const QString &w) {
+            return w.startsWith(QLatin1String("6040.0=")) && (w.mid(7, 2).toInt(nullptr, 16) & 0x0F) == 0x0F;
+        })) << writes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(driveEnabled());
+        drive->commandOk(QStringLiteral("fault clear all"));
+    }
 }
