@@ -268,9 +268,10 @@ TEST_F(CommObjectDrive, AStopRefusedOnceShutDownWasGivenIsNotToldAfterIt)
 {
     ASSERT_TRUE(setRemoteMode());
     ASSERT_TRUE(modCANobjects::CmdSwitchOn());
-    for (const char *rule : {"abort obj=0x6040.0 data=0700 code=0x08000022", "delay obj=0x6040.0 data=0700 ms=300"})
+    for (const char *rule : {"abort obj=0x6040.0 data=0700 code=0x08000022", "delay obj=0x6040.0 data=0700 ms=1000"})
         ASSERT_TRUE(drive.command(QStringLiteral("fault add ") + rule).startsWith("ok ")) << rule;
-    gRS232->objTLComm().setTimeOutInterval(1000);
+    // Late enough that the Shut Down surely comes first, and in time.
+    gRS232->objTLComm().setTimeOutInterval(2000);
     prompt->forgetCalls();
     prompt->answerFurtherMsgBoxes(Mb::OK);
     const qsizetype from = drive.mark();
