@@ -349,7 +349,7 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     Length = 0;
     if (m_deviceLost) {
         TellUnreachedCommand(by);
-    } else if (!vQuiet && !takenBack) {
+    } else if (!vQuiet && !takenBack && !Overtaken(by)) {
         Prompt::MsgBox(ReadFailureText(Object, SubIndex), Mb::OKOnly);
     }
     return false;
@@ -362,7 +362,7 @@ bool clsRS232::ReadGivenValue(int16_t Object, int16_t SubIndex, int32_t &Value, 
         return false;
     if (length > 0)
         return true;
-    if (!vQuiet)
+    if (!vQuiet && !Overtaken(by))
         Prompt::MsgBox(ReadFailureText(Object, SubIndex), Mb::OKOnly);
     return false;
 }
@@ -427,10 +427,10 @@ void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, 
         TellUnreachedCommand(by);
         return;
     }
-    // A start's call its cancellation ended, and a command's write that the
+    // A call of a start cancelled since, and a command's write that the
     // user's next command superseded, are nothing to tell: what the user
     // asked last is what counts.
-    if (result.code == CommAbortCode::TakenBack || (result.byCommand && by.kind == Caller::Kind::Command))
+    if (result.code == CommAbortCode::TakenBack || Overtaken(by))
         return;
     QString text = WriteFailureText(Object, SubIndex, Value, Length);
     if (result.byCommand) {
@@ -483,11 +483,17 @@ uint32_t clsRS232::BeginCommand()
     return m_objTLComm->BeginCommand();
 }
 
+bool clsRS232::Overtaken(const Caller &by) const
+{
+    const clsTLComm &engine = *m_objTLComm;
+    return (by.kind == Caller::Kind::Command && by.stamp < engine.Commands()) || engine.Starts().Cancelled(by);
+}
+
 void clsRS232::TellUnreachedCommand(const Caller &by)
 {
     // The user asked the drive for something that did not happen: that is
     // told even while the lost device keeps everything else quiet.
-    if (by.kind != Caller::Kind::Command || m_commandToldUnreached == by.stamp)
+    if (by.kind != Caller::Kind::Command || m_commandToldUnreached == by.stamp || Overtaken(by))
         return;
     m_commandToldUnreached = by.stamp;
     Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheCommandDidNotReachThe) + CrLf + modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + m_lostDevice + CrLf

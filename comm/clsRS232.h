@@ -50,7 +50,8 @@ public:
     // the value router. An answer without data bytes is an answer but no
     // value: true with Length 0 (Value 0), and the router learns that the
     // drive gave none, so a caller that shows Value looks at Length. On
-    // failure Value and Length are 0 and, unless vQuiet, the user is told.
+    // failure Value and Length are 0 and, unless vQuiet, the user is told
+    // (not of a call a newer command overtook: Overtaken).
     // by says who asks (Caller): a user's command, a start's step, ...
     // result, when given, receives how the engine's call ended.
     bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,
@@ -83,7 +84,7 @@ public:
     // Tells a failed write as a write that is not quiet does, once, with
     // what ended it: "The drive did not answer." where the drive may have
     // carried it out (result.ending Unanswered), nothing for a start's call
-    // its cancellation took back or a command's write the user's next
+    // once the start was cancelled or a command's write the user's next
     // command superseded. For a caller that learns what the drive holds
     // before it tells (a read-back).
     void TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
@@ -121,6 +122,12 @@ private:
     // A read or write failed: a failure for a vanished device is told only
     // to a user's command, once.
     void TellUnreachedCommand(const Caller &by);
+    // A call of a user's command that his next command superseded while it
+    // waited, or a step of a start cancelled meanwhile: its failure is not
+    // told. What the user asked last is what he learns of, and the older
+    // call could tell only once the newer one has returned, after what that
+    // told, though its failure came first.
+    bool Overtaken(const Caller &by) const;
 
     std::unique_ptr<clsTLComm> m_objTLComm;
     // The serial device vanished since the link was last opened. The user

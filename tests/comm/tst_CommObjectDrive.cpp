@@ -17,8 +17,10 @@
 #include "support/TestLanguage.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -256,6 +258,41 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     ASSERT_EQ(prompt->calls().size(), 3);
     EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 05h");
     EXPECT_EQ(prompt->calls()[2].text, "Failed to set Mode_Of_Operation to <reserved>\r\nCurrent Mode: Profile Velocity Mode");
+}
+
+// The user's Stop, refused by the drive a while after it came, and his Shut
+// Down given while the Stop waited: the Stop could tell its refusal only
+// once the Shut Down had returned, after it, though the refusal came first.
+// What the user reads of is the command he gave last, which the drive took.
+TEST_F(CommObjectDrive, AStopRefusedOnceShutDownWasGivenIsNotToldAfterIt)
+{
+    ASSERT_TRUE(setRemoteMode());
+    ASSERT_TRUE(modCANobjects::CmdSwitchOn());
+    for (const char *rule : {"abort obj=0x6040.0 data=0700 code=0x08000022", "delay obj=0x6040.0 data=0700 ms=1000"})
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add ") + rule).startsWith("ok ")) << rule;
+    // Late enough that the Shut Down surely comes first, and in time.
+    gRS232->objTLComm().setTimeOutInterval(2000);
+    prompt->forgetCalls();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    const qsizetype from = drive.mark();
+    bool shutDown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (shutDown || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x6040; }))
+            return;
+        shutDown = true;
+        modCANobjects::UserCommand(modCANobjects::Command::ShutDown, [](const Caller &by) { modCANobjects::CmdShutdown(by); });
+    });
+    user.start(5);
+    modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+    user.stop();
+    ASSERT_TRUE(shutDown);
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        told << call.text;
+    EXPECT_TRUE(told.isEmpty()) << told.join(" | ").toStdString();
+    EXPECT_TRUE(driveState().contains("ready to switch on")) << driveState().toStdString();
 }
 
 namespace {

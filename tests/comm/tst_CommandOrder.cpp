@@ -445,6 +445,73 @@ TEST_F(CommandOrder, ANewerCommandEndsSetMode)
     }
 }
 
+// The drive refuses a request of the user's command, or a step of a start,
+// or answers a read of it without data bytes, after he gave a newer command
+// while it waited (Shut Down). The older one could tell its failure only
+// once the newer one has returned, after what that told, though its failure
+// came first: it ends quietly, as when the newer command kept its request
+// from going out, and the newer one's failure is all the user reads.
+TEST_F(CommandOrder, WhatANewerCommandOvertookTellsNothing)
+{
+    const std::string shutDownFailed = "Failed to write Object 6040h to 0006h";
+    const struct {
+        const char *name;
+        std::function<void()> older;
+        QString failed;      // the older request that fails
+        bool noData;         // answered without data bytes instead
+        int shutDownAt;      // the Shut Down's frame among those of 6040
+        bool shutDownRefused;
+    } rows[] = {
+        {"Stop, then Shut Down refused too", [] { give(Command::Stop); }, "6040", false, 2, true},
+        {"Set Mode's status read", [] { give(Command::SetMode); }, "6041", false, 1, false},
+        {"Set Mode's status read without data", [] { give(Command::SetMode); }, "6041", true, 1, false},
+        {"Set Mode's mode write", [] { give(Command::SetMode); }, "6060", false, 1, false},
+        {"Set Mode's mode write, then Shut Down refused too", [] { give(Command::SetMode); }, "6060", false, 1, true},
+        {"a start's write", [] { StartSequence().Write(DriveObject::TargetPosition, 0, 100, 4); }, "607A", false, 1, false},
+        {"a start's read", [] {
+             int32_t value = 0;
+             StartSequence().Read(DriveObject::Statusword, 0, value);
+         }, "6041", false, 1, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        if (row.noData)
+            rig.values[{DriveObject::Statusword, 0}] = QByteArray();
+        when(row.failed, 1, row.noData ? Answer::Now : Answer::Refuse, [] { press(Command::ShutDown); });
+        if (row.shutDownRefused)
+            when("6040", row.shutDownAt, Answer::Refuse);
+        row.older();
+        CommObjRig::pump();
+        SCOPED_TRACE(wire());
+        ASSERT_TRUE(QString::fromStdString(wire()).endsWith(ShutDown));
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls())
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), row.shutDownRefused ? shutDownFailed : std::string());
+        rig.values.erase({DriveObject::Statusword, 0});
+        forget();
+    }
+}
+
+// The Stop's answer is lost, Shut Down follows, and the serial device
+// vanishes while the Shut Down waits: the user reads once that his command
+// did not reach the drive, not once more for the Stop it superseded.
+TEST_F(CommandOrder, AnOlderCommandIsNotToldUnreachedOnceMore)
+{
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    when("6040", 1, Answer::Lose, [] { press(Command::ShutDown); });
+    when("6040", 2, Answer::Lose, [this] { EngineRig::later([this] { rig.port->vanish(); }); });
+    give(Command::Stop);
+    CommObjRig::pump();
+    ASSERT_EQ(wire(), (Stop + " " + ShutDown).toStdString());
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        told << call.text;
+    EXPECT_EQ(told.filter(QStringLiteral("The command did not reach the drive.")).size(), 1)
+        << told.join(QStringLiteral(" | ")).toStdString();
+}
+
 // Of two commands, the newer one's request goes first: before a read the
 // older one still has queued (Set Mode's status read behind a poll whose
 // answer is lost).
