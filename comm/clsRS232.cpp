@@ -288,7 +288,7 @@ CallResult::LineFollow clsRS232::Event_WriteEnded(const clsTelegrDataV2 &request
     return follow;
 }
 
-bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, const CallResult &result)
+bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, const CallResult &result)
 {
     if (!result.line.followed)
         return false;
@@ -388,7 +388,7 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
             modMain::SignParamValue(Value, Object);
         // A new node address or baud rate the drive may have taken has been
         // followed already: the program talks to the drive there now.
-        if (LineFollowed(Object, SubIndex, Value, ended))
+        if (LineFollowed(Object, SubIndex, ended))
             ok = true;
         // A lost device is told to a user's command even when it asked quietly.
         if (!ok && (!vQuiet || m_deviceLost))

@@ -118,7 +118,7 @@ private:
     // After a write whose line change was followed: the caption, the link
     // state and, for a write the drive did not answer, one message. True
     // when one was followed.
-    bool LineFollowed(int16_t Object, int16_t SubIndex, int32_t Value, const CallResult &result);
+    bool LineFollowed(int16_t Object, int16_t SubIndex, const CallResult &result);
     // A read or write failed: a failure for a vanished device is told only
     // to a user's command, once.
     void TellUnreachedCommand(const Caller &by);

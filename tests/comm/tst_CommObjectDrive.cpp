@@ -139,8 +139,9 @@ TEST_F(CommObjectDrive, ABaudRateFollowedWithoutAnAnswerIsReadBackThere)
         EXPECT_EQ(gBaudrate, 19200);
         const clsParamTag &baud = *gParamSet->Param(0x20C9);
         EXPECT_EQ(baud.fValueRead(), row.taken);
-        if (row.taken)
+        if (row.taken) {
             EXPECT_EQ(baud.iValue(), 3);
+        }
         EXPECT_EQ(prompt->calls().size(), 1);
         prompt->forgetCalls();
         // Back to where the drive listens.
