@@ -216,17 +216,20 @@ void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
 }
 
 // The first stage: the caches. False: the value goes to no window.
-bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force)
+// fromDrive: the drive gave the value now; a value the program held already
+// and shows again reports no change and ends no fetch of one.
+bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, bool fromDrive)
 {
     if (object == DriveObject::DeviceType || object == DriveObject::MaintenanceRegister)
         return false;
     if (object == DriveObject::ChangedParameter) {
-        ChangedParameterReported(value);
+        if (fromDrive)
+            ChangedParameterReported(value);
         return false;
     }
     // The fetch exists to bring the PC's copy of the parameter up to date, so
     // its value is cached below like every other.
-    if (IsChangedParameter(object))
+    if (fromDrive && IsChangedParameter(object))
         ChangedParameterArrived(object);
     // The parameter records hold P0 to P990, each the value at sub-index 0
     // of its object; the recorder's samples lie at the others of P405 and
@@ -517,10 +520,22 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
             KeepQuietly(object, subIndex, value);
             return;
         }
-        if (CacheValue(object, subIndex, value, force))
+        if (CacheValue(object, subIndex, value, force, true))
             RouteToWindows(object, subIndex, value);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("UpdateObject"));
+    }
+}
+
+void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value)
+{
+    try {
+        if (gSuspendUpdates)
+            return;
+        if (CacheValue(object, subIndex, value, true, false))
+            RouteToWindows(object, subIndex, value);
+    } catch (...) {
+        modDUtil::ShowError(QStringLiteral("ShowHeldValue"));
     }
 }
 

@@ -24,6 +24,11 @@ namespace modMain {
 // parameter object (P0 to P1279) is dropped.
 void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force);
 
+// A value the program holds already, shown again in every window that shows
+// it (after a transfer) as UpdateObject shows one the drive gave. It is no
+// news of the drive's: a change P999 reports is still fetched.
+void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value);
+
 // The drive answered a read or poll of object.subIndex without data bytes,
 // or a write of it went unanswered and is not read back: it gave no value.
 // A parameter's value the set held as read is lost (ParamValueLost), a

@@ -182,8 +182,8 @@ void UpdateAllWindows()
         if (tag.fKnown)
             values.append({tag.iObjIdx, tag.iSubIdx, tag.iValue});
     });
-    for (Cached &cached : values)
-        modMain::UpdateObject(cached.object, cached.subIndex, cached.value, true);
+    for (const Cached &cached : values)
+        modMain::ShowHeldValue(cached.object, cached.subIndex, cached.value);
     // A configuration window shows what the transfer read, or "not read";
     // a value the transfer did not read is no longer shown by any window,
     // also where that value was never read.

@@ -26,6 +26,7 @@
 #include "motorcfg/windows/frmMaximums.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
+#include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
 #include "params/ParamWindows.h"
@@ -371,6 +372,33 @@ TEST_F(ParamListDrive, KeypadChangeReachesItsRow)
     EXPECT_TRUE(DriveLink::waitFor([&] { return valueCell(2).startsWith(QStringLiteral("7.77")); }, 5000))
         << valueCell(2).toStdString();
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The drive's keypad changed P2 and the program has learnt so from P999,
+// but not yet fetched P2, when a download stops the polls. At its end the
+// download shows every window what the program holds, which brings no value
+// of the drive's: P2 is fetched all the same once the polls go on, and the
+// list shows the keypad's value, not the one from before.
+TEST_F(ParamListDrive, AKeypadChangeStillToBeFetchedIsFetchedAfterADownload)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(2, 888);
+    showGroup(1);
+    ASSERT_EQ(valueCell(2), QStringLiteral("8.88 sec"));
+    const QString file = parameterFile(QStringLiteral("p1.txt"), "1\t700\tAcceleration\r\n");
+    gRS232->DoPolling(false);
+    drive->commandOk(QStringLiteral("set P2 777"));
+    // P999 as a poll brings it.
+    int32_t changed = 2;
+    modMain::UpdateObject(DriveObject::ChangedParameter, 0, changed, true);
+    ASSERT_EQ(gChangedParObj, 0x2002);
+
+    prompt->answerMsgBox(gCommState == -1 ? Mb::OK : Mb::Yes);
+    modFile::LoadFromTextFile(file);
+    ASSERT_EQ(drive->parameter(1), 700);
+    EXPECT_TRUE(DriveLink::waitFor([this] { return valueCell(2) == QStringLiteral("7.77 sec"); }, 5000))
+        << valueCell(2).toStdString();
+    EXPECT_EQ(gChangedParObj, -1);
 }
 
 TEST_F(ParamListDrive, SpaceReadsTheSelectedParameterIntoItsRow)
