@@ -123,8 +123,12 @@ void clsTLComm::EndAll(int32_t code)
 {
     const std::vector<RequestPtr> requests = m_requests;
     for (const RequestPtr &r : requests) {
-        if (r->state != Request::State::Done)
-            Settle(r, r->unanswered ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent, code);
+        if (r->state == Request::State::Done)
+            continue;
+        // One on the wire, or sent before and queued again, may have been
+        // carried out; only one the drive never saw is not.
+        const bool sent = r->unanswered || r->state != Request::State::Queued || r->retry > 0;
+        Settle(r, sent ? CallResult::Ending::Unanswered : CallResult::Ending::NotSent, code);
     }
     m_wireRequest = nullptr;
 }

@@ -51,7 +51,10 @@ bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result
     for (int round = 1;; ++round) {
         if (gRS232->WriteValue(DriveObject::Controlword, 0, value, 2, true, nullptr, by, &result))
             return true;
-        if (result.byCommand || gRS232->DeviceLost() || (result.ending == CallResult::Ending::Refused && !doubt))
+        // A link stopped meanwhile carries nothing more: asking the drive
+        // there tells nothing of it.
+        if (result.byCommand || gRS232->DeviceLost() || !gRS232->CommOn()
+            || (result.ending == CallResult::Ending::Refused && !doubt))
             break;
         doubt = true;
         int32_t held = 0;

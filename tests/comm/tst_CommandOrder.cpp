@@ -512,6 +512,51 @@ TEST_F(CommandOrder, AnOlderCommandIsNotToldUnreachedOnceMore)
         << told.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The user stops communication while his Stop waits for its answer, or
+// while it waits behind a poll on the wire. The link closes at once and
+// nothing more goes out for the Stop. The Stop that went out may have
+// reached the drive: the user reads that the drive did not answer it. The
+// Stop that never went out is told as failed, not as unanswered.
+TEST_F(CommandOrder, StoppingCommunicationEndsTheCommandAndTellsWhetherItWentOut)
+{
+    const QString failed = QStringLiteral("Failed to write Object 6040h to 0007h");
+    const auto stopCommunication = [] { EngineRig::later([] { gRS232->RunComm(false); }); };
+    const struct {
+        const char *name;
+        bool behindAPoll;
+        QString wire;
+        QString told;
+    } rows[] = {
+        {"on the wire", false, Stop, failed + QStringLiteral("\r\nThe drive did not answer.")},
+        {"behind a poll", true, QStringLiteral("6041?"), failed},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!gRS232->CommOn())
+            rig.open();
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        if (row.behindAPoll) {
+            when("6041", 1, Answer::HoldBack, [stopCommunication] {
+                press(Command::Stop);
+                stopCommunication();
+            });
+            startPolling(DriveObject::Statusword);
+        } else {
+            when("6040", 1, Answer::HoldBack, stopCommunication);
+            give(Command::Stop);
+        }
+        CommObjRig::pump();
+        EXPECT_FALSE(gRS232->CommOn());
+        EXPECT_EQ(wire(), row.wire.toStdString());
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls())
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(), row.told.toStdString());
+        heldAnswer = nullptr;
+        forget();
+    }
+}
+
 // Of two commands, the newer one's request goes first: before a read the
 // older one still has queued (Set Mode's status read behind a poll whose
 // answer is lost).
