@@ -348,7 +348,9 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     Value = 0;
     Length = 0;
     if (m_deviceLost) {
-        TellUnreachedCommand(by);
+        // A read carries nothing out: the command's own failure is told as
+        // one that did not reach the drive.
+        TellUnreachedCommand(by, CallResult());
     } else if (!vQuiet && !takenBack && !Overtaken(by)) {
         Prompt::MsgBox(ReadFailureText(Object, SubIndex), Mb::OKOnly);
     }
@@ -424,7 +426,7 @@ void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, 
                                const CallResult &result)
 {
     if (m_deviceLost) {
-        TellUnreachedCommand(by);
+        TellUnreachedCommand(by, result);
         return;
     }
     // A call of a start cancelled since, and a command's write that the
@@ -489,14 +491,18 @@ bool clsRS232::Overtaken(const Caller &by) const
     return (by.kind == Caller::Kind::Command && by.stamp < engine.Commands()) || engine.Starts().Cancelled(by);
 }
 
-void clsRS232::TellUnreachedCommand(const Caller &by)
+void clsRS232::TellUnreachedCommand(const Caller &by, const CallResult &result)
 {
-    // The user asked the drive for something that did not happen: that is
-    // told even while the lost device keeps everything else quiet.
+    // The user asked the drive for something that did not happen, or may
+    // not have: that is told even while the lost device keeps everything
+    // else quiet. A request that went out before the device vanished may
+    // have reached the drive.
     if (by.kind != Caller::Kind::Command || m_commandToldUnreached == by.stamp || Overtaken(by))
         return;
     m_commandToldUnreached = by.stamp;
-    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::TheCommandDidNotReachThe) + CrLf + modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + m_lostDevice + CrLf
+    const int32_t first = result.ending == CallResult::Ending::Unanswered ? TextId::TheDriveDidNotAnswerTheCommand
+                                                                         : TextId::TheCommandDidNotReachThe;
+    Prompt::MsgBox(modVBLM_RTR::GetText(first) + CrLf + modVBLM_RTR::GetText(TextId::TheSerialDeviceIsNoLonger) + m_lostDevice + CrLf
                        + modVBLM_RTR::GetText(TextId::CommunicationStoppedStartItAgainWhen),
                    Mb::OKOnly | Mb::Exclamation);
 }

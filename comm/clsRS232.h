@@ -120,8 +120,9 @@ private:
     // when one was followed.
     bool LineFollowed(int16_t Object, int16_t SubIndex, const CallResult &result);
     // A read or write failed: a failure for a vanished device is told only
-    // to a user's command, once.
-    void TellUnreachedCommand(const Caller &by);
+    // to a user's command, once; as one the drive may have carried out where
+    // result says that its write went out unanswered.
+    void TellUnreachedCommand(const Caller &by, const CallResult &result);
     // A call of a user's command that his next command superseded while it
     // waited, or a step of a start cancelled meanwhile: its failure is not
     // told. What the user asked last is what he learns of, and the older

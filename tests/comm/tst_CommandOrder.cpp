@@ -495,8 +495,10 @@ TEST_F(CommandOrder, WhatANewerCommandOvertookTellsNothing)
 }
 
 // The Stop's answer is lost, Shut Down follows, and the serial device
-// vanishes while the Shut Down waits: the user reads once that his command
-// did not reach the drive, not once more for the Stop it superseded.
+// vanishes while the Shut Down waits on the wire: the user reads once that
+// the drive did not answer his command and may have carried it out (it went
+// out), not that it did not reach the drive, and nothing more for the Stop
+// it superseded.
 TEST_F(CommandOrder, AnOlderCommandIsNotToldUnreachedOnceMore)
 {
     prompt->answerFurtherMsgBoxes(Mb::OK);
@@ -508,8 +510,11 @@ TEST_F(CommandOrder, AnOlderCommandIsNotToldUnreachedOnceMore)
     QStringList told;
     for (const ScriptedPrompt::Call &call : prompt->calls())
         told << call.text;
-    EXPECT_EQ(told.filter(QStringLiteral("The command did not reach the drive.")).size(), 1)
-        << told.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("The serial device is no longer there"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("The drive did not answer the command; it may have carried it out.\r\n"
+                                                  "The serial device is no longer there")))
+        << told[1].toStdString();
 }
 
 // The user stops communication while his Stop waits for its answer, or
