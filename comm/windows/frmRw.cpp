@@ -366,12 +366,24 @@ void frmRw::cmdWrite_Click()
         // unanswered write is read back as the program's other writers do,
         // so that no window shows, saves or writes a value the drive may not
         // hold. An object that is no parameter has no value held.
-        const bool written = request.subIndex == 0 && modParamSet::FindParam(request.object) != nullptr
+        const bool parameter = request.subIndex == 0 && modParamSet::FindParam(request.object) != nullptr;
+        const bool written = parameter
             ? WriteOrReadBack(request.object, request.subIndex, request.value, request.length, false)
             : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length);
+        if (!self || !written || txtData->text() != typed)
+            return;
         // Taken, the value is the drive's and follows what the program reads.
-        if (self && written && txtData->text() == typed)
+        // A parameter's is what the set holds: a write of the drive's node or
+        // baud rate whose answer was lost counts as made once the program
+        // talks to the drive where it now listens, yet it has a value only
+        // where the drive gave one there.
+        if (!parameter) {
             ShowValue(request, request.value, request.length);
+            return;
+        }
+        const std::optional<int16_t> held =
+            modParamSet::FindParam(request.object) != nullptr ? modParamSet::ReadValueOf(request.object) : std::nullopt;
+        ShowValue(request, held.value_or(0), held ? request.length : 0);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdWrite_Click"));
     }

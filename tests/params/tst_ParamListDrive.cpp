@@ -928,6 +928,59 @@ TEST_F(ParamListDrive, AReadWriteWindowWriteLeftInDoubtIsReadBackOrShownNotRead)
     }
 }
 
+// The Read/Write window writes the drive's node address P200, typed by the
+// user, and its answer is lost: the drive takes it, and the program follows
+// it to the new node and asks it there. Only what the drive gives there is
+// P200's value: the window, the value's text (as the list and a printout
+// show it) and a saved file hold the new node, or P200 as not read where the
+// drive gives no value, the window's Data box included.
+TEST_F(ParamListDrive, AReadWriteWindowWriteOfTheNodeShowsWhatTheDriveGivesAtTheNewNode)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *failure;
+        QStringList faults;
+        int node;
+        bool given;
+    } cases[] = {
+        {"write answer lost", {QStringLiteral("drop obj=0x20C8 blk=0x02")}, 5, true},
+        {"every answer lost", {QStringLiteral("drop obj=0x20C8")}, 6, false},
+        {"write answer lost, read without data",
+         {QStringLiteral("drop obj=0x20C8 blk=0x02"), QStringLiteral("nodata obj=0x20C8")}, 7, false},
+    };
+    showGroup(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failure);
+        frmRw *rw = readWrite(200);
+        rw->cmdRead->click();
+        ASSERT_EQ(rw->txtData->text(), QStringLiteral("+%1").arg(gNodeAdr));
+        type(rw->txtData, QString::number(c.node));
+        for (const QString &fault : c.faults)
+            addFault(fault);
+        const qsizetype before = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        rw->cmdWrite->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(gNodeAdr, c.node);
+        ASSERT_TRUE(drive->command(QStringLiteral("state")).endsWith(QStringLiteral("node %1 baud 38400").arg(c.node)));
+        ASSERT_EQ(prompt->calls().size(), before + 1);
+        EXPECT_EQ(prompt->calls().back().text,
+                  QStringLiteral("The drive did not answer the write of its node address (P200). It may have taken "
+                                 "it, so the program now talks to it at node %1.")
+                      .arg(c.node));
+
+        EXPECT_EQ(gParamSet->Param(0x20C8)->fValueRead(), c.given);
+        const QString shown = c.given ? QString::number(c.node) : QStringLiteral("not read");
+        EXPECT_EQ(gParamSet->FormatedParamValue(0x20C8), shown);
+        EXPECT_EQ(rw->txtData->text(), c.given ? QStringLiteral("+") + shown : shown);
+        const QMap<int, int> saved = savedValues(save(c.given ? 0 : 1));
+        EXPECT_EQ(saved.contains(200), c.given);
+        if (c.given) {
+            EXPECT_EQ(saved.value(200), c.node);
+        }
+    }
+}
+
 // The recorder's parameters are listed as any other: P403 and P400 show
 // what was read or written last, whoever read or wrote it, and "not read"
 // after a read answered without data bytes. A sample of a recording, at a sub-index
