@@ -24,8 +24,9 @@ int main(int argc, char **argv)
     QObject::connect(&termSignal, &TermSignal::Received, &app, &modMain::SessionEnd);
 
     modMain::Main();
-    // Without a main window nothing could end the program.
-    if (frmMain::instance() == nullptr)
+    // Without a main window nothing could end the program; a session that
+    // ended at the language question ended it before there was one.
+    if (frmMain::instance() == nullptr && !gTerminating)
         return 1;
     // A session that ended during the start-up has no loop left to run.
     const int code = gTerminating ? 0 : app.exec();

@@ -76,8 +76,9 @@ const QString General = QStringLiteral("General Settings");
 
 // The settings-file procedures go on with the next key when the user presses
 // OK on an error report and leave when he presses Cancel. Without a user to
-// ask (the session ends the program) an error goes to standard error and
-// the next key follows.
+// ask (the session ends the program, also while an earlier box of the start
+// was open) an error goes to standard error and the next key follows: a box
+// would hold up the end.
 class KeySteps {
 public:
     explicit KeySteps(QString procName, bool askUser = true) : m_procName(std::move(procName)), m_askUser(askUser) {}
@@ -90,7 +91,7 @@ public:
         try {
             step();
         } catch (...) {
-            if (m_askUser)
+            if (m_askUser && !gTerminating)
                 m_left = modDUtil::ShowError(m_procName) != Mb::OK;
             else
                 qWarning().noquote() << m_procName + QStringLiteral(": ") + modDUtil::CurrentError().text();
@@ -116,7 +117,12 @@ T checked(int64_t value)
 // does not take: the texts lead and tail around it.
 void tellSettingsValue(int32_t lead, const QString &value, int32_t tail)
 {
-    Prompt::MsgBox(modVBLM_RTR::GetText(lead) + value + modVBLM_RTR::GetText(tail), Mb::OKOnly | Mb::Exclamation);
+    const QString text = modVBLM_RTR::GetText(lead) + value + modVBLM_RTR::GetText(tail);
+    // The session ended while an earlier box was open: nobody answers now.
+    if (gTerminating)
+        qWarning().noquote() << text;
+    else
+        Prompt::MsgBox(text, Mb::OKOnly | Mb::Exclamation);
 }
 
 // A key's value the program does not offer gives its default. The user is
@@ -596,6 +602,14 @@ void Main()
         modVBLM_RTR::SetLanguageDialog(&frmVBLM_RTS::AskForLanguage);
         // The first lookup makes the localization choose the language.
         modVBLM_RTR::GetText(TextId::TranslateThisStringSomehowToInitialize);
+        // The session may end while the start waits for the user (the
+        // language question here, a box about the settings file below):
+        // every loop has ended then, and what the start would go on with
+        // (a window, a box nobody answers, the port) is not started.
+        if (gTerminating) {
+            PromptService::instance().SetWaitCursor(false);
+            return;
+        }
         QtTranslation::UseLanguage(gLanguage);
 
         frmMain *main = frmMain::instance();
@@ -623,6 +637,12 @@ void Main()
         frmOpenConfig::instance();
         modCANobjects::InitCANObjects();
         gChangedParObj = -1;
+        if (gTerminating) {
+            splash->close();
+            splash->deleteLater();
+            PromptService::instance().SetWaitCursor(false);
+            return;
+        }
         CreateRS232();
         gStarting = false;
 

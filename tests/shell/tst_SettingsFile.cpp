@@ -9,11 +9,13 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestLanguage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -478,6 +480,31 @@ TEST_F(SettingsFile, ASessionEndDuringTheStartUpLeavesTheSettingsAsTheyWere)
         EXPECT_EQ(readSettings() == users, starting) << readSettings().toStdString();
     }
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The session ends (a logout's SIGTERM) while the start tells of a value of
+// the settings file: the keys after it still give their defaults, but
+// nobody is asked any more, which would hold up the end; standard error
+// takes what is told.
+TEST_F(SettingsFile, ASessionEndAtABoxOfTheStartAsksNothingMore)
+{
+    writeSettings("[RS232 Settings]\nNodeAdr=0\nCommPort=40\nBaudrate=9\nPollInterval=-5\n"
+                  "[Window Settings]\nfrmMain_State=99999\n");
+    gStarting = true;
+    prompt->answerMsgBox(Mb::OK, [] { modMain::SessionEnd(); });
+    QWidget mainWindow;
+    modMain::GetIniData(&mainWindow);
+    EXPECT_TRUE(gTerminating);
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(gNodeAdr, 1);
+    EXPECT_EQ(gCommPort, 1);
+    EXPECT_EQ(gBaudrate, 9600);
+    EXPECT_EQ(gPollInterval, 200);
+    EXPECT_EQ(gMainWindowState, 0);
+    // The end left every event loop; the test's own go on once a main loop
+    // has run and ended.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST(clsWindowPlacement, AppliesAndReadsThePlacement)

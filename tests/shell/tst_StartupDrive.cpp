@@ -118,6 +118,24 @@ private:
     CommIndicator &m_shown;
 };
 
+// COM1 stands for a device that is not there while the object lives.
+class MissingCom1 {
+public:
+    MissingCom1() { qputenv("CORVANE_COM1", "/nonexistent/tty-corvane"); }
+    ~MissingCom1()
+    {
+        if (m_saved.isEmpty())
+            qunsetenv("CORVANE_COM1");
+        else
+            qputenv("CORVANE_COM1", m_saved);
+    }
+    MissingCom1(const MissingCom1 &) = delete;
+    MissingCom1 &operator=(const MissingCom1 &) = delete;
+
+private:
+    QByteArray m_saved = qgetenv("CORVANE_COM1");
+};
+
 class StartupDrive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -236,16 +254,11 @@ TEST_F(StartupDrive, RunCommunicationInTheNoCommunicationDialogConnectsOnceTheDr
 TEST_F(StartupDrive, APortThatCannotBeOpenedIsReportedWithoutTheNoCommunicationDialog)
 {
     ScriptedPromptInstaller prompt;
-    const QByteArray saved = qgetenv("CORVANE_COM1");
-    qputenv("CORVANE_COM1", "/nonexistent/tty-corvane");
+    const MissingCom1 missing;
     prompt->answerMsgBox(Mb::OK);
 
     modMain::Main();
 
-    if (saved.isEmpty())
-        qunsetenv("CORVANE_COM1");
-    else
-        qputenv("CORVANE_COM1", saved);
     EXPECT_EQ(noCommDialog(), nullptr);
     EXPECT_FALSE(gOnline);
     EXPECT_TRUE(main->isVisible());
@@ -770,3 +783,57 @@ TEST_F(StartupDrive, ExitWhileATransferIsPendingIsRefusedOtherwiseSettingsAreSav
     EXPECT_EQ(PrivateProfile::GetInt(QStringLiteral("Window Settings"), QStringLiteral("frmRecorder_Visible"), 1, file), 0);
     EXPECT_EQ(prompt->calls().size(), 1);
 }
+
+// The session ends (a logout's SIGTERM, Ctrl+C) while the start-up waits for
+// the user: at the language question of a first start, or at a box about the
+// settings file. The start goes no further: no main window, no further box
+// nobody would answer, no port opened, and the settings stay as they were.
+class SessionEndAtStartUp : public StartupDrive, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SessionEndAtStartUp, StartsNothingMore)
+{
+    const bool atLanguage = GetParam();
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(driveOf(QStringLiteral("QLPar012.ini")));
+    ASSERT_TRUE(drive.start()) << drive.errorString().toStdString();
+    const QString file = PrivateProfile::FilePath(QStringLiteral("Corvane.ini"));
+    // A rate cut short, told at the start; with the port that cannot open,
+    // whatever follows the end would ask more.
+    const QByteArray users = "[RS232 Settings]\nBaudrate=9\n";
+    {
+        QFile settings(file);
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(users);
+    }
+    const MissingCom1 missing;
+    if (atLanguage) {
+        gLanguage = 0;
+        prompt->answerDialog([](QDialog &dialog) {
+            modMain::SessionEnd();
+            dialog.hide();
+        });
+    } else {
+        prompt->answerMsgBox(Mb::OK, [] { modMain::SessionEnd(); });
+    }
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+
+    modMain::Main();
+
+    EXPECT_TRUE(gTerminating);
+    EXPECT_EQ(prompt->calls().size(), 1);
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(noCommDialog(), nullptr);
+    EXPECT_TRUE(!gRS232 || !gRS232->CommOn());
+    QFile settings(file);
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), users);
+    // The end left every event loop; the test's own go on once a main loop
+    // has run and ended.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, SessionEndAtStartUp, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "AtTheLanguageQuestion" : "AtASettingsBox");
+                         });
