@@ -89,6 +89,12 @@ public:
     // before it tells (a read-back).
     void TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
                          const CallResult &result);
+    // A call of a user's command that his next command superseded while it
+    // waited, or a step of a start cancelled meanwhile: its failure is not
+    // told. What the user asked last is what he learns of, and the older
+    // call could tell only once the newer one has returned, after what that
+    // told, though its failure came first.
+    bool Overtaken(const Caller &by) const;
     // A command the user gives the drive (Stop, Shut Down, Quit Error, Set
     // Mode) begins: see clsTLComm::BeginCommand. Its calls take
     // Caller::Command with the number returned; they are never refused for
@@ -123,12 +129,6 @@ private:
     // to a user's command, once; as one the drive may have carried out where
     // result says that its write went out unanswered.
     void TellUnreachedCommand(const Caller &by, const CallResult &result);
-    // A call of a user's command that his next command superseded while it
-    // waited, or a step of a start cancelled meanwhile: its failure is not
-    // told. What the user asked last is what he learns of, and the older
-    // call could tell only once the newer one has returned, after what that
-    // told, though its failure came first.
-    bool Overtaken(const Caller &by) const;
 
     std::unique_ptr<clsTLComm> m_objTLComm;
     // The serial device vanished since the link was last opened. The user

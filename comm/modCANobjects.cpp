@@ -81,7 +81,7 @@ bool CommandWord(int32_t value, const Caller &by, bool quiet, CallResult &result
         result.ending = holdsAnother ? CallResult::Ending::Refused : CallResult::Ending::Unanswered;
     // The communication object told a lost device already. A refusal that
     // came once the user's next command was given is superseded too.
-    if (quiet || result.byCommand || by.stamp != UserCommands() || result.code == CommAbortCode::TakenBack
+    if (quiet || result.byCommand || gRS232->Overtaken(by) || result.code == CommAbortCode::TakenBack
         || gRS232->DeviceLost())
         return false;
     QString text = clsRS232::WriteFailureText(DriveObject::Controlword, 0, value, 2);

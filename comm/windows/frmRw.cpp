@@ -381,6 +381,7 @@ void frmRw::cmdWrite_Click()
             ShowValue(request, request.value, request.length);
             return;
         }
+        // A description loaded during the wait may hold it no more.
         const std::optional<int16_t> held =
             modParamSet::FindParam(request.object) != nullptr ? modParamSet::ReadValueOf(request.object) : std::nullopt;
         ShowValue(request, held.value_or(0), held ? request.length : 0);
