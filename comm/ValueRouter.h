@@ -19,6 +19,10 @@ public:
     // bytes, or a write of it went unanswered and is not read back: it gave
     // no value, and a value held for it is no longer the drive's.
     virtual void ValueNotGiven(int16_t /*object*/, int16_t /*subIndex*/) {}
+    // Every try of a poll of object.subIndex went unanswered: the value held
+    // is no longer known to be the drive's, yet the drive still owes it, and
+    // the poll asks again in its next cycle.
+    virtual void ValueNotAnswered(int16_t /*object*/, int16_t /*subIndex*/) {}
     // The program wrote value to object.subIndex and the drive took it, or
     // may have (its answer was lost): a command register acts on the write,
     // whatever it reads afterwards. A taken write's value is routed right

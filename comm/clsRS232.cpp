@@ -225,10 +225,12 @@ void clsRS232::Event_PollingFailed(int16_t, int32_t ID)
 {
     try {
         // No answer to every try of the entry: what was shown of it is no
-        // longer known to be the drive's, as after an answer without data.
+        // longer known to be the drive's, as after an answer without data,
+        // but the drive was not heard, so the entry stays for the next cycle.
         const auto entry = gPollObjs.find(ID);
-        if (entry != gPollObjs.end())
-            RouteNoValue(entry->second.iObjIdx, entry->second.iSubIdx);
+        ValueRouter *router = ValueRouter::instance();
+        if (entry != gPollObjs.end() && router != nullptr)
+            router->ValueNotAnswered(entry->second.iObjIdx, entry->second.iSubIdx);
     } catch (...) {
         // The next poll brings the value again.
     }

@@ -539,10 +539,10 @@ void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value)
     }
 }
 
-void ValueNotGiven(int16_t object, int16_t subIndex)
+void ValueNotGiven(int16_t object, int16_t subIndex, bool answered)
 {
     try {
-        if (IsChangedParameter(object))
+        if (answered && IsChangedParameter(object))
             ChangedParameterArrived(object);
         if (DriveObject::HeldInRecords(object)) {
             // The records UpdateObject keeps current; a value at another
@@ -625,6 +625,10 @@ void InstallValueRouter()
             modMain::UpdateObject(object, subIndex, value, force);
         }
         void ValueNotGiven(int16_t object, int16_t subIndex) override { modMain::ValueNotGiven(object, subIndex); }
+        void ValueNotAnswered(int16_t object, int16_t subIndex) override
+        {
+            modMain::ValueNotGiven(object, subIndex, false);
+        }
         void ValueWritten(int16_t object, int16_t subIndex, int32_t value) override
         {
             if (object != DriveObject::RecorderStart || subIndex != 0)

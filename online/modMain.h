@@ -34,9 +34,11 @@ void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value);
 // A parameter's value the set held as read is lost (ParamValueLost), a
 // drive-profile object's is no longer known, the windows that show the value
 // show it not read until a value arrives (of the monitor's values, those of
-// the display), and a fetch of a parameter P999 named ends as the value's
-// arrival ends it: the drive was asked and answered.
-void ValueNotGiven(int16_t object, int16_t subIndex);
+// the display). Where the drive answered, a fetch of a parameter P999 named
+// ends as the value's arrival ends it; a poll nobody answered (answered
+// false) leaves the fetch to its next cycle, or the keypad's value would
+// never be fetched.
+void ValueNotGiven(int16_t object, int16_t subIndex, bool answered = true);
 
 // The loaded configuration windows, and the windows that show the
 // parameter beside their own values (ParamFollower), show what the set holds

@@ -76,6 +76,23 @@ TEST_F(OnlineDrive, KeypadChangeAppearsInTheProgramWithoutAnyUserAction)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The drive's keypad changes P1, and the polls that fetch it go unanswered
+// for a while (a noisy line): P1 is not read meanwhile, and the fetch goes
+// on until the drive answers, which brings the keypad's value.
+TEST_F(OnlineDrive, AKeypadChangeWhoseFetchGoesUnansweredIsFetchedOnceTheDriveAnswers)
+{
+    const auto p1 = [] { return gParamSet->colParams().item(QStringLiteral("8193")); };
+    const QString lost = drive->command(QStringLiteral("fault add drop obj=0x2001 blk=0x01"));
+    ASSERT_TRUE(lost.startsWith(QStringLiteral("ok "))) << lost.toStdString();
+    EXPECT_EQ(drive->command(QStringLiteral("keypad P1 600")), QStringLiteral("ok"));
+    ASSERT_TRUE(DriveLink::waitFor([&] { return !p1()->fValueRead(); }, 5000));
+
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_TRUE(DriveLink::waitFor(
+        [&] { return p1()->fValueRead() && p1()->iValue() == 600 && gChangedParObj == -1; }, 5000));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(OnlineDrive, WindowObjectsAreOnTheWireOnlyWhileShown)
 {
     gOnlineWindows.Clear();
