@@ -136,7 +136,13 @@ void ShowProgress(int32_t percent, const QString &caption = QString())
 class ModeSteps {
 public:
     ModeSteps(const StartSteps *start, const Caller &by) : m_start(start), m_by(by) {}
-    bool Interrupted() const { return UserCommands() != m_begun || (m_start != nullptr && m_start->Cancelled()); }
+    // A newer command, the start's cancellation, or a status read of the
+    // start that brought no word end the steps; what ended them has been
+    // told, or was the user's own doing.
+    bool Interrupted() const
+    {
+        return UserCommands() != m_begun || (m_start != nullptr && (m_start->Cancelled() || m_statusUnread));
+    }
     bool Write(int16_t object, int32_t value, int16_t length) const
     {
         return m_start != nullptr ? m_start->Write(object, 0, value, length)
@@ -191,11 +197,18 @@ public:
     bool Shutdown() const { return WriteControlword(Controlword::Shutdown, m_start, m_by); }
     // Whether the drive is OFF, read from it now: the polled copy may be from
     // before a start word that was just sent. A status word that cannot be
-    // read, or is answered without data bytes, counts as a running drive.
+    // read, or is answered without data bytes, counts as a running drive. In
+    // a start that read is a step that verified nothing, told as failed: the
+    // start ends there, rather than going on to its start word after the
+    // user was told that a step failed.
     bool DriveOff() const
     {
         int32_t status = 0;
-        return Read(DriveObject::Statusword, status) && (status & StatusInOperationMask) != StatusInOperationMask;
+        if (Read(DriveObject::Statusword, status))
+            return (status & StatusInOperationMask) != StatusInOperationMask;
+        if (m_start != nullptr)
+            m_statusUnread = true;
+        return false;
     }
     // The drive is OFF, or the user stopped it when asked; false otherwise.
     bool DriveStopped() const
@@ -211,6 +224,7 @@ private:
     const StartSteps *m_start;
     const Caller m_by;
     const uint32_t m_begun = UserCommands();
+    mutable bool m_statusUnread = false;
 };
 
 } // namespace

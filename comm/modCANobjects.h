@@ -115,7 +115,8 @@ bool RemoteModeKnown();
 // Puts the drive into remote mode (asks first unless silent; asks to stop a
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of
-// that start, and its cancellation ends it. Whether the drive runs is read
+// that start, and its cancellation ends it, as does a read of the status
+// word that brings none (no question to stop the drive follows it). Whether the drive runs is read
 // from the drive then.
 bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr, const Caller &by = {});
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified

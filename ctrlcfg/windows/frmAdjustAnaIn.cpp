@@ -137,6 +137,14 @@ void frmAdjustAnaIn::SetCaptions()
     cmdSetValues->setText(modVBLM_RTR::GetText(TextId::SetValuesKey));
     lblLabel[1]->setText(modVBLM_RTR::GetText(TextId::ADCValueAt10V));
     lblLabel[0]->setText(modVBLM_RTR::GetText(TextId::ADCValueAt0V));
+    // The dialog stays open through a language change: a value not read
+    // shows so in the language chosen now. Left in the earlier one, Set
+    // Values would take the box for one the user emptied and refuse every
+    // value as of a wrong format.
+    for (QLineEdit *box : {txtAdc0V, txtAdc10V}) {
+        if (box->text().isEmpty() && !box->placeholderText().isEmpty())
+            modParamSet::ShowNotRead(box);
+    }
 }
 
 bool frmAdjustAnaIn::GetValues()

@@ -23,6 +23,7 @@ void ChildWindow::Attach()
     frame->setWindowIcon(ProgramIcon());
     // A frame left without an explicit hide would appear with the main window.
     frame->hide();
+    frame->installEventFilter(this);
 }
 
 void ChildWindow::Form_Load()
@@ -140,24 +141,34 @@ void ChildWindow::Unload()
         deleteLater();
 }
 
+QRect ChildWindow::NormalPlace() const
+{
+    // A minimized frame is the title bar at the area's foot and a maximized
+    // one the whole area: neither is where the user keeps the window.
+    const QWidget *frame = Frame();
+    if ((frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) && m_normalPlace.isValid())
+        return m_normalPlace;
+    return {frame->pos(), frame->size()};
+}
+
 int32_t ChildWindow::Left() const
 {
-    return Twips::FromPixels(Frame()->x());
+    return Twips::FromPixels(NormalPlace().x());
 }
 
 int32_t ChildWindow::Top() const
 {
-    return Twips::FromPixels(Frame()->y());
+    return Twips::FromPixels(NormalPlace().y());
 }
 
 int32_t ChildWindow::Width() const
 {
-    return Twips::FromPixels(Frame()->width());
+    return Twips::FromPixels(NormalPlace().width());
 }
 
 int32_t ChildWindow::Height() const
 {
-    return Twips::FromPixels(Frame()->height());
+    return Twips::FromPixels(NormalPlace().height());
 }
 
 void ChildWindow::Move(int32_t left, int32_t top)
@@ -168,6 +179,16 @@ void ChildWindow::Move(int32_t left, int32_t top)
 void ChildWindow::Resize(int32_t width, int32_t height)
 {
     Frame()->resize(Twips::ToPixels(width), Twips::ToPixels(height));
+}
+
+bool ChildWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The frame takes its minimized or maximized state before its new
+    // place: what it had before stays kept.
+    if (watched == Frame() && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && !(Frame()->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        m_normalPlace = {Frame()->pos(), Frame()->size()};
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChildWindow::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "services/TextWindow.h"
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 
@@ -37,7 +38,8 @@ public:
     bool IsUnloaded() const { return m_unloaded; }
 
     // Position and size of the window in the main window's client area, in
-    // twips as the settings file keeps them.
+    // twips as the settings file keeps them. A window minimized or maximized
+    // there gives the place it had before and gets back when restored.
     int32_t Left() const;
     int32_t Top() const;
     int32_t Width() const;
@@ -72,9 +74,15 @@ protected:
     QSize ChildAreaRoom() const;
 
     void closeEvent(QCloseEvent *event) override;
+    // Keeps the frame's place while it is neither minimized nor maximized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Attach();
+    // The frame's place in pixels as the user last left it in normal state.
+    QRect NormalPlace() const;
 
     bool m_unloaded = false;
+    // None until the frame was first placed in normal state.
+    QRect m_normalPlace;
 };

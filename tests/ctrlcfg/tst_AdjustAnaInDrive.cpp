@@ -123,6 +123,33 @@ TEST_F(AdjustAnaInDrive, AValueAnsweredWithoutDataShowsNotReadAndIsNotWritten)
     EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 }
 
+// The user changes the program's language while the dialog shows the 0 V
+// value not read: it shows so in the new language, and Set Values still
+// writes the 10 V value typed and tells that the 0 V value was not read,
+// never of a wrong format.
+TEST_F(AdjustAnaInDrive, AValueNotReadStaysNotReadAcrossALanguageChange)
+{
+    ScriptedPromptInstaller prompt;
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2132")).startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    EXPECT_FALSE(window->GetValues());
+    drive->commandOk(QStringLiteral("fault clear all"));
+    useLanguage(2);
+    window->lblVBLMTrigger_Change();
+    EXPECT_EQ(window->txtAdc0V->text(), QString());
+    EXPECT_EQ(window->txtAdc0V->placeholderText(), QStringLiteral("nicht gelesen"));
+
+    window->txtAdc10V->setText(QStringLiteral("4050"));
+    prompt->answerMsgBox(Mb::OK);
+    window->cmdSetValues->click();
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_TRUE(prompt->calls()[1].text.startsWith(QStringLiteral("Nicht gelesen"))) << prompt->calls()[1].text.toStdString();
+    EXPECT_EQ(drive->signedParameter(306), -12);
+    EXPECT_EQ(drive->signedParameter(307), 4050);
+    EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
+}
+
 TEST_F(AdjustAnaInDrive, TheProgramsMaintenanceModeStaysOnThroughTheDialog)
 {
     ScriptedPromptInstaller prompt;

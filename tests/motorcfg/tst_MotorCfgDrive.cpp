@@ -401,7 +401,7 @@ TEST_F(MotorCfgDrive, AClassWhoseWriteAndReadBackWereLostShowsNotReadAndIsNotWri
     upload({120, 121});
     auto *w = open<frmMotorProtection>("frmMotorProtection");
     ASSERT_GT(redPixels(*w->picTimes), 50);
-    const auto classShown = [w] {
+    const auto classShown = [&w] {
         for (int i = 0; i < w->optClass.size(); ++i) {
             if (w->optClass[i]->isChecked())
                 return QString::number(i);

@@ -6,7 +6,8 @@
 // or its answer is lost, or a read of it is answered without data bytes: no
 // start or enable controlword may follow, a Stop goes out right after the
 // call it came during, and the drive is not left enabled. Besides the table: Enter, Esc and a close on the mode question,
-// and a second start pressed while one runs.
+// a second start pressed while one runs, and the start's reads of the status
+// word that bring none.
 #include "RemoteDriveFixture.h"
 
 #include "comm/DriveObject.h"
@@ -28,6 +29,7 @@
 #include <iostream>
 #include <sstream>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -261,6 +263,54 @@ TEST_P(RemoteStartSteps, NoStartOrEnableWordFollowsAStopAFailedOrAnUnansweredSte
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenEveryStep, RemoteStartSteps, ::testing::ValuesIn(AllCases()), CaseName);
+
+// The start reads the status word three times before its mode is written:
+// before remote mode, after it, and once the shutdown's pause is over. A
+// read of it that brings no word (answered without data bytes, refused, or
+// its answers lost) is a step that verified nothing: the start ends there,
+// with that one failure told, and no start word follows it. (The status
+// word's poll is taken off the list: the drive counts only the start's
+// reads. The start's calls have all returned when its button's click has.)
+class StatusReadOfAStart : public RemoteStart, public ::testing::WithParamInterface<std::tuple<int, Event>> {};
+
+TEST_P(StatusReadOfAStart, ThatBringsNoWordEndsTheStart)
+{
+    const auto [nth, event] = GetParam();
+    ScriptedPromptInstaller prompt;
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<RemoteScreen>("frmVelocity");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NO_FATAL_FAILURE(settle());
+    gRS232->RemovePollObj(DriveObject::Statusword, 0);
+    const QString object = QStringLiteral(" obj=0x6041.0 nth=%1").arg(nth);
+    ASSERT_NO_FATAL_FAILURE(addFault(event == Event::NoData    ? QStringLiteral("nodata count=1") + object
+                                     : event == Event::Refusal ? QStringLiteral("abort code=0x08000022 count=1") + object
+                                                               : QStringLiteral("drop count=4") + object));
+    const qsizetype at = mark();
+    prompt->answerMsgBox(Mb::Yes);
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    button(velocity, "cmdRun")->click();
+
+    EXPECT_GE(DriveLink::requestsFor(drive->logText().mid(at), DriveObject::Statusword, 0), nth) << "the read was never reached";
+    for (const DriveLink::Request &r : requestsSince(at))
+        EXPECT_FALSE(EnablesOperation(r.object, r.data)) << written(r).toStdString();
+    EXPECT_FALSE(driveEnabled());
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox).mid(1))
+        told << call.text;
+    EXPECT_EQ(told, QStringList{QStringLiteral("Failed to read Object 0x6041.0")}) << told.join(QStringLiteral(" | ")).toStdString();
+}
+
+std::string StatusReadName(const ::testing::TestParamInfo<StatusReadOfAStart::ParamType> &info)
+{
+    static const char *const events[] = {"Stop", "Refusal", "LostAnswer", "NoData"};
+    return std::string(events[int(std::get<1>(info.param))]) + "_" + std::to_string(std::get<0>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStatusRead, StatusReadOfAStart,
+                         ::testing::Combine(::testing::Values(1, 2, 3),
+                                            ::testing::Values(Event::NoData, Event::Refusal, Event::LostAnswer)),
+                         StatusReadName);
 
 // The mode question whose Yes starts the motor, answered by a key or closed:
 // the real message box of the program, the drive outside remote mode.

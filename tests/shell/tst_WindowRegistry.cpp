@@ -294,4 +294,46 @@ TEST_F(WindowRegistryTest, ExitUnloadsEveryWindowAndSavesTheirKeys)
               1980);
 }
 
+// The user minimized the parameter list and maximized the recorder in the
+// main window, then left the program: each keeps the place and size it had
+// before, which the next start shows it at, not the title bar at the area's
+// foot that the minimized list was, nor the whole area.
+TEST_F(WindowRegistryTest, AWindowMinimizedOrMaximizedAtExitKeepsItsOwnPlace)
+{
+    const struct {
+        const char *name;
+        Qt::WindowState state;
+        QPoint at;   // twips
+    } rows[] = {
+        {"frmParamList", Qt::WindowMinimized, {1500, 750}},
+        {"frmRecorder", Qt::WindowMaximized, {2250, 1500}},
+    };
+    main->show();
+    QMap<QString, QRect> places;
+    for (const auto &row : rows) {
+        OnlineWindow *window = gOnlineWindows.Item(QLatin1String(row.name));
+        window->ShowForm();
+        window->Move(row.at.x(), row.at.y());
+        places[QLatin1String(row.name)] = QRect(window->Left(), window->Top(), window->Width(), window->Height());
+        window->parentWidget()->setWindowState(row.state);
+        ASSERT_TRUE(window->parentWidget()->windowState() & row.state) << row.name;
+    }
+    bool cancel = false;
+    modMain::AppExit(cancel);
+    ASSERT_FALSE(cancel);
+    const QString file = PrivateProfile::FilePath(gIniFile);
+    const auto key = [&file](const char *name, const char *suffix) {
+        return static_cast<int>(PrivateProfile::GetInt(QStringLiteral("Window Settings"),
+                                                       QLatin1String(name) + QLatin1String(suffix), 0, file));
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QRect place = places[QLatin1String(row.name)];
+        EXPECT_EQ(place.topLeft(), row.at);
+        EXPECT_EQ(QRect(key(row.name, "_Left"), key(row.name, "_Top"), key(row.name, "_Width"), key(row.name, "_Height")),
+                  place);
+        EXPECT_EQ(key(row.name, "_Visible"), -1);
+    }
+}
+
 } // namespace
