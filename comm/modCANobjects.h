@@ -116,8 +116,8 @@ bool RemoteModeKnown();
 // running drive even when silent) and shuts it down. True when the drive is
 // in remote mode and took the shutdown. With start, its writes are steps of
 // that start, and its cancellation ends it, as does a read of the status
-// word that brings none (no question to stop the drive follows it). Whether the drive runs is read
-// from the drive then.
+// word that brings none (no question to stop the drive follows it). Whether
+// the drive runs is read from the drive then.
 bool SetRemoteMode(bool silent = false, const StartSteps *start = nullptr, const Caller &by = {});
 // Remote mode, the drive stopped, then mode written to 0x6060 and verified
 // through 0x6061. Whether the drive runs is judged from the status word read
