@@ -96,8 +96,15 @@ void RouteNoValue(int16_t object, int16_t subIndex)
 // A write the drive took, or may have taken, to the router.
 void RouteWritten(int16_t object, int16_t subIndex, int32_t value)
 {
-    if (ValueRouter *router = ValueRouter::instance())
-        router->ValueWritten(object, subIndex, value);
+    ValueRouter *router = ValueRouter::instance();
+    if (router == nullptr)
+        return;
+    router->ValueWritten(object, subIndex, value);
+    // The mode asked for changes the mode the drive runs: the one held is no
+    // longer known to be the drive's until a read gives it again, and a start
+    // must not enable a drive by it.
+    if (object == DriveObject::ModesOfOperation && subIndex == 0)
+        router->ValueNotGiven(DriveObject::ModesOfOperationDisplay, 0);
 }
 
 // Error codes on for one engine call: a failure then says why.

@@ -6,8 +6,8 @@
 // or its answer is lost, or a read of it is answered without data bytes: no
 // start or enable controlword may follow, a Stop goes out right after the
 // call it came during, and the drive is not left enabled. Besides the table: Enter, Esc and a close on the mode question,
-// a second start pressed while one runs, and the start's reads of the status
-// word that bring none.
+// a second start pressed while one runs, the start's reads of the status
+// word that bring none, and a mode written but not read back.
 #include "RemoteDriveFixture.h"
 
 #include "comm/DriveObject.h"
@@ -311,6 +311,60 @@ INSTANTIATE_TEST_SUITE_P(EveryStatusRead, StatusReadOfAStart,
                          ::testing::Combine(::testing::Values(1, 2, 3),
                                             ::testing::Values(Event::NoData, Event::Refusal, Event::LostAnswer)),
                          StatusReadName);
+
+// The drive runs in remote mode in the velocity screen's mode, which the
+// program read back when it set it. Then the mode is written again (Set Mode
+// on the torque screen, or a start there) and the drive takes it, but the
+// read-back brings no mode (refused, or its answers lost). The program no
+// longer knows the mode: a start on the velocity screen asks before it
+// writes anything (No: nothing goes out) rather than enable a drive that
+// runs in torque mode.
+TEST_F(RemoteStart, AModeWrittenButNotReadBackIsAskedForByTheNextStart)
+{
+    const struct {
+        const char *name;
+        bool byStart;
+        const char *readBack;
+    } rows[] = {
+        {"Set Mode, read-back refused", false, "abort code=0x08000022 count=1 obj=0x6061.0"},
+        {"Set Mode, read-back lost", false, "drop count=4 obj=0x6061.0"},
+        {"start, read-back lost", true, "drop count=4 obj=0x6061.0"},
+    };
+    ScriptedPromptInstaller prompt;
+    ASSERT_NO_FATAL_FAILURE(startDrive());
+    auto *velocity = shown<RemoteScreen>("frmVelocity");
+    auto *torque = shown<RemoteScreen>("frmTorque");
+    ASSERT_NE(velocity, nullptr);
+    ASSERT_NE(torque, nullptr);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        prompt->answerMsgBox(Mb::Yes);
+        button(velocity, "cmdRun")->click();
+        velocity->cmdStop->click();
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_EQ(driveValue(QStringLiteral("0x6061")), 2);
+
+        ASSERT_NO_FATAL_FAILURE(addFault(QLatin1String(row.readBack)));
+        if (row.byStart)
+            prompt->answerMsgBox(Mb::Yes);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        button(torque, row.byStart ? "cmdRun" : "cmdSetMode")->click();
+        ASSERT_NO_FATAL_FAILURE(settle());
+        ASSERT_EQ(driveValue(QStringLiteral("0x6061")), 4);
+
+        const qsizetype asked = prompt->calls().size();
+        prompt->answerMsgBox(Mb::No);
+        const qsizetype at = mark();
+        button(velocity, "cmdRun")->click();
+        ASSERT_NO_FATAL_FAILURE(settle());
+        EXPECT_TRUE(writesSince(at).isEmpty()) << writesSince(at).join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(driveEnabled());
+        ASSERT_EQ(prompt->calls().size(), asked + 1);
+        EXPECT_TRUE(prompt->calls().last().text.endsWith(QStringLiteral(" Velocity Mode?")))
+            << prompt->calls().last().text.toStdString();
+        drive->commandOk(QStringLiteral("fault clear all"));
+    }
+}
 
 // The mode question whose Yes starts the motor, answered by a key or closed:
 // the real message box of the program, the drive outside remote mode.
