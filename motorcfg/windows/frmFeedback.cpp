@@ -358,18 +358,17 @@ void frmFeedback::RunPoleEstimation()
     // A parameter set without P107, or a P107 not read, has nothing to
     // request: nothing is written from a state the drive may not hold.
     step([&request] { request = FeedbackSettings::EstimateRequest(held(DriveObject::FeedbackDirection)); });
-    // A write that never reached the drive (the line taken by a command's
-    // pause, or ended by the user's command) has been told of, or was the
-    // user's own doing: nothing of the estimation goes on after it, no wait
-    // holds the command meanwhile, and nothing the drive holds has changed.
-    const auto notSent = [](const CallResult &ended) { return ended.ending == CallResult::Ending::NotSent; };
+    // A request the drive did not confirm (refused, its answer lost, or
+    // never sent) has been told of, or was the user's own doing: the
+    // estimation moves the motor, so none starts after it, and no wait holds
+    // a user's command meanwhile.
     if (request) {
-        CallResult ended;
-        step([&request, &ended, &asked] {
-            if (gRS232)
-                gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2, false, nullptr, asked, &ended);
+        bool requested = false;
+        step([&request, &requested, &asked] {
+            requested = gRS232
+                && gRS232->WriteValue(DriveObject::FeedbackDirection, 0, *request, 2, false, nullptr, asked);
         });
-        if (notSent(ended))
+        if (!requested)
             return;
     }
     if (commands.CommandGiven())
@@ -382,7 +381,10 @@ void frmFeedback::RunPoleEstimation()
             && (gRS232->WriteValue(DriveObject::PolePositionEstimation, 0, 1, 2, false, nullptr, asked, &ended)
                 || ended.ending == CallResult::Ending::Unanswered);
     });
-    if (notSent(ended))
+    // A start that never reached the drive has been told of, or was the
+    // user's own doing: nothing of the estimation goes on after it, and
+    // nothing the drive holds has changed.
+    if (ended.ending == CallResult::Ending::NotSent)
         return;
     // The drive changes the pole-position values itself as it estimates,
     // and clears the request when it is done: what the program held of them

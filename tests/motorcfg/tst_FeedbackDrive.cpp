@@ -158,6 +158,42 @@ TEST_F(FeedbackDrive, RefusedWriteAndReadAreToldAndTheEstimationGoesOn)
     expectMarksReleased(w);
 }
 
+// The estimation moves the motor: a request P107 the drive refused, or
+// whose answer was lost, starts none. The failure is told once, P108 is not
+// written and nothing waits or reads after it; a request that may have been
+// taken leaves P107 not read.
+TEST_F(FeedbackDrive, ARequestNotConfirmedStartsNoEstimation)
+{
+    const struct {
+        const char *row;
+        const char *fault;
+        QString told;
+        int held;  // P107 in the drive afterwards
+    } rows[] = {
+        {"refused", "abort obj=0x206B count=1 code=0x08000022", QStringLiteral("Failed to write P107 to 2"), 0},
+        {"unanswered", "drop obj=0x206B",
+         QStringLiteral("Failed to write P107 to 2\r\nThe drive did not answer."), 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        session->given(107, 0);
+        frmFeedback *w = open();
+        addFault(QString::fromLatin1(row.fault));
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype at = mark();
+        w->cmdStartPoleDetect->click();
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        EXPECT_EQ(trafficSince(at), QStringList({"P107 := 2"}));
+        EXPECT_EQ(drive->signedParameter(108), 0);
+        EXPECT_EQ(drive->signedParameter(107), row.held);
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, row.told);
+        EXPECT_EQ(modParamSet::ShowsNotRead(w->rows->cmbFunction[1]), row.held != 0);
+        expectMarksReleased(w);
+        prompt->forgetCalls();
+    }
+}
+
 // The findings the drive did not give after an estimation: its reads
 // answered without data bytes, or refused and unanswered. As it estimates,
 // the drive changes the pole position and clears the request itself: the
