@@ -159,6 +159,7 @@ bool frmEditParameter::DoConfig(int32_t &iCfgObj)
         ReadParamData();
         if (!SetUpForm())
             return false;
+        Frame()->raise();
         PromptService::instance().SetWaitCursor(false);
         // The range and the description of this parameter may need more
         // room than the one shown before.
@@ -177,6 +178,16 @@ void frmEditParameter::FollowParamValue(int16_t iObjIdx)
 {
     if (!m_param || m_objIdx != iObjIdx || IsUnloaded())
         return;
+    // A description taken for another drive replaces the records: the
+    // dialog shows the parameter as that drive's set describes it, and the
+    // value it holds, not the one the drive before held.
+    const std::shared_ptr<clsParamTag> *held = gParamSet ? gParamSet->colParams().find(QString::number(m_objIdx)) : nullptr;
+    if (held != nullptr && *held != m_param) {
+        m_param = *held;
+        ReadParamData();
+        SetUpForm();
+        return;
+    }
     // What the user typed or chose stays while the value is read.
     if (m_param->fValueRead() && modParamSet::Chosen(ValueControl()))
         return;
@@ -270,7 +281,6 @@ bool frmEditParameter::SetUpForm()
             lblUnit->setText(m_unit);
         }
         ShowValue();
-        Frame()->raise();
         return true;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetUpForm"));

@@ -14,7 +14,8 @@
 // only after asking. An upload ended early brings what it read to the open
 // windows, and the edit dialog judges the control mode and the motor type by
 // what the drive holds, writing nothing when the user closes or turns it
-// while the drive is asked.
+// while the drive is asked; it shows a parameter of a description taken for
+// another drive not read until that drive gives its value.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -40,6 +41,7 @@
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 
+#include "DescriptionFiles.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
@@ -1932,4 +1934,26 @@ TEST_F(ParamListDrive, TheEditDialogClosedOrTurnedWhileTheDriveIsAskedWritesNoth
     EXPECT_EQ(drive->parameter(1), 777);
     EXPECT_EQ(drive->parameter(105), 0);
     EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("7.77"));
+}
+
+// Communication > Start finds a drive of another set while the edit dialog
+// shows P1 at 7.77: the program takes that set's description, whose P1 the
+// new drive has not given yet. The dialog shows it not read, and OK leaves
+// the drive's 6.03 as it is; then it shows what is read.
+TEST_F(ParamListDrive, TheEditDialogFollowsADescriptionTakenForAnotherDrive)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(1, 777);
+    ASSERT_NO_FATAL_FAILURE(editP1());
+    QFile sample(QStringLiteral(CORVANE_BIN_DIR "/QLPar012.ini"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const TestSetFile otherSet(994, sample.readAll());
+    ASSERT_TRUE(gParamSet->ReadParIniFile(994));
+    drive->setParameter(1, 603);
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
+    editDialog()->cmdApply->click();
+    EXPECT_EQ(drive->parameter(1), 603);
+    DriveSession::readParameter(1);
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("6.03"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
