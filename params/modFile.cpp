@@ -106,6 +106,13 @@ QString withDefaultExtension(const QString &path)
 // The "written" mark of a file record.
 constexpr int16_t Written = -1;
 
+// A record the download leaves alone: the maintenance range unless the user
+// asked for it, and the drive's registers always.
+bool skippedByDownload(const clsParamTag &rec, bool fWriteMaint)
+{
+    return (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
+}
+
 void restoreAfterDownload()
 {
     ParamWindows::instance().UpdateAllWindows();
@@ -166,8 +173,7 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, const WritePass
         iFailed = 0;
         for (int n = 1; n <= count && end == PassesEnd::Done; ++n) {
             clsParamTag &rec = *col.at(n - 1);
-            const bool skipped = (isMaintNumber(rec.iParNum()) && !fWriteMaint) || isRegisterObject(rec.iObjIdx());
-            if (!skipped && rec.iInitValue() != Written) {
+            if (!skippedByDownload(rec, fWriteMaint) && rec.iInitValue() != Written) {
                 if (WriteOrReadBack(rec.iObjIdx(), 0, rec.iValue(), 2, true, &readBackDue[n - 1], by))
                     rec.setIInitValue(Written);
                 else
@@ -211,23 +217,26 @@ PassesEnd downloadPasses(ParamCollection &col, bool fWriteMaint, const WritePass
 }
 
 // byCommand: the user's command ended the passes, which is told after what
-// they left unwritten.
+// they left unwritten, where they left a record unwritten: a command that
+// came while the last write waited, which was taken, ended nothing.
 void reportFailures(const ParamCollection &col, bool fWriteMaint, const QSet<int16_t> &unconfirmed, bool byCommand)
 {
     try {
         QStringList failed;
         QStringList notConfirmed;
+        bool leftUnwritten = false;
         for (int i = 0; i < col.count(); ++i) {
             const clsParamTag &rec = *col.at(i);
             if (rec.iInitValue() == Written || isRegisterObject(rec.iObjIdx()))
                 continue;
+            leftUnwritten = leftUnwritten || !skippedByDownload(rec, fWriteMaint);
             const std::shared_ptr<clsParamTag> *par = gParamSet->colParams().find(QString::number(rec.iObjIdx()));
             if (par && (*par)->IsEditAbleParam(!fWriteMaint))
                 (unconfirmed.contains(rec.iObjIdx()) ? notConfirmed : failed)
                     .append(QStringLiteral("P") + QString::number(rec.iParNum()));
         }
         QString text = FailedToSetText(failed, notConfirmed);
-        if (byCommand)
+        if (byCommand && leftUnwritten)
             text += (text.isEmpty() ? QString() : CrLf) + modVBLM_RTR::GetText(TextId::WritingEndedAtYourCommand);
         if (!text.isEmpty())
             Prompt::MsgBox(text, Mb::OKOnly);

@@ -1,7 +1,8 @@
 // Parameter files into and out of the virtual drive: the round trip, the
 // passes of a download, refused and never-written parameters, a download
-// the user's Stop ends, the maintenance range in maintenance mode, a second
-// download asked for while one runs.
+// the user's Stop ends (told as ending it only where it left a value
+// unwritten), the maintenance range in maintenance mode, a second download
+// asked for while one runs.
 #include "ParamFileRig.h"
 
 #include "comm/clsPollObj.h"
@@ -366,47 +367,66 @@ TEST_F(ParamFilesDrive, ASecondDownloadWhileOneWaitsIsRefusedWithABeep)
     EXPECT_EQ(drive.signedParameter(12), -5);
 }
 
-// The same Stop, refused: the drive takes a controlword in remote mode only.
-// The Stop is told as soon as the drive refused it, while the download it
-// ended still waits beneath it; what the download tells of the writing the
-// Stop ended comes after, once the Stop has returned: a record the drive
-// refused before it, and those it left unwritten.
-TEST_F(ParamFilesDrive, TheStopIsToldBeforeWhatItEnded)
+// The same Stop while the write of P5 = 2000 waits, whose answer is lost
+// (the drive takes it): what the download tells of the writing the Stop
+// ended comes once the Stop has returned, and only where it left a value
+// unwritten. Refused (the drive takes a controlword in remote mode only),
+// the Stop is told as soon as the drive refused it, while the download it
+// ended still waits beneath it; then a record the drive refused before it,
+// and those it left unwritten. Given at the file's last write, it left
+// nothing unwritten, and the user is told nothing of the kind.
+TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldAfterIt)
 {
-    writeBytes(path(QStringLiteral("three.txt")), "3\t100\tMaximum Current\r\n5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
-    ASSERT_TRUE(drive.command(QStringLiteral("fault add abort obj=0x2003.0 code=0x06090030")).startsWith(QStringLiteral("ok ")));
-    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
-                    .startsWith(QStringLiteral("ok ")));
+    const struct {
+        const char *name;
+        QByteArray lines;
+        bool remoteMode;
+        QStringList told;
+        qsizetype toldInTheStop;   // the download question included
+    } rows[] = {
+        {"refused, P12 still to write", "3\t100\tMaximum Current\r\n5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n", false,
+         {QStringLiteral("Failed to write Object 6040h to 0007h"),
+          QStringLiteral("Failed to set P3, P12\r\nThe writing ended at your command: not every value was written.")},
+         2},
+        {"taken, at the last write", "1\t700\tAcceleration\r\n5\t2000\tMaximum Speed\r\n", true, {}, 1},
+    };
     gRS232->objTLComm().setTimeOutInterval(1000);
-    ScriptedPromptInstaller prompt;
-    prompt->answerFurtherMsgBoxes(Mb::OK);
-    const qsizetype from = drive.mark();
-    bool stopped = false;
-    qsizetype toldInTheStop = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-        if (stopped || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
-                return r.object == 0x2005 && !r.data.isEmpty();
-            }))
-            return;
-        stopped = true;
-        modCANobjects::UserCommand(modCANobjects::Command::Stop,
-                                   [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
-        toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
-    });
-    user.start(5);
-    modFile::LoadFromTextFile(path(QStringLiteral("three.txt")));
-    user.stop();
-    ASSERT_TRUE(stopped);
-    QStringList told;
-    for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
-        told << call.text;
-    EXPECT_EQ(told.mid(1), (QStringList{QStringLiteral("Failed to write Object 6040h to 0007h"),
-                                        QStringLiteral("Failed to set P3, P12\r\n"
-                                                       "The writing ended at your command: not every value was written.")}));
-    // The download question and the Stop's failure, before the Stop returned.
-    EXPECT_EQ(toldInTheStop, 2);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        writeBytes(path(QStringLiteral("stopped.txt")), row.lines);
+        if (row.remoteMode)
+            session.given(22, 3);
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add abort obj=0x2003.0 code=0x06090030")).startsWith(QStringLiteral("ok ")));
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005.0 data=D007 count=1"))
+                        .startsWith(QStringLiteral("ok ")));
+        ScriptedPromptInstaller prompt;
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        const qsizetype from = drive.mark();
+        bool stopped = false;
+        qsizetype toldInTheStop = 0;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+            if (stopped || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                    return r.object == 0x2005 && !r.data.isEmpty();
+                }))
+                return;
+            stopped = true;
+            GiveUserStop();
+            toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
+        });
+        user.start(5);
+        modFile::LoadFromTextFile(path(QStringLiteral("stopped.txt")));
+        user.stop();
+        drive.commandOk(QStringLiteral("fault clear all"));
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(drive.signedParameter(5), 2000);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
+            told << call.text;
+        EXPECT_EQ(told.mid(1).join(QStringLiteral(" | ")).toStdString(), row.told.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_EQ(toldInTheStop, row.toldInTheStop);
+    }
 }
 
 TEST_F(ParamFilesDrive, DecliningTheDownloadWritesNothing)
