@@ -441,8 +441,9 @@ TEST_F(CtrlCfgDrive, ASpinButtonStepsFromTheValueReadLast)
 
 // The S-ramp and the V/f voltage, left with a text that is no number, show
 // again what they showed and as it was: a value the window filled follows
-// what the program reads (the drive's keypad changed it), and Apply writes
-// that; "not read" stays not read, and Apply writes nothing of it.
+// what the program reads (the drive's keypad changed it), also while the
+// user's text was in the box, and Apply writes that; "not read" stays not
+// read, and Apply writes nothing of it.
 TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
 {
     const ProgramWindowsInstalled windows;
@@ -453,10 +454,13 @@ TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
         int keypad;
         std::function<Controls(ConfigWindow *)> controls;
         const char *shown;   // the keypad's value, read
+        int typing;          // the keypad's value read while the user types
+        const char *shownTyping;
     } rows[] = {
-        {"frmAccDec", 1, 90, 80, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmAccDec", 1, 90, 80, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080", 70,
+         "0.070"},
         {"frmUfPerCurve", 61, 60, 300, controlsOf<frmUfPerCurve>([](frmUfPerCurve *w) { return w->txtVoltage; }),
-         "300"},
+         "300", 320, "320"},
     };
     for (int par : {1, 2, 6, 7, 90, 60, 61, 62, 63})
         ASSERT_TRUE(read(par));
@@ -478,6 +482,14 @@ TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
         EXPECT_EQ(box->text(), QString::fromLatin1(row.shown));
         c.apply->click();
         EXPECT_EQ(drive->parameter(row.par), row.keypad);
+
+        type(box, QStringLiteral("x"));
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.typing));
+        ASSERT_TRUE(read(row.par));
+        c.apply->setFocus();
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.shownTyping));
+        c.apply->click();
+        EXPECT_EQ(drive->parameter(row.par), row.typing);
 
         lose(row.par);
         type(box, QStringLiteral("x"));
