@@ -143,13 +143,17 @@ protected:
 
 TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
 {
+    const ProgramWindowsInstalled windows;
     frmAccDec *w = openVelocityRamps(1);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Visible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
-    // Only the reference speed changes: the same times for 2000 rpm.
+    // Only the reference speed changes: the same times for 2000 rpm, also
+    // where the drive's values are read again meanwhile (the list's Update).
     type(w->txtRefSpeed, QStringLiteral("2000"));
+    ASSERT_TRUE(gParamSet->UpLoad());
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("5.0000"));
     w->cmdApply->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(drive->parameter(1), 500);
