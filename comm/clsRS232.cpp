@@ -327,7 +327,7 @@ bool clsRS232::LineFollowed(int16_t Object, int16_t SubIndex, const CallResult &
 }
 
 bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet,
-                         const Caller &by, CallResult *result)
+                         const Caller &by, CallResult *result, const Shown &shown)
 {
     // Released inside the wait (the program ends), the object stays until
     // this call has returned.
@@ -335,11 +335,20 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
     clsTLComm &engine = *m_objTLComm;
     // The value goes to the router when the drive gives it: a user's command
     // given while this call waited may change it before the call returns.
-    const auto route = [Object, SubIndex](const clsTelegrDataV2 &answer) {
-        if (answer.SdoData.isEmpty())
+    const auto route = [Object, SubIndex, &shown](const clsTelegrDataV2 &answer) {
+        const auto length = static_cast<int16_t>(answer.SdoData.size());
+        if (length > 4)
+            return;
+        int32_t value = 0;
+        if (length == 0) {
             RouteNoValue(Object, SubIndex);
-        else if (answer.SdoData.size() <= 4)
-            RouteSigned(Object, SubIndex, clsTLComm::StrToLong(answer.SdoData, static_cast<int16_t>(answer.SdoData.size())));
+        } else {
+            value = clsTLComm::StrToLong(answer.SdoData, length);
+            RouteSigned(Object, SubIndex, value);
+            modMain::SignParamValue(value, Object);
+        }
+        if (shown)
+            shown(value, length);
     };
     CallResult ended;
     bool read = false;
@@ -379,7 +388,7 @@ bool clsRS232::ReadGivenValue(int16_t Object, int16_t SubIndex, int32_t &Value, 
 }
 
 bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet,
-                          bool *unanswered, const Caller &by, CallResult *result)
+                          bool *unanswered, const Caller &by, CallResult *result, const Shown &shown)
 {
     const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
     CheckObjectIndex(Object);
@@ -393,7 +402,7 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         if (FitsLength(Value, Length)) {
             if (!vQuiet && !MayWriteNow(Object))
                 return false;
-            ok = WriteToDrive(Object, SubIndex, Value, Length, asked, ended);
+            ok = WriteToDrive(Object, SubIndex, Value, Length, asked, ended, shown);
         }
         if (ok)
             modMain::SignParamValue(Value, Object);
@@ -459,7 +468,7 @@ void clsRS232::TellWriteFailed(int16_t Object, int16_t SubIndex, int32_t Value, 
 // abort-code answer from the drive, a write a user's command kept from going
 // out and a stopped link do not count.
 bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
-                            CallResult &result)
+                            CallResult &result, const Shown &shown)
 {
     clsTLComm &engine = *m_objTLComm;
     int32_t value = Value;
@@ -467,9 +476,14 @@ bool clsRS232::WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int
     // The value goes to the router when the drive takes it: a user's
     // command given while this call waited may change it before the call
     // returns.
-    const auto route = [Object, SubIndex, Value](const clsTelegrDataV2 &) {
+    const auto route = [Object, SubIndex, Value, Length, &shown](const clsTelegrDataV2 &) {
         RouteWritten(Object, SubIndex, Value);
         RouteSigned(Object, SubIndex, Value);
+        if (shown) {
+            int32_t value = Value;
+            modMain::SignParamValue(value, Object);
+            shown(value, Length);
+        }
     };
     const ErrorCodesOn codes(engine);
     return engine.WriteValue(static_cast<int16_t>(gNodeAdr), uint16_t(Object), SubIndex, value, length, by, route, &result);

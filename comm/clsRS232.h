@@ -8,6 +8,7 @@
 #include "platform/TimerControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,14 @@ public:
 
     // The engine, for the few that set its time-out and retries directly.
     clsTLComm &objTLComm() { return *m_objTLComm; }
+
+    // For a window that shows a value it reads or writes itself: runs the
+    // moment the drive's answer gives the read's value (Length 0: answered
+    // without data bytes) or takes the write, right after the value router
+    // learnt it. What a user's command given while the call waited writes
+    // comes after it, as on the wire; shown once the call has returned, the
+    // value would stand over the command's.
+    using Shown = std::function<void(int32_t Value, int16_t Length)>;
 
     void Event_CommSpeedChanged(int16_t TelegrPerSec) override;
     void Event_CommStateChanged(int16_t CommState) override;
@@ -53,9 +62,10 @@ public:
     // failure Value and Length are 0 and, unless vQuiet, the user is told
     // (not of a call a newer command overtook: Overtaken).
     // by says who asks (Caller): a user's command, a start's step, ...
-    // result, when given, receives how the engine's call ended.
+    // result, when given, receives how the engine's call ended; shown, when
+    // given, the value as the drive gave it.
     bool ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16_t &Length, bool vQuiet = false,
-                   const Caller &by = {}, CallResult *result = nullptr);
+                   const Caller &by = {}, CallResult *result = nullptr, const Shown &shown = {});
     // A read for a caller that needs the value (a step before a start, a
     // check, the recorder's block): as ReadValue, but an answer without data
     // bytes gives no value, so it fails as an unanswered read does, told
@@ -71,9 +81,10 @@ public:
     // taken is followed (and, when the drive did not answer, said once). A
     // write a user's command ended says so; a command's write the user's
     // next command superseded says nothing. result, when given, receives
-    // how the engine's call ended.
+    // how the engine's call ended; shown, when given, the value the drive took.
     bool WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, bool vQuiet = false,
-                    bool *unanswered = nullptr, const Caller &by = {}, CallResult *result = nullptr);
+                    bool *unanswered = nullptr, const Caller &by = {}, CallResult *result = nullptr,
+                    const Shown &shown = {});
     // "Failed to write P<n> to <value>", or the object form, as a failed
     // write tells it.
     static QString WriteFailureText(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length);
@@ -120,7 +131,7 @@ public:
 
 private:
     bool WriteToDrive(int16_t Object, int16_t SubIndex, int32_t Value, int16_t Length, const Caller &by,
-                      CallResult &result);
+                      CallResult &result, const Shown &shown);
     // After a write whose line change was followed: the caption, the link
     // state and, for a write the drive did not answer, one message. True
     // when one was followed.

@@ -114,12 +114,13 @@ bool WriteControlword(int32_t value, const StartSteps *start = nullptr, const Ca
 
 // The program's own Stop of a drive a start may have started, a request
 // of the user's command number command (or of one of its own); what became
-// of it is kept once it went out.
+// of it is kept once it went out, refused too: the start's message then
+// asks the user to stop the drive.
 bool SendOwnStop(uint32_t command, bool quiet)
 {
     CallResult result;
     const bool taken = WriteControlword(Controlword::SwitchOn, nullptr, Caller::OwnStop(command), quiet, &result);
-    if (taken || result.ending == CallResult::Ending::Unanswered)
+    if (result.ending != CallResult::Ending::NotSent)
         gRS232->objTLComm().Starts().NoteOwnStop(taken);
     return taken;
 }

@@ -50,11 +50,22 @@ void AccDecGraph::setTimes(float accTime, float decTime)
 
 bool AccDecGraph::TakeRefSpeedText(const QString &text)
 {
+    int32_t speed = 0;
     try {
-        m_refSpeed = modParamSet::ParseInteger(text, 1, INT32_MAX);
+        speed = modParamSet::ParseInteger(text, 1, INT32_MAX);
     } catch (...) {
         return false;
     }
+    // The times stay as shown, now for this speed: ramps other than the
+    // drive's, the user's, which a read of the drive's unchanged ramps must
+    // not turn into the drive's ramps for this speed.
+    if (speed != m_refSpeed) {
+        for (int q : {AccTime, DecTime}) {
+            if (Known(q))
+                UserActs([] {}, q);
+        }
+    }
+    m_refSpeed = speed;
     View().DrawBackground();
     return true;
 }

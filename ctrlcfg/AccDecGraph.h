@@ -42,9 +42,10 @@ public:
     // The reference speed in rpm that the times refer to.
     int32_t lRefSpeed() const { return m_refSpeed; }
     // The text of the reference-speed box: a positive whole number becomes
-    // the reference speed and the background shows it (True); any other
-    // text (an empty box while the user retypes it, letters) leaves the
-    // reference speed as it was (False).
+    // the reference speed and the background shows it (True), and another
+    // speed than before makes each known time the user's; any other text (an
+    // empty box while the user retypes it, letters) leaves the reference
+    // speed as it was (False).
     bool TakeRefSpeedText(const QString &text);
 
     // The window opens with the times set: the reference speed

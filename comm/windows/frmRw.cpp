@@ -302,6 +302,16 @@ void frmRw::ShowValue(const Request &request, int32_t value, int16_t length)
     txtLength->setText(QString::number(length));
 }
 
+std::function<void(int32_t, int16_t)> frmRw::Shows(const Request &request)
+{
+    // Shown the moment the drive answers: a user's command given while the
+    // read waited writes after that answer, and the box then follows it.
+    return [self = QPointer<frmRw>(this), request](int32_t value, int16_t length) {
+        if (self)
+            self->ShowValue(request, value, length);
+    };
+}
+
 void frmRw::ShowFollowed(std::optional<int32_t> value)
 {
     m_filled->value = value;
@@ -337,10 +347,7 @@ void frmRw::cmdRead_Click()
             return;
         int32_t value = 0;
         int16_t length = 0;
-        QPointer<frmRw> self(this);
-        const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
-        if (self && read)
-            ShowValue(request, value, length);
+        CommObject().ReadValue(request.object, request.subIndex, value, length, false, {}, nullptr, Shows(request));
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdRead_Click"));
     }
@@ -365,23 +372,25 @@ void frmRw::cmdWrite_Click()
         // A parameter's value written here is one the set holds: an
         // unanswered write is read back as the program's other writers do,
         // so that no window shows, saves or writes a value the drive may not
-        // hold. An object that is no parameter has no value held.
+        // hold. An object that is no parameter has no value held: taken, it
+        // is the drive's and follows what the program reads, from the moment
+        // the drive took it (what the user typed meanwhile stays his).
         const bool parameter = request.subIndex == 0 && modParamSet::FindParam(request.object) != nullptr;
+        const auto taken = [self, request, typed](int32_t, int16_t) {
+            if (self && self->txtData->text() == typed)
+                self->ShowValue(request, request.value, request.length);
+        };
         const bool written = parameter
             ? WriteOrReadBack(request.object, request.subIndex, request.value, request.length, false)
-            : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length);
-        if (!self || !written || txtData->text() != typed)
+            : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length, false, nullptr,
+                                      {}, nullptr, taken);
+        if (!self || !written || !parameter || txtData->text() != typed)
             return;
-        // Taken, the value is the drive's and follows what the program reads.
         // A parameter's is what the set holds: a write of the drive's node or
         // baud rate whose answer was lost counts as made once the program
         // talks to the drive where it now listens, yet it has a value only
-        // where the drive gave one there.
-        if (!parameter) {
-            ShowValue(request, request.value, request.length);
-            return;
-        }
-        // A description loaded during the wait may hold it no more.
+        // where the drive gave one there. A description loaded during the
+        // wait may hold it no more.
         const std::optional<int16_t> held =
             modParamSet::FindParam(request.object) != nullptr ? modParamSet::ReadValueOf(request.object) : std::nullopt;
         ShowValue(request, held.value_or(0), held ? request.length : 0);
@@ -422,17 +431,18 @@ void frmRw::WatchLoop()
             fDoWatch = true;
             SetWatchControls(false);
             cmdStopWatch->setFocus();
+            const std::function<void(int32_t, int16_t)> shows = Shows(request);
             while (fDoWatch && !gTerminating) {
                 int32_t value = 0;
                 int16_t length = 0;
-                const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length);
+                const bool read = CommObject().ReadValue(request.object, request.subIndex, value, length, false, {},
+                                                         nullptr, shows);
                 if (!self)
                     return;
                 // The failure was told; watching on would tell it again
                 // after every OK, and only a Stop within the delay would end it.
                 if (!read)
                     break;
-                ShowValue(request, value, length);
                 modDUtil::Wait(m_watchDelay);
                 if (!self)
                     return;

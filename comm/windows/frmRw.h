@@ -6,6 +6,7 @@
 
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QGroupBox;
@@ -96,6 +97,8 @@ private:
     // The drive's value of request's object in the Data box, in length bytes;
     // "not read" for a length of 0 (an answer without data bytes).
     void ShowValue(const Request &request, int32_t value, int16_t length);
+    // ShowValue for a read of request, from the moment the drive answers it.
+    std::function<void(int32_t, int16_t)> Shows(const Request &request);
     // The Data box shows the program's value of the object filled, or
     // "not read" for none.
     void ShowFollowed(std::optional<int32_t> value);

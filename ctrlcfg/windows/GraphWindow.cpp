@@ -150,8 +150,16 @@ void GraphWindow::AttachQuantityBox(QLineEdit *box, int q)
     AttachBox(box, [this, box, q] {
         // The focus passing through the box types nothing: the quantity
         // stays as the window or the user made it.
-        if (box->isModified())
-            m_editor->TextEntered(q, ReadReal(box));
+        if (!box->isModified())
+            return;
+        const std::optional<float> typed = ReadReal(box);
+        // A text that is no number leaves a quantity the window filled as
+        // the program holds it now: FollowParamValue left the box alone
+        // while the user typed, so the editor may still hold an older value.
+        if (!typed && !m_editor->Chosen(q) && m_editor->ParamsRead(q))
+            m_editor->Take(q, ValueFromSet(q));
+        else
+            m_editor->TextEntered(q, typed);
     });
     m_boxes.last().quantity = q;
 }

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -284,6 +285,8 @@ bool frmBHCurve::Apply()
 
 void frmBHCurve::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmBHCurve> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -418,10 +419,15 @@ bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &c
     // A value the apply list refuses is told before anything is asked.
     if (!queue(list, conversion.writes, *this))
         return false;
+    const QPointer<frmCatalogMotorValues> self(this);
     // Asked only of a conversion that passed every check: a value refused
     // leaves the running drive undisturbed and the motor window as the user
     // left it.
     if (!OffStateQuestion::Passed())
+        return false;
+    // Closed while the OFF test looked at the drive: nothing is written, as
+    // by its Cancel.
+    if (self.isNull() || IsUnloaded())
         return false;
     if (conversion.aboveDriveCurrent && !AskCurrentAdjustment())
         return false;
@@ -527,6 +533,8 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list)
 
 void frmCatalogMotorValues::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmCatalogMotorValues> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -326,13 +326,19 @@ bool frmFeedback::GatherLineCount(ApplyList &list) const
 
 void frmFeedback::cmdApply_Click()
 {
+    // The user may close the window while the drive is written.
+    const QPointer<frmFeedback> self(this);
     Apply();
-    KeepEstimationPointer();
+    if (self)
+        KeepEstimationPointer();
 }
 
 void frmFeedback::cmdOK_Click()
 {
+    const QPointer<frmFeedback> self(this);
     const bool applied = Apply();
+    if (self.isNull())
+        return;
     KeepEstimationPointer();
     if (applied && !IsUnloaded())
         Unload();

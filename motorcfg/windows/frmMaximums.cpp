@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -84,6 +85,8 @@ bool frmMaximums::Apply()
 
 void frmMaximums::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmMaximums> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -325,6 +326,8 @@ bool frmMotorProtection::Apply()
 
 void frmMotorProtection::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmMotorProtection> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -323,12 +324,17 @@ void frmMotorType::TakeApplied(const ApplyList &writes)
 
 bool frmMotorType::Apply()
 {
-    return ConfigActions::Apply(this, [this](ApplyList &list) {
+    // The user may close the window while the OFF test looks at the drive.
+    const QPointer<frmMotorType> self(this);
+    return ConfigActions::Apply(this, [this, &self](ApplyList &list) {
         if (!Gather(list))
             return false;
         // Asked once every value passed its checks: a value refused leaves
         // the running drive undisturbed.
         if (!OffStateQuestion::Passed())
+            return false;
+        // Closed meanwhile: nothing is written, as by its Cancel.
+        if (self.isNull() || IsUnloaded())
             return false;
         // A synchronous motor always runs with an encoder; an induction
         // motor does in the control modes that need one. A type or mode not
@@ -379,7 +385,9 @@ bool frmMotorType::Gather(ApplyList &list)
 
 void frmMotorType::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmMotorType> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }
 

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -157,6 +158,8 @@ bool frmPwrInputType::DoConfig(int32_t &)
         DriveObject::HighestTemperature, DriveObject::LastError, DriveObject::MotorOnTimeHigh,
         DriveObject::MotorOnTimeLow, DriveObject::DriveOnTimeHigh, DriveObject::DriveOnTimeLow,
     };
+    // The user may close the window while the drive answers.
+    const QPointer<frmPwrInputType> self(this);
     for (const int16_t object : reads) {
         if (!step([object] {
                 int32_t value = 0;
@@ -165,8 +168,7 @@ bool frmPwrInputType::DoConfig(int32_t &)
             }))
             return false;
     }
-    // The user may have closed the window while the drive answered.
-    if (IsUnloaded())
+    if (self.isNull() || IsUnloaded())
         return false;
 
     for (const Field &field : Fields()) {

@@ -283,3 +283,51 @@ TEST_F(CommWindowsDrive, SettingsDialogReconnectsAtANewNodeAndBaudRate)
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("+9"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
+
+// The user's Stop given while the window's read, write or watch of the
+// controlword waits for its answer: the drive answers it first, then takes
+// the Stop. The window shows the word the drive holds after both, the
+// Stop's, not the older one, which a Write with nothing typed would send
+// back.
+TEST_F(CommWindowsDrive, WhatTheWindowShowsComesBeforeTheUsersCommandGivenMeanwhile)
+{
+    drive.commandOk(QStringLiteral("set P22 3"));
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    gNoWatchWarn = true;
+    const struct {
+        const char *name;
+        QPushButton *frmRw::*button;
+        QString late;
+    } rows[] = {
+        {"read", &frmRw::cmdRead, QStringLiteral("blk=0x01")},
+        {"write", &frmRw::cmdWrite, QStringLiteral("data=0600")},
+        {"watch", &frmRw::cmdDoWatch, QStringLiteral("blk=0x01")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        drive.commandOk(QStringLiteral("set 0x6040 6"));
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add delay ms=300 obj=0x6040.0 count=1 ") + row.late)
+                        .startsWith(QStringLiteral("ok ")));
+        bool pressed = false;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            if (pressed || !gRS232->CommPending())
+                return;
+            pressed = true;
+            modCANobjects::UserCommand(modCANobjects::Command::Stop,
+                                       [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+            rw->fDoWatch = false;
+        });
+        press.start(1);
+        rw->txtParObj->setText(QStringLiteral("0x6040"));
+        rw->txtData->selectAll();
+        QTest::keyClicks(rw->txtData, QStringLiteral("6"));
+        (rw->*row.button)->click();
+        press.stop();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(drive.command(QStringLiteral("get 0x6040")), QStringLiteral("ok 7"));
+        EXPECT_EQ(rw->txtData->text(), QStringLiteral("+7"));
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        drive.commandOk(QStringLiteral("fault clear all"));
+    }
+}

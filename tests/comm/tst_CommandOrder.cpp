@@ -128,7 +128,11 @@ private:
                      node, rig.port->Baud()});
         const int seen = static_cast<int>(
             std::count_if(sent.begin(), sent.end(), [&](const Sent &s) { return s.text.startsWith(name); }));
-        if ((blk & 3) == 2) {
+        // A write the drive refuses leaves what it held.
+        const bool refused = std::any_of(rules.begin(), rules.end(), [&](const Rule &rule) {
+            return rule.object == name && rule.nth == seen && rule.answer == Answer::Refuse;
+        });
+        if ((blk & 3) == 2 && !refused) {
             rig.values[{object, sub}] = data;
             if (rig.onDriveWrite)
                 rig.onDriveWrite({node, blk, object, sub, data, 0});
@@ -223,12 +227,18 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         std::function<void()> end;
         QString wire;
         QString told;
+        // The program's own Stop refused at each of its attempts.
+        bool stopRefused = false;
     } rows[] = {
         {"Stop, answer lost", Answer::Lose, [] { give(Command::Stop); }, StartWord + " " + Stop + " 23E6? 6040?",
          mayHaveStarted + "The drive may have started: your command was sent right after it."},
         {"screen closed, answer lost", Answer::Lose, [] { modCANobjects::CancelStarts(true); },
          StartWord + " " + Stop + " 23E6? 6040?",
          mayHaveStarted + "The drive may have started: a Stop was sent and taken."},
+        {"screen closed, answer lost, the program's Stop refused", Answer::Lose,
+         [] { modCANobjects::CancelStarts(true); }, StartWord + " " + Stop + " 23E6? 6040? " + Stop + " 6040?",
+         mayHaveStarted + "The drive may have started: a Stop was sent, but the drive did not confirm it. Stop the drive!",
+         true},
         {"screen closed, answer late", Answer::HoldBack, [] { modCANobjects::CancelStarts(true); },
          StartWord + " " + Stop, {}},
         {"Set Mode, answer lost", Answer::Lose, [] { give(Command::SetMode); },
@@ -246,11 +256,17 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         };
         if (!row.told.isEmpty())
             prompt->answerMsgBox(Mb::OK);
+        // The refusal of the program's Stop is told before the start's end.
+        if (row.stopRefused)
+            prompt->answerMsgBox(Mb::OK);
         when("6040", 1, row.answer, [&] {
             EngineRig::later(row.end);
             if (row.answer == Answer::HoldBack)
                 releaseHeldAnswer();
         });
+        if (row.stopRefused)
+            for (const int nth : {2, 4})
+                when("6040", nth, Answer::Refuse);
         StartSequence start;
         start.Send(modCANobjects::Controlword::EnableOperation);
         CommObjRig::pump();
@@ -260,6 +276,9 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         } else {
             ASSERT_FALSE(prompt->calls().isEmpty());
             EXPECT_EQ(prompt->calls().last().text.toStdString(), row.told.toStdString());
+            if (row.stopRefused)
+                EXPECT_TRUE(prompt->calls().first().text.startsWith("Failed to write Object 6040h to 0007h"))
+                    << prompt->calls().first().text.toStdString();
         }
         rig.onDriveWrite = nullptr;
         forget();

@@ -143,13 +143,17 @@ protected:
 
 TEST_F(CtrlCfgDrive, VelocityRampsAreWrittenWithTheChosenReferenceSpeed)
 {
+    const ProgramWindowsInstalled windows;
     frmAccDec *w = openVelocityRamps(1);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->Visible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
 
-    // Only the reference speed changes: the same times for 2000 rpm.
+    // Only the reference speed changes: the same times for 2000 rpm, also
+    // where the drive's values are read again meanwhile (the list's Update).
     type(w->txtRefSpeed, QStringLiteral("2000"));
+    ASSERT_TRUE(gParamSet->UpLoad());
+    EXPECT_EQ(w->txtTime[0]->text(), QStringLiteral("5.0000"));
     w->cmdApply->click();
     EXPECT_TRUE(prompt->calls().isEmpty());
     EXPECT_EQ(drive->parameter(1), 500);
@@ -441,8 +445,9 @@ TEST_F(CtrlCfgDrive, ASpinButtonStepsFromTheValueReadLast)
 
 // The S-ramp and the V/f voltage, left with a text that is no number, show
 // again what they showed and as it was: a value the window filled follows
-// what the program reads (the drive's keypad changed it), and Apply writes
-// that; "not read" stays not read, and Apply writes nothing of it.
+// what the program reads (the drive's keypad changed it), also while the
+// user's text was in the box, and Apply writes that; "not read" stays not
+// read, and Apply writes nothing of it.
 TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
 {
     const ProgramWindowsInstalled windows;
@@ -453,10 +458,13 @@ TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
         int keypad;
         std::function<Controls(ConfigWindow *)> controls;
         const char *shown;   // the keypad's value, read
+        int typing;          // the keypad's value read while the user types
+        const char *shownTyping;
     } rows[] = {
-        {"frmAccDec", 1, 90, 80, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080"},
+        {"frmAccDec", 1, 90, 80, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtSRamp; }), "0.080", 70,
+         "0.070"},
         {"frmUfPerCurve", 61, 60, 300, controlsOf<frmUfPerCurve>([](frmUfPerCurve *w) { return w->txtVoltage; }),
-         "300"},
+         "300", 320, "320"},
     };
     for (int par : {1, 2, 6, 7, 90, 60, 61, 62, 63})
         ASSERT_TRUE(read(par));
@@ -478,6 +486,14 @@ TEST_F(CtrlCfgDrive, ABoxLeftWithoutANumberShowsItsValueAsItWas)
         EXPECT_EQ(box->text(), QString::fromLatin1(row.shown));
         c.apply->click();
         EXPECT_EQ(drive->parameter(row.par), row.keypad);
+
+        type(box, QStringLiteral("x"));
+        drive->commandOk(QStringLiteral("keypad P%1 %2").arg(row.par).arg(row.typing));
+        ASSERT_TRUE(read(row.par));
+        c.apply->setFocus();
+        EXPECT_EQ(box->text(), QString::fromLatin1(row.shownTyping));
+        c.apply->click();
+        EXPECT_EQ(drive->parameter(row.par), row.typing);
 
         lose(row.par);
         type(box, QStringLiteral("x"));

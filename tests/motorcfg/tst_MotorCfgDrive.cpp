@@ -35,7 +35,9 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -535,6 +537,57 @@ TEST_F(MotorCfgDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
         gConfigWindows.Unload(QString::fromLatin1(row.window));
         runDeletions();
         prompt->forgetCalls();
+    }
+}
+
+template <class W>
+QPushButton *okButton(ConfigWindow *w)
+{
+    return static_cast<W *>(w)->cmdOK;
+}
+template <class W>
+QPushButton *cancelButton(ConfigWindow *w)
+{
+    return static_cast<W *>(w)->cmdCancel;
+}
+
+// The user closes a motor window while its OK or Apply still runs: the
+// window goes, and nothing of it is touched afterwards. Writes under way go
+// on; the motor data and the catalog values, closed while the OFF test
+// looks at the drive before anything is written, write nothing, as their
+// Cancel does.
+TEST_F(MotorCfgDrive, AWindowClosedWhileItsApplyRunsIsLeftAlone)
+{
+    DriveSession::readParameter(243);
+    upload({3, 4, 5, 8, 23, 69, 70, 71, 74, 100, 101, 102, 103, 105, 106, 107, 109, 110, 111, 112, 113, 114, 115, 116,
+            120, 121, 126, 127, 248});
+    const struct {
+        const char *window;
+        QPushButton *(*button)(ConfigWindow *);
+        QPushButton *(*cancel)(ConfigWindow *);
+        bool written;
+    } rows[] = {
+        {"frmMotorType", &okButton<frmMotorType>, &cancelButton<frmMotorType>, false},
+        {"frmCatalogMotorValues", &okButton<frmCatalogMotorValues>, &cancelButton<frmCatalogMotorValues>, false},
+        {"frmMotorProtection", &okButton<frmMotorProtection>, &cancelButton<frmMotorProtection>, true},
+        {"frmBHCurve", &okButton<frmBHCurve>, &cancelButton<frmBHCurve>, true},
+        {"frmMaximums", &okButton<frmMaximums>, &cancelButton<frmMaximums>, true},
+        {"frmFeedback", &okButton<frmFeedback>, &cancelButton<frmFeedback>, true},
+        {"frmFeedback", &applyButton<frmFeedback>, &cancelButton<frmFeedback>, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        QPointer<ConfigWindow> w = open<ConfigWindow>(row.window);
+        if (auto *catalog = qobject_cast<frmCatalogMotorValues *>(w.data()))
+            typeRows(catalog, 12, {"3000", "4000", "8", "8", "20", "230", "2.4", "12"});
+        QPushButton *cancel = row.cancel(w);
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        const qsizetype at = mark();
+        row.button(w)->click();
+        runDeletions();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(!writesSince(at).isEmpty(), row.written);
+        EXPECT_TRUE(prompt->calls().isEmpty());
     }
 }
 

@@ -27,7 +27,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -257,6 +259,21 @@ TEST_F(PwrInputTypeDrive, TheHelpMenuTheDisplayMenuAndTheDrivePictureOpenIt)
     gConfigWindows.Clear();
     delete main.data();
     runDeletions();
+}
+
+// The user closes the window while it reads the drive: DoConfig ends with
+// the reads and touches nothing of the window gone.
+TEST_F(PwrInputTypeDrive, AWindowClosedWhileItReadsIsLeftAlone)
+{
+    ScriptedPromptInstaller prompt;
+    ASSERT_TRUE(doConfig());
+    QPointer<frmPwrInputType> w = window();
+    QTimer::singleShot(0, w, [w] { w->cmdCancel->click(); });
+    int32_t none = -1;
+    EXPECT_FALSE(w->DoConfig(none));
+    runDeletions();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 // A value the program does not know shows as not read, and so does what is
