@@ -293,10 +293,7 @@ void frmParamList::UpdateListParam()
 void frmParamList::cmdUpdate_Click()
 {
     try {
-        if (!gParamSet)
-            throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-        if (!gParamSet->UpLoad())
-            Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToReadAllParameters), Mb::OKOnly);
+        modWinUtil::UpLoadAll();
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("cmdUpdate_Click"));
     }

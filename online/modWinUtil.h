@@ -73,6 +73,12 @@ void ReadToControl(int16_t object, int16_t subIndex, QWidget *control);
 // its signed reading, in hexadecimal two digits per byte.
 void ReadToControlEx(int16_t object, int16_t subIndex, QWidget *control, bool hexadecimal);
 
+// Actions > Upload and the parameter list's Update All: every value read
+// from the drive (clsParamSet::UpLoad), the user told when not every value
+// was read. While a transfer waits for the drive nothing is read: the user
+// is told that communication is pending.
+void UpLoadAll();
+
 // After a bulk transfer that ran with updates suspended: repaints the shown
 // windows from what they store, then routes every cached parameter and
 // drive-profile value the program knows once more, forced. Errors are

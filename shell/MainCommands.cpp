@@ -254,8 +254,7 @@ void mnuFExit_Click()
 
 void mnuAUpload_Click()
 {
-    if (!ParamSet().UpLoad())
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UnableToReadAllParameters), Mb::OKOnly);
+    modWinUtil::UpLoadAll();
 }
 
 void mnuACancel_Click()

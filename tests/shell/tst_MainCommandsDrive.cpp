@@ -5,13 +5,16 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
+#include "shell/frmProgress.h"
 #include "shell/MainCommands.h"
 #include "shell/modMain.h"
 #include "support/DriveLink.h"
@@ -25,11 +28,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -183,6 +189,58 @@ TEST_F(MainCommandsDrive, AnUploadEndedAtAValueItCouldNotReadSaysSo)
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Can not read P1"))) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[1].text, QStringLiteral("Unable to read all parameters!"));
+}
+
+// Actions > Upload or the list's Update All asked again while the upload
+// reads (a second click runs inside the wait for an answer) is told that
+// communication is pending, as Start Communication is: begun, it had each
+// of its reads refused, told them as failures and then that not every value
+// was read, while the upload under way read every value.
+TEST_F(MainCommandsDrive, AnUploadAskedAgainWhileItRunsIsToldThatCommunicationIsPending)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    auto *list = dynamic_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    ASSERT_NE(list, nullptr);
+    const struct {
+        const char *name;
+        std::function<void()> ask;
+    } commands[] = {
+        {"Actions > Upload", [] { MainCommands::mnuAUpload_Click(); }},
+        {"Update All", [list] { list->cmdUpdate->click(); }},
+    };
+    QProgressBar *bar = main->findChild<frmProgress *>()->pgbProgress;
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        const qsizetype from = drive.mark();
+        const qsizetype toldBefore = prompt->calls().size();
+        bool askedAgain = false;
+        const QMetaObject::Connection hook = QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+            if (value < 30 || askedAgain)
+                return;
+            askedAgain = true;
+            QTimer::singleShot(0, main, command.ask);
+        });
+        prompt->answerMsgBox(Mb::OK);
+
+        command.ask();
+        QObject::disconnect(hook);
+
+        ASSERT_TRUE(askedAgain);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls().mid(toldBefore))
+            told << call.text;
+        EXPECT_EQ(told, QStringList{QStringLiteral("Communication pending.\r\nPlease stop communication first!")});
+        QStringList notRead;
+        for (int i = 0; i < gParamSet->colParams().count(); ++i) {
+            const clsParamTag &param = *gParamSet->colParams().at(i);
+            if (!param.fValueRead() || param.iValue() != drive.signedParameter(param.iParNum()))
+                notRead << QString::number(param.iParNum());
+        }
+        EXPECT_TRUE(notRead.isEmpty()) << notRead.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(p997Writes(drive.logText().mid(from)), (QStringList{"56 49", "00 00"}));
+    }
 }
 
 TEST_F(MainCommandsDrive, StartCommunicationWhileAReadIsOutstandingOnlyTellsToStopFirst)
