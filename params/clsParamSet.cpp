@@ -327,6 +327,16 @@ QString FailedToSetText(const QStringList &failed, const QStringList &unconfirme
     return text;
 }
 
+bool clsParamSet::TellCommPending()
+{
+    if (!gRS232 || !gRS232->CommPending())
+        return false;
+    Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n")
+                       + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationFirst),
+                   Mb::OKOnly);
+    return true;
+}
+
 bool clsParamSet::UpLoad()
 {
     if (!gRS232 || !gRS232->CommOn())

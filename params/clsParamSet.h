@@ -75,6 +75,11 @@ public:
     // after an upload that ended early). False at once when the link is not
     // running.
     bool UpLoad();
+    // The link refuses every read asked while another call waits for the
+    // drive (a download, an Apply, an upload under way): an upload asked
+    // then would tell each refusal as a read that failed. True while such a
+    // call waits, once the user has been told that communication is pending.
+    static bool TellCommPending();
     // What a read-back found of a value written in length bytes.
     enum class ReadBackFound {
         // The drive holds the value written: it took the write.

@@ -449,9 +449,13 @@ void WriteTextFile(const QString &vFile)
 {
     try {
         if (gCommState == -1) {
-            if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadParameterValuesBeforeWritingTo), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
-                && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailed) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway), Mb::YesNo)
-                       != Mb::Yes)
+            // Nothing is saved while another transfer waits: the values the
+            // user asked to have read first are not yet what the drive holds.
+            if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadParameterValuesBeforeWritingTo), Mb::YesNo) == Mb::Yes
+                && (clsParamSet::TellCommPending()
+                    || (!gParamSet->UpLoad()
+                        && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailed) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway), Mb::YesNo)
+                               != Mb::Yes)))
                 return;
         } else if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::WarningYouAreNotOnline) + CrLf + modVBLM_RTR::GetText(TextId::ContinueAnyway), Mb::YesNo)
                    != Mb::Yes) {

@@ -61,7 +61,9 @@ bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr
 // Saves the parameter values to a file; a null vFile asks in the save
 // dialog. The old file is replaced whole or left as it was. Parameters whose
 // value the drive did not give are left out, named on a comment line after
-// the first and in one message.
+// the first and in one message. Online, it offers to read every value
+// first; asked while another transfer waits, it tells that communication is
+// pending and saves nothing.
 void WriteTextFile(const QString &vFile = QString());
 
 // The date and time in the user's general format, as the file header and the

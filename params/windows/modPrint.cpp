@@ -164,8 +164,11 @@ void DoPrinting(QPrinter &printer)
     try {
         const int copies = printer.copyCount();
         printer.setCopyCount(1);
-        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ReadAllParametersFromKestelBefore), Mb::YesNo) == Mb::Yes && !gParamSet->UpLoad()
-            && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailedPrintAnyway), Mb::YesNo) != Mb::Yes)
+        // Nothing is printed while another transfer waits: the values the
+        // user asked to have read first are not yet what the drive holds.
+        if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::ReadAllParametersFromKestelBefore), Mb::YesNo) == Mb::Yes
+            && (clsParamSet::TellCommPending()
+                || (!gParamSet->UpLoad() && Prompt::MsgBox(modVBLM_RTR::GetText(TextId::UploadFailedPrintAnyway), Mb::YesNo) != Mb::Yes)))
             return;
         Prompt::get().SetWaitCursor(true);
         printCopies(printer, copies);

@@ -34,7 +34,9 @@ public:
 // File > Print...: the printer dialog, then printing as DoPrinting(printer).
 void DoPrinting();
 // Prints the copies the printer asks for, each copy numbered from page 1,
-// as one job, after offering to read all values from the drive first.
+// as one job, after offering to read all values from the drive first (asked
+// while another transfer waits: told that communication is pending, and
+// nothing printed).
 // Errors are reported ("DoPrinting"); what was printed so far is sent.
 void DoPrinting(QPrinter &printer);
 // One copy, page after page.

@@ -2,7 +2,7 @@
 // passes of a download, refused and never-written parameters, a download
 // the user's Stop ends (told as ending it only where it left a value
 // unwritten), the maintenance range in maintenance mode, a second download
-// asked for while one runs.
+// asked for while one runs, Save As and Print asked while an upload waits.
 #include "ParamFileRig.h"
 
 #include "comm/clsPollObj.h"
@@ -11,6 +11,7 @@
 #include "comm/modCANobjects.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
+#include "params/windows/modPrint.h"
 #include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
@@ -23,6 +24,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -426,6 +429,60 @@ TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldAfterIt)
             told << call.text;
         EXPECT_EQ(told.mid(1).join(QStringLiteral(" | ")).toStdString(), row.told.join(QStringLiteral(" | ")).toStdString());
         EXPECT_EQ(toldInTheStop, row.toldInTheStop);
+    }
+}
+
+// File > Save As's and Print's "read every value first?" answered Yes while
+// an upload waits for the drive is told that communication is pending and
+// saves or prints nothing: the upload it began had every read refused by
+// the link, told the parameter set number as unreadable, and took values
+// the upload under way reads for values lost.
+TEST_F(ParamFilesDrive, SaveAsOrPrintAskedWhileAnUploadWaitsIsToldThatCommunicationIsPending)
+{
+    const QString saved = path(QStringLiteral("saved.txt"));
+    const QString printed = path(QStringLiteral("list.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    const struct {
+        const char *name;
+        QString question;
+        QString file;
+        std::function<void()> ask;
+    } commands[] = {
+        {"File > Save As", QStringLiteral("Upload Parameter Values before writing to file?"), saved,
+         [&saved] { modFile::WriteTextFile(saved); }},
+        {"File > Print", QStringLiteral("Read all parameters from Kestel before printing?"), printed,
+         [&printer] { modPrint::DoPrinting(printer); }},
+    };
+    for (const auto &command : commands) {
+        SCOPED_TRACE(command.name);
+        ScriptedPromptInstaller prompt;
+        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerMsgBox(Mb::OK);
+        bool asked = false;
+        // Runs inside the wait for the upload's first answer.
+        QTimer::singleShot(0, [&] {
+            asked = gRS232->CommPending();
+            command.ask();
+        });
+
+        EXPECT_TRUE(gParamSet->UpLoad());
+
+        ASSERT_TRUE(asked);
+        QStringList told;
+        for (const ScriptedPrompt::Call &call : prompt->calls())
+            told << call.text;
+        EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(),
+                  (command.question + QStringLiteral(" | Communication pending.\r\nPlease stop communication first!")).toStdString());
+        EXPECT_FALSE(QFile::exists(command.file));
+        // The upload under way read every value.
+        QStringList notAsTheDrive;
+        gParamSet->colParams().forEach([&](const std::shared_ptr<clsParamTag> &param) {
+            if (!param->fValueRead() || param->iValue() != drive.signedParameter(param->iParNum()))
+                notAsTheDrive << QString::number(param->iParNum());
+        });
+        EXPECT_EQ(notAsTheDrive.join(QStringLiteral(", ")).toStdString(), "");
     }
 }
 
