@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -144,6 +145,8 @@ bool frmEditParameter::DoConfig(int32_t &iCfgObj)
         if (!gParamSet)
             throwError(ErrNo::ObjectRequired);
         std::shared_ptr<clsParamTag> param = gParamSet->colParams().item(QString::number(iCfgObj));
+        // The dialog may be closed, and deleted, while the drive answers.
+        const QPointer<frmEditParameter> self(this);
         if (gRS232) {
             int32_t value = 0;
             int16_t length = 0;
@@ -151,8 +154,7 @@ bool frmEditParameter::DoConfig(int32_t &iCfgObj)
             // is shown then.
             gRS232->ReadValue(static_cast<int16_t>(iCfgObj), 0, value, length);
         }
-        // The dialog may have been closed while the drive answered.
-        if (IsUnloaded())
+        if (self.isNull() || IsUnloaded())
             return false;
         m_objIdx = iCfgObj;
         m_param = std::move(param);
@@ -354,6 +356,8 @@ bool frmEditParameter::CheckAndWrite()
     // the value not read where the drive may have taken it; a user's command
     // given while the rule's other value is read keeps it from going out.
     const WritePasses passes;
+    // The dialog may be closed, and deleted, while the drive is asked.
+    const QPointer<frmEditParameter> self(this);
     // A set that lacks either parameter has no rule between them. Held: a
     // description loaded while the drive is asked replaces the records.
     const std::shared_ptr<clsParamTag> *modeFound = gParamSet->colParams().find(QString::number(DriveObject::ControlMode));
@@ -384,7 +388,7 @@ bool frmEditParameter::CheckAndWrite()
         const bool known = !ruled || KnownFromDrive(other);
         // The dialog may have been closed, or turned to another parameter,
         // while the drive answered; a Cancel then ends the write unasked.
-        if (IsUnloaded() || m_objIdx != edited || (gRS232 && passes.Cancelled()))
+        if (self.isNull() || IsUnloaded() || m_objIdx != edited || (gRS232 && passes.Cancelled()))
             return false;
         if (!known) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::NotWrittenPLead) + QString::number(other.iParNum())
@@ -422,7 +426,7 @@ bool frmEditParameter::CheckAndWrite()
             return write.front().fApplied;
         }))
         return true;
-    if (!IsUnloaded())
+    if (self && !IsUnloaded())
         FocusValue();
     return false;
 }
@@ -440,7 +444,9 @@ bool frmEditParameter::KnownFromDrive(const clsParamTag &param)
 
 void frmEditParameter::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the dialog while the drive is written.
+    const QPointer<frmEditParameter> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }
 

@@ -404,6 +404,47 @@ TEST_F(ConfigDrive, ACommandOrCancelWhileTheRuleIsAskedKeepsTheWriteBack)
     drive->setParameter(22, 0);
 }
 
+// The user closes the dialog while its OK or Apply waits for the drive: the
+// dialog goes and nothing of it is touched afterwards. A write under way
+// goes on; closed while the motor type is read for the control mode's rule,
+// it writes nothing, as its Cancel does.
+TEST_F(ConfigDrive, TheEditDialogClosedWhileItsApplyRunsIsLeftAlone)
+{
+    const struct {
+        const char *name;
+        int par;
+        bool ok;
+        int given;
+        int after;
+    } rows[] = {
+        {"OK", 12, true, 110, 110},
+        {"Apply", 12, false, 110, 110},
+        {"OK while the rule's other value is read", 23, true, 3, 2},
+    };
+    drive->setParameter(23, 2);
+    drive->setParameter(105, 0);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        drive->setParameter(12, 100);
+        DriveSession::readParameter(23);
+        gParamSet->colParams().item(QString::number(obj(105)))->setFValueRead(false);
+        ASSERT_TRUE(open(row.par));
+        QPointer<frmEditParameter> d = dialog();
+        if (row.par == 23)
+            d->cmbFunction->setCurrentIndex(d->cmbFunction->findData(row.given));
+        else
+            d->txtValue->setText(QString::number(row.given));
+        QPushButton *cancel = d->cmdCancel;
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        (row.ok ? d->cmdOK : d->cmdApply)->click();
+        runDeletions();
+        EXPECT_TRUE(d.isNull());
+        EXPECT_EQ(drive->parameter(row.par), row.after);
+        EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+    }
+    drive->setParameter(12, 100);
+}
+
 // Every parameter the user may edit opens in the generic dialog, is refused
 // beyond its range and is written within it. The node address and baud code
 // would move the line, P400 would start the recorder, and the control mode
