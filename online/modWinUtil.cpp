@@ -134,17 +134,11 @@ bool NoOnlineWindowVisible()
 
 void UpLoadAll()
 {
-    // The engine refuses every read asked while another call waits (a second
-    // click on Upload inside the upload's wait, a download or an Apply under
-    // way): an upload begun now would tell each refusal as a read that
-    // failed, and then that not every value was read, while the transfer
-    // under way goes on reading them.
-    if (gRS232 && gRS232->CommPending()) {
-        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n")
-                           + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationFirst),
-                       Mb::OKOnly);
+    // A second click on Upload inside the upload's wait, or one during a
+    // download or an Apply, would read nothing but refusals while the
+    // transfer under way goes on.
+    if (clsParamSet::TellCommPending())
         return;
-    }
     if (!gParamSet)
         throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
     if (!gParamSet->UpLoad())
