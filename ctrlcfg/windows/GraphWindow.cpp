@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,7 +114,9 @@ void GraphWindow::AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButto
 {
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        if (Apply() && !IsUnloaded())
+        // The user may close the window while the drive is written.
+        const QPointer<GraphWindow> self(this);
+        if (Apply() && self && !IsUnloaded())
             Unload();
     });
     connect(cancel, &QPushButton::clicked, this, [this] { Unload(); });

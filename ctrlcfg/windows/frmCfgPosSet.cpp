@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,6 +86,8 @@ bool frmCfgPosSet::Apply()
 
 void frmCfgPosSet::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmCfgPosSet> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -122,6 +123,8 @@ bool frmCtrlInpSel::Apply()
 
 void frmCtrlInpSel::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmCtrlInpSel> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -87,6 +88,8 @@ bool frmListAndVal::Apply()
 
 void frmListAndVal::cmdOK_Click()
 {
-    if (Apply() && !IsUnloaded())
+    // The user may close the window while the drive is written.
+    const QPointer<frmListAndVal> self(this);
+    if (Apply() && self && !IsUnloaded())
         Unload();
 }

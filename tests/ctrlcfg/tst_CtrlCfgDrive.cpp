@@ -8,7 +8,10 @@
 #include "comm/modCANobjects.h"
 #include "ctrlcfg/windows/frmAccDec.h"
 #include "ctrlcfg/windows/frmAnalogInpGrf.h"
+#include "ctrlcfg/windows/frmCfgPosSet.h"
+#include "ctrlcfg/windows/frmCtrlInpSel.h"
 #include "ctrlcfg/windows/frmDCBrake.h"
+#include "ctrlcfg/windows/frmListAndVal.h"
 #include "ctrlcfg/windows/frmPI_Ctrl.h"
 #include "ctrlcfg/windows/frmTestGenerator.h"
 #include "ctrlcfg/windows/frmUfPerCurve.h"
@@ -27,18 +30,22 @@
 #include "support/DriveSession.h"
 #include "support/SampleSetDriveTest.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -587,6 +594,51 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
         EXPECT_EQ(seen(c.value), QStringLiteral("not read"));
         ASSERT_TRUE(read(row.par));
         gConfigWindows.Unload(QString::fromLatin1(row.window));
+    }
+}
+
+// A window's OK and Cancel buttons.
+template <class W>
+std::pair<QPushButton *, QPushButton *> okAndCancel(ConfigWindow *w)
+{
+    return {static_cast<W *>(w)->cmdOK, static_cast<W *>(w)->cmdCancel};
+}
+
+// The user closes a window while its OK still writes the drive: the window
+// goes, the writes under way go on, and nothing of the window is touched
+// afterwards.
+TEST_F(CtrlCfgDrive, AWindowClosedWhileItsOKWritesIsLeftAlone)
+{
+    const struct {
+        const char *window;
+        int open;
+        std::pair<QPushButton *, QPushButton *> (*buttons)(ConfigWindow *);
+    } rows[] = {
+        {"frmAccDec", 1, &okAndCancel<frmAccDec>},
+        {"frmPI_Ctrl", 72, &okAndCancel<frmPI_Ctrl>},
+        {"frmUfPerCurve", 61, &okAndCancel<frmUfPerCurve>},
+        {"frmDCBrake", 80, &okAndCancel<frmDCBrake>},
+        {"frmAnalogInpGrf", 31, &okAndCancel<frmAnalogInpGrf>},
+        {"frmTestGenerator", 231, &okAndCancel<frmTestGenerator>},
+        {"frmCtrlInpSel", 42, &okAndCancel<frmCtrlInpSel>},
+        {"frmListAndVal", 56, &okAndCancel<frmListAndVal>},
+        {"frmCfgPosSet", 700, &okAndCancel<frmCfgPosSet>},
+    };
+    ASSERT_TRUE(gParamSet->UpLoad());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        modMain::Configure(obj(row.open));
+        QPointer<ConfigWindow> w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
+        ASSERT_FALSE(w.isNull());
+        const auto [ok, cancel] = row.buttons(w);
+        QTimer::singleShot(0, cancel, [button = cancel] { button->click(); });
+        const qsizetype at = drive->mark();
+        ok->click();
+        runDeletions();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_FALSE(DriveLink::parameterTraffic(DriveLink::requestsWithoutResends(drive->logText(), at), false)
+                         .isEmpty());
+        EXPECT_TRUE(prompt->calls().isEmpty());
     }
 }
 
