@@ -345,10 +345,11 @@ bool clsRS232::ReadValue(int16_t Object, int16_t SubIndex, int32_t &Value, int16
         } else {
             value = clsTLComm::StrToLong(answer.SdoData, length);
             RouteSigned(Object, SubIndex, value);
-            modMain::SignParamValue(value, Object);
         }
-        if (shown)
+        if (shown) {
+            modMain::SignParamValue(value, Object);
             shown(value, length);
+        }
     };
     CallResult ended;
     bool read = false;

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,12 +112,7 @@ void GraphWindow::AddValueRow(QGridLayout *rows, int row, QLabel *label, QLineEd
 void GraphWindow::AttachButtons(QPushButton *ok, QPushButton *cancel, QPushButton *apply)
 {
     connect(apply, &QPushButton::clicked, this, [this] { Apply(); });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        // The user may close the window while the drive is written.
-        const QPointer<GraphWindow> self(this);
-        if (Apply() && self && !IsUnloaded())
-            Unload();
-    });
+    connect(ok, &QPushButton::clicked, this, [this] { ApplyThenUnload([this] { return Apply(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { Unload(); });
     CancelByEsc(*this, cancel);
 }

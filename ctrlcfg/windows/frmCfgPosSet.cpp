@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -86,8 +85,5 @@ bool frmCfgPosSet::Apply()
 
 void frmCfgPosSet::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmCfgPosSet> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

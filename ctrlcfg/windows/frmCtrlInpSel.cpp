@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -123,8 +122,5 @@ bool frmCtrlInpSel::Apply()
 
 void frmCtrlInpSel::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmCtrlInpSel> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

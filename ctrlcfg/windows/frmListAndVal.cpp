@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -88,8 +87,5 @@ bool frmListAndVal::Apply()
 
 void frmListAndVal::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmListAndVal> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

@@ -23,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -285,8 +284,5 @@ bool frmBHCurve::Apply()
 
 void frmBHCurve::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmBHCurve> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

@@ -533,8 +533,5 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list)
 
 void frmCatalogMotorValues::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmCatalogMotorValues> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

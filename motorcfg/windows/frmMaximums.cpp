@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,8 +84,5 @@ bool frmMaximums::Apply()
 
 void frmMaximums::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmMaximums> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

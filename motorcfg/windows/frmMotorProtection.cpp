@@ -18,7 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -326,8 +325,5 @@ bool frmMotorProtection::Apply()
 
 void frmMotorProtection::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmMotorProtection> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }

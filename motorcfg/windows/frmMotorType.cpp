@@ -385,10 +385,7 @@ bool frmMotorType::Gather(ApplyList &list)
 
 void frmMotorType::cmdOK_Click()
 {
-    // The user may close the window while the drive is written.
-    const QPointer<frmMotorType> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }
 
 void frmMotorType::ShowOtherWindow(const QString &name)

@@ -444,10 +444,7 @@ bool frmEditParameter::KnownFromDrive(const clsParamTag &param)
 
 void frmEditParameter::cmdOK_Click()
 {
-    // The user may close the dialog while the drive is written.
-    const QPointer<frmEditParameter> self(this);
-    if (Apply() && self && !IsUnloaded())
-        Unload();
+    ApplyThenUnload([this] { return Apply(); });
 }
 
 void frmEditParameter::cmdApply_Click()

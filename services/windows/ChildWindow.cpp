@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -139,6 +140,13 @@ void ChildWindow::Unload()
     // A frame inside the main window deletes itself and this window on close.
     if (frame->close() && frame == this)
         deleteLater();
+}
+
+void ChildWindow::ApplyThenUnload(const std::function<bool()> &apply)
+{
+    const QPointer<ChildWindow> self(this);
+    if (apply() && self && !m_unloaded)
+        Unload();
 }
 
 QRect ChildWindow::NormalPlace() const

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 // A window that lives inside the main window's frame: the online windows,
 // the configuration windows and every window that opens modeless. Without a
@@ -36,6 +37,10 @@ public:
     virtual void Unload();
     // The window was closed (by Unload or by the user) and is being deleted.
     bool IsUnloaded() const { return m_unloaded; }
+    // OK: apply, then close the window when apply succeeded. The user may
+    // close the window, and it be deleted, while apply waits for the drive:
+    // nothing of it is touched then.
+    void ApplyThenUnload(const std::function<bool()> &apply);
 
     // Position and size of the window in the main window's client area, in
     // twips as the settings file keeps them. A window minimized or maximized
