@@ -527,6 +527,41 @@ TEST_F(RecorderDrive, AUsersCommandDuringTheStartEndsIt)
     EXPECT_FALSE(p400Polled());
 }
 
+// The user's Stop, which the drive refuses, given while the recorder reads
+// its samples: he is told at once, while the read-out still goes on, and
+// the read-out goes on to its end after the box.
+TEST_F(RecorderDrive, AUsersCommandThatFailsDuringTheReadOutIsToldAtOnce)
+{
+    connectDrive(300, 3000);
+    choose(2, 3);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x6040.0 code=0x08000022 count=1")).startsWith(
+        QStringLiteral("ok")));
+    bool readingAtBox = false;
+    int32_t percentAtBox = -1;
+    prompt->answerMsgBox(Mb::OK, [&] {
+        readingAtBox = recorder->RecordingBusy();
+        percentAtBox = progress.percents.last();
+    });
+    qsizetype toldInTheCommand = -1;
+    progress.onProgress = [&](int32_t percent) {
+        if (percent != 30)
+            return;
+        progress.onProgress = nullptr;
+        QTimer::singleShot(0, [&] {
+            modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+            toldInTheCommand = prompt->calls().size();
+        });
+    };
+    start();
+    ASSERT_TRUE(DriveLink::waitFor([this] { return finished(); }, 15000));
+    EXPECT_EQ(toldInTheCommand, 1);
+    EXPECT_TRUE(readingAtBox);
+    EXPECT_LT(percentAtBox, 100);
+    EXPECT_EQ(lamp(), QStringLiteral("Ready"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_TRUE(prompt->calls()[0].text.contains(QStringLiteral("6040h"))) << prompt->calls()[0].text.toStdString();
+}
+
 } // namespace
 
 // The serial device vanishes while the recorder waits or reads: the loss is

@@ -12,11 +12,13 @@
 #include "params/windows/ConfigWindow.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
+#include "services/modDUtil.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
 #include "shell/frmProgress.h"
 #include "shell/MainCommands.h"
 #include "shell/modMain.h"
+
 #include "support/DriveLink.h"
 #include "support/ProgramState.h"
 #include "support/ScriptedPrompt.h"
@@ -241,6 +243,42 @@ TEST_F(MainCommandsDrive, AnUploadAskedAgainWhileItRunsIsToldThatCommunicationIs
         EXPECT_TRUE(notRead.isEmpty()) << notRead.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(p997Writes(drive.logText().mid(from)), (QStringList{"56 49", "00 00"}));
     }
+}
+
+// File > Exit chosen while Actions > Upload reads, and then the serial
+// device vanishes under the upload: the user reads of each in the order it
+// happened, the exit refused first, then the device gone, then that not
+// every value was read; the program stays.
+TEST_F(MainCommandsDrive, ExitDuringAnUploadThenTheDeviceGoneAreToldInTheirOrder)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    QProgressBar *bar = main->findChild<frmProgress *>()->pgbProgress;
+    bool exitAsked = false;
+    bool gone = false;
+    const QMetaObject::Connection hook = QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (value >= 20 && !exitAsked) {
+            exitAsked = true;
+            QTimer::singleShot(0, main, [] { MainCommands::mnuFExit_Click(); });
+        } else if (value >= 40 && !gone) {
+            gone = true;
+            QTimer::singleShot(0, main, [&drive] { drive.stop(); });
+        }
+    });
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    MainCommands::mnuAUpload_Click();
+    QObject::disconnect(hook);
+    ASSERT_TRUE(exitAsked && gone);
+    modDUtil::Wait(300);
+    QStringList told;
+    for (const ScriptedPrompt::Call &call : prompt->calls())
+        told << call.text.section(QLatin1Char(':'), 0, 0);
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Communication pending.\r\nPlease stop communication before terminating!"),
+                                 QStringLiteral("The serial device is no longer there"),
+                                 QStringLiteral("Unable to read all parameters!")}))
+        << told.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(gTerminating);
 }
 
 TEST_F(MainCommandsDrive, StartCommunicationWhileAReadIsOutstandingOnlyTellsToStopFirst)

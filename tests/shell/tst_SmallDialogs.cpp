@@ -118,6 +118,27 @@ TEST_F(SmallDialogsTest, AccessCodeComesFromTheSettingsFile)
     EXPECT_EQ(frmPassword::MaintAccessCode(), QStringLiteral("-31829"));
 }
 
+// Enter presses OK: in the password dialog from the box the code is typed
+// in, and in the About window from where its focus is.
+TEST_F(SmallDialogsTest, EnterPressesOk)
+{
+    frmPassword password;
+    prompt->answerDialog([](QDialog &d) {
+        auto &dialog = static_cast<frmPassword &>(d);
+        QTest::keyClicks(dialog.txtPassword, QStringLiteral("-31829"));
+        QTest::keyClick(dialog.txtPassword, Qt::Key_Return);
+    });
+    PromptService::instance().ExecDialog(password);
+    EXPECT_TRUE(password.fRetVal);
+
+    QPointer<frmAbout> about = ChildWindow::Load<frmAbout>();
+    about->Show();
+    ASSERT_NE(about->focusWidget(), nullptr);
+    QTest::keyClick(about->focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(about->Visible());
+    runDeletions();
+}
+
 TEST_F(SmallDialogsTest, WatchWarningStoresTheChoiceOnlyOnOk)
 {
     const struct {
