@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
+#include "comm/WritePasses.h"
 #include "motorcfg/CatalogConversion.h"
 #include "motorcfg/LinRotConversion.h"
 #include "motorcfg/OffStateQuestion.h"
@@ -358,7 +359,7 @@ void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
 
 bool frmCatalogMotorValues::Apply()
 {
-    return ConfigActions::Apply(this, [this](ApplyList &list) {
+    return ConfigActions::Apply(this, [this](ApplyList &list, const WritePasses &passes) {
         // The conversions are made of the drive's own values as well:
         // without them there is nothing to convert.
         const QVector<int> unread = CatalogConversion::UnreadValues(thisDrive(), m_Tab != RotaryTab);
@@ -367,9 +368,9 @@ bool frmCatalogMotorValues::Apply()
             return false;
         }
         switch (m_Tab) {
-        case RotaryTab: return ApplyRotary(list);
-        case SeriesTab: return ApplyLinear(SeriesMotor, list);
-        case GeneralTab: return ApplyLinear(GeneralMotor, list);
+        case RotaryTab: return ApplyRotary(list, passes);
+        case SeriesTab: return ApplyLinear(SeriesMotor, list, passes);
+        case GeneralTab: return ApplyLinear(GeneralMotor, list, passes);
         default: return false;
         }
     });
@@ -414,7 +415,7 @@ bool queue(ApplyList &list, const QVector<Write> &writes, const frmCatalogMotorV
 
 } // namespace
 
-bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &conversion)
+bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &conversion, const WritePasses &passes)
 {
     // A value the apply list refuses is told before anything is asked.
     if (!queue(list, conversion.writes, *this))
@@ -423,12 +424,18 @@ bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &c
     // Asked only of a conversion that passed every check: a value refused
     // leaves the running drive undisturbed and the motor window as the user
     // left it.
-    if (!OffStateQuestion::Passed())
+    if (!OffStateQuestion::Passed(passes))
         return false;
     // Closed while the OFF test looked at the drive: nothing is written, as
     // by its Cancel.
     if (self.isNull() || IsUnloaded())
         return false;
+    // Ended meanwhile (Actions > Cancel, the user's Stop...): none of the
+    // writes goes out, so the motor data window keeps what the user typed
+    // and nothing of the conversion is asked, told or kept; the apply tells
+    // what ended it.
+    if (OffStateQuestion::Ended(passes))
+        return true;
     if (conversion.aboveDriveCurrent && !AskCurrentAdjustment())
         return false;
     if (conversion.mmPerRev)
@@ -445,7 +452,7 @@ bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &c
     return true;
 }
 
-bool frmCatalogMotorValues::ApplyRotary(ApplyList &list)
+bool frmCatalogMotorValues::ApplyRotary(ApplyList &list, const WritePasses &passes)
 {
     CatalogConversion::RotaryData data;
     float *fields[] = {&data.ratedSpeed, &data.maxSpeed,   &data.poleCount,  &data.contCurrent,
@@ -471,10 +478,10 @@ bool frmCatalogMotorValues::ApplyRotary(ApplyList &list)
     if (!writes)
         return false;
     conversion.writes = *writes;
-    return QueueConversion(list, conversion);
+    return QueueConversion(list, conversion, passes);
 }
 
-bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list)
+bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list, const WritePasses &passes)
 {
     CatalogConversion::LinearData data;
     data.series = mode == SeriesMotor;
@@ -528,7 +535,7 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list)
     conversion.writes = result->writes;
     conversion.encoderLimit = result->encoderLimit;
     conversion.mmPerRev = mmPerRev;
-    return QueueConversion(list, conversion);
+    return QueueConversion(list, conversion, passes);
 }
 
 void frmCatalogMotorValues::cmdOK_Click()

@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabBar;
+class WritePasses;
 
 // The data sheet of a motor typed in and turned into the drive's motor data
 // in one apply: a rotary direct drive (page 1), a series linear motor (page
@@ -86,11 +87,12 @@ private:
     bool Apply();
     // The page's values converted into list, or false after telling why
     // nothing is written.
-    bool ApplyRotary(ApplyList &list);
-    bool ApplyLinear(int16_t mode, ApplyList &list);
-    // A conversion that passed every check: asks what is to be asked, then
-    // unloads the motor window and queues the writes.
-    bool QueueConversion(ApplyList &list, const Conversion &conversion);
+    bool ApplyRotary(ApplyList &list, const WritePasses &passes);
+    bool ApplyLinear(int16_t mode, ApplyList &list, const WritePasses &passes);
+    // A conversion that passed every check: queues the writes, asks what is
+    // to be asked and unloads the motor window, unless passes were ended
+    // meanwhile.
+    bool QueueConversion(ApplyList &list, const Conversion &conversion, const WritePasses &passes);
     // The number typed into a row; none after telling the user which row
     // holds no number (the focus is then in that box).
     std::optional<float> ReadValue(int index);

@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "comm/TypedNumber.h"
+#include "comm/WritePasses.h"
 #include "motorcfg/EquivalentCircuit.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "motorcfg/OffStateQuestion.h"
@@ -326,12 +327,12 @@ bool frmMotorType::Apply()
 {
     // The user may close the window while the OFF test looks at the drive.
     const QPointer<frmMotorType> self(this);
-    return ConfigActions::Apply(this, [this, &self](ApplyList &list) {
+    return ConfigActions::Apply(this, [this, &self](ApplyList &list, const WritePasses &passes) {
         if (!Gather(list))
             return false;
         // Asked once every value passed its checks: a value refused leaves
         // the running drive undisturbed.
-        if (!OffStateQuestion::Passed())
+        if (!OffStateQuestion::Passed(passes))
             return false;
         // Closed meanwhile: nothing is written, as by its Cancel.
         if (self.isNull() || IsUnloaded())

@@ -54,6 +54,11 @@ QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&app
 
 bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather)
 {
+    return Apply(window, [&gather](ApplyList &list, const WritePasses &) { return gather(list); });
+}
+
+bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &, const WritePasses &)> &gather)
+{
     modWinUtil::BusyScope busy(modWinUtil::BusyScope::Apply);
     if (busy.Refused())
         return false;
@@ -63,7 +68,7 @@ bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather)
         // pause) ends them before the first goes out.
         const WritePasses passes;
         ApplyList list;
-        if (!gather(list))
+        if (!gather(list, passes))
             return false;
         return Write(window, list, [&list, &passes] { return modMain::DoApply(list, passes); });
     } catch (...) {

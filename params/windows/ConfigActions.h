@@ -11,6 +11,7 @@
 class ConfigWindow;
 class QHBoxLayout;
 class QPushButton;
+class WritePasses;
 
 // What the configuration windows do alike around their own controls: the
 // row of OK, Apply and Cancel, the apply of what they gather, and the choice
@@ -30,6 +31,11 @@ QHBoxLayout *ButtonRow(ConfigWindow *window, QPushButton *&ok, QPushButton *&app
 // not write everything (it says what), or after the report "Apply" of an
 // error.
 bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather);
+// The same for a gather that goes on after a wait (the OFF test's pause):
+// passes tells it whether the writes asked at the click were ended
+// meanwhile (Actions > Cancel, the user's command), which then go out no
+// more, so that it asks the user nothing more for them.
+bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &, const WritePasses &)> &gather);
 
 // Writes the list a window gathered with write (DoApply, or a write of the
 // window's own that marks what the drive took fApplied) and hands the window

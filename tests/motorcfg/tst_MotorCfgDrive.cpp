@@ -17,6 +17,7 @@
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
 #include "services/globals.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 
@@ -26,6 +27,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
 #include "support/TestLanguage.h"
+#include "support/UserStop.h"
 
 #include "ChartPixels.h"
 
@@ -39,6 +41,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -737,6 +741,69 @@ TEST_F(MotorCfgDrive, CatalogAsksToStopARunningDriveBeforeItUnloadsTheMotorWindo
     EXPECT_EQ(writesSince(at).size(), 10);
     EXPECT_TRUE(w->IsUnloaded());
     EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), nullptr);
+}
+
+// The user's Stop or Actions > Cancel given while the OFF test looks at a
+// running drive ends the motor data's writes before the first goes out:
+// nothing more is asked (not whether the drive is stopped, nor the catalog
+// whether to take the drive's current for the motor's), the motor data
+// window stays with what the user typed in it, and the catalog's virtual
+// revolution is neither told nor kept. The Stop tells that nothing was
+// written.
+TEST_F(MotorCfgDrive, MotorDataEndedDuringTheOffTestAskNothingMoreAndUnloadNothing)
+{
+    // The drive takes the user's Stop in remote mode.
+    drive->setParameter(22, 3);
+    DriveSession::readParameter(243);
+    upload({23, 100, 101, 102, 103, 105, 110, 111, 112, 113, 248});
+    const struct {
+        const char *row;
+        std::function<void()> give;
+        bool told;
+    } commands[] = {
+        {"Stop", GiveUserStop, true},
+        {"Cancel", MainCommands::mnuACancel_Click, false},
+    };
+    for (const char *window : {"frmMotorType", "frmCatalogMotorValues"}) {
+        for (const auto &command : commands) {
+            SCOPED_TRACE(testing::Message() << window << ", " << command.row);
+            auto *motor = open<frmMotorType>("frmMotorType");
+            motor->txtMotParam(0)->setText(QStringLiteral("60"));
+            QPushButton *ok = motor->cmdOK;
+            if (QString::fromLatin1(window) == QStringLiteral("frmCatalogMotorValues")) {
+                auto *w = open<frmCatalogMotorValues>(window);
+                w->tbsMotorType->setCurrentIndex(1);
+                // 12 A of the drive's 10, at a velocity beyond the encoder's.
+                typeRows(w, 24, {"2", "32", "1", "400", "12", "20", "2.4", "12"});
+                ok = w->cmdOK;
+            }
+            gMmPerRev = 0;
+            gCANObjects.item(modCANobjects::ObjKey(DriveObject::Statusword)).iValue = 0x37;
+            prompt->answerFurtherMsgBoxes(Mb::OK);
+            QTimer::singleShot(0, command.give);
+            const qsizetype at = mark();
+            ok->click();
+            EXPECT_TRUE(writesSince(at).isEmpty());
+            QStringList told;
+            for (const auto &call : prompt->calls())
+                told.append(call.text);
+            EXPECT_EQ(told.size(), command.told ? 1 : 0) << told.join(QStringLiteral(" | ")).toStdString();
+            if (command.told && !told.isEmpty()) {
+                EXPECT_TRUE(told.last().endsWith(
+                    QStringLiteral("The writing ended at your command: not every value was written.")))
+                    << told.last().toStdString();
+            }
+            EXPECT_FALSE(gConfigWindows.Item(QString::fromLatin1(window))->IsUnloaded());
+            EXPECT_EQ(gConfigWindows.IfLoaded(QStringLiteral("frmMotorType")), motor);
+            EXPECT_EQ(motor->txtMotParam(0)->text(), QStringLiteral("60"));
+            EXPECT_EQ(gMmPerRev, 0.0f);
+            gConfigWindows.Unload(QString::fromLatin1(window));
+            gConfigWindows.Unload(QStringLiteral("frmMotorType"));
+            runDeletions();
+            prompt->forgetCalls();
+        }
+    }
+    drive->setParameter(22, 0);
 }
 
 } // namespace
