@@ -292,7 +292,12 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
     if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, asked, &result))
         return true;
     if (unanswered && readBackDue != nullptr) {
+        // The drive holds the value written or the one before: until the
+        // passes end and it is asked, neither is known to be its own, and a
+        // file saved or printed meanwhile must not take the one held.
         *readBackDue = true;
+        if (gParamSet)
+            gParamSet->ValueInDoubt(iObjIdx, iSubIdx);
         return false;
     }
     if (unanswered && gParamSet) {

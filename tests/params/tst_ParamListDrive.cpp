@@ -1140,6 +1140,7 @@ TEST_F(ParamListDrive, ASetNumberAnsweredWithoutDataIsNotRead)
 // told that the drive did not answer.
 TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
 {
+    const ProgramWindowsInstalled windows;
     for (const Writer &writer : writers()) {
         SCOPED_TRACE(writer.name);
         session->given(1, 777);
