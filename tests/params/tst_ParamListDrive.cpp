@@ -15,7 +15,8 @@
 // windows, and the edit dialog judges the control mode and the motor type by
 // what the drive holds, writing nothing when the user closes or turns it
 // while the drive is asked; it shows a parameter of a description taken for
-// another drive not read until that drive gives its value.
+// another drive not read until that drive gives its value, and the
+// Read/Write window one that description no longer holds.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -30,6 +31,7 @@
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
+#include "params/modParamSet.h"
 #include "params/ParamWindows.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/frmEditParameter.h"
@@ -1957,4 +1959,24 @@ TEST_F(ParamListDrive, TheEditDialogFollowsADescriptionTakenForAnotherDrive)
     DriveSession::readParameter(1);
     EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("6.03"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The Read/Write window shows P12 as the drive before gave it when
+// Communication > Start finds a drive of set 3, whose description holds no
+// P12: the new drive has given no P12, so the window shows it not read, and
+// its Write, nothing typed, writes nothing.
+TEST_F(ParamListDrive, TheReadWriteWindowShowsAParameterOfTheSetBeforeNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(12, 3);
+    frmRw *rw = readWrite(12);
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+3"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(3));
+    ASSERT_EQ(modParamSet::FindParam(0x200C), nullptr);
+    drive->setParameter(12, 1);
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive->parameter(12), 1);
 }
