@@ -220,8 +220,12 @@ void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
 // and shows again reports no change and ends no fetch of one.
 bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, bool fromDrive)
 {
+    // The set number and the maintenance register are kept by no record and
+    // shown by no window of their own; a window that shows whichever object
+    // it read (the Read/Write window) follows them as any other, so that it
+    // shows no value the program itself wrote over (maintenance mode).
     if (object == DriveObject::DeviceType || object == DriveObject::MaintenanceRegister)
-        return false;
+        return true;
     if (object == DriveObject::ChangedParameter) {
         if (fromDrive)
             ChangedParameterReported(value);

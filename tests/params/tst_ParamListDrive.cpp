@@ -37,6 +37,7 @@
 #include "params/windows/frmEditParameter.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "shell/MainCommands.h"
@@ -983,6 +984,22 @@ TEST_F(ParamListDrive, AReadWriteWindowWriteOfTheNodeShowsWhatTheDriveGivesAtThe
             EXPECT_EQ(saved.value(200), c.node);
         }
     }
+}
+
+// The Read/Write window shows the maintenance register P997 it read when
+// the user switches maintenance mode on and off: it follows what the
+// program writes there, so that its Write, nothing typed, sends back the
+// drive's own value, not the one from before.
+TEST_F(ParamListDrive, TheReadWriteWindowFollowsTheMaintenanceRegisterTheProgramWrites)
+{
+    const ProgramWindowsInstalled windows;
+    frmRw *rw = readWrite(997);
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("0"));
+    ASSERT_TRUE(modMain::SetMaintMode(true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+%1").arg(P997Values::Maintenance));
+    ASSERT_TRUE(modMain::SetMaintMode(false));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("0"));
 }
 
 // The recorder's parameters are listed as any other: P403 and P400 show
