@@ -220,8 +220,12 @@ void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
 // and shows again reports no change and ends no fetch of one.
 bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, bool fromDrive)
 {
+    // The set number and the maintenance register are kept by no record and
+    // shown by no window of their own; a window that shows whichever object
+    // it read (the Read/Write window) follows them as any other, so that it
+    // shows no value the program itself wrote over (maintenance mode).
     if (object == DriveObject::DeviceType || object == DriveObject::MaintenanceRegister)
-        return false;
+        return true;
     if (object == DriveObject::ChangedParameter) {
         if (fromDrive)
             ChangedParameterReported(value);
@@ -367,6 +371,17 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
     }
 }
 
+// The windows that show whichever object they read and write themselves.
+void TellObjectFollowers(int16_t object, int16_t subIndex, std::optional<int32_t> value)
+{
+    if (gTerminating)
+        return;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+            follower->FollowObjectValue(object, subIndex, value);
+    }
+}
+
 // The second stage: the windows that show the value. None: the drive gave
 // no value (a parameter's value lost, an answer without data bytes). The
 // windows that take a parameter from the set find it not read there; the
@@ -375,13 +390,7 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
 // gave, or "not read" until the next poll brings a value.
 void RouteToWindows(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
-    // The windows that show whichever object they read and write themselves.
-    if (!gTerminating) {
-        for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-            if (auto *follower = dynamic_cast<ObjectFollower *>(window))
-                follower->FollowObjectValue(object, subIndex, value);
-        }
-    }
+    TellObjectFollowers(object, subIndex, value);
     if (object == DriveObject::Monitor) {
         RouteMonitor(subIndex, value);
         return;
@@ -586,14 +595,23 @@ void ParamValueLost(int16_t object)
 {
     if (gTerminating)
         return;
-    if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
-        list->UpdateListItem(object);
-    WindowsFollowParam(object);
+    // A parameter the set no longer describes (a description taken for
+    // another drive) is shown only by the windows that show whichever object
+    // they read; the others are built on the set.
+    const bool described = modParamSet::FindParam(object) != nullptr;
+    if (described) {
+        if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
+            list->UpdateListItem(object);
+        WindowsFollowParam(object);
+    }
     // At once, an upload under way included: one the user ends at a value it
     // could not read refreshes no window afterwards.
     const QScopedValueRollback<bool> told(gSuspendUpdates, false);
     try {
-        RouteToWindows(object, 0, std::nullopt);
+        if (described)
+            RouteToWindows(object, 0, std::nullopt);
+        else
+            TellObjectFollowers(object, 0, std::nullopt);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ParamValueLost"));
     }

@@ -51,7 +51,8 @@ void WindowsFollowParam(int16_t object);
 // that failed): the list, the configuration windows and the online windows
 // that show it show "not read" until it is read. The online windows take it
 // by the rows of UpdateObject that bring them the value, also while an
-// upload suspends updates.
+// upload suspends updates. A parameter the loaded description no longer
+// holds reaches those online windows alone.
 void ParamValueLost(int16_t object);
 
 // Makes UpdateObject the communication object's value router.

@@ -84,8 +84,8 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
                 // A window that shows a value of the set before (the
                 // Read/Write window, a remote screen's field) shows no value
                 // the drive is known to hold any more: the new set's are
-                // not read. Windows built on the set before are built anew
-                // for the new one, whose parameters alone they may show.
+                // not read, and a parameter the new set does not describe
+                // has no value the new drive gave.
                 QVector<int16_t> held;
                 for (int i = 0; i < m_colParams.count(); ++i) {
                     if (m_colParams.at(i)->fValueRead())
@@ -93,10 +93,8 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
                 }
                 TakeOver(std::move(desc));
                 setLanguage(m_iLanguage);
-                for (const int16_t object : held) {
-                    if (m_colParams.find(QString::number(object)) != nullptr)
-                        ParamWindows::instance().ParamValueLost(object);
-                }
+                for (const int16_t object : held)
+                    ParamWindows::instance().ParamValueLost(object);
                 ParamWindows::instance().ShowProgress(100);
                 m_iLastSetNo = iParSetNo;
                 loaded = true;
@@ -292,7 +290,12 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
     if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, asked, &result))
         return true;
     if (unanswered && readBackDue != nullptr) {
+        // The drive holds the value written or the one before: until the
+        // passes end and it is asked, neither is known to be its own, and a
+        // file saved or printed meanwhile must not take the one held.
         *readBackDue = true;
+        if (gParamSet)
+            gParamSet->ValueInDoubt(iObjIdx, iSubIdx);
         return false;
     }
     if (unanswered && gParamSet) {

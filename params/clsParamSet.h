@@ -153,7 +153,8 @@ clsParamSet &ParamSet();
 // readBackDue: for writes repeated in passes, where a read after every
 // failure would only be written over again; the read-back is then left to
 // the caller once the passes end, and *readBackDue is set (never cleared: an
-// answer lost in one pass is not undone by a refusal in the next). by
+// answer lost in one pass is not undone by a refusal in the next); the value
+// shows not read until then. by
 // says who asks (Caller), e.g. the passes.
 // A write whose read-back finds the value written has been taken: true. A
 // failure is told unless vQuiet (after the read-back, so it says what is

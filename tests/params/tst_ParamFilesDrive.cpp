@@ -186,6 +186,46 @@ TEST_F(ParamFilesDrive, AWriteWhoseAnswersAreLostIsReadBackIntoTheSet)
     EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
 }
 
+// Every answer to the writes of P5 is lost, the drive takes them: until the
+// passes end and the drive is asked, the program does not know which P5 it
+// holds. A file saved meanwhile (File > Save As, no upload first) leaves P5
+// out; the read-back then brings what the drive took.
+TEST_F(ParamFilesDrive, AValueAPassLeftInDoubtIsNotSavedBeforeItIsReadBack)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "5\t2000\tMaximum Speed\r\n12\t-5\tText\r\n");
+    ASSERT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+    ASSERT_NE(gParamSet->Param(0x2005)->iValue(), 2000);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005 blk=0x02")).startsWith(QStringLiteral("ok ")));
+    const QString during = path(QStringLiteral("during.txt"));
+    const qsizetype from = drive.mark();
+    bool saved = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (saved || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                return r.object == 0x200C && !r.data.isEmpty();
+            }))
+            return;
+        saved = true;
+        modFile::WriteTextFile(during);
+    });
+    user.start(5);
+    ScriptedPromptInstaller prompt;
+    prompt->answerMsgBox(Mb::OK);   // the download's go-ahead
+    prompt->answerMsgBox(Mb::No);   // no upload before saving
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
+    user.stop();
+    ASSERT_TRUE(saved);
+
+    const QList<QByteArray> lines = readBytes(during).split('\n');
+    EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const QByteArray &line) { return line.startsWith("5\t"); }));
+    EXPECT_TRUE(lines.contains("; Not read from the drive, so not in this file: P5\r"));
+    EXPECT_EQ(drive.signedParameter(5), 2000);
+    EXPECT_TRUE(gParamSet->Param(0x2005)->fValueRead());
+    EXPECT_EQ(gParamSet->Param(0x2005)->iValue(), 2000);
+}
+
 // Communication stopped and the download's "Continue anyway?" answered Yes
 // (and its question to stop the drive, which the program no longer knows to
 // be OFF, OK): no write leaves the program, so P1 and P12 keep the values

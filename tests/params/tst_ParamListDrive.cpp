@@ -15,7 +15,8 @@
 // windows, and the edit dialog judges the control mode and the motor type by
 // what the drive holds, writing nothing when the user closes or turns it
 // while the drive is asked; it shows a parameter of a description taken for
-// another drive not read until that drive gives its value.
+// another drive not read until that drive gives its value, and the
+// Read/Write window one that description no longer holds.
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
@@ -30,11 +31,13 @@
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modFile.h"
+#include "params/modParamSet.h"
 #include "params/ParamWindows.h"
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/frmEditParameter.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "resources/P997Values.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "shell/MainCommands.h"
@@ -983,6 +986,22 @@ TEST_F(ParamListDrive, AReadWriteWindowWriteOfTheNodeShowsWhatTheDriveGivesAtThe
     }
 }
 
+// The Read/Write window shows the maintenance register P997 it read when
+// the user switches maintenance mode on and off: it follows what the
+// program writes there, so that its Write, nothing typed, sends back the
+// drive's own value, not the one from before.
+TEST_F(ParamListDrive, TheReadWriteWindowFollowsTheMaintenanceRegisterTheProgramWrites)
+{
+    const ProgramWindowsInstalled windows;
+    frmRw *rw = readWrite(997);
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("0"));
+    ASSERT_TRUE(modMain::SetMaintMode(true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("+%1").arg(P997Values::Maintenance));
+    ASSERT_TRUE(modMain::SetMaintMode(false));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("0"));
+}
+
 // The recorder's parameters are listed as any other: P403 and P400 show
 // what was read or written last, whoever read or wrote it, and "not read"
 // after a read answered without data bytes. A sample of a recording, at a sub-index
@@ -1140,6 +1159,7 @@ TEST_F(ParamListDrive, ASetNumberAnsweredWithoutDataIsNotRead)
 // told that the drive did not answer.
 TEST_F(ParamListDrive, AReadBackAnsweredWithoutDataIsNoValue)
 {
+    const ProgramWindowsInstalled windows;
     for (const Writer &writer : writers()) {
         SCOPED_TRACE(writer.name);
         session->given(1, 777);
@@ -1956,4 +1976,24 @@ TEST_F(ParamListDrive, TheEditDialogFollowsADescriptionTakenForAnotherDrive)
     DriveSession::readParameter(1);
     EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("6.03"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The Read/Write window shows P12 as the drive before gave it when
+// Communication > Start finds a drive of set 3, whose description holds no
+// P12: the new drive has given no P12, so the window shows it not read, and
+// its Write, nothing typed, writes nothing.
+TEST_F(ParamListDrive, TheReadWriteWindowShowsAParameterOfTheSetBeforeNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(12, 3);
+    frmRw *rw = readWrite(12);
+    rw->cmdRead->click();
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("+3"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(3));
+    ASSERT_EQ(modParamSet::FindParam(0x200C), nullptr);
+    drive->setParameter(12, 1);
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive->parameter(12), 1);
 }
