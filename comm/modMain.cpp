@@ -1,5 +1,6 @@
 #include "comm/modMain.h"
 
+#include "comm/CallResult.h"
 #include "comm/clsRS232.h"
 #include "comm/CommIndicator.h"
 #include "comm/CommWindows.h"
@@ -69,8 +70,11 @@ bool SetMaintMode(bool flag)
 {
     try {
         const int32_t value = flag ? P997Values::Maintenance : P997Values::Off;
-        bool unanswered = false;
-        const bool ok = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, value, 2, true, &unanswered);
+        // Asked with no read-back: a write whose answer was lost leaves the
+        // register not read in the windows that show it.
+        CallResult result;
+        const bool ok = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, value, 2, true, nullptr, {}, &result);
+        const bool unanswered = result.ending == CallResult::Ending::Unanswered;
         if (ok) {
             gMaintMode = flag;
         } else {

@@ -989,7 +989,8 @@ TEST_F(ParamListDrive, AReadWriteWindowWriteOfTheNodeShowsWhatTheDriveGivesAtThe
 // The Read/Write window shows the maintenance register P997 it read when
 // the user switches maintenance mode on and off: it follows what the
 // program writes there, so that its Write, nothing typed, sends back the
-// drive's own value, not the one from before.
+// drive's own value, not the one from before. A switch whose answer is lost
+// leaves the register not read: the drive may hold either value.
 TEST_F(ParamListDrive, TheReadWriteWindowFollowsTheMaintenanceRegisterTheProgramWrites)
 {
     const ProgramWindowsInstalled windows;
@@ -1000,6 +1001,11 @@ TEST_F(ParamListDrive, TheReadWriteWindowFollowsTheMaintenanceRegisterTheProgram
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("+%1").arg(P997Values::Maintenance));
     ASSERT_TRUE(modMain::SetMaintMode(false));
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("0"));
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x23E5 blk=0x02")).startsWith(QStringLiteral("ok ")));
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    EXPECT_FALSE(modMain::SetMaintMode(true));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
 }
 
 // The recorder's parameters are listed as any other: P403 and P400 show
