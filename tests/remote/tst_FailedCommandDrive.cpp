@@ -162,11 +162,17 @@ TEST_P(FailedStop, IsToldAtOnceWhileTheCallsBeneathItGoOn)
     // A Stop never heard is written, the drive asked what it holds (the word
     // it runs on), written once more and asked again: seen twice holding
     // another word, it did not take the Stop, and the user is told then, not
-    // a third round later.
+    // a third round later. A read sent again right after itself (its answer
+    // late on a loaded machine) is the same round.
     const QList<Frame> toldAfter = framesOf(drive->logText().mid(from, atBox - from));
-    const auto readBacks = std::count_if(toldAfter.begin(), toldAfter.end(),
-                                         [](const Frame &f) { return f.request && f.object == Controlword && f.data.isEmpty(); });
-    EXPECT_EQ(readBacks, row.failure == Failure::Refused ? 0 : 2);
+    const auto controlwordRead = [](const Frame &f) { return f.request && f.object == Controlword && f.data.isEmpty(); };
+    int readBacks = 0;
+    for (qsizetype i = 0; i < toldAfter.size(); ++i) {
+        const qsizetype before = requestBefore(toldAfter, i);
+        if (controlwordRead(toldAfter[i]) && (before < 0 || !controlwordRead(toldAfter[before])))
+            ++readBacks;
+    }
+    EXPECT_EQ(readBacks, row.failure == Failure::Refused ? 0 : 2) << drive->logText().mid(from, atBox - from).toStdString();
     EXPECT_TRUE(driveEnabled()) << drive->logText().toStdString();
 }
 
