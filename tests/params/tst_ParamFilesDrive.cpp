@@ -2,7 +2,8 @@
 // passes of a download, refused and never-written parameters, a download
 // the user's Stop ends (told as ending it only where it left a value
 // unwritten), the maintenance range in maintenance mode, a second download
-// asked for while one runs, Save As and Print asked while an upload waits.
+// asked for while one runs, Save As and Print asked while an upload waits,
+// and the passes ended by their own abort flag at the current record.
 #include "ParamFileRig.h"
 
 #include "comm/clsPollObj.h"
@@ -377,6 +378,34 @@ TEST_F(ParamFilesDrive, ACommandOrCancelAfterTheGoAheadEndsTheDownloadUnwritten)
             told << call.text;
         EXPECT_EQ(told.mid(1), row.told);
     }
+}
+
+// The download's passes look at their own Cancel too, not only the link's
+// taking back of their calls: the abort flag raised while P1's write waits
+// for its lost answer ends them there. P12 is not written, P1 is not read
+// back and shows not read (the drive may hold 700), and nothing is told.
+TEST_F(ParamFilesDrive, TheAbortFlagEndsTheDownloadAtTheCurrentRecord)
+{
+    writeBytes(path(QStringLiteral("two.txt")), "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
+    const int p12 = drive.signedParameter(12);
+    ASSERT_NE(p12, -5);
+    ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2001.0 blk=0x02 count=1")).startsWith(QStringLiteral("ok ")));
+    gRS232->objTLComm().setTimeOutInterval(1000);
+    const qsizetype from = drive.mark();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+        if (std::any_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x2001; }))
+            gAbort = true;
+    });
+    user.start(5);
+    const QStringList messages = load(path(QStringLiteral("two.txt")));
+    user.stop();
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(DriveLink::parameterTraffic(DriveLink::requests(drive.logText().mid(from)), false).join(QStringLiteral(", ")).toStdString(),
+              "P1 := 700");
+    EXPECT_EQ(drive.signedParameter(12), p12);
+    EXPECT_FALSE(gParamSet->Param(0x2001)->fValueRead());
 }
 
 // A second download asked for while the first waits for the drive is
