@@ -45,6 +45,36 @@ DriveSession::Options sessionOptions()
     return options;
 }
 
+// The user's action, given once while the program waits for the drive: the
+// first time a request that fits has gone out since from (looked at every
+// 5 ms until stopped).
+class OnceSent {
+public:
+    OnceSent(VirtualDrive &drive, qsizetype from, const std::function<bool(const DriveLink::Request &)> &fits,
+             const std::function<void()> &action)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &drive, from, fits, action] {
+            if (m_given)
+                return;
+            const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
+            if (std::none_of(sent.begin(), sent.end(), fits))
+                return;
+            // Set first: the action may wait for the drive itself.
+            m_given = true;
+            action();
+        });
+        m_timer.start(5);
+    }
+    void stop() { m_timer.stop(); }
+    bool given() const { return m_given; }
+
+private:
+    QTimer m_timer;
+    bool m_given = false;
+};
+
+bool IsWriteOf(const DriveLink::Request &r, int object) { return r.object == object && !r.data.isEmpty(); }
+
 class ParamFilesDrive : public testing::Test {
 protected:
     void SetUp() override
@@ -198,26 +228,15 @@ TEST_F(ParamFilesDrive, AValueAPassLeftInDoubtIsNotSavedBeforeItIsReadBack)
     ASSERT_NE(gParamSet->Param(0x2005)->iValue(), 2000);
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2005 blk=0x02")).startsWith(QStringLiteral("ok ")));
     const QString during = path(QStringLiteral("during.txt"));
-    const qsizetype from = drive.mark();
-    bool saved = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-        if (saved || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
-                return r.object == 0x200C && !r.data.isEmpty();
-            }))
-            return;
-        saved = true;
-        modFile::WriteTextFile(during);
-    });
-    user.start(5);
+    OnceSent save(drive, drive.mark(), [](const DriveLink::Request &r) { return IsWriteOf(r, 0x200C); },
+                  [&] { modFile::WriteTextFile(during); });
     ScriptedPromptInstaller prompt;
     prompt->answerMsgBox(Mb::OK);   // the download's go-ahead
     prompt->answerMsgBox(Mb::No);   // no upload before saving
     prompt->answerFurtherMsgBoxes(Mb::OK);
     modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
-    user.stop();
-    ASSERT_TRUE(saved);
+    save.stop();
+    ASSERT_TRUE(save.given());
 
     const QList<QByteArray> lines = readBytes(during).split('\n');
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const QByteArray &line) { return line.startsWith("5\t"); }));
@@ -288,23 +307,15 @@ TEST_F(ParamFilesDrive, AStopEndsTheDownloadAndNothingOfItIsWrittenAfterTheStop)
     // surely waits.
     gRS232->objTLComm().setTimeOutInterval(1000);
     const qsizetype from = drive.mark();
-    const auto isWriteOfP5 = [](const DriveLink::Request &r) { return r.object == 0x2005 && !r.data.isEmpty(); };
-    bool stopped = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-        if (stopped || std::none_of(sent.begin(), sent.end(), isWriteOfP5))
-            return;
-        stopped = true;
-        modCANobjects::UserCommand(modCANobjects::Command::Stop,
-                                   [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
+    const auto isWriteOfP5 = [](const DriveLink::Request &r) { return IsWriteOf(r, 0x2005); };
+    OnceSent userStop(drive, from, isWriteOfP5, [] {
+        modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) { modCANobjects::CmdSwitchOn(by); });
     });
-    user.start(5);
 
     const QStringList messages = load(path(QStringLiteral("three.txt")), 1);
 
-    user.stop();
-    ASSERT_TRUE(stopped);
+    userStop.stop();
+    ASSERT_TRUE(userStop.given());
     // What it left unwritten is named before the command that ended it.
     EXPECT_EQ(messages.join(QStringLiteral(" | ")).toStdString(),
               "Failed to set P12\r\nThe writing ended at your command: not every value was written.");
@@ -392,15 +403,10 @@ TEST_F(ParamFilesDrive, TheAbortFlagEndsTheDownloadAtTheCurrentRecord)
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2001.0 blk=0x02 count=1")).startsWith(QStringLiteral("ok ")));
     gRS232->objTLComm().setTimeOutInterval(1000);
     const qsizetype from = drive.mark();
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-        if (std::any_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x2001; }))
-            gAbort = true;
-    });
-    user.start(5);
+    OnceSent abortFlag(drive, from, [](const DriveLink::Request &r) { return r.object == 0x2001; }, [] { gAbort = true; });
     const QStringList messages = load(path(QStringLiteral("two.txt")));
-    user.stop();
+    abortFlag.stop();
+    ASSERT_TRUE(abortFlag.given());
     EXPECT_EQ(messages, QStringList());
     EXPECT_EQ(DriveLink::parameterTraffic(DriveLink::requests(drive.logText().mid(from)), false).join(QStringLiteral(", ")).toStdString(),
               "P1 := 700");
@@ -417,22 +423,13 @@ TEST_F(ParamFilesDrive, ASecondDownloadWhileOneWaitsIsRefusedWithABeep)
     ASSERT_TRUE(drive.command(QStringLiteral("fault add drop obj=0x2001.0 count=1")).startsWith(QStringLiteral("ok ")));
     // Long enough for the second download to be asked for while P1's write surely waits.
     gRS232->objTLComm().setTimeOutInterval(1000);
-    const qsizetype from = drive.mark();
-    bool asked = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-        if (asked || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) { return r.object == 0x2001; }))
-            return;
-        asked = true;
-        modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
-    });
-    user.start(5);
+    OnceSent second(drive, drive.mark(), [](const DriveLink::Request &r) { return r.object == 0x2001; },
+                    [this] { modFile::LoadFromTextFile(path(QStringLiteral("two.txt"))); });
     ScriptedPromptInstaller prompt;
     prompt->answerMsgBox(Mb::OK);
     modFile::LoadFromTextFile(path(QStringLiteral("two.txt")));
-    user.stop();
-    ASSERT_TRUE(asked);
+    second.stop();
+    ASSERT_TRUE(second.given());
     EXPECT_EQ(prompt->beeps(), 1);
     EXPECT_EQ(prompt->calls(ScriptedPrompt::Kind::MsgBox).size(), 1);
     EXPECT_EQ(drive.signedParameter(1), 700);
@@ -473,25 +470,15 @@ TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldAfterIt)
                         .startsWith(QStringLiteral("ok ")));
         ScriptedPromptInstaller prompt;
         prompt->answerFurtherMsgBoxes(Mb::OK);
-        const qsizetype from = drive.mark();
-        bool stopped = false;
         qsizetype toldInTheStop = 0;
-        QTimer user;
-        QObject::connect(&user, &QTimer::timeout, [&] {
-            const QList<DriveLink::Request> sent = DriveLink::requests(drive.logText().mid(from));
-            if (stopped || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
-                    return r.object == 0x2005 && !r.data.isEmpty();
-                }))
-                return;
-            stopped = true;
+        OnceSent userStop(drive, drive.mark(), [](const DriveLink::Request &r) { return IsWriteOf(r, 0x2005); }, [&] {
             GiveUserStop();
             toldInTheStop = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
         });
-        user.start(5);
         modFile::LoadFromTextFile(path(QStringLiteral("stopped.txt")));
-        user.stop();
+        userStop.stop();
         drive.commandOk(QStringLiteral("fault clear all"));
-        ASSERT_TRUE(stopped);
+        ASSERT_TRUE(userStop.given());
         EXPECT_EQ(drive.signedParameter(5), 2000);
         QStringList told;
         for (const ScriptedPrompt::Call &call : prompt->calls(ScriptedPrompt::Kind::MsgBox))
