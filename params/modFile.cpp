@@ -468,9 +468,17 @@ void WriteTextFile(const QString &vFile)
                                                   QStringLiteral("Text Files (*.txt);;All Files (*)"));
             if (sFile.isEmpty())
                 return;
+            const QString typed = sFile;
             sFile = withDefaultExtension(sFile);
             saveFile = QFileInfo(sFile).fileName();
             saveDir = QFileInfo(sFile).absolutePath();
+            // The dialog asked before replacing the file named as typed; the
+            // extension added names another, which the user was not asked about.
+            if (sFile != typed && QFileInfo::exists(sFile)
+                && Prompt::MsgBox(sFile + modVBLM_RTR::GetText(TextId::AlreadyExistsReplaceIt),
+                                  Mb::YesNo | Mb::DefaultButton2 | Mb::Exclamation)
+                       != Mb::Yes)
+                return;
         } else {
             saveFile = sFile;
         }

@@ -59,7 +59,9 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile);
 // A number or value that is not a 16-bit integer raises a run-time error.
 bool ParseParamLine(QString sLine, int16_t &iNum, int16_t &iVal, QString &sDescr);
 // Saves the parameter values to a file; a null vFile asks in the save
-// dialog. The old file is replaced whole or left as it was. Parameters whose
+// dialog, where a name without an extension gets ".txt" and replacing a
+// file of that name is asked first (No, the default, saves nothing). The old
+// file is replaced whole or left as it was. Parameters whose
 // value the drive did not give are left out, named on a comment line after
 // the first and in one message. Online, it offers to read every value
 // first; asked while another transfer waits, it tells that communication is

@@ -178,6 +178,30 @@ TEST_F(SavedFiles, SavingWritesTheHeaderAndEveryParameterButTheMaintenanceRange)
     EXPECT_EQ(col.at(2)->sName(), QStringLiteral("Gr\u00F6\u00DFe \u20AC"));
 }
 
+// The save dialog asks before replacing the file named as typed; a name
+// typed without an extension is saved with ".txt" added, a file the dialog
+// asked nothing about. Replacing it is asked first, and No (the default)
+// keeps it as it was.
+TEST_F(SavedFiles, ANameTypedWithoutExtensionAsksBeforeReplacingTheTxtFile)
+{
+    const QByteArray before = "; Parameter list, created yesterday\r\n\r\n1\t400\tAcceleration Time\r\n";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        writeBytes(path(QStringLiteral("set.txt")), before);
+        const qsizetype from = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
+        prompt->answerMsgBox(Mb::Yes);   // not online: save all the same
+        prompt->answerSaveFile(path(QStringLiteral("set")));
+        prompt->answerMsgBox(replace ? Mb::Yes : Mb::No);
+        modFile::WriteTextFile();
+        const QList<ScriptedPrompt::Call> calls = prompt->calls(ScriptedPrompt::Kind::MsgBox).mid(from);
+        ASSERT_EQ(calls.size(), 2);
+        EXPECT_EQ(calls[1].text, path(QStringLiteral("set.txt")) + QStringLiteral(" already exists. Do you want to replace it?"));
+        EXPECT_EQ(calls[1].buttons, Mb::YesNo | Mb::DefaultButton2 | Mb::Exclamation);
+        EXPECT_EQ(readBytes(path(QStringLiteral("set.txt"))) == before, !replace);
+        EXPECT_FALSE(prompt->waitCursor());
+    }
+}
+
 TEST_F(SavedFiles, InMaintenanceModeTheMaintenanceRangeIsSaved)
 {
     gMaintMode = true;
