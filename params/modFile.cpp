@@ -416,7 +416,11 @@ void LoadFromTextFile(const QString &vFile, const QString &vInitDir)
     bool restore = false;
     try {
         ParamCollection col;
-        if (ReadTextFile(col, sFile) && downloadAsked()) {
+        // While another call waits for the drive (an upload, an Apply) the
+        // link refuses every write: they would all be told as values the
+        // drive failed to set, and the restore would switch polling on
+        // beneath that call.
+        if (ReadTextFile(col, sFile) && downloadAsked() && !clsParamSet::TellCommPending()) {
             // The writes are asked at the user's go-ahead: a command or a
             // Cancel given during the questions after it (the OFF test's
             // pause) ends them before the first goes out.

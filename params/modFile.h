@@ -46,7 +46,8 @@ void LoadMotorFile(int16_t Index);
 
 // Loads a parameter file into the drive. A null vFile asks for the file in
 // the open dialog, which starts in vInitDir when that is not null (and then
-// leaves the dialog's memory alone).
+// leaves the dialog's memory alone). Asked while another call waits for the
+// drive, its go-ahead tells that communication is pending and writes nothing.
 void LoadFromTextFile(const QString &vFile = QString(), const QString &vInitDir = QString());
 // Reads the parameter lines of sFile into col (replaced), in file order, each
 // as a record with iParNum, iObjIdx, iValue and sName, keyed by the decimal

@@ -492,29 +492,37 @@ TEST_F(ParamFilesDrive, WhatTheStopEndedIsToldAfterIt)
 // an upload waits for the drive is told that communication is pending and
 // saves or prints nothing: the upload it began had every read refused by
 // the link, told the parameter set number as unreadable, and took values
-// the upload under way reads for values lost.
-TEST_F(ParamFilesDrive, SaveAsOrPrintAskedWhileAnUploadWaitsIsToldThatCommunicationIsPending)
+// the upload under way reads for values lost. The same for a download's
+// go-ahead: the link refused every write, told as the drive failing to set
+// them all, and the download switched polling on beneath the upload.
+TEST_F(ParamFilesDrive, SaveAsPrintOrLoadAskedWhileAnUploadWaitsIsToldThatCommunicationIsPending)
 {
     const QString saved = path(QStringLiteral("saved.txt"));
     const QString printed = path(QStringLiteral("list.pdf"));
+    const QString loaded = path(QStringLiteral("two.txt"));
+    writeBytes(loaded, "1\t700\tAcceleration\r\n12\t-5\tText\r\n");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printed);
     const struct {
         const char *name;
         QString question;
+        int goAhead;
+        // What the command would have made; the download makes no file.
         QString file;
         std::function<void()> ask;
     } commands[] = {
-        {"File > Save As", QStringLiteral("Upload Parameter Values before writing to file?"), saved,
+        {"File > Save As", QStringLiteral("Upload Parameter Values before writing to file?"), Mb::Yes, saved,
          [&saved] { modFile::WriteTextFile(saved); }},
-        {"File > Print", QStringLiteral("Read all parameters from Kestel before printing?"), printed,
+        {"File > Print", QStringLiteral("Read all parameters from Kestel before printing?"), Mb::Yes, printed,
          [&printer] { modPrint::DoPrinting(printer); }},
+        {"File > Load File", QStringLiteral("Parameter Values will get downloaded now!"), Mb::OK, QString(),
+         [&loaded] { modFile::LoadFromTextFile(loaded); }},
     };
     for (const auto &command : commands) {
         SCOPED_TRACE(command.name);
         ScriptedPromptInstaller prompt;
-        prompt->answerMsgBox(Mb::Yes);
+        prompt->answerMsgBox(command.goAhead);
         prompt->answerMsgBox(Mb::OK);
         bool asked = false;
         // Runs inside the wait for the upload's first answer.
@@ -531,8 +539,8 @@ TEST_F(ParamFilesDrive, SaveAsOrPrintAskedWhileAnUploadWaitsIsToldThatCommunicat
             told << call.text;
         EXPECT_EQ(told.join(QStringLiteral(" | ")).toStdString(),
                   (command.question + QStringLiteral(" | Communication pending.\r\nPlease stop communication first!")).toStdString());
-        EXPECT_FALSE(QFile::exists(command.file));
-        // The upload under way read every value.
+        EXPECT_FALSE(!command.file.isEmpty() && QFile::exists(command.file));
+        // The upload under way read every value, and the drive holds them.
         QStringList notAsTheDrive;
         gParamSet->colParams().forEach([&](const std::shared_ptr<clsParamTag> &param) {
             if (!param->fValueRead() || param->iValue() != drive.signedParameter(param->iParNum()))
