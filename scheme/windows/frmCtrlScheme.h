@@ -112,7 +112,10 @@ private:
     bool m_motorTypeGiven = false;
     std::optional<int16_t> m_rampRef = 0;
     std::optional<int16_t> m_rampOut = 0;
-    std::optional<float> m_actSpd = 0.0f;
+    // None until the drive gives a speed: P29 is a parameter, whose answers
+    // without data bytes reach no window while the program holds it as not
+    // read, so a 0 of the window's own would stand as the drive's speed.
+    std::optional<float> m_actSpd;
     std::optional<int32_t> m_actPos = 0;
     std::optional<int16_t> m_current = 0;
     std::optional<int16_t> m_voltage = 0;
