@@ -73,8 +73,10 @@ private:
     // while the parameter set does not hold them or the drive has not given
     // them: a colour is not judged from a threshold the program does not know.
     std::optional<int16_t> m_tempWarn, m_tempTrip, m_udcLow, m_udcHigh;
-    std::optional<int16_t> m_status = 0;
-    std::optional<int16_t> m_temp = 0;
-    std::optional<int16_t> m_udc = 0;
-    std::optional<int16_t> m_ledVal = 0;
+    // The live values; none (not read) until the drive gives one: a 0 of the
+    // window's own would stand as the drive's while its polls go unanswered.
+    std::optional<int16_t> m_status;
+    std::optional<int16_t> m_temp;
+    std::optional<int16_t> m_udc;
+    std::optional<int16_t> m_ledVal;
 };

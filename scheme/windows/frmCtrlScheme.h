@@ -110,18 +110,22 @@ private:
     std::optional<int16_t> m_motorType;
     bool m_controlModeGiven = false;
     bool m_motorTypeGiven = false;
-    std::optional<int16_t> m_rampRef = 0;
-    std::optional<int16_t> m_rampOut = 0;
-    std::optional<float> m_actSpd = 0.0f;
-    std::optional<int32_t> m_actPos = 0;
-    std::optional<int16_t> m_current = 0;
-    std::optional<int16_t> m_voltage = 0;
-    std::optional<int16_t> m_freq = 0;
-    std::optional<float> m_flux = 0.0f;
-    std::optional<int16_t> m_ud = 0;
-    std::optional<int16_t> m_uq = 0;
-    std::optional<int16_t> m_id = 0;
-    std::optional<int16_t> m_iq = 0;
+    // The live values; none (not read) until the drive gives one. A 0 of
+    // the window's own would stand as the drive's for as long as its polls
+    // go unanswered, and for ever for P29, whose answers without data bytes
+    // reach no window while the program holds it as not read.
+    std::optional<int16_t> m_rampRef;
+    std::optional<int16_t> m_rampOut;
+    std::optional<float> m_actSpd;
+    std::optional<int32_t> m_actPos;
+    std::optional<int16_t> m_current;
+    std::optional<int16_t> m_voltage;
+    std::optional<int16_t> m_freq;
+    std::optional<float> m_flux;
+    std::optional<int16_t> m_ud;
+    std::optional<int16_t> m_uq;
+    std::optional<int16_t> m_id;
+    std::optional<int16_t> m_iq;
     // UD, UQ, ID and IQ as the vector plot was last drawn with.
     std::array<std::optional<int16_t>, 4> m_plotted{};
     bool m_hotSpotBusy = false;

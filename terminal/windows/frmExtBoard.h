@@ -52,6 +52,6 @@ private:
     TerminalPicture *imgResolver;
     QVector<QWidget *> imgHotSpot;       // 1 to 10 at [0] to [9]
 
-    // None: not read.
-    std::optional<int16_t> m_digState = 0;
+    // None: not read, also until the drive gives the first.
+    std::optional<int16_t> m_digState;
 };

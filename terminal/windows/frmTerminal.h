@@ -78,8 +78,11 @@ private:
     // the last valid one; none before one is known or while P32 is not read.
     const TerminalModel::AnaInRange *m_anaInRange = nullptr;
 
-    std::optional<bool> m_digOut = false;
-    std::optional<int16_t> m_digIn = 0;
-    std::optional<int16_t> m_anaIn = 0;
-    std::optional<float> m_anaOut = 0.0f;
+    // The live values; none (not read) until the drive gives one: a value of
+    // the window's own would stand as the drive's while its polls go
+    // unanswered.
+    std::optional<bool> m_digOut;
+    std::optional<int16_t> m_digIn;
+    std::optional<int16_t> m_anaIn;
+    std::optional<float> m_anaOut;
 };

@@ -227,6 +227,10 @@ TEST_F(DisplayWindow, MonitorValuesTheDriveDidNotGiveShowNotRead)
     gOnlineWindows.Add(QStringLiteral("frmDisplay"), [] { return ChildWindow::Load<frmDisplay>(); });
     window = static_cast<frmDisplay *>(gOnlineWindows.Item(QStringLiteral("frmDisplay")));
     window->ShowForm();
+    // Until the drive gives them the values are not read, not 0.
+    for (const char *name : {"lblTemp", "lblUD"})
+        EXPECT_EQ(label(name)->text(), modVBLM_RTR::GetText(TextId::NotRead)) << name;
+    EXPECT_EQ(child<Led>("ledOperate")->LampColor(), QColor(128, 128, 128));
     const int16_t M = 0x2407;
     const auto poll = [](int16_t sub, int32_t value) { modMain::UpdateObject(0x2407, sub, value, true); };
     const auto pollPanel = [&poll](const DisplayModel::DisplayBytes &bytes) {

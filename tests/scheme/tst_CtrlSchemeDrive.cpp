@@ -8,6 +8,8 @@
 #include "support/ScriptedPrompt.h"
 
 #include "online/OnlineWindow.h"
+#include "params/clsParamSet.h"
+#include "params/clsParamTag.h"
 #include "params/windows/GraphPicture.h"
 #include "scheme/windows/CtrlDiagramPicture.h"
 #include "scheme/windows/frmCtrlScheme.h"
@@ -131,19 +133,30 @@ TEST_F(CtrlSchemeDrive, LiveValuesAndVectorsFollowTheDrive)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
-// The drive answers the poll of the actual speed P29 without data bytes:
-// the speed shows "not read", never the last speed shown, until a poll
-// brings a value again.
+// The drive answers the polls of the actual speed P29 without data bytes,
+// from the first one on (the program never read P29: no upload) or once the
+// window has shown a speed: the speed shows "not read", never a speed the
+// drive did not give, until a poll brings a value.
 TEST_F(CtrlSchemeDrive, AnActualSpeedPolledWithoutDataShowsNotReadUntilTheDriveGivesOne)
 {
     drive->commandOk(QStringLiteral("set P29 1478"));
+    const auto withoutData = [this] {
+        const QString added = drive->command(QStringLiteral("fault add nodata obj=0x201D"));
+        ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    };
+    gParamSet->colParams().item(QString::number(0x2000 + 29))->setFValueRead(false);
+    ASSERT_NO_FATAL_FAILURE(withoutData());
     window->ShowForm();
-    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "1478 rpm"; }, 5000));
-    const QString added = drive->command(QStringLiteral("fault add nodata obj=0x201D"));
-    ASSERT_TRUE(added.startsWith(QStringLiteral("ok "))) << added.toStdString();
+    const auto log = [this] { return drive->logText(); };
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 2));
+    EXPECT_EQ(text("lblActSpd"), QStringLiteral("not read"));
+    const auto speedGiven = [&] { return text("lblActSpd") == "1478 rpm"; };
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(DriveLink::waitFor(speedGiven, 5000));
+    ASSERT_NO_FATAL_FAILURE(withoutData());
     ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "not read"; }, 5000));
     drive->commandOk(QStringLiteral("fault clear all"));
-    ASSERT_TRUE(DriveLink::waitFor([&] { return text("lblActSpd") == "1478 rpm"; }, 5000));
+    ASSERT_TRUE(DriveLink::waitFor(speedGiven, 5000));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 

@@ -378,6 +378,10 @@ TEST_F(CtrlSchemeWindow, LiveValuesShowInTheirUnitsWhileTheWindowIsShown)
     scheme()->ShowForm();
     EXPECT_EQ(text("lblFrq"), QStringLiteral("50.0 Hz"));
     EXPECT_EQ(text("lblCurrent"), QStringLiteral("-0.50 A"));
+    // What the drive has not given yet is not read, not 0.
+    for (const char *name : {"lblRampRef", "lblRampOut", "lblActSpd", "lblActPos", "lblVoltage", "lblFlux", "lblUD",
+                             "lblUQ", "lblID", "lblIQ"})
+        EXPECT_EQ(text(name), modVBLM_RTR::GetText(TextId::NotRead)) << name;
     scheme()->setRampRef(-1500);
     scheme()->setRampOut(1480);
     scheme()->setActSpd(1478.0f);

@@ -34,8 +34,9 @@ TEST_F(ExtBoardWindow, IoWordLightsInputsGreenAndOutputsYellow)
 {
     param(243, 3120);
     board->ShowForm();
-    EXPECT_EQ(inputLamps(), QStringLiteral("ooooo"));
-    EXPECT_EQ(outputLamps(), QStringLiteral("ooo"));
+    // Not read until the drive gives the word.
+    EXPECT_EQ(inputLamps(), QStringLiteral("-----"));
+    EXPECT_EQ(outputLamps(), QStringLiteral("---"));
 
     route(0x2407, 26, 0x0305);
     EXPECT_EQ(inputLamps(), QStringLiteral("GGooo"));

@@ -33,17 +33,27 @@ protected:
 
 } // namespace
 
-TEST_F(TerminalStrip, BeforeItIsFirstShownItShowsNoValue)
+TEST_F(TerminalStrip, UntilTheDriveGivesItsValuesItShowsThemNotRead)
 {
-    // Lamps on their own background, neither relay picture, no mark.
+    // Lamps on their own background, neither relay picture, no mark: shown
+    // before the first poll is answered, an input off, the relay open or
+    // 0 V would stand as the drive's.
     EXPECT_EQ(inputLamps(), QStringLiteral("-----"));
     EXPECT_FALSE(shown("imgDoOn"));
     EXPECT_FALSE(shown("imgDoOff"));
     EXPECT_TRUE(marks(window, 1, 5).isEmpty());
 
     window->ShowForm();
-    EXPECT_EQ(inputLamps(), QStringLiteral("ooooo"));
+    EXPECT_EQ(inputLamps(), QStringLiteral("-----"));
     EXPECT_FALSE(shown("imgDoOn"));
+    EXPECT_FALSE(shown("imgDoOff"));
+    EXPECT_EQ(text("lblAiValue"), QStringLiteral("not read"));
+    EXPECT_EQ(text("lblAoValue"), QStringLiteral("not read"));
+
+    route(0x2407, 5, 0);
+    route(0x2407, 9, 0);
+    route(0x2407, 24, 0);
+    EXPECT_EQ(inputLamps(), QStringLiteral("ooooo"));
     EXPECT_TRUE(shown("imgDoOff"));
     EXPECT_EQ(text("lblAiValue"), QStringLiteral("0.00 V"));
     EXPECT_EQ(text("lblAoValue"), QStringLiteral("0.00 V"));
@@ -257,12 +267,12 @@ TEST_F(TerminalStrip, BulkUploadChangesNoValueAndNoText)
     window->UpdateForm();
     gSuspendUpdates = false;
 
-    EXPECT_EQ(inputLamps(), QStringLiteral("ooooo"));
-    EXPECT_EQ(text("lblAiValue"), QStringLiteral("0.00 V"));
-    EXPECT_EQ(text("lblAoValue"), QStringLiteral("0.00 V"));
+    EXPECT_EQ(inputLamps(), QStringLiteral("-----"));
+    EXPECT_EQ(text("lblAiValue"), QStringLiteral("not read"));
+    EXPECT_EQ(text("lblAoValue"), QStringLiteral("not read"));
     EXPECT_EQ(inputText(1), QStringLiteral("1 = Enable"));
     EXPECT_TRUE(marks(window, 1, 5).isEmpty());
-    EXPECT_TRUE(shown("imgDoOff"));
+    EXPECT_FALSE(shown("imgDoOff"));
 }
 
 TEST_F(TerminalStrip, TerminalsOpenTheirConfigurationWindows)
