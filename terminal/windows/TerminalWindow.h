@@ -51,7 +51,9 @@ protected:
     void RecolourLamps(const QVector<Led *> &lamps, std::optional<int16_t> previous, std::optional<int16_t> word,
                        int firstBit, const QColor &onColor);
 
-    // A terminal's function text; "not read" in grey.
+    // A terminal's function text; "not read" in grey. Where the label is too
+    // short for it, the text takes a smaller type (down to 7 pixels) and
+    // shows whole; the type follows the label's width.
     static void ShowFunction(QLabel *label, const TerminalModel::FunctionText &function);
 
     // Marks marks[first] to marks[first + count - 1] show where their bit of

@@ -3,11 +3,13 @@
 // range and at their ends, function texts and inversion marks from their
 // parameters, a parameter not read shown so, values kept while hidden,
 // nothing during a bulk upload, the configuration windows its terminals
-// open, and its size limits.
+// open, its size limits, and function texts whole at its default width.
 #include "TerminalFixture.h"
 
+#include "support/TestLanguage.h"
 #include "terminal/windows/LevelBar.h"
 
+#include <QFontInfo>
 #include <QLabel>
 
 namespace {
@@ -335,4 +337,49 @@ TEST_F(TerminalStrip, WindowIsAsTallAsTheStripAndNeverNarrower)
     EXPECT_EQ(child<QLabel>(window, QStringLiteral("lblDoFunction"))->geometry().right() + 1, right);
     EXPECT_EQ(hotSpot(3)->width(), right);
     EXPECT_EQ(hotSpot(4)->width(), 57);
+}
+
+// The strip's places were drawn for a narrower type than a desktop's: at
+// the default width of either window, every function text of the sample
+// set, in English and in German, shows whole, in a smaller type where its
+// place is short; widened, the window shows it in its own type again.
+TEST_F(TerminalStrip, FunctionTextsShowWholeAtTheDefaultWidthInEitherLanguage)
+{
+    param(243, 3120);
+    auto *board = static_cast<frmExtBoard *>(gOnlineWindows.Item(QStringLiteral("frmExtBoard")));
+    window->ShowForm();
+    board->ShowForm();
+    const struct {
+        QWidget *window;
+        const char *label;
+        int par;
+    } rows[] = {
+        {window, "lblAiFunction", 32},   {window, "lblAoFunction", 55},    {window, "lblDoFunction", 57},
+        {window, "lblDiFunction(1)", 40}, {board, "lblDiFunction(1)", 500}, {board, "lblDoFunction(1)", 550},
+    };
+    struct English {
+        ~English()
+        {
+            useLanguage(1);
+            gParamSet->setLanguage(1);
+        }
+    } english;
+    for (const int language : {1, 2}) {
+        useLanguage(language);
+        gParamSet->setLanguage(language == 1 ? 1 : 0);
+        for (const auto &row : rows) {
+            const auto *label = child<QLabel>(row.window, QLatin1String(row.label));
+            const clsParamTag &function = *gParamSet->Param(0x2000 + row.par);
+            for (int value = function.iMinimum(); value <= function.iMaximum(); ++value) {
+                param(row.par, value);
+                EXPECT_GE(label->width(), label->sizeHint().width()) << language << " " << label->text().toStdString();
+            }
+        }
+    }
+
+    const auto *output = child<QLabel>(window, QStringLiteral("lblAoFunction"));
+    param(55, 5);
+    ASSERT_LT(QFontInfo(output->font()).pixelSize(), QFontInfo(window->font()).pixelSize());
+    innerAfterResize(window, 600, 300);
+    EXPECT_EQ(QFontInfo(output->font()).pixelSize(), QFontInfo(window->font()).pixelSize());
 }
