@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -176,3 +177,22 @@ TEST_F(OnlineDrive, TheReadWriteWindowFollowsARecorderSampleTheProgramReads)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The Read/Write window shows the status word it read, which the program
+// polls, and the user puts the focus in its Data box, which selects the
+// value whole: what he types replaces it, however often the poll has
+// brought the same value again meanwhile.
+TEST_F(OnlineDrive, AValueThePollBringsAgainIsReplacedByWhatTheUserTypes)
+{
+    frmRw *rw = readWithRw(QStringLiteral("0x6041"), 0);
+    const QString read = rw->txtData->text();
+    ASSERT_TRUE(read.startsWith(QLatin1Char('+'))) << read.toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rw));
+    rw->txtData->setFocus();
+    const QLineEdit *box = rw->txtData;
+    ASSERT_TRUE(DriveLink::waitFor([box] { return box->hasFocus() && box->selectedText() == box->text(); }, 2000));
+    ASSERT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 3));
+    ASSERT_EQ(rw->txtData->text(), read);
+    QTest::keyClicks(rw->txtData, QStringLiteral("5"));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("5"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
