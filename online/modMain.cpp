@@ -215,6 +215,17 @@ void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
         CacheDriveProfileObject(object, subIndex, value, false);
 }
 
+// The windows that show whichever object they read and write themselves.
+void TellObjectFollowers(int16_t object, int16_t subIndex, std::optional<int32_t> value)
+{
+    if (gTerminating)
+        return;
+    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
+        if (auto *follower = dynamic_cast<ObjectFollower *>(window))
+            follower->FollowObjectValue(object, subIndex, value);
+    }
+}
+
 // The first stage: the caches. False: the value goes to no window.
 // fromDrive: the drive gave the value now; a value the program held already
 // and shows again reports no change and ends no fetch of one.
@@ -226,10 +237,13 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, boo
     // shows no value the program itself wrote over (maintenance mode).
     if (object == DriveObject::DeviceType || object == DriveObject::MaintenanceRegister)
         return true;
+    // The changed-parameter register is polled while the program talks to
+    // the drive, and reset once a change is fetched: a window that shows it
+    // follows it as any other object.
     if (object == DriveObject::ChangedParameter) {
         if (fromDrive)
             ChangedParameterReported(value);
-        return false;
+        return true;
     }
     // The fetch exists to bring the PC's copy of the parameter up to date, so
     // its value is cached below like every other.
@@ -239,8 +253,12 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, boo
     // of its object; the recorder's samples lie at the others of P405 and
     // P406.
     if (DriveObject::HeldInRecords(object)) {
-        if (subIndex != 0)
+        // No record keeps a recorder's sample; a window that shows one (the
+        // Read/Write window) follows the read-out as it follows any read.
+        if (subIndex != 0) {
+            TellObjectFollowers(object, subIndex, value);
             return false;
+        }
         // The recorder's parameters are listed and edited as any other, so
         // their records hold what was read or written last; they go to no
         // window but the recorder's.
@@ -368,17 +386,6 @@ void RouteMonitor(int16_t subIndex, std::optional<int32_t> given)
     case 24: if (auto *w = Terminal()) w->setAnaOut(To16(v)); break;
     case 26: if (auto *w = ExtBoard()) w->setDigState(To16(v)); break;
     default: break;
-    }
-}
-
-// The windows that show whichever object they read and write themselves.
-void TellObjectFollowers(int16_t object, int16_t subIndex, std::optional<int32_t> value)
-{
-    if (gTerminating)
-        return;
-    for (OnlineWindow *window : gOnlineWindows.LoadedWindows()) {
-        if (auto *follower = dynamic_cast<ObjectFollower *>(window))
-            follower->FollowObjectValue(object, subIndex, value);
     }
 }
 
@@ -555,9 +562,11 @@ void ValueNotGiven(int16_t object, int16_t subIndex, bool answered)
             ChangedParameterArrived(object);
         if (DriveObject::HeldInRecords(object)) {
             // The records UpdateObject keeps current; a value at another
-            // sub-index is no parameter's.
-            if (subIndex != 0)
+            // sub-index is no parameter's, only a window's that shows it.
+            if (subIndex != 0) {
+                TellObjectFollowers(object, subIndex, std::nullopt);
                 return;
+            }
             const std::shared_ptr<clsParamTag> *param =
                 gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
             if (param != nullptr) {

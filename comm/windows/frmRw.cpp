@@ -315,7 +315,11 @@ std::function<void(int32_t, int16_t)> frmRw::Shows(const Request &request)
 void frmRw::ShowFollowed(std::optional<int32_t> value)
 {
     m_filled->value = value;
-    txtData->setText(value ? FormatValue(*value, m_filled->length, m_format) : modVBLM_RTR::GetText(TextId::NotRead));
+    const QString shown = value ? FormatValue(*value, m_filled->length, m_format) : modVBLM_RTR::GetText(TextId::NotRead);
+    // A poll brings the same value again and again; setting it anew would
+    // undo the selection under which the user is about to type.
+    if (txtData->text() != shown)
+        txtData->setText(shown);
 }
 
 void frmRw::FollowParamValue(int16_t object)

@@ -1,6 +1,8 @@
 // The road of a polled value against the virtual drive: a parameter changed
-// on the drive's keypad reaches the program through P999, and an online
-// window's objects are on the wire only while it is shown.
+// on the drive's keypad reaches the program through P999, an online
+// window's objects are on the wire only while it is shown, and the
+// Read/Write window follows what the program reads of the object it shows,
+// also where no parameter record keeps it.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -11,12 +13,16 @@
 #include "comm/clsRS232.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
+#include "comm/windows/frmRw.h"
 #include "display/windows/frmDisplay.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
 #include "services/globals.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +50,19 @@ protected:
         if (HasFailure())
             std::cerr << drive->logText().toStdString();
         session.reset();
+    }
+
+    // The Read/Write window, shown, having read object.subIndex.
+    static frmRw *readWithRw(const QString &object, int subIndex)
+    {
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmRw"), [] { return ChildWindow::Load<frmRw>(); });
+        auto *rw = static_cast<frmRw *>(gOnlineWindows.Item(QStringLiteral("frmRw")));
+        rw->ShowForm();
+        rw->txtParObj->setText(object);
+        rw->txtIndex->setText(QString::number(subIndex));
+        rw->cmdRead->click();
+        return rw;
     }
 
     int requestsFor(int object, int subIndex) const
@@ -111,5 +130,69 @@ TEST_F(OnlineDrive, WindowObjectsAreOnTheWireOnlyWhileShown)
     const int shown = requestsFor(0x2407, 11);
     ASSERT_TRUE(DriveLink::waitForPollCycles(log, 5));
     EXPECT_EQ(requestsFor(0x2407, 11), shown);
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The Read/Write window shows the changed-parameter register P999 it read,
+// which the program polls: it shows the change the drive's keypad reports
+// there, and the register reset once the program has fetched the change.
+TEST_F(OnlineDrive, TheReadWriteWindowFollowsTheChangedParameterRegister)
+{
+    frmRw *rw = readWithRw(QStringLiteral("999"), 0);
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("-1"));
+    // The fetch of P1 goes unanswered for a while: P999 names P1 meanwhile.
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2001")).startsWith(QStringLiteral("ok ")));
+    drive->commandOk(QStringLiteral("keypad P1 600"));
+    EXPECT_TRUE(DriveLink::waitFor([rw] { return rw->txtData->text() == QStringLiteral("+1"); }, 5000))
+        << rw->txtData->text().toStdString();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_TRUE(DriveLink::waitFor([rw] { return rw->txtData->text() == QStringLiteral("-1"); }, 5000))
+        << rw->txtData->text().toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The Read/Write window shows a sample of the recorder's channel 1 (P405 at
+// sub-index 3); a recording is made and read out as the recorder reads it:
+// the window shows the new sample, and "not read" where that read is
+// answered without data bytes.
+TEST_F(OnlineDrive, TheReadWriteWindowFollowsARecorderSampleTheProgramReads)
+{
+    frmRw *rw = readWithRw(QStringLiteral("405"), 3);
+    ASSERT_EQ(rw->txtData->text(), QStringLiteral("0"));
+    drive->commandOk(QStringLiteral("set P403 2"));
+    ASSERT_TRUE(gRS232->WriteValue(DriveObject::RecorderStart, 0, 1, 2));
+    ASSERT_TRUE(DriveLink::waitFor([this] { return drive->command(QStringLiteral("get P400")) == QStringLiteral("ok 0"); }, 5000));
+    const int16_t sample = static_cast<int16_t>(drive->command(QStringLiteral("get P405.3")).mid(3).toInt());
+    ASSERT_NE(sample, 0);
+    const auto readOut = [] {
+        int32_t value = 0;
+        return gRS232->ReadGivenValue(DriveObject::RecorderSamples1, 3, value, true);
+    };
+    ASSERT_TRUE(readOut());
+    EXPECT_EQ(rw->txtData->text(), frmRw::FormatValue(sample, 2, frmRw::Signed));
+
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2195.3")).startsWith(QStringLiteral("ok ")));
+    EXPECT_FALSE(readOut());
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The Read/Write window shows the status word it read, which the program
+// polls, and the user puts the focus in its Data box, which selects the
+// value whole: what he types replaces it, however often the poll has
+// brought the same value again meanwhile.
+TEST_F(OnlineDrive, AValueThePollBringsAgainIsReplacedByWhatTheUserTypes)
+{
+    frmRw *rw = readWithRw(QStringLiteral("0x6041"), 0);
+    const QString read = rw->txtData->text();
+    ASSERT_TRUE(read.startsWith(QLatin1Char('+'))) << read.toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rw));
+    rw->txtData->setFocus();
+    const QLineEdit *box = rw->txtData;
+    ASSERT_TRUE(DriveLink::waitFor([box] { return box->hasFocus() && box->selectedText() == box->text(); }, 2000));
+    ASSERT_TRUE(DriveLink::waitForPollCycles([this] { return drive->logText(); }, 3));
+    ASSERT_EQ(rw->txtData->text(), read);
+    QTest::keyClicks(rw->txtData, QStringLiteral("5"));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("5"));
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
