@@ -142,7 +142,11 @@ bool GraphEditor::Chosen(int q) const
 
 void GraphEditor::Lose(int q)
 {
-    m_copies[q].Follow(std::nullopt);
+    WindowCopy<float> &copy = m_copies[q];
+    copy.Follow(std::nullopt);
+    // What the user typed or moved and the window has not sent yet stays.
+    if (!copy.NotRead())
+        return;
     // A drag of it ends: the handle is gone.
     if (m_dragHandle != 0 && !HandleShown(m_dragHandle))
         m_dragHandle = 0;
@@ -169,6 +173,12 @@ void GraphEditor::Taken(int q)
     // writes whose boxes show still what was written.
     if (const auto copy = m_copies.find(q); copy != m_copies.end() && copy->Value())
         copy->Taken(*copy->Value());
+}
+
+void GraphEditor::Sent(int q)
+{
+    if (const auto copy = m_copies.find(q); copy != m_copies.end() && copy->Value())
+        copy->Sent(*copy->Value());
 }
 
 void GraphEditor::UserActs(const std::function<void()> &act, int typed)

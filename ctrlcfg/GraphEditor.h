@@ -49,7 +49,9 @@ public:
 // writes nothing from it. A number typed for it makes it known, the user's;
 // so does a drag, a key or a spin button that moves it. A quantity the
 // window computed from the set follows what the program reads (Take); the
-// user's stays until the drive took it from the window's write (Taken).
+// user's stays until the drive took it from the window's write (Taken),
+// and through a loss of its parameters until the window's write sent it
+// (Sent).
 //
 // A window's editor derives from this class and supplies its handles'
 // tolerance boxes, what the arrow keys and a drag do to its quantities, the
@@ -163,9 +165,10 @@ public:
     // window opens: none of them the user's.
     void TakeReadMarks();
     // The user typed, dragged or stepped q since the window opened, and it
-    // was not lost since.
+    // was not lost since the window's write sent it.
     bool Chosen(int q) const;
-    // A parameter of q lost its value: q is unknown, 0, and shown so.
+    // A parameter of q lost its value: q is unknown, 0, and shown so;
+    // what the user typed or moved stays until the window's write sent it.
     void Lose(int q);
     // The drive's value of q, read: q is known and shown, unless the user
     // typed or moved it.
@@ -173,6 +176,9 @@ public:
     // The drive took what the window wrote of q: q is the drive's value
     // again, and Take shows what the program reads of it from then on.
     void Taken(int q);
+    // The window's write takes q's value to the drive: a loss of its
+    // parameters from then on shows q unknown, the user's value too.
+    void Sent(int q);
 
     // The handle whose box holds (x, y), the last in the window's order of
     // boxes where they overlap; 0 for none. A handle not shown has no box.

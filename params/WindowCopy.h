@@ -16,8 +16,12 @@
 // - what the user typed or chose stays while the program reads, until the
 //   drive took it from the window's write: then it is the drive's value,
 //   and follows as one the window filled;
-// - a value lost (none) shows "not read" whatever the user typed or chose:
-//   the drive may hold anything now. The next read shows again.
+// - a value lost (none) shows "not read", the drive may hold anything now,
+//   except what the user typed or chose and the window has not sent yet:
+//   that is no value of the drive's, stays the user's, and the window's
+//   next write sends it. Once the window's write took it (Sent), a loss is
+//   that write's answer left in doubt, and shows "not read" as well. The
+//   next read shows again.
 // A value the program holds is passed as std::optional: none while the
 // program does not know it (never read, read without data, or its write and
 // read-back unanswered).
@@ -30,18 +34,22 @@ public:
     {
         m_value = held;
         m_chosen = false;
+        m_sent = false;
     }
     // The user typed or chose value.
     void Choose(T value)
     {
         m_value = value;
         m_chosen = true;
+        m_sent = false;
     }
     // The program read (a value) or lost (none) it. True when what the
     // window shows changed.
     bool Follow(std::optional<T> held)
     {
         if (!held) {
+            if (m_chosen && !m_sent)
+                return false;
             const bool changed = m_value.has_value();
             Fill(std::nullopt);
             return changed;
@@ -60,6 +68,13 @@ public:
         if (m_value == written)
             m_chosen = false;
     }
+    // The window's write takes written to the drive; a copy that holds it
+    // is sent until the user chooses again.
+    void Sent(T written)
+    {
+        if (m_value == written)
+            m_sent = true;
+    }
 
     // What the window shows and may write; none: "not read".
     std::optional<T> Value() const { return m_value; }
@@ -70,4 +85,5 @@ public:
 private:
     std::optional<T> m_value;
     bool m_chosen = false;
+    bool m_sent = false;
 };

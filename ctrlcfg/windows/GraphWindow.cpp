@@ -42,12 +42,25 @@ void GraphWindow::FollowParamValue(int16_t iObjIdx)
     if (m_editor == nullptr)
         return;
     for (int q : m_editor->QuantitiesMadeOf(iObjIdx)) {
+        // A number being typed, not taken yet, is the user's too.
+        if (QuantityBox(q)->isModified())
+            continue;
         if (!m_editor->ParamsRead(q))
             m_editor->Lose(q);
-        // A number being typed, not taken yet, is the user's too.
-        else if (!QuantityBox(q)->isModified())
+        else
             m_editor->Take(q, ValueFromSet(q));
     }
+}
+
+void GraphWindow::Sending(const ApplyList &writes)
+{
+    if (m_editor != nullptr) {
+        for (const clsApplyObj &entry : writes) {
+            for (int q : m_editor->QuantitiesMadeOf(entry.iObjIdx))
+                m_editor->Sent(q);
+        }
+    }
+    ConfigWindow::Sending(writes);
 }
 
 void GraphWindow::TakeApplied(const ApplyList &writes)
@@ -151,10 +164,13 @@ void GraphWindow::AttachQuantityBox(QLineEdit *box, int q)
             return;
         const std::optional<float> typed = ReadReal(box);
         // A text that is no number leaves a quantity the window filled as
-        // the program holds it now: FollowParamValue left the box alone
-        // while the user typed, so the editor may still hold an older value.
+        // the program holds it now, or lost: FollowParamValue left the box
+        // alone while the user typed, so the editor may still hold an older
+        // value.
         if (!typed && !m_editor->Chosen(q) && m_editor->ParamsRead(q))
             m_editor->Take(q, ValueFromSet(q));
+        else if (!typed && !m_editor->Chosen(q))
+            m_editor->Lose(q);
         else
             m_editor->TextEntered(q, typed);
     });

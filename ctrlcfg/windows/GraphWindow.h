@@ -39,13 +39,17 @@ public:
     // that show its value as it is follow it (modParamSet::FollowParamValue),
     // and so do the quantities made of it: "not read" once one of their
     // parameters is lost, the value made of the set once all are read,
-    // unless the user typed or moved the quantity (GraphEditor).
+    // unless the user typed or moved the quantity (GraphEditor) or is
+    // typing it.
     void FollowParamValue(int16_t iObjIdx) override;
     // The boxes and lists as every window's, and each quantity all of whose
     // parameters' writes the drive took: what the user typed or moved is
     // the drive's value now, and the quantity follows what the program
     // reads.
     void TakeApplied(const ApplyList &writes) override;
+    // The boxes and lists as every window's, and each quantity made of a
+    // parameter written: a loss from then on shows it unknown.
+    void Sending(const ApplyList &writes) override;
 
 protected:
     explicit GraphWindow(QWidget *parent = nullptr);

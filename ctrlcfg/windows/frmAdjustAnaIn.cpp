@@ -201,6 +201,11 @@ void frmAdjustAnaIn::SetValues()
         modParamSet::TellNotReadNotWritten(notRead, windowTitle());
         return;
     }
+    // From here a loss of a value is its write left in doubt.
+    for (const AdcWrite &write : writes) {
+        if (write.value)
+            modParamSet::Sent(write.box);
+    }
     BusyMark busy(m_busy);
     // Written as an Apply's passes: Actions > Cancel ends them at once, the
     // write on the wire not sent again, no value after it, nothing told.
@@ -264,10 +269,8 @@ void frmAdjustAnaIn::FollowParamValue(int16_t object)
     if (box == nullptr)
         return;
     const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
-    if (!held)
-        modParamSet::ShowNotRead(box);
-    else if (!modParamSet::Chosen(box))
-        modParamSet::ShowFilled(box, QString::number(*held));
+    if (!modParamSet::KeepsUsersValue(box, held.has_value()))
+        showValue(box, held);
 }
 
 void frmAdjustAnaIn::cmdInitial_Click()

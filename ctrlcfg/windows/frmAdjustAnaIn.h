@@ -22,7 +22,8 @@ class WritePasses;
 // and shows it only when GetValues has read both values. A box the dialog
 // filled follows what the program reads of its parameter afterwards (a list
 // read, the Read/Write window's write); what the user typed, and the values
-// Initial Values or Default Values put back, stay until the value is lost.
+// Initial Values or Default Values put back, stay, also when the value is
+// lost, until Set Values sent them.
 class frmAdjustAnaIn : public ChildWindow, public ParamFollower {
     Q_OBJECT
 public:

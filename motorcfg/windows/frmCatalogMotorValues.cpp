@@ -357,6 +357,13 @@ void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
     ConfigWindow::TakeApplied(writes);
 }
 
+void frmCatalogMotorValues::Sending(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> type = ConfigActions::WrittenValue(writes, DriveObject::MotorType))
+        m_MotorType.Sent(*type);
+    ConfigWindow::Sending(writes);
+}
+
 bool frmCatalogMotorValues::Apply()
 {
     return ConfigActions::Apply(this, [this](ApplyList &list, const WritePasses &passes) {

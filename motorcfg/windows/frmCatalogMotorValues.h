@@ -29,11 +29,15 @@ public:
     explicit frmCatalogMotorValues(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
-    // The motor type follows what the set holds: "not read" when it is lost,
-    // the type read where the user has chosen none.
+    // The motor type follows what the set holds: the type read, or "not
+    // read" when it is lost, where the user has chosen none that Apply has
+    // not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
     // The motor type the drive took follows again.
     void TakeApplied(const ApplyList &writes) override;
+    // The motor type Apply writes is sent: a loss of it shows "not read"
+    // from then on.
+    void Sending(const ApplyList &writes) override;
 
     // The data-sheet rows: 12 to 19 on page 1, 24 to 31 on page 2, 0 to 10
     // on page 3. Any other index is a run-time error.

@@ -275,8 +275,9 @@ void frmFeedback::FollowParamValue(int16_t iObjIdx)
         if (iObjIdx == DriveObject::EncoderLines || iObjIdx == DriveObject::EncoderLinesHigh
             || iObjIdx == DriveObject::SoftwareVersion) {
             const std::optional<int32_t> count = heldLineCount();
-            // What the user typed stays while the count is read.
-            if (!count || !modParamSet::Chosen(txtEncRes))
+            // What the user typed stays while the count is read, and while
+            // it is lost until Apply sent it.
+            if (!modParamSet::KeepsUsersValue(txtEncRes, count.has_value()))
                 ShowLineCount(count);
         } else if (iObjIdx == DriveObject::MotorType || iObjIdx == DriveObject::ControlMode) {
             m_FeedbackRequired =

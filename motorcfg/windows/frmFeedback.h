@@ -26,7 +26,7 @@ public:
     bool DoConfig(int32_t &iCfgObj) override;
     // The rows, the line count and the feedback-required rule follow what
     // the set holds: "not read" for a value lost, the value read where "not
-    // read" stood.
+    // read" stood; what the user typed stays (modParamSet::KeepsUsersValue).
     void FollowParamValue(int16_t iObjIdx) override;
     void cmdOK_Click();
     void cmdApply_Click();

@@ -304,6 +304,15 @@ void frmMotorProtection::TakeApplied(const ApplyList &writes)
     ConfigWindow::TakeApplied(writes);
 }
 
+void frmMotorProtection::Sending(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> protection = ConfigActions::WrittenValue(writes, DriveObject::I2TProtection))
+        m_Protection.Sent(*protection);
+    if (const std::optional<int32_t> iClass = ConfigActions::WrittenValue(writes, DriveObject::I2TTripClass))
+        m_Class.Sent(*iClass);
+    ConfigWindow::Sending(writes);
+}
+
 bool frmMotorProtection::Apply()
 {
     return ConfigActions::Apply(this, [this](ApplyList &list) {

@@ -20,11 +20,15 @@ public:
     explicit frmMotorProtection(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
-    // The options and the charts follow what the set holds: "not read" for
-    // a value lost, the value read where the user has chosen none.
+    // The options and the charts follow what the set holds: the value read,
+    // or "not read" for a value lost, where the user has chosen none that
+    // Apply has not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
     // The options the drive took follow again.
     void TakeApplied(const ApplyList &writes) override;
+    // The options Apply writes are sent: a loss of their values shows "not
+    // read" from then on.
+    void Sending(const ApplyList &writes) override;
 
     QGroupBox *fraFunction = nullptr;
     QGroupBox *fraClass = nullptr;

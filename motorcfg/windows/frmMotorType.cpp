@@ -323,6 +323,13 @@ void frmMotorType::TakeApplied(const ApplyList &writes)
     ConfigWindow::TakeApplied(writes);
 }
 
+void frmMotorType::Sending(const ApplyList &writes)
+{
+    if (const std::optional<int32_t> type = ConfigActions::WrittenValue(writes, DriveObject::MotorType))
+        m_MotorType.Sent(*type);
+    ConfigWindow::Sending(writes);
+}
+
 bool frmMotorType::Apply()
 {
     // The user may close the window while the OFF test looks at the drive.

@@ -24,12 +24,15 @@ public:
     explicit frmMotorType(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
-    // The boxes and the motor type follow what the set holds: "not read" for
-    // a value lost, the value read where the user has neither typed nor
-    // chosen one.
+    // The boxes and the motor type follow what the set holds: the value
+    // read, or "not read" for a value lost, where the user has neither typed
+    // nor chosen one that Apply has not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
     // The boxes and the motor type the drive took follow again.
     void TakeApplied(const ApplyList &writes) override;
+    // The boxes and the motor type Apply writes are sent: a loss of their
+    // values shows "not read" from then on.
+    void Sending(const ApplyList &writes) override;
     // OK: applies, and closes the window when every value was written.
     void cmdOK_Click();
 

@@ -3,34 +3,15 @@
 #include "params/windows/ConfigWindow.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamControls.h"
 #include "services/modDUtil.h"
 #include "services/windows/OkCancelButtons.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariant>
 #include <algorithm>
-
-namespace {
-
-// What a control of a write shows: a box its text, a list its entry, an
-// option whether it is chosen.
-QVariant shownBy(const QWidget *control)
-{
-    if (const auto *box = qobject_cast<const QLineEdit *>(control))
-        return box->text();
-    if (const auto *list = qobject_cast<const QComboBox *>(control))
-        return list->currentIndex();
-    if (const auto *option = qobject_cast<const QAbstractButton *>(control))
-        return option->isChecked();
-    return {};
-}
-
-} // namespace
 
 namespace ConfigActions {
 
@@ -81,7 +62,8 @@ bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &w
 {
     QVector<QVariant> before;
     for (const clsApplyObj &entry : list)
-        before.append(shownBy(entry.objControl));
+        before.append(modParamSet::ShownValue(entry.objControl));
+    window->Sending(list);
     // The window may be closed while the drive is waited for.
     const QPointer<ConfigWindow> guarded(window);
     const bool written = write();
@@ -89,7 +71,7 @@ bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &w
         return written;
     ApplyList taken = list;
     for (qsizetype i = 0; i < taken.size(); ++i) {
-        if (shownBy(taken[i].objControl) != before.at(i))
+        if (modParamSet::ShownValue(taken[i].objControl) != before.at(i))
             taken[i].fApplied = false;
     }
     guarded->TakeApplied(taken);
@@ -109,13 +91,20 @@ bool Taken(const ApplyList &writes, const QVector<int16_t> &objects)
     return any;
 }
 
+std::optional<int32_t> WrittenValue(const ApplyList &writes, int16_t obj)
+{
+    const auto last = std::find_if(writes.rbegin(), writes.rend(),
+                                   [obj](const clsApplyObj &entry) { return entry.iObjIdx == obj; });
+    if (last == writes.rend())
+        return std::nullopt;
+    return last->iValue;
+}
+
 std::optional<int32_t> TakenValue(const ApplyList &writes, int16_t obj)
 {
     if (!Taken(writes, {obj}))
         return std::nullopt;
-    const auto last = std::find_if(writes.rbegin(), writes.rend(),
-                                   [obj](const clsApplyObj &entry) { return entry.iObjIdx == obj; });
-    return last->iValue;
+    return WrittenValue(writes, obj);
 }
 
 bool Choose(ConfigWindow *window, const QStringList &texts, const std::function<int32_t(int)> &objectOf)

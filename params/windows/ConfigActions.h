@@ -38,8 +38,9 @@ bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &)> &gather)
 bool Apply(ConfigWindow *window, const std::function<bool(ApplyList &, const WritePasses &)> &gather);
 
 // Writes the list a window gathered with write (DoApply, or a write of the
-// window's own that marks what the drive took fApplied) and hands the window
-// what the drive took (ConfigWindow::TakeApplied): the entries written whose
+// window's own that marks what the drive took fApplied): the window learns
+// first that its values go out (ConfigWindow::Sending), and afterwards what
+// the drive took (ConfigWindow::TakeApplied): the entries written whose
 // controls show still what they showed before; what the user typed or chose
 // meanwhile stays the user's. write's result.
 bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &write);
@@ -47,6 +48,9 @@ bool Write(ConfigWindow *window, ApplyList &list, const std::function<bool()> &w
 // The drive took every write of the parameters of objects in writes, and
 // there was one.
 bool Taken(const ApplyList &writes, const QVector<int16_t> &objects);
+// The value writes write to the parameter of object index obj, the last
+// one where they write it twice; none when they do not write it.
+std::optional<int32_t> WrittenValue(const ApplyList &writes, int16_t obj);
 // The value the drive took of the parameter of object index obj; none when
 // writes did not write it or a write of it was not taken.
 std::optional<int32_t> TakenValue(const ApplyList &writes, int16_t obj);

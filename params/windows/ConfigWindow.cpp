@@ -39,6 +39,14 @@ void ConfigWindow::TakeApplied(const ApplyList &writes)
         FollowParamValue(obj);
 }
 
+void ConfigWindow::Sending(const ApplyList &writes)
+{
+    for (const clsApplyObj &entry : writes) {
+        if (entry.objControl != nullptr)
+            modParamSet::Sent(entry.objControl);
+    }
+}
+
 void ConfigWindow::ShowFitted()
 {
     const bool shown = Frame()->isVisible();

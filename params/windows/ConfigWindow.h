@@ -36,6 +36,12 @@ public:
     // its override. A write refused or left in doubt leaves the user's value
     // (or "not read"), and other windows keep what their user typed.
     virtual void TakeApplied(const ApplyList &writes);
+    // The window's Apply sends writes now (ConfigActions::Write): what the
+    // user typed or chose in their controls is the window's write from here
+    // on, and a loss of its value is that write left in doubt, shown as
+    // "not read" (modParamSet::Sent). A window's own copies of values
+    // (WindowCopy) are sent in its override.
+    virtual void Sending(const ApplyList &writes);
 
 protected:
     using ChildWindow::ChildWindow;

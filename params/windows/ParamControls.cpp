@@ -10,6 +10,7 @@
 #include "services/modVBLM_RTR.h"
 #include "services/windows/WindowHelpers.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -55,6 +56,9 @@ const char *const FilledProperty = "filledWith";
 // the window last filled it, and the control watched for that.
 const char *const EditedProperty = "editedByUser";
 const char *const WatchedProperty = "editsWatched";
+// What the box or list showed when the window's write took it: a box its
+// text, a list its entry index; unset once the user typed or picked again.
+const char *const SentProperty = "sentAs";
 
 // A value shown where "not read" stood: a box emptied later is just empty.
 // A box that has the focus selects the value whole, as it did when it got
@@ -74,7 +78,10 @@ void watchEdits(QWidget *control)
 {
     if (control->property(WatchedProperty).toBool())
         return;
-    const auto edited = [control] { control->setProperty(EditedProperty, true); };
+    const auto edited = [control] {
+        control->setProperty(EditedProperty, true);
+        control->setProperty(SentProperty, QVariant());
+    };
     if (auto *box = qobject_cast<QLineEdit *>(control))
         QObject::connect(box, &QLineEdit::textEdited, box, edited);
     else if (auto *list = qobject_cast<QComboBox *>(control))
@@ -93,6 +100,7 @@ void markFilled(QWidget *control)
         list->setProperty(FilledProperty, list->currentIndex());
     }
     control->setProperty(EditedProperty, false);
+    control->setProperty(SentProperty, QVariant());
     watchEdits(control);
 }
 
@@ -265,6 +273,33 @@ void TellNotReadNotWritten(const QStringList &fields, const QString &title)
                           title);
 }
 
+QVariant ShownValue(const QWidget *control)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(control))
+        return box->text();
+    if (const auto *list = qobject_cast<const QComboBox *>(control))
+        return list->currentIndex();
+    if (const auto *option = qobject_cast<const QAbstractButton *>(control))
+        return option->isChecked();
+    return {};
+}
+
+void Sent(QWidget *control)
+{
+    const QVariant shown = ShownValue(control);
+    if (shown.isValid())
+        control->setProperty(SentProperty, shown);
+}
+
+bool KeepsUsersValue(const QWidget *control, bool read)
+{
+    if (!Chosen(control))
+        return false;
+    // A step or a default after the write is the user's again, not sent.
+    const QVariant sent = control->property(SentProperty);
+    return read || !sent.isValid() || sent != ShownValue(control);
+}
+
 void Taken(QWidget *control)
 {
     markFilled(control);
@@ -277,12 +312,13 @@ void FollowParamValue(QWidget *control)
     const std::shared_ptr<clsParamTag> *param = gParamSet->colParams().find(ControlTag(control));
     if (param == nullptr)
         return;
-    if (!(*param)->fValueRead()) {
+    const bool read = (*param)->fValueRead();
+    if (KeepsUsersValue(control, read))
+        return;
+    if (!read) {
         ShowNotRead(control);
         return;
     }
-    if (Chosen(control))
-        return;
     if (qobject_cast<QComboBox *>(control))
         GetParamToList(control);
     else

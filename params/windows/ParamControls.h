@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -59,6 +60,19 @@ void ShowFilled(QComboBox *list, int index);
 // filled, as a WindowCopy chosen is; a step or a default that leads back to
 // the value filled is the drive's still.
 bool Chosen(const QWidget *control);
+// What a control shows: a box its text, a list its entry index, an option
+// whether it is chosen; none for other controls.
+QVariant ShownValue(const QWidget *control);
+// The window's write takes what control shows to the drive: from then on a
+// loss of the value is that write left in doubt, and shows "not read" there
+// too, until the user types or chooses again.
+void Sent(QWidget *control);
+// What control shows stays over what the program now holds of its
+// parameter, read or not: what the user typed or chose stays while the
+// value is read, and while it is lost too until the window's write sent it
+// (Sent): no value of the drive's, it is the user's, and the next write
+// sends it. Input is never dropped for a loss the window did not cause.
+bool KeepsUsersValue(const QWidget *control, bool read);
 // The drive took what control shows, written by the window's Apply: it is
 // the drive's value again, as if the window filled it, and follows what the
 // program reads from then on.
@@ -71,9 +85,9 @@ bool LeftWithoutValue(const QWidget *control);
 // the drive has given (LeftWithoutValue).
 void TellNotReadNotWritten(const QStringList &fields, const QString &title);
 // control follows what the set holds of its parameter, the rule of every
-// window's own copy (WindowCopy): "not read" once the value is lost, the
-// value read where the window filled the control, what the user typed or
-// chose kept.
+// window's own copy (WindowCopy): the value read where the window filled
+// the control, "not read" once the value is lost, what the user typed or
+// chose kept (KeepsUsersValue).
 void FollowParamValue(QWidget *control);
 
 // The width of a value box that holds numbers up to widestNumber and

@@ -190,8 +190,9 @@ void frmEditParameter::FollowParamValue(int16_t iObjIdx)
         SetUpForm();
         return;
     }
-    // What the user typed or chose stays while the value is read.
-    if (m_param->fValueRead() && modParamSet::Chosen(ValueControl()))
+    // What the user typed or chose stays while the value is read, and while
+    // it is lost until OK or Apply sent it.
+    if (modParamSet::KeepsUsersValue(ValueControl(), m_param->fValueRead()))
         return;
     m_rawValue = m_param->iValue();
     ShowValue();

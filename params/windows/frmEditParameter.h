@@ -24,8 +24,9 @@ public:
     explicit frmEditParameter(QWidget *parent = nullptr);
 
     bool DoConfig(int32_t &iCfgObj) override;
-    // The value shown: "not read" once it is lost, the value read where
-    // the user has neither typed nor chosen one.
+    // The value shown: the value read, or "not read" once it is lost, where
+    // the user has neither typed nor chosen one, or sent it
+    // (modParamSet::KeepsUsersValue).
     void FollowParamValue(int16_t iObjIdx) override;
 
     QLabel *lblParamNumber = nullptr;

@@ -187,8 +187,9 @@ TEST_F(Editor, TextThatIsNoNumberShowsTheKeptValueAgain)
 
 // Quantity 1 is made of P1, which the program holds as read, and P2, which
 // it does not: handle 3, which stands on it, is neither grabbed nor dragged
-// until a number is typed for it or its value is read; lost while held, the
-// drag ends and the quantity counts as 0.
+// until a number is typed for it or its value is read. The number typed
+// stays through a loss until the window's write sent it; lost then while
+// held, the drag ends and the quantity counts as 0.
 TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
 {
     gParamSet = std::make_unique<clsParamSet>();
@@ -221,6 +222,12 @@ TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
     editor.moves.clear();
     view.calls.clear();
     editor.Lose(1);
+    EXPECT_TRUE(editor.Known(1));
+    EXPECT_EQ(editor.iDragHandle(), 3);
+    EXPECT_TRUE(editor.moves.isEmpty());
+    EXPECT_TRUE(view.calls.isEmpty());
+    editor.Sent(1);
+    editor.Lose(1);
     EXPECT_FALSE(editor.Known(1));
     EXPECT_EQ(editor.iDragHandle(), 0);
     editor.MouseMove(16, 25, true);
@@ -237,9 +244,9 @@ TEST_F(Editor, AnUnknownQuantityHidesTheHandlesOnItUntilItIsTypedOrRead)
 
 // The window filled quantity 0 from P1 and quantity 1 from P2, both read.
 // What the program reads of them afterwards replaces them, until the user
-// types one or drags its handle: that one stays, whatever is read, until
-// its value is lost, or the drive took it from the window's write; read
-// again then, it shows.
+// types one or drags its handle: that one stays, whatever is read or lost,
+// until its value is lost after the window's write sent it, or the drive
+// took it from that write; read again then, it shows.
 TEST_F(Editor, AQuantityTheWindowFilledFollowsReadsAndTheUsersStays)
 {
     gParamSet = std::make_unique<clsParamSet>();
@@ -275,6 +282,10 @@ TEST_F(Editor, AQuantityTheWindowFilledFollowsReadsAndTheUsersStays)
     EXPECT_EQ(take(0, 6), QString());
     EXPECT_EQ(editor.values[0], 1.5f);
 
+    editor.Lose(0);
+    EXPECT_TRUE(editor.Chosen(0));
+    EXPECT_EQ(editor.values[0], 1.5f);
+    editor.Sent(0);
     editor.Lose(0);
     EXPECT_FALSE(editor.Known(0));
     EXPECT_FALSE(editor.Chosen(0));

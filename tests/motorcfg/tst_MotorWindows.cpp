@@ -637,9 +637,10 @@ TEST_F(MotorWindows, CatalogGeneralPageWantsAMotorType)
 // Each window shows a value the program does not know as not read: when it
 // opens on it, when the value is lost while it is open, and reopened; a
 // value read shows again where "not read" stood, and so does every value
-// read after it, but not over what the user chose or typed meanwhile. What
-// is made of the value (a chart, the line count, the boxes of a motor type)
-// follows it.
+// read after it, but not over what the user chose or typed meanwhile, which
+// stays through a loss too until the window's write sent it. What is made
+// of the value (a chart, the line count, the boxes of a motor type) follows
+// it.
 TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
 {
     gSwVersion = 3120;
@@ -651,22 +652,27 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
         int par;
         int16_t value;                     // what is read
         std::function<void()> choose;      // the user chooses or types over "not read"
+        std::function<QWidget *()> control;   // and the window's write sends from
+        int16_t chosen;
         std::function<QString()> shown;
         const char *valueShown;
         const char *choiceShown;
         int16_t other;                     // read next, nothing chosen
         const char *otherShown;
     } rows[] = {
-        {"frmMotorType", 105, 0, [] { motor()->optMotorType[1]->click(); },
+        {"frmMotorType", 105, 0, [] { motor()->optMotorType[1]->click(); }, [] { return motor()->optMotorType[1]; }, 1,
          [] { return chosen(motor()->optMotorType, motor()->lblTypeNotRead)
                   + (motor()->txtMotParam(6)->isHidden() ? QString() : QStringLiteral(" with I0")); },
          "0 with I0", "1", 1, "1"},
         {"frmMotorType", 100, 50, [] { motor()->txtMotParam(0)->setText(QStringLiteral("60")); },
+         [] { return motor()->txtMotParam(0); }, 60,
          [] { return seen(motor()->txtMotParam(0)); }, "50", "60", 55, "55"},
         {"frmMotorProtection", 121, 5, [] { protection()->optClass[2]->click(); },
+         [] { return protection()->optClass[2]; }, 2,
          [&] { return chosen(protection()->optClass, protection()->lblClassNotRead) + drawn(protection()->picTimes); },
          "5 drawn", "2 drawn", 3, "3 drawn"},
         {"frmMotorProtection", 120, 1, [] { protection()->optProtection[2]->click(); },
+         [] { return protection()->optProtection[2]; }, 2,
          [&] {
              return chosen(protection()->optProtection, protection()->lblProtectionNotRead)
                  + drawn(protection()->picCooling) + drawn(protection()->picTimes);
@@ -677,19 +683,24 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
              curve()->txtMotParam(9)->setText(QStringLiteral("5"));
              leave(curve()->txtMotParam(9));
          },
+         [] { return curve()->txtMotParam(9); }, 5,
          [&] { return seen(curve()->txtMotParam(9)) + drawn(curve()->picChara); }, "3 drawn", "5 drawn", 4,
          "4 drawn"},
         {"frmFeedback", 69, 1, [&] { feedback()->txtEncRes->setText(QStringLiteral("777")); },
+         [&] { return feedback()->txtEncRes; }, 0,
          [&] { return seen(feedback()->txtEncRes); }, "12345", "777", 2, "22345"},
         {"frmFeedback", 106, 90, [&] { feedback()->rows->txtValue[0]->setText(QStringLiteral("45")); },
+         [&] { return feedback()->rows->txtValue[0]; }, 45,
          [&] { return seen(feedback()->rows->txtValue[0]); }, "90", "45", 80, "80"},
         {"frmCatalogMotorValues", 105, 0, [&] { catalog()->optMotorType[1]->click(); },
+         [&] { return catalog()->optMotorType[1]; }, 1,
          [&] {
              return chosen(catalog()->optMotorType, catalog()->lblTypeNotRead)
                  + (catalog()->txtValue(8)->isEnabled() ? QStringLiteral(" with rotor") : QString());
          },
          "0 with rotor", "1", 1, "1"},
         {"frmMaximums", 4, 100, [] { limits()->txtValue[0]->setText(QStringLiteral("250")); },
+         [] { return limits()->txtValue[0]; }, 250,
          [] { return seen(limits()->txtValue[0]); }, "100", "250", 120, "120"},
     };
     setValue(70, 2345);
@@ -725,7 +736,14 @@ TEST_F(MotorWindows, EachWindowShowsAValueNotReadAsNotReadUntilItIsRead)
         read();
         EXPECT_EQ(row.shown(), QString::fromLatin1(row.choiceShown)) << "chosen, then read";
         lose();
-        EXPECT_EQ(row.shown(), notRead) << "chosen, then lost";
+        EXPECT_EQ(row.shown(), QString::fromLatin1(row.choiceShown)) << "chosen, then lost before it was sent";
+        clsApplyObj write;
+        write.iObjIdx = obj(row.par);
+        write.iValue = row.chosen;
+        write.objControl = row.control();
+        window<ConfigWindow>(row.window)->Sending({write});
+        lose();
+        EXPECT_EQ(row.shown(), notRead) << "chosen, sent, then lost";
         ASSERT_TRUE(open<ConfigWindow>(row.window, -1));
         EXPECT_EQ(row.shown(), notRead) << "opened again";
         p.setFValueRead(true);

@@ -522,8 +522,9 @@ TEST_F(ConfigHelpers, RowsOfValueControlsFillUntilTheFirstFailure)
 // A value row and a list of parameters the drive has not given show "not
 // read" and, left so, add nothing to an apply. Once the value is read they
 // show it, and every value read after it, unless the user has typed or
-// chosen something meanwhile; a row that shows the value shows "not read"
-// no more.
+// chosen something meanwhile, which stays through a loss too until the
+// window's write sent it; a row that shows the value shows "not read" no
+// more.
 TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
 {
     clsParamTag &p11 = *gParamSet->Param(0x2000 + 11);
@@ -586,6 +587,11 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
 
     lose();
     follow();
+    EXPECT_EQ(box->placeholderText(), QString());
+    EXPECT_EQ(list->currentText(), QStringLiteral("0 = Off"));
+    modParamSet::Sent(box);
+    modParamSet::Sent(list);
+    follow();
     EXPECT_EQ(box->placeholderText(), QStringLiteral("not read"));
     EXPECT_EQ(list->currentIndex(), -1);
     box->setText(QStringLiteral("2.5"));
@@ -597,6 +603,7 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
 
     // A value read that the list holds no text for leaves it without a
     // choice, but not "not read".
+    modParamSet::Sent(list);
     lose();
     follow();
     read(17, 3);
@@ -609,8 +616,8 @@ TEST_F(ConfigHelpers, RowsShowAValueNobodyReadAsNotReadUntilItIsRead)
 // What the user typed into a box or picked in a list stays while the
 // program reads, also where it equals a value the window filled: the value
 // shown (retyped, picked again), or one the window showed before the drive
-// changed (typed back). Apply writes it; once the value is lost it shows
-// "not read", and what is read then follows again.
+// changed (typed back). Apply writes it; once the value is lost after the
+// write sent it, it shows "not read", and what is read then follows again.
 TEST_F(ConfigHelpers, WhatTheUserTypedOrPickedStaysAlsoWhereItEqualsAValueFilled)
 {
     clsParamTag &p11 = *gParamSet->Param(0x2000 + 11);
@@ -664,6 +671,8 @@ TEST_F(ConfigHelpers, WhatTheUserTypedOrPickedStaysAlsoWhereItEqualsAValueFilled
     EXPECT_EQ(apply[0].iValue, 5);
     EXPECT_EQ(apply[1].iValue, 16);
 
+    for (const clsApplyObj &entry : apply)
+        modParamSet::Sent(entry.objControl);
     read(0, 0, false);
     read(20, 0);
     EXPECT_EQ(shown(), QStringLiteral("2.0, 0 = Off")) << "lost and read";

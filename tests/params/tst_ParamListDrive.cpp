@@ -1354,8 +1354,9 @@ TEST_F(ParamListDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
 // A value the drive did not take from a window stays the user's: the edit
 // dialog's P1, which the drive refuses, shows as typed while the keypad
 // changes it, and so does the ramps window's P1, typed there and not
-// applied; where the drive took the write but every answer about it was
-// lost, both show not read, and then what is read. The limits window's
+// applied. Where the drive took the edit dialog's write but every answer
+// about it was lost, the dialog shows not read, and then what is read; the
+// ramps window's P1 was never sent and stays as typed. The limits window's
 // Apply has its P4 taken and its P5 refused: P4 follows the keypad, P5
 // stays as typed.
 TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
@@ -1367,7 +1368,7 @@ TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
         const char *write;
         const char *fault;
         const char *told;
-        const char *shown;         // P1 in both windows after the Apply
+        const char *shown;         // P1 in the edit dialog after its Apply
         const char *keypadShown;   // and after the keypad's change
     } rows[] = {
         {"refused", "abort obj=0x2001 blk=0x02 code=0x06090030", "Failed to write P1 to 888", "8.88", "8.88"},
@@ -1400,15 +1401,58 @@ TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
         EXPECT_EQ(drive->parameter(4), 250);
         EXPECT_EQ(drive->parameter(5), 3000);
         EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.shown));
-        EXPECT_EQ(seen(ramps->txtTime[0]), QString::fromLatin1(row.shown));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
 
         ASSERT_TRUE(keypad(1, 603, QStringLiteral("6.03 sec"))) << valueCell(1).toStdString();
         ASSERT_TRUE(keypad(4, 150, QStringLiteral("150 rpm"))) << valueCell(4).toStdString();
         ASSERT_TRUE(keypad(5, 3200, QStringLiteral("3200 rpm"))) << valueCell(5).toStdString();
         EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.keypadShown));
-        EXPECT_EQ(seen(ramps->txtTime[0]), QString::fromLatin1(row.keypadShown));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
         EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
         EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3500"));
+    }
+}
+
+// The user types P1 = 8.88 in the edit dialog and P2 = 4.44 in the ramps
+// window, leaving the box or still in it; then the drive's keypad changes
+// P1 and P2, and the program's fetch of each is answered without data
+// bytes. The values are lost, but by no write of these windows: what the
+// user typed stays, and OK and Apply write it; the ramps window's P1, which
+// the window filled, shows not read and writes nothing.
+TEST_F(ParamListDrive, WhatTheUserTypedStaysThroughAValueLostElsewhere)
+{
+    const ProgramWindowsInstalled windows;
+    givenRampsAndLimits();
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "the box left" : "still in the box");
+        for (const auto &[par, value] : {std::pair{1, 777}, {2, 300}})
+            session->given(par, value);
+        OpenWindows open;
+        ASSERT_NO_FATAL_FAILURE(openWindows(open));
+        const auto [ramps, limits, edit] = open;
+        type(edit->txtValue, QStringLiteral("8.88"));
+        ramps->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ramps));
+        type(ramps->txtTime[1], QStringLiteral("4.44"));
+        if (left)
+            ramps->txtTime[0]->setFocus();
+        for (const int par : {1, 2}) {
+            addFault(QStringLiteral("nodata obj=0x%1").arg(0x2000 + par, 0, 16));
+            drive->commandOk(QStringLiteral("keypad P%1 111").arg(par));
+            EXPECT_TRUE(DriveLink::waitFor([&] { return valueCell(par) == QStringLiteral("not read"); }, 5000))
+                << valueCell(par).toStdString();
+            drive->commandOk(QStringLiteral("fault clear all"));
+        }
+        EXPECT_EQ(seen(edit->txtValue), QStringLiteral("8.88"));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("not read"));
+        EXPECT_EQ(seen(ramps->txtTime[1]), QStringLiteral("4.44"));
+        edit->cmdOK->click();
+        ramps->cmdApply->click();
+        EXPECT_TRUE(edit->IsUnloaded());
+        EXPECT_EQ(drive->parameter(1), 888);
+        EXPECT_EQ(drive->parameter(2), 444);
+        EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+        runDeletions();
     }
 }
 

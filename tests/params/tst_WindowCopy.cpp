@@ -1,7 +1,7 @@
 // A window's own copy of a drive's value: "not read" while the program does
 // not know it, the drive's value as the window filled it, following what
-// the program reads, and the user's choice kept until the value is lost or
-// the drive took it from the window's write.
+// the program reads, and the user's choice kept until the drive took it
+// from the window's write, or lost after that write sent it.
 #include "params/WindowCopy.h"
 #include "params/clsParamSet.h"
 #include "params/clsParamTag.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLostOrTaken)
+TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilTakenOrLostAfterItWasSent)
 {
     using Held = std::optional<int32_t>;
     const Held notRead;
-    enum Kind { Fill, Follow, Choose, Taken };
+    enum Kind { Fill, Follow, Choose, Sent, Taken };
     const struct {
         const char *step;
         Kind kind;
@@ -36,12 +36,20 @@ TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLostOrTaken)
         {"lost again", Follow, notRead, false, notRead, false},
         {"chosen over not read", Choose, 2, false, 2, true},
         {"read: the choice stays", Follow, 7, false, 2, true},
-        {"lost: the choice goes", Follow, notRead, true, notRead, false},
+        {"lost before it was sent: the choice stays", Follow, notRead, false, 2, true},
+        {"another value sent", Sent, 3, false, 2, true},
+        {"lost: the choice, not sent, stays", Follow, notRead, false, 2, true},
+        {"sent", Sent, 2, false, 2, true},
+        {"read: the choice sent stays", Follow, 7, false, 2, true},
+        {"lost after it was sent: the choice goes", Follow, notRead, true, notRead, false},
         {"read again: it shows", Follow, 8, true, 8, false},
         {"chosen over a value read", Choose, 1, false, 1, true},
-        {"read another: the choice stays", Follow, 9, false, 1, true},
-        {"another value taken: the choice stays", Taken, 9, false, 1, true},
-        {"its value taken: the drive's", Taken, 1, false, 1, false},
+        {"sent too", Sent, 1, false, 1, true},
+        {"chosen anew: not sent", Choose, 3, false, 3, true},
+        {"lost: the new choice stays", Follow, notRead, false, 3, true},
+        {"read another: the choice stays", Follow, 9, false, 3, true},
+        {"another value taken: the choice stays", Taken, 9, false, 3, true},
+        {"its value taken: the drive's", Taken, 3, false, 3, false},
         {"read another: it follows", Follow, 4, true, 4, false},
         {"chosen again", Choose, 2, false, 2, true},
         {"opened on a value held: the choice goes", Fill, 3, false, 3, false},
@@ -54,6 +62,7 @@ TEST(WindowCopy, AFilledValueFollowsReadsAndTheUsersStaysUntilLostOrTaken)
         case Fill: copy.Fill(s.value); break;
         case Follow: EXPECT_EQ(copy.Follow(s.value), s.changed); break;
         case Choose: copy.Choose(*s.value); break;
+        case Sent: copy.Sent(*s.value); break;
         case Taken: copy.Taken(*s.value); break;
         }
         EXPECT_EQ(copy.Value(), s.shown);
