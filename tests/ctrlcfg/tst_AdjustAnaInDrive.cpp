@@ -91,6 +91,30 @@ TEST_F(AdjustAnaInDrive, TheAdjustmentValuesOpenOnlyInTheServiceMode)
     EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
 }
 
+// Both values are lost by no write of the dialog's (a read elsewhere
+// without data bytes) after the user typed the 10 V value: the 0 V value,
+// as the dialog filled it, shows not read; the typed one stays, and Set
+// Values writes it and tells of the other.
+TEST_F(AdjustAnaInDrive, ATypedValueStaysThroughAValueLostElsewhere)
+{
+    ScriptedPromptInstaller prompt;
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    for (const int16_t object : {DriveObject::AdcAdjustment0V, DriveObject::AdcAdjustment10V}) {
+        gParamSet->Param(object)->setFValueRead(false);
+        window->FollowParamValue(object);
+    }
+    EXPECT_EQ(window->txtAdc0V->placeholderText(), QStringLiteral("not read"));
+    EXPECT_EQ(window->txtAdc0V->text(), QString());
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4090"));
+    prompt->answerMsgBox(Mb::OK);
+    window->cmdSetValues->click();
+    EXPECT_EQ(drive->signedParameter(306), -12);
+    EXPECT_EQ(drive->signedParameter(307), 4090);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
 // The drive answers a read of P306 without data bytes: the dialog shows it
 // not read (Initial Values too), tells that it could not read it, and Set
 // Values writes nothing from it: the other value is written, and the user is
