@@ -481,6 +481,8 @@ void RemoteScreen::cmdWriteValues_Click()
             }
             QLineEdit *box = txtSetting.at(i);
             const QString shown = box->text();
+            // From here a loss of the value is this write's, left in doubt.
+            modParamSet::Sent(box);
             // A parameter's write the drive may have taken without a word is
             // read back, as every writer of the set's values does.
             if (!IsParameterField(field)) {
@@ -526,7 +528,7 @@ void RemoteScreen::FollowParamValue(int16_t object)
         if (m_settings.at(i).object != object || !IsParameterField(m_settings.at(i)))
             continue;
         QLineEdit *box = txtSetting.at(i);
-        if (!modParamSet::ReadValueOf(object) || !modParamSet::Chosen(box))
+        if (!modParamSet::KeepsUsersValue(box, modParamSet::ReadValueOf(object).has_value()))
             ShowParamValue(box, object);
     }
 }
@@ -540,10 +542,8 @@ void RemoteScreen::ShowParamValue(QLineEdit *box, int16_t object)
 void RemoteScreen::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
     const auto follow = [](QLineEdit *box, const std::optional<QString> &text) {
-        if (!text)
-            modParamSet::ShowFilled(box, modVBLM_RTR::GetText(TextId::NotRead));
-        else if (!modParamSet::Chosen(box))
-            modParamSet::ShowFilled(box, *text);
+        if (!modParamSet::KeepsUsersValue(box, text.has_value()))
+            modParamSet::ShowFilled(box, text.value_or(modVBLM_RTR::GetText(TextId::NotRead)));
     };
     for (int i = 0; i < m_settings.size(); ++i) {
         const SettingField &field = m_settings.at(i);
@@ -607,6 +607,8 @@ void RemoteScreen::WriteTarget()
         return;
     }
     const QPointer<RemoteScreen> self(this);
+    // From here a loss of the value is this write's, left in doubt.
+    modParamSet::Sent(m_target);
     try {
         // Taken, it is the drive's value again and follows what the program
         // reads, unless the user typed anew while the write waited; a base

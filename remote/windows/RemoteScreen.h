@@ -94,12 +94,13 @@ public:
     // reading, and follows what the program reads from then on.
     void cmdWriteValues_Click();
     // The fields of the parameter of object index object that show what
-    // Get Values or the program read show what the set holds now; "not
-    // read" also over what the user typed, once the value is lost.
+    // Get Values or the program read show what the set holds now; what the
+    // user typed stays, once lost too until the screen's write sent it
+    // (modParamSet::KeepsUsersValue).
     void FollowParamValue(int16_t object) override;
     // The fields of object.subIndex that are no parameter's show value, in
     // their own reading, where the screen filled them; "not read" for none,
-    // also over what the user typed.
+    // as over what the user typed once the screen's write sent it.
     void FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value) override;
     void ProfileRestarted() override;
     // The target's Read and Write (screens with a target).

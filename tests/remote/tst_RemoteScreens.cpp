@@ -675,8 +675,8 @@ TEST_F(RemoteScreens, VelocityScreenReadsItsSettingsAndTargetWhenShownAndAfterAn
     EXPECT_EQ(w->txtSetting[5]->text(), QStringLiteral("4000"));
     EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("250"));
     // What the user typed stays his over that read, which the program still
-    // makes; the fields it filled follow. A value the drive gives none of
-    // shows "not read" there too.
+    // makes, also where the drive gives no value; the fields it filled
+    // follow.
     w->txtSetting[5]->setText(QStringLiteral("2500"));
     w->txtTargetVelo->setText(QStringLiteral("123"));
     w->txtSetting[2]->setText(QStringLiteral("900"));
@@ -685,7 +685,7 @@ TEST_F(RemoteScreens, VelocityScreenReadsItsSettingsAndTargetWhenShownAndAfterAn
     drive(0x6046, 1, 5, 4);
     rig.values[{0x6049, 1}] = QByteArray();
     w->UpdateForm();
-    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=not read",
+    EXPECT_EQ(texts(w->txtSetting), QStringList({"txtAccSpeed=1500", "txtAccTime=65535", "txtDecSpeed=900",
                                                  "txtDecTime=2", "txtMin=5", "txtMax=2500"}));
     EXPECT_EQ(w->txtTargetVelo->text(), QStringLiteral("123"));
     w->txtSetting[2]->setText(QStringLiteral("1200"));
@@ -912,9 +912,16 @@ TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
     // Taken, P3 is the drive's again and follows.
     route(0x2003, 125);
     EXPECT_EQ(iqMax->text(), QStringLiteral("125"));
-    // A value lost shows "not read" over what was typed, and Set Values
-    // writes nothing from it; the next read shows the drive's.
+    // A value lost elsewhere leaves what the user typed and has not written
+    // yet his: Set Values writes it.
     iqMax->setText(QStringLiteral("110"));
+    modMain::ValueNotGiven(0x2003, 0);
+    EXPECT_EQ(iqMax->text(), QStringLiteral("110"));
+    rig.requests.clear();
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "2003.0=6e 00, 2005.0=c4 09");
+    // Lost once written, the value shows "not read", and Set Values writes
+    // nothing from it; the next read shows the drive's.
     modMain::ValueNotGiven(0x2003, 0);
     EXPECT_EQ(iqMax->text(), QStringLiteral("not read"));
     rig.requests.clear();
@@ -924,6 +931,20 @@ TEST_F(RemoteScreens, ParameterFieldsFollowWhatTheProgramReadsUntilTheUserTypes)
     EXPECT_TRUE(prompt->calls().last().text.endsWith(QStringLiteral("written: Max Torque")));
     route(0x2003, 130);
     EXPECT_EQ(iqMax->text(), QStringLiteral("130"));
+}
+
+TEST_F(RemoteScreens, ATargetWriteLeftInDoubtShowsNotRead)
+{
+    auto *w = screen<frmTorque>("frmTorque");
+    w->ShowForm();
+    w->txtTargetTorque->setText(QStringLiteral("-100"));
+    rig.silent.insert(0x6071);
+    prompt->answerMsgBox(Mb::OK);
+    w->WriteTarget();
+    // The drive may hold -100 or what it held before.
+    EXPECT_EQ(w->txtTargetTorque->text(), QStringLiteral("not read"));
+    ASSERT_FALSE(prompt->calls().isEmpty());
+    EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Failed to write"))) << prompt->calls().last().text.toStdString();
 }
 
 TEST_F(RemoteScreens, ASetValuesWriteOfAParameterLeftInDoubtIsReadBackAndShowsNotReadWithoutAnAnswer)
@@ -981,9 +1002,17 @@ TEST_F(RemoteScreens, DriveProfileFieldsFollowWhatTheProgramReadsAndWritesUntilT
     w->cmdWriteValues->click();
     EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.1=0a 00 00 00, "
                         "6046.2=b8 0b 00 00");
-    // Answered without data bytes: "not read", over what was typed too, and
-    // Set Values passes it by and says so.
+    // Answered without data bytes: what the user typed and has not written
+    // yet stays his, and Set Values writes it; a value the screen filled or
+    // wrote shows "not read", and Set Values passes it by and says so.
     w->txtSetting[4]->setText(QStringLiteral("30"));
+    rig.values[{0x6046, 1}] = QByteArray();
+    gRS232->ReadValue(0x6046, 1, value, length);
+    EXPECT_EQ(w->txtSetting[4]->text(), QStringLiteral("30"));
+    rig.requests.clear();
+    w->cmdWriteValues->click();
+    EXPECT_EQ(writes(), "6048.1=c4 09 00 00, 6048.2=fe ff, 6049.1=e8 03 00 00, 6049.2=02 00, 6046.1=1e 00 00 00, "
+                        "6046.2=b8 0b 00 00");
     rig.values[{0x6046, 1}] = QByteArray();
     gRS232->ReadValue(0x6046, 1, value, length);
     EXPECT_EQ(w->txtSetting[4]->text(), QStringLiteral("not read"));
