@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -341,18 +340,9 @@ void ShowValueText(QLabel *label, const std::optional<QString> &text)
 
 void ShowValueTextInPlace(QLabel *label, const std::optional<QString> &text)
 {
-    // The label's own type, kept from its first value.
-    const char *const designPixelSize = "designPixelSize";
     constexpr int MinNotReadPixelSize = 7;
     ShowValueText(label, text);
-    QFont font = label->font();
-    if (!label->property(designPixelSize).isValid())
-        label->setProperty(designPixelSize, QFontInfo(font).pixelSize());
-    font.setPixelSize(label->property(designPixelSize).toInt());
-    while (!text && font.pixelSize() > MinNotReadPixelSize
-           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
+    modDUtil::FitLabelType(label, MinNotReadPixelSize, !text);
 }
 
 void ShowNotReadMark(QLabel *mark, bool notRead)

@@ -5,7 +5,9 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -57,6 +59,20 @@ void CenterOnScreen(QWidget *window)
     const QRect screen = screenRect(window);
     const QSize size = window->frameGeometry().size();
     window->move((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2);
+}
+
+void FitLabelType(QLabel *label, int minPixelSize, bool shrink)
+{
+    const char *const OwnPixelSize = "ownPixelSize";
+    QFont font = label->font();
+    if (!label->property(OwnPixelSize).isValid())
+        label->setProperty(OwnPixelSize, QFontInfo(font).pixelSize());
+    font.setPixelSize(label->property(OwnPixelSize).toInt());
+    label->setFont(font);
+    while (shrink && font.pixelSize() > minPixelSize && label->sizeHint().width() > label->width()) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
 }
 
 void SelectAllText(QWidget *control)

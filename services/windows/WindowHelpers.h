@@ -5,6 +5,7 @@
 #include <functional>
 
 class QEvent;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QWidget;
@@ -18,6 +19,10 @@ namespace modDUtil {
 void CenterForm(QWidget *child, QWidget *parent);
 // Centres window on its screen.
 void CenterOnScreen(QWidget *window);
+// label in its own type (the one it had when first fitted); while shrink,
+// where its text is wider than its place, in one just small enough to show
+// it whole, down to minPixelSize.
+void FitLabelType(QLabel *label, int minPixelSize, bool shrink = true);
 // Selects the whole text of a text box (or spin box, editable combo), so
 // that typing replaces it; a control without text is an error 438.
 void SelectAllText(QWidget *control);

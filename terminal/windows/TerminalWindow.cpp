@@ -7,39 +7,21 @@
 #include "services/modDUtil.h"
 #include "services/modVBLM_RTR.h"
 #include "services/PromptService.h"
+#include "services/windows/WindowHelpers.h"
 #include "terminal/windows/TerminalPicture.h"
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
 namespace {
-
 constexpr int RightMarginTwips = 30;
-// The smallest type a function text takes to show whole.
-constexpr int MinFunctionPixelSize = 7;
-// A function text's own type, kept from its first text.
-const char *const OwnPixelSize = "ownPixelSize";
-
-// The strip's places were drawn for a narrower type than a desktop's: at the
+// The smallest type a function text takes to show whole: the strip's
+// places were drawn for a narrower type than a desktop's, and at the
 // window's default width many texts (most in German) would be cut at its
-// edge. A text takes its label's own type where it fits, else one just small
-// enough to show whole.
-void fitFunctionType(QLabel *label)
-{
-    QFont font = label->font();
-    if (!label->property(OwnPixelSize).isValid())
-        label->setProperty(OwnPixelSize, QFontInfo(font).pixelSize());
-    font.setPixelSize(label->property(OwnPixelSize).toInt());
-    label->setFont(font);
-    while (font.pixelSize() > MinFunctionPixelSize && label->sizeHint().width() > label->width()) {
-        font.setPixelSize(font.pixelSize() - 1);
-        label->setFont(font);
-    }
-}
-
+// edge.
+constexpr int MinFunctionPixelSize = 7;
 } // namespace
 
 TerminalWindow::TerminalWindow(const QString &name, uint32_t mask, const QVector<PollObject> &polled,
@@ -126,7 +108,7 @@ void TerminalWindow::ShowFunction(QLabel *label, const TerminalModel::FunctionTe
     if (function.notRead)
         palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     label->setPalette(palette);
-    fitFunctionType(label);
+    modDUtil::FitLabelType(label, MinFunctionPixelSize);
 }
 
 void TerminalWindow::ShowMarks(const QVector<TerminalPicture *> &marks, int first, std::optional<int16_t> inversion,
@@ -174,7 +156,7 @@ void TerminalWindow::resizeEvent(QResizeEvent *event)
     const int right = TextRight();
     for (QLabel *label : std::as_const(m_functionTexts)) {
         label->resize(qMax(0, right - label->x()), label->height());
-        fitFunctionType(label);
+        modDUtil::FitLabelType(label, MinFunctionPixelSize);
     }
 }
 
