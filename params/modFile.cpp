@@ -97,12 +97,6 @@ bool isRegisterObject(int objIdx)
     return objIdx >= DriveObject::MaintenanceRegister && objIdx <= DriveObject::ChangedParameter;
 }
 
-// The save dialog's extension when the user typed none.
-QString withDefaultExtension(const QString &path)
-{
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
-}
-
 // The "written" mark of a file record.
 constexpr int16_t Written = -1;
 
@@ -468,21 +462,11 @@ void WriteTextFile(const QString &vFile)
         QString sFile = vFile;
         if (sFile.isNull()) {
             const QString start = saveFile.isEmpty() ? saveDir : withSlash(saveDir) + saveFile;
-            sFile = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(TextId::SaveParameterFileAs), start,
-                                                  QStringLiteral("Text Files (*.txt);;All Files (*)"));
+            sFile = Prompt::GetSaveTextFileName(modVBLM_RTR::GetText(TextId::SaveParameterFileAs), start);
             if (sFile.isEmpty())
                 return;
-            const QString typed = sFile;
-            sFile = withDefaultExtension(sFile);
             saveFile = QFileInfo(sFile).fileName();
             saveDir = QFileInfo(sFile).absolutePath();
-            // The dialog asked before replacing the file named as typed; the
-            // extension added names another, which the user was not asked about.
-            if (sFile != typed && QFileInfo::exists(sFile)
-                && Prompt::MsgBox(sFile + modVBLM_RTR::GetText(TextId::AlreadyExistsReplaceIt),
-                                  Mb::YesNo | Mb::DefaultButton2 | Mb::Exclamation)
-                       != Mb::Yes)
-                return;
         } else {
             saveFile = sFile;
         }

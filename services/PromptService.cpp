@@ -1,6 +1,9 @@
 #include "services/PromptService.h"
 
+#include "services/modVBLM_RTR.h"
+
 #include <QDebug>
+#include <QFileInfo>
 
 namespace {
 
@@ -50,4 +53,17 @@ PromptService &PromptService::instance()
 void PromptService::install(std::unique_ptr<PromptService> service)
 {
     installed() = std::move(service);
+}
+
+QString Prompt::GetSaveTextFileName(const QString &title, const QString &start)
+{
+    const QString typed = get().GetSaveFileName(title, start, QStringLiteral("Text Files (*.txt);;All Files (*)"));
+    if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty())
+        return typed;
+    const QString path = typed + QStringLiteral(".txt");
+    if (QFileInfo::exists(path)
+        && MsgBox(path + modVBLM_RTR::GetText(TextId::AlreadyExistsReplaceIt), Mb::YesNo | Mb::DefaultButton2 | Mb::Exclamation)
+               != Mb::Yes)
+        return QString();
+    return path;
 }

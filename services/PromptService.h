@@ -64,4 +64,10 @@ inline int MsgBox(const QString &text, int buttons = Mb::OKOnly, const QString &
     return get().MsgBox(text, buttons, title);
 }
 inline void Beep() { get().Beep(); }
+// The save dialog for a text file: a name chosen without extension gets
+// ".txt", as the dialog's default extension. The dialog asked before
+// replacing the file named as typed; the one the added extension names is
+// asked about here, with No as the default. An empty text when the user
+// cancelled or would not replace it.
+QString GetSaveTextFileName(const QString &title, const QString &start);
 }

@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFocusEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -533,12 +532,9 @@ void frmRecorder::ToggleView()
 void frmRecorder::WriteListToFile()
 {
     try {
-        QString path = Prompt::get().GetSaveFileName(modVBLM_RTR::GetText(TextId::SaveListAs), m_lastListFile,
-                                                     QStringLiteral("Text Files (*.txt);;All Files (*)"));
+        const QString path = Prompt::GetSaveTextFileName(modVBLM_RTR::GetText(TextId::SaveListAs), m_lastListFile);
         if (path.isEmpty())
             return;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".txt");
         m_lastListFile = path;
         // Before the first read-out there is no list: the chosen file keeps
         // what it holds.

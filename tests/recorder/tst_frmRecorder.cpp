@@ -216,6 +216,32 @@ TEST_F(RecorderWindow, SavedListIsTheListReadBack)
     EXPECT_TRUE(offer.detail.contains(path));
 }
 
+TEST_F(RecorderWindow, ANameTypedWithoutExtensionAsksBeforeReplacingTheTxtFile)
+{
+    ScriptedPromptInstaller prompt;
+    QTemporaryDir dir;
+    setParam(321, 100);
+    readOut();
+    const QString path = dir.filePath(QStringLiteral("run1.txt"));
+    const QByteArray before = "earlier list\r\n";
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Yes" : "No");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+        old.close();
+        const qsizetype from = prompt->calls(ScriptedPrompt::Kind::MsgBox).size();
+        prompt->answerSaveFile(dir.filePath(QStringLiteral("run1")));
+        prompt->answerMsgBox(replace ? Mb::Yes : Mb::No);
+        window->WriteListToFile();
+        const QList<ScriptedPrompt::Call> asked = prompt->calls(ScriptedPrompt::Kind::MsgBox).mid(from);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].text, path + QStringLiteral(" already exists. Do you want to replace it?"));
+        EXPECT_EQ(asked[0].buttons, Mb::YesNo | Mb::DefaultButton2 | Mb::Exclamation);
+        EXPECT_EQ(fileBytes(path) == before, !replace);
+    }
+}
+
 TEST_F(RecorderWindow, ToggleViewSwitchesPictureListAndCaption)
 {
     auto *list = window->findChild<QTreeWidget *>();
