@@ -806,4 +806,55 @@ TEST_F(MotorCfgDrive, MotorDataEndedDuringTheOffTestAskNothingMoreAndUnloadNothi
     drive->setParameter(22, 0);
 }
 
+// The OFF test looks at the drive after the motor data were checked and
+// before they are written. A value the window filled and the program reads
+// anew or loses meanwhile (here the rated voltage, after the drive's keypad
+// changed it) is not written as it was before: the drive keeps its own,
+// and the window shows it, or "not read". What the user typed goes out.
+TEST_F(MotorCfgDrive, MotorDataWriteNoValueTheProgramReadOrLostDuringTheOffTest)
+{
+    upload({23, 100, 101, 102, 103, 105, 110, 111, 112, 113});
+    const int before = drive->parameter(102);
+    const struct {
+        const char *row;
+        std::function<void()> meanwhile;
+        const char *shown;   // the rated voltage's box afterwards
+        int held;            // the drive's rated voltage afterwards
+    } rows[] = {
+        {"the drive's keypad set it",
+         [] {
+             drive->setParameter(102, 230);
+             DriveSession::readParameter(102);
+         },
+         "230", 230},
+        {"read without data",
+         [] {
+             drive->setParameter(102, 230);
+             addFault(QStringLiteral("nodata obj=0x2066 count=1"));
+             int32_t value = 0;
+             int16_t length = 0;
+             gRS232->ReadValue(obj(102), 0, value, length, true);
+         },
+         "", 230},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        drive->setParameter(102, before);
+        DriveSession::readParameter(102);
+        auto *w = open<frmMotorType>("frmMotorType");
+        w->txtMotParam(0)->setText(QStringLiteral("60"));
+        QTimer::singleShot(0, row.meanwhile);
+        const qsizetype at = mark();
+        w->cmdApply->click();
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        EXPECT_EQ(w->txtMotParam(2)->text(), QString::fromLatin1(row.shown));
+        EXPECT_EQ(drive->parameter(102), row.held);
+        EXPECT_TRUE(writesSince(at).contains(Write{100, 60}));
+        for (const Write &written : writesSince(at))
+            EXPECT_NE(written.par, 102) << written.value;
+        gConfigWindows.Unload(QStringLiteral("frmMotorType"));
+        runDeletions();
+    }
+}
+
 } // namespace
