@@ -163,16 +163,20 @@ void GraphWindow::AttachQuantityBox(QLineEdit *box, int q)
         if (!box->isModified())
             return;
         const std::optional<float> typed = ReadReal(box);
-        // A text that is no number leaves a quantity the window filled as
-        // the program holds it now, or lost: FollowParamValue left the box
-        // alone while the user typed, so the editor may still hold an older
-        // value.
-        if (!typed && !m_editor->Chosen(q) && m_editor->ParamsRead(q))
-            m_editor->Take(q, ValueFromSet(q));
-        else if (!typed && !m_editor->Chosen(q))
-            m_editor->Lose(q);
-        else
+        if (typed) {
             m_editor->TextEntered(q, typed);
+            return;
+        }
+        // A text that is no number leaves the quantity as the program holds
+        // it now: FollowParamValue left the box alone while the user typed,
+        // so the editor may still hold an older value, a filled one or one
+        // the window's write sent and a loss has since left in doubt. Lose
+        // keeps what the user typed and the window has not sent.
+        if (!m_editor->ParamsRead(q))
+            m_editor->Lose(q);
+        else if (!m_editor->Chosen(q))
+            m_editor->Take(q, ValueFromSet(q));
+        m_editor->TextEntered(q, std::nullopt);
     });
     m_boxes.last().quantity = q;
 }

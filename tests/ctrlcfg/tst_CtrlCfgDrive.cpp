@@ -408,6 +408,64 @@ TEST_F(CtrlCfgDrive, ARampTimeWhoseWriteAndReadBackAreLostShowsNotReadUntilItIsR
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The window's Apply writes the value the user typed, and every answer
+// about it is lost, the read-back's too. While the drive is waited for, the
+// user empties the box; left so, it shows the value as the program holds
+// it: not read, not the value written, and the next Apply writes nothing of
+// it.
+TEST_F(CtrlCfgDrive, ABoxEmptiedWhileItsWriteIsLeftInDoubtShowsNotRead)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *window;
+        int open;
+        int par;   // its answers dropped
+        const char *typed;
+        QList<int> unwritten;
+        std::function<Controls(ConfigWindow *)> controls;
+    } rows[] = {
+        {"frmDCBrake", 80, 81, "12.5", {81}, controlsOf<frmDCBrake>([](frmDCBrake *w) { return w->txtAmplitude; })},
+        {"frmAccDec", 1, 1, "7.77", {1, 6}, controlsOf<frmAccDec>([](frmAccDec *w) { return w->txtTime[0]; })},
+    };
+    for (const auto &[par, value] : {std::pair{1, 500}, {2, 300}, {6, 1000}, {7, 1000}, {90, 50}, {80, 20}, {81, 200}})
+        session->given(par, value);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        modMain::Configure(obj(row.open));
+        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const Controls c = row.controls(w);
+        auto *box = static_cast<QLineEdit *>(c.value);
+        type(box, QString::fromLatin1(row.typed));
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x%1").arg(obj(row.par), 4, 16, QLatin1Char('0')))
+                        .startsWith(QStringLiteral("ok ")));
+        prompt->answerMsgBox(Mb::OK);
+        QTimer::singleShot(0, box, [box] {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+        });
+        c.apply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), 1);
+        prompt->forgetCalls();
+        ASSERT_FALSE(gParamSet->Param(obj(row.par))->fValueRead());
+
+        c.apply->setFocus();
+        EXPECT_EQ(seen(box), QStringLiteral("not read"));
+        QList<int> writes;
+        for (int par : row.unwritten)
+            writes.append(writesOf(par));
+        c.apply->click();
+        for (qsizetype i = 0; i < row.unwritten.size(); ++i)
+            EXPECT_EQ(writesOf(row.unwritten[i]), writes[i]) << "P" << row.unwritten[i];
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        ASSERT_TRUE(read(row.par));
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+    }
+}
+
 // The S-ramp and the V/f curve's voltage keep their values beside their
 // boxes, and their spin buttons step from those. A value read while the
 // window is open (the drive's keypad changed it) is the one a step starts
