@@ -121,7 +121,10 @@ frmRw::frmRw(QWidget *parent)
     connect(txtLength, &QLineEdit::textChanged, this, &frmRw::txtLength_Change);
     // What the user types is his request: the Data box no longer follows.
     for (QLineEdit *box : boxes)
-        connect(box, &QLineEdit::textEdited, this, [this] { m_filled.reset(); });
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_filled.reset();
+            m_sent.reset();
+        });
     connect(txtWatchInterval, &QLineEdit::editingFinished, this, &frmRw::txtWatchInterval_LostFocus);
     for (int i = 0; i < 3; ++i)
         connect(optFormat[i], &QRadioButton::clicked, this, [this, i] { optFormat_Click(i); });
@@ -289,6 +292,7 @@ bool frmRw::GetValues(Request &request, bool withValue)
 
 void frmRw::ShowValue(const Request &request, int32_t value, int16_t length)
 {
+    m_sent.reset();
     // An answer without data bytes gives no value: a 0 shown would be taken
     // for the drive's, and written back. The length box keeps what a read
     // or write needs.
@@ -322,19 +326,30 @@ void frmRw::ShowFollowed(std::optional<int32_t> value)
         txtData->setText(shown);
 }
 
+void frmRw::LoseSent(int16_t object, int16_t subIndex)
+{
+    if (!m_filled && m_sent && m_sent->object == object && m_sent->subIndex == subIndex)
+        ShowValue(*m_sent, 0, 0);
+}
+
 void frmRw::FollowParamValue(int16_t object)
 {
+    const std::optional<int16_t> held = modParamSet::ReadValueOf(object);
     if (m_filled && m_filled->object == object && m_filled->subIndex == 0)
-        ShowFollowed(modParamSet::ReadValueOf(object));
+        ShowFollowed(held);
+    else if (!held)
+        LoseSent(object, 0);
 }
 
 void frmRw::FollowObjectValue(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
     // A parameter of the set follows what the set holds.
-    if (!m_filled || m_filled->object != object || m_filled->subIndex != subIndex
-        || (subIndex == 0 && modParamSet::FindParam(object) != nullptr))
+    if (subIndex == 0 && modParamSet::FindParam(object) != nullptr)
         return;
-    ShowFollowed(value);
+    if (m_filled && m_filled->object == object && m_filled->subIndex == subIndex)
+        ShowFollowed(value);
+    else if (!value)
+        LoseSent(object, subIndex);
 }
 
 void frmRw::ProfileRestarted()
@@ -373,6 +388,8 @@ void frmRw::cmdWrite_Click()
             return;
         QPointer<frmRw> self(this);
         const QString typed = txtData->text();
+        // From here a loss of the value is this write's, left in doubt.
+        m_sent = request;
         // A parameter's value written here is one the set holds: an
         // unanswered write is read back as the program's other writers do,
         // so that no window shows, saves or writes a value the drive may not

@@ -22,7 +22,9 @@ class QRadioButton;
 // window showed from a read, a watch or a write the drive took follows what
 // the program reads or writes of that object afterwards (another window's
 // write, a keypad change, a poll), "not read" where it gives none, until the
-// user types in one of the four boxes: what a Write then sends is his.
+// user types in one of the four boxes: what a Write then sends is his. Once
+// his Write sent it, a loss of the object's value (the write left in doubt)
+// shows "not read" over it too.
 class frmRw : public OnlineWindow, public ParamFollower, public ObjectFollower {
     Q_OBJECT
 public:
@@ -102,6 +104,10 @@ private:
     // The Data box shows the program's value of the object filled, or
     // "not read" for none.
     void ShowFollowed(std::optional<int32_t> value);
+    // The program lost the value of object.subIndex: where the user's Data
+    // was written to it (m_sent), the box shows "not read" and follows what
+    // the program reads from then on.
+    void LoseSent(int16_t object, int16_t subIndex);
     void SetWatchControls(bool enabled);
 
     void cmdRead_Click();
@@ -122,6 +128,10 @@ private:
         std::optional<int32_t> value;
     };
     std::optional<Filled> m_filled;
+    // What the user typed and his Write sent, while the box shows it: the
+    // drive may hold it or not, and a value lost from then on is that write
+    // left in doubt. None once he types again or the window fills the box.
+    std::optional<Request> m_sent;
     DisplayFormat m_format = Signed;
     int32_t m_watchDelay = 300;
     bool m_closeRequested = false;

@@ -11,6 +11,7 @@
 #include "params/clsParamSet.h"
 #include "services/globals.h"
 #include "shell/ProgramWindows.h"
+#include "support/DriveLink.h"
 #include "support/DriveSession.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestEnvironment.h"
@@ -329,5 +330,74 @@ TEST_F(CommWindowsDrive, WhatTheWindowShowsComesBeforeTheUsersCommandGivenMeanwh
         EXPECT_EQ(rw->txtData->text(), QStringLiteral("+7"));
         EXPECT_TRUE(prompt->calls().isEmpty());
         drive.commandOk(QStringLiteral("fault clear all"));
+    }
+}
+
+// The user types a value and writes it; the drive may take it, but every
+// answer is lost, the read-back's too. What the box shows is then no value
+// of the drive's: it shows "not read", as every window that shows the value
+// does, no Write sends it again as the drive's, and the next read brings the
+// drive's value. A value the drive refused stays the user's.
+TEST_F(CommWindowsDrive, ATypedValueItsOwnWriteLeftInDoubtShowsNotRead)
+{
+    ProgramWindows::Install();
+    const auto type = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const QString notRead = QStringLiteral("not read");
+    const struct {
+        const char *name;
+        const char *parObj;
+        int16_t object;
+        const char *length;
+        const char *typed;
+        const char *fault;   // the answers lost
+        QString told;
+        QString shown;       // after the write
+        QString readAfter;   // after the next read of the drive's value
+    } rows[] = {
+        {"parameter", "1", 0x2001, "2", "700", "drop obj=0x2001",
+         QStringLiteral("Failed to write P1 to 700\r\nThe drive did not answer."), notRead, QStringLiteral("+700")},
+        {"object", "0x607A", 0x607A, "4", "5000", "drop obj=0x607A",
+         QStringLiteral("Failed to write Object 607Ah to 00001388h\r\nThe drive did not answer."), notRead,
+         QStringLiteral("+5000")},
+        {"refused", "1", 0x2001, "2", "-32768", nullptr, QStringLiteral("Failed to write P1 to -32768"),
+         QStringLiteral("-32768"), QStringLiteral("-32768")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        type(rw->txtParObj, QString::fromLatin1(row.parObj));
+        type(rw->txtLength, QString::fromLatin1(row.length));
+        type(rw->txtData, QString::fromLatin1(row.typed));
+        if (row.fault != nullptr) {
+            ASSERT_TRUE(drive.command(QStringLiteral("fault add ") + QString::fromLatin1(row.fault))
+                            .startsWith(QStringLiteral("ok ")));
+        }
+        const qsizetype before = prompt->calls().size();
+        prompt->answerMsgBox(Mb::OK);
+        rw->cmdWrite->click();
+        drive.commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), before + 1);
+        EXPECT_EQ(prompt->calls().last().text, row.told);
+        EXPECT_EQ(rw->txtData->text(), row.shown);
+        if (row.object == 0x2001) {
+            EXPECT_EQ(gParamSet->Param(0x2001)->fValueRead(), row.fault == nullptr);
+        }
+
+        if (row.shown == notRead) {
+            // Nothing goes out for the box's "not read".
+            const qsizetype at = drive.mark();
+            prompt->answerMsgBox(Mb::OK);
+            rw->cmdWrite->click();
+            ASSERT_EQ(prompt->calls().size(), before + 2);
+            EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Not read")));
+            EXPECT_EQ(DriveLink::requestsFor(drive.logText().mid(at), row.object, 0), 0);
+        }
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(row.object, 0, value, length, true));
+        EXPECT_EQ(rw->txtData->text(), row.readAfter);
     }
 }
