@@ -3,7 +3,8 @@
 // window's objects are on the wire only while it is shown, and the
 // Read/Write window follows what the program reads of the object it shows,
 // also where no parameter record keeps it. The parameter list opened while
-// an upload holds the windows' refresh shows what the program holds.
+// an upload holds the windows' refresh shows what the program holds, and no
+// value of a parameter a description taken since no longer describes.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -12,6 +13,7 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/windows/frmRw.h"
@@ -20,7 +22,10 @@
 #include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/ParamWindows.h"
 #include "services/globals.h"
+#include "shell/ProgramWindows.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -249,3 +254,26 @@ TEST_F(OnlineDrive, TheListOpenedDuringAnUploadShowsWhatTheProgramHolds)
     EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
 }
 
+// A description is taken for a drive of another set while the list shows
+// the set before: a parameter the new set does not describe (P9) has no
+// value the new drive gave, and its row shows none until the list is filled
+// again, which an upload ended before it read a value never does.
+TEST_F(OnlineDrive, TheListShowsNoValueOfAParameterTheNewDescriptionLacks)
+{
+    struct ProgramWindowsInstalled {
+        ProgramWindowsInstalled() { ProgramWindows::Install(); }
+        ~ProgramWindowsInstalled()
+        {
+            ParamWindows::install(nullptr);
+            CommWindows::install(nullptr);
+        }
+    } windows;
+    addParam(9, 1, 0);
+    frmParamList *list = loadList();
+    list->ShowForm();
+    ASSERT_EQ(valueCell(list, 9), QStringLiteral("0"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+    ASSERT_EQ(modParamSet::FindParam(DriveObject::Param(9)), nullptr);
+    EXPECT_EQ(valueCell(list, 9), QStringLiteral("###"));
+    EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
+}
