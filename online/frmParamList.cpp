@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
@@ -128,7 +129,14 @@ void frmParamList::Form_Load()
 
 void frmParamList::ShowContents()
 {
-    UpdateForm();
+    // The rows are what the set holds now, also while an upload holds the
+    // windows' refresh until its end: the rows of the list's last opening
+    // may show values lost or read anew since, and an upload that ends
+    // before it read a value refreshes no window.
+    {
+        const QScopedValueRollback<bool> forced(fForceUpdate, true);
+        FillCombo();
+    }
     // The list measures its room once it is laid out; nothing is painted
     // before it is widened and moved.
     Show();

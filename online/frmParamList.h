@@ -53,9 +53,10 @@ protected:
     void SetCaptions() override;
     void ReapplyValues() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Refilled, widened as far as the main window's child area allows for
-    // the columns to show their texts whole, and moved into that area as
-    // far as needed, so that the whole list with its buttons is seen.
+    // Refilled from what the set holds, also while an upload suspends the
+    // windows' updates, widened as far as the main window's child area
+    // allows for the columns to show their texts whole, and moved into that
+    // area as far as needed, so that the whole list with its buttons is seen.
     void ShowContents() override;
 
 private:

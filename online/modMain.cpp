@@ -606,13 +606,13 @@ void ParamValueLost(int16_t object)
         return;
     // A parameter the set no longer describes (a description taken for
     // another drive) is shown only by the windows that show whichever object
-    // they read; the others are built on the set.
+    // they read, and by a row the list still shows of the set before, which
+    // then shows that the set holds none; the others are built on the set.
     const bool described = modParamSet::FindParam(object) != nullptr;
-    if (described) {
-        if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
-            list->UpdateListItem(object);
+    if (auto *list = dynamic_cast<ParamListRows *>(gOnlineWindows.IfLoaded(QStringLiteral("frmParamList"))))
+        list->UpdateListItem(object);
+    if (described)
         WindowsFollowParam(object);
-    }
     // At once, an upload under way included: one the user ends at a value it
     // could not read refreshes no window afterwards.
     const QScopedValueRollback<bool> told(gSuspendUpdates, false);

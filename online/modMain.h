@@ -52,7 +52,8 @@ void WindowsFollowParam(int16_t object);
 // that show it show "not read" until it is read. The online windows take it
 // by the rows of UpdateObject that bring them the value, also while an
 // upload suspends updates. A parameter the loaded description no longer
-// holds reaches those online windows alone.
+// holds reaches those online windows alone, and the list's row of it, which
+// shows that the set holds no value of it.
 void ParamValueLost(int16_t object);
 
 // Makes UpdateObject the communication object's value router.

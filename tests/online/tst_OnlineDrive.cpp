@@ -2,7 +2,9 @@
 // on the drive's keypad reaches the program through P999, an online
 // window's objects are on the wire only while it is shown, and the
 // Read/Write window follows what the program reads of the object it shows,
-// also where no parameter record keeps it.
+// also where no parameter record keeps it. The parameter list opened while
+// an upload holds the windows' refresh shows what the program holds, and no
+// value of a parameter a description taken since no longer describes.
 #include "comm/CommObjRig.h"
 #include "support/DriveLink.h"
 #include "support/DriveSession.h"
@@ -11,18 +13,25 @@
 
 #include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
 #include "comm/modCANobjects.h"
 #include "comm/windows/frmRw.h"
 #include "display/windows/frmDisplay.h"
+#include "online/frmParamList.h"
+#include "online/modWinUtil.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
+#include "params/modParamSet.h"
+#include "params/ParamWindows.h"
 #include "services/globals.h"
+#include "shell/ProgramWindows.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,6 +72,20 @@ protected:
         rw->txtIndex->setText(QString::number(subIndex));
         rw->cmdRead->click();
         return rw;
+    }
+
+    // The parameter list, loaded and hidden.
+    static frmParamList *loadList()
+    {
+        gOnlineWindows.Clear();
+        gOnlineWindows.Add(QStringLiteral("frmParamList"), [] { return ChildWindow::Load<frmParamList>(); });
+        return static_cast<frmParamList *>(gOnlineWindows.Item(QStringLiteral("frmParamList")));
+    }
+
+    static QString valueCell(const frmParamList *list, int par)
+    {
+        const QList<QTreeWidgetItem *> rows = list->lvwParams->findItems(QString::number(par), Qt::MatchExactly, 0);
+        return rows.size() == 1 ? rows.front()->text(2) : QStringLiteral("<not listed>");
     }
 
     int requestsFor(int object, int subIndex) const
@@ -195,4 +218,62 @@ TEST_F(OnlineDrive, AValueThePollBringsAgainIsReplacedByWhatTheUserTypes)
     QTest::keyClicks(rw->txtData, QStringLiteral("5"));
     EXPECT_EQ(rw->txtData->text(), QStringLiteral("5"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The parameter list is opened while an upload reads every value, which
+// holds the windows' refresh until its end: the list shows what the program
+// holds, not the rows it showed when it was last open. P1 was lost since
+// (its read answered without data bytes), and the upload ends at P1, which
+// it cannot read either, so that its end refreshes no window.
+TEST_F(OnlineDrive, TheListOpenedDuringAnUploadShowsWhatTheProgramHolds)
+{
+    frmParamList *list = loadList();
+    session->given(1, 600);
+    list->ShowForm();
+    ASSERT_EQ(valueCell(list, 1), QStringLiteral("600"));
+    list->HideForm();
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add nodata obj=0x2001 count=1")).startsWith(QStringLiteral("ok ")));
+    int32_t value = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(DriveObject::Param(1), 0, value, length, true));
+    ASSERT_FALSE(gParamSet->colParams().item(QStringLiteral("8193"))->fValueRead());
+
+    const QString setNumber = drive->command(QStringLiteral("get P998"));
+    ASSERT_TRUE(setNumber.startsWith(QStringLiteral("ok "))) << setNumber.toStdString();
+    gParamSet->setIParSetNo(static_cast<int16_t>(setNumber.mid(3).toInt()));
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2001 blk=0x01 code=0x06020000")).startsWith(QStringLiteral("ok ")));
+    QString shownDuring;
+    prompt->answerMsgBox(Mb::Cancel, [&] {   // Can not read P1, continue uploading?
+        EXPECT_TRUE(gSuspendUpdates);
+        list->ShowForm();
+        shownDuring = valueCell(list, 1);
+    });
+    prompt->answerMsgBox(Mb::OK);            // Unable to read all parameters
+    modWinUtil::UpLoadAll();
+    EXPECT_EQ(shownDuring, QStringLiteral("not read"));
+    EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
+}
+
+// A description is taken for a drive of another set while the list shows
+// the set before: a parameter the new set does not describe (P9) has no
+// value the new drive gave, and its row shows none until the list is filled
+// again, which an upload ended before it read a value never does.
+TEST_F(OnlineDrive, TheListShowsNoValueOfAParameterTheNewDescriptionLacks)
+{
+    struct ProgramWindowsInstalled {
+        ProgramWindowsInstalled() { ProgramWindows::Install(); }
+        ~ProgramWindowsInstalled()
+        {
+            ParamWindows::install(nullptr);
+            CommWindows::install(nullptr);
+        }
+    } windows;
+    addParam(9, 1, 0);
+    frmParamList *list = loadList();
+    list->ShowForm();
+    ASSERT_EQ(valueCell(list, 9), QStringLiteral("0"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(12));
+    ASSERT_EQ(modParamSet::FindParam(DriveObject::Param(9)), nullptr);
+    EXPECT_EQ(valueCell(list, 9), QStringLiteral("###"));
+    EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
 }
