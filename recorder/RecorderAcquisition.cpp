@@ -120,8 +120,11 @@ void RecorderAcquisition::StartRecorder()
     // out ends the start: nothing asked before it is written after it, and
     // no recording starts behind it.
     const UserCommandWatch commands;
-    const auto goesOn = [alive, commands] {
-        return *alive && !gTerminating && !commands.CommandGiven();
+    // A link that is not open (stopped by the user, or its device gone)
+    // takes no write: the start is told once that it failed, not once per
+    // setting that could not go out.
+    const auto goesOn = [this, alive, commands] {
+        return *alive && !gTerminating && !commands.CommandGiven() && m_link.LinkOpen();
     };
     bool started = false;
     try {

@@ -429,14 +429,17 @@ bool frmRecorder::ConvertSamples()
     rec.baseRate = RecorderTimeBase::LoadedSetRate();
 
     // One drive parameter at fault (a P321 of 0) fails every sample of its
-    // channel alike: the user hears of it once, with the first raw value.
+    // channel alike: the user hears of it once, with the first raw value. A
+    // value the drive has not given outweighs a fault of the other channel
+    // found before it: it is what keeps the read-out from being shown.
     std::optional<RuntimeError> firstError;
     std::optional<int16_t> firstRaw;
     auto convert = [&](int16_t raw, int16_t source) -> std::optional<float> {
         try {
             return RecorderSources::RawToReal(raw, source);
         } catch (const RuntimeError &e) {
-            if (!firstError) {
+            const bool notGiven = e.number() == ErrNo::Program;
+            if (!firstError || (notGiven && firstError->number() != ErrNo::Program)) {
                 firstError = e;
                 firstRaw = raw;
             }

@@ -351,6 +351,25 @@ TEST_F(RecorderDrive, AZeroWrittenToP400ElsewhereAbandonsTheRecording)
     }
 }
 
+// The user stopped communication and the window stays open: a start can
+// send nothing and is told once, as after a vanished device, not once per
+// setting that could not go out.
+TEST_F(RecorderDrive, AStartOnALinkTheUserStoppedIsToldOnce)
+{
+    connectDrive(300);
+    choose(2, 3);
+    gRS232->RunComm(false);
+    const qsizetype from = drive->mark();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    start();
+    const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Failed to start Recorder"));
+    EXPECT_TRUE(finished());
+    EXPECT_EQ(lamp(), QStringLiteral("Idle"));
+    EXPECT_TRUE(DriveLink::requests(drive->logText().mid(from)).isEmpty());
+}
+
 TEST_F(RecorderDrive, WrongEntrySendsNothing)
 {
     connectDrive(300);

@@ -174,6 +174,40 @@ TEST_F(RecorderWindow, ScalingTheDriveHasNotGivenConvertsNothing)
     EXPECT_EQ(state.iTrigValue, 1000);
 }
 
+// One channel's scaling fails as a run-time error (a P321 of 0 divides in
+// the newer current scaling), the other's needs a value the drive has not
+// given (P243 of the phase currents): whichever channel comes first, the
+// read-out is neither listed nor drawn, and the box tells what is missing.
+TEST_F(RecorderWindow, AReadOutWithAValueNotGivenIsNotShownWhateverFailedBesideIt)
+{
+    const struct {
+        int16_t source1;
+        int16_t source2;
+    } cases[] = {{9, 13}, {13, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.source1 << "/" << c.source2);
+        delete window.data();
+        window = ChildWindow::Load<frmRecorder>();
+        ScriptedPromptInstaller prompt;
+        setParam(321, 0);
+        gParamSet->Param(0x2000 + 243)->setFValueRead(false);
+        RecorderState &state = window->State();
+        state.iSource1 = c.source1;
+        state.iSource2 = c.source2;
+        state.iRecRaw1.fill(1000);
+        state.iRecRaw2.fill(1000);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        EXPECT_FALSE(window->ConvertSamples());
+        window->BuildList();
+        EXPECT_FALSE(window->ListLines().has_value());
+        EXPECT_EQ(window->findChild<QTreeWidget *>()->topLevelItemCount(), 0);
+        const auto boxes = prompt->calls(ScriptedPrompt::Kind::MsgBox);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("the drive has not given the value of P243 (not read).")))
+            << boxes[0].text.toStdString();
+    }
+}
+
 TEST_F(RecorderWindow, SavingBeforeAnyRecordingLeavesTheChosenFileAsItWas)
 {
     ScriptedPromptInstaller prompt;
