@@ -2085,6 +2085,31 @@ TEST_F(ParamListDrive, TheEditDialogFollowsADescriptionTakenForAnotherDrive)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The edit dialog shows P12 as the drive before gave it when Communication
+// > Start finds a drive of set 3, whose description holds no P12, and
+// nothing tells the dialog: its OK, nothing typed, writes nothing of the
+// drive before into the new drive, and the dialog shows P12 not read.
+TEST_F(ParamListDrive, TheEditDialogWritesNothingOfAParameterTheNewSetDoesNotDescribe)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(12, 3);
+    int32_t p12 = 0x200C;
+    ASSERT_TRUE(editDialog()->DoConfig(p12));
+    ASSERT_NE(seen(editDialog()->txtValue), QStringLiteral("not read"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(3));
+    ASSERT_EQ(modParamSet::FindParam(0x200C), nullptr);
+    drive->setParameter(12, 1);
+    const qsizetype from = drive->mark();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    editDialog()->cmdOK->click();
+    const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+        return r.object == 0x200C && !r.data.isEmpty();
+    }));
+    EXPECT_EQ(drive->parameter(12), 1);
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
+}
+
 // The Read/Write window shows P12 as the drive before gave it when
 // Communication > Start finds a drive of set 3, whose description holds no
 // P12: the new drive has given no P12, so the window shows it not read, and
