@@ -42,10 +42,7 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
         // drive's, so none counts as read until the drive gives it, and the
         // windows that show one say so (an upload ended early refreshes
         // none of them).
-        for (int i = 0; i < m_colParams.count(); ++i) {
-            if (m_colParams.at(i)->fValueRead())
-                LoseValue(*m_colParams.at(i));
-        }
+        LoseAllValues();
         return true;
     }
     m_iLastSetNo = -1;
@@ -104,7 +101,21 @@ bool clsParamSet::ReadParIniFile(int32_t iParSetNo)
         modDUtil::ShowError(QStringLiteral("ReadParIniFile"));
     }
     ParamWindows::instance().ShowProgress(-1);
+    // The set of a drive of another set could not be taken: the set before
+    // stays, but the values it holds are the drive before's, none of the
+    // drive now asked for. An Apply of a window filled with them would write
+    // them into that drive.
+    if (!loaded)
+        LoseAllValues();
     return loaded;
+}
+
+void clsParamSet::LoseAllValues()
+{
+    for (int i = 0; i < m_colParams.count(); ++i) {
+        if (m_colParams.at(i)->fValueRead())
+            LoseValue(*m_colParams.at(i));
+    }
 }
 
 QString clsParamSet::IniFile(int32_t iParSetNo) const

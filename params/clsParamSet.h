@@ -49,10 +49,12 @@ public:
     KeyedCollection<clsDeviceTypeTag> &colDeviceTypes() { return m_colDeviceTypes; }
     void setColDeviceTypes(const KeyedCollection<clsDeviceTypeTag> &v) { m_colDeviceTypes = v; }
 
-    // Loads the description file of set iParSetNo from the program folder.
-    // True when the set is loaded (also when it is the set loaded last);
-    // False when the file is missing, refused or cannot be read, and then the
-    // set loaded before stays whole.
+    // Loads the description file of set iParSetNo from the program folder,
+    // for the drive that reports it. True when the set is loaded (also when
+    // it is the set loaded last, with none of its values read); False when
+    // the file is missing, refused or cannot be read, and then the set
+    // loaded before stays whole, none of its values read: they are the
+    // drive before's.
     bool ReadParIniFile(int32_t iParSetNo);
     // The display text of value iFunctionEntry in the function set of the
     // parameter with object index iObjIdx; the value's decimal text when
@@ -114,6 +116,8 @@ private:
     // param's value is no longer taken for the drive's, and the windows that
     // show it say so.
     void LoseValue(clsParamTag &param);
+    // LoseValue for every value read.
+    void LoseAllValues();
 
     QString m_sFamily;
     int16_t m_iParSetNo = 0;

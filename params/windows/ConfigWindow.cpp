@@ -21,8 +21,14 @@ void ConfigWindow::TakeApplied(const ApplyList &writes)
     // is the drive's only when both were taken.
     QSet<const QWidget *> notTaken;
     for (const clsApplyObj &entry : writes) {
-        if (!entry.fApplied)
-            notTaken.insert(entry.objControl);
+        if (entry.fApplied)
+            continue;
+        notTaken.insert(entry.objControl);
+        // Its write is over: a later loss of the value (a keypad change
+        // fetched without data bytes, another window's write left in doubt)
+        // is none of this window's, and what the user typed stays.
+        if (entry.objControl != nullptr)
+            modParamSet::NotTaken(entry.objControl);
     }
     QVector<int16_t> taken;
     for (const clsApplyObj &entry : writes) {

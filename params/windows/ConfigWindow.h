@@ -33,13 +33,14 @@ public:
     // parameter, all of whose writes were taken, shows it as the set holds
     // it and follows what the program reads from then on, as a value the
     // window filled; a window's own copies of values (WindowCopy) do so in
-    // its override. A write refused or left in doubt leaves the user's value
-    // (or "not read"), and other windows keep what their user typed.
+    // its override. A write refused, never sent or left in doubt leaves the
+    // user's value (or "not read"), which a later loss leaves as well
+    // (modParamSet::NotTaken), and other windows keep what their user typed.
     virtual void TakeApplied(const ApplyList &writes);
     // The window's Apply sends writes now (ConfigActions::Write): what the
     // user typed or chose in their controls is the window's write from here
-    // on, and a loss of its value is that write left in doubt, shown as
-    // "not read" (modParamSet::Sent). A window's own copies of values
+    // on, and a loss of its value until it ends is that write left in doubt,
+    // shown as "not read" (modParamSet::Sent). A window's own copies of values
     // (WindowCopy) are sent in its override.
     virtual void Sending(const ApplyList &writes);
 

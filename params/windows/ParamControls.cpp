@@ -290,6 +290,11 @@ void Sent(QWidget *control)
         control->setProperty(SentProperty, shown);
 }
 
+void NotTaken(QWidget *control)
+{
+    control->setProperty(SentProperty, QVariant());
+}
+
 bool KeepsUsersValue(const QWidget *control, bool read)
 {
     if (!Chosen(control))

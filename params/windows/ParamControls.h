@@ -63,15 +63,22 @@ bool Chosen(const QWidget *control);
 // What a control shows: a box its text, a list its entry index, an option
 // whether it is chosen; none for other controls.
 QVariant ShownValue(const QWidget *control);
-// The window's write takes what control shows to the drive: from then on a
-// loss of the value is that write left in doubt, and shows "not read" there
-// too, until the user types or chooses again.
+// The window's write takes what control shows to the drive: while it runs,
+// a loss of the value is that write left in doubt, and shows "not read"
+// there too, until the user types or chooses again.
 void Sent(QWidget *control);
+// The window's write of what control shows ended without the drive taking
+// it: refused, never sent (the OFF question declined, a Cancel or a command
+// first) or left in doubt, which the control shows as "not read" already.
+// What it still shows is the user's and unsent: a loss afterwards is no loss
+// of that write's, and leaves it.
+void NotTaken(QWidget *control);
 // What control shows stays over what the program now holds of its
 // parameter, read or not: what the user typed or chose stays while the
-// value is read, and while it is lost too until the window's write sent it
-// (Sent): no value of the drive's, it is the user's, and the next write
-// sends it. Input is never dropped for a loss the window did not cause.
+// value is read, and while it is lost too unless the window's write sent it
+// (Sent) and did not end untaken (NotTaken): no value of the drive's, it is
+// the user's, and the next write sends it. Input is never dropped for a
+// loss the window did not cause.
 bool KeepsUsersValue(const QWidget *control, bool read);
 // The drive took what control shows, written by the window's Apply: it is
 // the drive's value again, as if the window filled it, and follows what the

@@ -190,6 +190,12 @@ void frmEditParameter::FollowParamValue(int16_t iObjIdx)
         SetUpForm();
         return;
     }
+    // A parameter the set taken does not describe has no value the drive
+    // gave: what the dialog holds is the drive before's.
+    if (held == nullptr) {
+        modParamSet::ShowNotRead(ValueControl());
+        return;
+    }
     // What the user typed or chose stays while the value is read, and while
     // it is lost until OK or Apply sent it.
     if (modParamSet::KeepsUsersValue(ValueControl(), m_param->fValueRead()))
@@ -352,6 +358,14 @@ bool frmEditParameter::CheckAndWrite()
 {
     if (!m_param)
         throwError(ErrNo::ObjectRequired);
+    // A description taken for another drive since the dialog was filled:
+    // what it shows is the drive before's, and nothing of it is written.
+    // It turns to the parameter as the set now describes it, not read, or
+    // shows not read where the set does not describe it.
+    if (!Described()) {
+        FollowParamValue(static_cast<int16_t>(m_objIdx));
+        return false;
+    }
     // Written as an Apply's passes, asked at the click: Actions > Cancel
     // ends the write at once, with no resend and no read-back, and leaves
     // the value not read where the drive may have taken it; a user's command
@@ -430,6 +444,12 @@ bool frmEditParameter::CheckAndWrite()
     if (self && !IsUnloaded())
         FocusValue();
     return false;
+}
+
+bool frmEditParameter::Described() const
+{
+    const std::shared_ptr<clsParamTag> *held = gParamSet ? gParamSet->colParams().find(QString::number(m_objIdx)) : nullptr;
+    return held != nullptr && *held == m_param;
 }
 
 bool frmEditParameter::KnownFromDrive(const clsParamTag &param)

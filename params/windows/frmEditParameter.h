@@ -54,6 +54,9 @@ private:
     void ShowValue();
     bool Apply();
     bool CheckAndWrite();
+    // The set holds the record shown: no description was taken for another
+    // drive since the dialog was filled.
+    bool Described() const;
     // param's value is the drive's: read from it when the program does not
     // know it.
     static bool KnownFromDrive(const clsParamTag &param);

@@ -257,6 +257,25 @@ TEST_F(EditDialog, ControlModeAndSynchronousMotorRules)
     EXPECT_TRUE(prompt->calls()[4].text.startsWith(QStringLiteral("Error (424) in Module Apply:")));
 }
 
+// The dialog shows P74 as read when a description is taken for another
+// drive (Communication > Start finds a drive of another set) that does not
+// describe P74, and nothing tells the dialog: OK writes nothing of the
+// drive before's value, the write not even reached (no communication object
+// here); the dialog stays, its P74 shown not read.
+TEST_F(EditDialog, OkAfterADescriptionWithoutTheParameterWritesNothingOfTheDriveBefore)
+{
+    ASSERT_TRUE(open(74));
+    frmEditParameter *d = dialog();
+    ASSERT_EQ(d->txtValue->text(), QStringLiteral("120"));
+    gParamSet->colParams() = ParamCollection();
+    add(5, 1, 2, -1000, 1000, " Hz", -1);
+    d->cmdOK->click();
+    EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+    EXPECT_TRUE(d->Visible());
+    EXPECT_TRUE(d->txtValue->text().isEmpty());
+    EXPECT_EQ(d->txtValue->placeholderText(), QStringLiteral("not read"));
+}
+
 TEST_F(EditDialog, ChoosingAParameterOffersWhatTheUserMayEdit)
 {
     QStringList offered;

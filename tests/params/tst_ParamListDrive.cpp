@@ -1358,7 +1358,9 @@ TEST_F(ParamListDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
 // about it was lost, the dialog shows not read, and then what is read; the
 // ramps window's P1 was never sent and stays as typed. The limits window's
 // Apply has its P4 taken and its P5 refused: P4 follows the keypad, P5
-// stays as typed.
+// stays as typed. A refused value stays typed also when the value is lost
+// afterwards (a keypad change fetched without data bytes): the write that
+// sent it is over, and the loss is none of its.
 TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
 {
     const ProgramWindowsInstalled windows;
@@ -1370,10 +1372,11 @@ TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
         const char *told;
         const char *shown;         // P1 in the edit dialog after its Apply
         const char *keypadShown;   // and after the keypad's change
+        const char *lostShown;     // and after one fetched without data
     } rows[] = {
-        {"refused", "abort obj=0x2001 blk=0x02 code=0x06090030", "Failed to write P1 to 888", "8.88", "8.88"},
+        {"refused", "abort obj=0x2001 blk=0x02 code=0x06090030", "Failed to write P1 to 888", "8.88", "8.88", "8.88"},
         {"answers lost", "drop obj=0x2001", "Failed to write P1 to 888\r\nThe drive did not answer.", "not read",
-         "6.03"},
+         "6.03", "not read"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.write);
@@ -1409,6 +1412,20 @@ TEST_F(ParamListDrive, AValueTheDriveDidNotTakeFromAWindowStaysTheUsers)
         EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.keypadShown));
         EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
         EXPECT_EQ(seen(limits->txtValue[0]), QStringLiteral("150"));
+        EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3500"));
+
+        // The next keypad changes are fetched without data bytes: the values
+        // are lost by no write of these windows. What the drive refused is
+        // typed still; the edit dialog's value lost before shows not read.
+        for (const int par : {1, 5}) {
+            addFault(QStringLiteral("nodata obj=0x%1").arg(0x2000 + par, 0, 16));
+            drive->commandOk(QStringLiteral("keypad P%1 111").arg(par));
+            EXPECT_TRUE(DriveLink::waitFor([&] { return valueCell(par) == QStringLiteral("not read"); }, 5000))
+                << valueCell(par).toStdString();
+            drive->commandOk(QStringLiteral("fault clear all"));
+        }
+        EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.lostShown));
+        EXPECT_EQ(seen(ramps->txtTime[0]), QStringLiteral("8.88"));
         EXPECT_EQ(seen(limits->txtValue[1]), QStringLiteral("3500"));
     }
 }
@@ -1879,6 +1896,46 @@ TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
     }
 }
 
+// The user types 120 for P3, which the drive takes only while OFF, in the
+// edit dialog over a running drive and declines the question before the
+// write: nothing is sent. A keypad change of P3 fetched without data bytes
+// then loses the value by no write of the dialog: what the user typed
+// stays, and OK once the drive is OFF writes it.
+TEST_F(ParamListDrive, AValueTypedAndNotSentAtTheOffQuestionStaysThroughALoss)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    session->given(22, 3);
+    session->given(3, 100);
+    for (const int32_t controlword : {0x06, 0x07, 0x0F})
+        ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
+    int32_t status = 0;
+    int16_t length = 0;
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+    ASSERT_FALSE(modMain::IsOff());
+    int32_t p3 = 0x2003;
+    ASSERT_TRUE(editDialog()->DoConfig(p3));
+    type(editDialog()->txtValue, QStringLiteral("120"));
+    prompt->answerMsgBox(Mb::Cancel);   // Parameter 3 can only be written in OFF state.
+    editDialog()->cmdApply->click();
+    ASSERT_EQ(prompt->calls().size(), 1);
+
+    addFault(QStringLiteral("nodata obj=0x2003"));
+    drive->commandOk(QStringLiteral("keypad P3 111"));
+    EXPECT_TRUE(DriveLink::waitFor([&] { return valueCell(3) == QStringLiteral("not read"); }, 5000))
+        << valueCell(3).toStdString();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("120"));
+
+    ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, 0x06, 2, true));
+    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+    ASSERT_TRUE(modMain::IsOff());
+    editDialog()->cmdOK->click();
+    EXPECT_EQ(drive->parameter(3), 120);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
 // The edit dialog and the ramps window are open on P1 (7.77 s, nothing
 // typed) when the drive's P1 becomes 6.03 s unnoticed, and an upload the
 // user ends at P3, which it could not read, reads that 6.03 s: the list and
@@ -2026,6 +2083,31 @@ TEST_F(ParamListDrive, TheEditDialogFollowsADescriptionTakenForAnotherDrive)
     DriveSession::readParameter(1);
     EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("6.03"));
     EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
+// The edit dialog shows P12 as the drive before gave it when Communication
+// > Start finds a drive of set 3, whose description holds no P12, and
+// nothing tells the dialog: its OK, nothing typed, writes nothing of the
+// drive before into the new drive, and the dialog shows P12 not read.
+TEST_F(ParamListDrive, TheEditDialogWritesNothingOfAParameterTheNewSetDoesNotDescribe)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(12, 3);
+    int32_t p12 = 0x200C;
+    ASSERT_TRUE(editDialog()->DoConfig(p12));
+    ASSERT_NE(seen(editDialog()->txtValue), QStringLiteral("not read"));
+    ASSERT_TRUE(gParamSet->ReadParIniFile(3));
+    ASSERT_EQ(modParamSet::FindParam(0x200C), nullptr);
+    drive->setParameter(12, 1);
+    const qsizetype from = drive->mark();
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    editDialog()->cmdOK->click();
+    const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+        return r.object == 0x200C && !r.data.isEmpty();
+    }));
+    EXPECT_EQ(drive->parameter(12), 1);
+    EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("not read"));
 }
 
 // The Read/Write window shows P12 as the drive before gave it when

@@ -449,9 +449,12 @@ TEST_F(ParamSetLoad, ChecksumQuestions)
     }
 }
 
+// The set loaded before stays whole, but none of its values counts as read:
+// they are the drive before's, not those of the drive whose set was asked for.
 TEST_F(ParamSetLoad, MissingTruncatedOrRefusedFileKeepsThePreviousSetWhole)
 {
     loadBase(950);
+    gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { p->setFValueRead(true); });
     {
         ScriptedPromptInstaller prompt;
         prompt->answerMsgBox(Mb::OK);
@@ -459,6 +462,7 @@ TEST_F(ParamSetLoad, MissingTruncatedOrRefusedFileKeepsThePreviousSetWhole)
         ASSERT_EQ(prompt->calls().size(), 1);
         EXPECT_EQ(prompt->calls().at(0).text, TestSetFile::pathOf(951) + QStringLiteral(" not found"));
         expectBaseSetWhole(950);
+        gParamSet->colParams().forEach([](const std::shared_ptr<clsParamTag> &p) { EXPECT_FALSE(p->fValueRead()); });
     }
     {
         const QByteArray whole = TestSetFile::crlfBytes(baseDescription(952));

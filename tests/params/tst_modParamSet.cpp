@@ -1,5 +1,7 @@
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
+#include "params/windows/ConfigActions.h"
+#include "params/windows/ConfigWindow.h"
 #include "params/windows/ParamControls.h"
 #include "services/globals.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +165,74 @@ TEST_F(ControlHelpers, FunctionTermOfAndNumberPatterns)
     EXPECT_EQ(modParamSet::RoundToRaw(3.5), 4);
     EXPECT_EQ(modParamSet::RoundToRaw(-2.5), -2);
     EXPECT_THROW(modParamSet::RoundToRaw(3e9), RuntimeError);
+}
+
+// A configuration window with one box bound to P7, which follows the value
+// as every window's box does.
+class OneBoxWindow : public ConfigWindow {
+public:
+    OneBoxWindow() { box = new QLineEdit(this); }
+    bool DoConfig(int32_t &) override { return true; }
+    void FollowParamValue(int16_t) override { modParamSet::FollowParamValue(box); }
+    QLineEdit *box = nullptr;
+
+protected:
+    void SetCaptions() override {}
+};
+
+// The user types 0.9 over P7's 0.5 and the window's Apply writes it. The
+// drive takes it, refuses it, the write never goes out (the OFF question
+// declined), or its answers are lost and nothing reads it back. Afterwards
+// the value is lost by no write of the window (a keypad change fetched
+// without data bytes): what the drive refused or never got stays typed;
+// what the drive took shows not read, as what the write left in doubt does.
+TEST_F(ControlHelpers, AValueAWriteEndedUntakenStaysTypedThroughALaterLoss)
+{
+    const int16_t p7 = 8192 + 7;
+    const auto lose = [](OneBoxWindow &window) {
+        par(7).setFValueRead(false);
+        window.FollowParamValue(p7);
+    };
+    const struct {
+        const char *write;
+        bool taken;
+        bool lostByTheWrite;
+        const char *afterTheWrite;
+        const char *afterTheLoss;
+    } rows[] = {
+        {"taken", true, false, "0.9", "not read"},
+        {"refused or never sent", false, false, "0.9", "0.9"},
+        {"left in doubt", false, true, "not read", "not read"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.write);
+        OneBoxWindow window;
+        modParamSet::BindToParam(window.box, p7);
+        par(7).setIValue(5);
+        par(7).setFValueRead(true);
+        ASSERT_TRUE(modParamSet::GetParamToRealInput(window.box));
+        window.box->selectAll();
+        QTest::keyClicks(window.box, QStringLiteral("0.9"));
+        ApplyList list;
+        clsApplyObj entry;
+        entry.iObjIdx = p7;
+        entry.iValue = 9;
+        entry.objControl = window.box;
+        list.append(entry);
+        ConfigActions::Write(&window, list, [&] {
+            if (row.taken) {
+                par(7).setIValue(9);
+                list.front().fApplied = true;
+            } else if (row.lostByTheWrite) {
+                lose(window);
+            }
+            return row.taken;
+        });
+        const auto seen = [&] { return window.box->text().isEmpty() ? window.box->placeholderText() : window.box->text(); };
+        EXPECT_EQ(seen(), QString::fromLatin1(row.afterTheWrite));
+        lose(window);
+        EXPECT_EQ(seen(), QString::fromLatin1(row.afterTheLoss));
+    }
 }
 
 TEST(ParseInteger, DecimalNumbersWithinTheirRange)
