@@ -397,10 +397,17 @@ void RemoteScreen::optHexDec_Click(int index)
             continue;
         // A value the screen filled stays the drive's in the other base.
         auto *box = qobject_cast<QLineEdit *>(converted.field);
-        if (box != nullptr && !modParamSet::Chosen(box))
+        if (box != nullptr && !modParamSet::Chosen(box)) {
             modParamSet::ShowFilled(box, *other);
-        else
-            modWinUtil::SetControlText(converted.field, *other);
+            continue;
+        }
+        // A value the screen's write sent is the same value in the other
+        // base: lost afterwards, it is that write's still, and shows "not
+        // read".
+        const bool sent = box != nullptr && !modParamSet::KeepsUsersValue(box, false);
+        modWinUtil::SetControlText(converted.field, *other);
+        if (sent)
+            modParamSet::Sent(box);
     }
 }
 
