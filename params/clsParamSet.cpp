@@ -375,7 +375,6 @@ bool clsParamSet::UpLoad()
     gSuspendUpdates = true;
     CommObject().DoPolling(false);
 
-    bool anyRead = false;
     const auto readAll = [&]() -> bool {
         if (!CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::InternalValues, 2, true)
             && (linkClosed()
@@ -407,7 +406,6 @@ bool clsParamSet::UpLoad()
                 if (given)
                     param.setIValue(modMain::LongToSigned16(value));
             }
-            anyRead = anyRead || given;
             if (!read
                 && (linkClosed()
                     || Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CanNotReadP) + QString::number(param.iParNum()) + crLf
@@ -437,9 +435,11 @@ bool clsParamSet::UpLoad()
         // upload; this write goes out even when the program is ending.
         if (!gMaintMode)
             CommObject().WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Off, 2, true, nullptr, Caller::Closing());
-        // An upload ended early has read values too: a window showing one
-        // from before would write it back over what the drive holds.
-        if (result || (anyRead && !gTerminating))
+        // An upload ended early has read values too, and values written or
+        // read elsewhere meanwhile reached the set only, whether or not it
+        // read any: a window showing one from before would write it back
+        // over what the drive holds.
+        if (result || !gTerminating)
             ParamWindows::instance().UpdateAllWindows();
     } catch (...) {
         if (!error)

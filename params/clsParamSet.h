@@ -73,9 +73,9 @@ public:
     // order, with progress; the user decides whether to go on after a failed
     // read. Window updates and polling stay off meanwhile and the drive's
     // internal values open; on every way out both are restored, polling
-    // switched on and, when a value was read, every window updated (also
-    // after an upload that ended early). False at once when the link is not
-    // running.
+    // switched on and every window updated (also after an upload that ended
+    // early, unless the program is ending). False at once when the link is
+    // not running.
     bool UpLoad();
     // The link refuses every read asked while another call waits for the
     // drive (a download, an Apply, an upload under way): an upload asked

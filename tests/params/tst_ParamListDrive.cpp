@@ -2129,3 +2129,30 @@ TEST_F(ParamListDrive, TheReadWriteWindowShowsAParameterOfTheSetBeforeNotRead)
     rw->cmdWrite->click();
     EXPECT_EQ(drive->parameter(12), 1);
 }
+
+// A value the program comes to hold while an upload keeps the windows from
+// repainting, by another write than the upload's reads, reaches the open
+// windows also when the upload ends before it read any value: here P1, the
+// first it reads, is refused, and while the user is asked whether to go on,
+// P2 is written as 4.50 s. The ramps window, nothing typed, then writes
+// nothing old.
+TEST_F(ParamListDrive, AValueHeldDuringAnUploadThatReadNothingReachesTheOpenWindows)
+{
+    const ProgramWindowsInstalled windows;
+    givenRampsAndLimits();
+    OpenWindows open;
+    ASSERT_NO_FATAL_FAILURE(openWindows(open));
+    ASSERT_EQ(seen(open.ramps->txtTime[1]), QStringLiteral("3.0000"));
+    addFault(QStringLiteral("abort obj=0x2001 blk=0x01 code=0x06020000"));
+    prompt->answerMsgBox(Mb::Cancel, [] {   // Can not read P1
+        ASSERT_TRUE(gRS232->WriteValue(DriveObject::Param(2), 0, 450, 2, true));
+    });
+    prompt->answerMsgBox(Mb::OK);       // Unable to read all parameters!
+    list->cmdUpdate->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    EXPECT_EQ(valueCell(2), QStringLiteral("4.50 sec"));
+    EXPECT_EQ(seen(open.ramps->txtTime[1]), QStringLiteral("4.50"));
+    open.ramps->cmdApply->click();
+    EXPECT_EQ(drive->parameter(2), 450);
+    EXPECT_EQ(prompt->pendingAnswers(), 0);
+}
