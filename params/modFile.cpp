@@ -367,6 +367,13 @@ bool ReadTextFile(ParamCollection &col, const QString &sFile)
                 // would address another object of the drive.
                 if (iNum < 0 || iNum > 0x7FFF - DriveObject::Param(0))
                     throw RuntimeError(ErrNo::Overflow, platformErrorText(ErrNo::Overflow));
+                // The numbers from 16384 on reach the drive profile: a line
+                // there would write the control word or a mode past every
+                // question and verified step a start takes, and a file the
+                // program saved never holds one.
+                if (DriveObject::IsProfileObject(DriveObject::Param(iNum)))
+                    modDUtil::RaiseError(modVBLM_RTR::GetText(TextId::NamesADriveProfileObject)
+                                         + QString::number(DriveObject::Param(iNum), 16).toUpper());
                 auto rec = std::make_shared<clsParamTag>();
                 rec->setIParNum(iNum);
                 rec->setIObjIdx(DriveObject::Param(iNum));

@@ -114,6 +114,8 @@ TEST_F(ParamFiles, MalformedFilesStopTheReadNamingTheLine)
         {"70000\t1\tnumber beyond 16 bits\r\n", ErrNo::Overflow, 1},
         {"24576\t1\tobject index beyond 32767\r\n", ErrNo::Overflow, 1},
         {"-1\t1\tnot a parameter object\r\n", ErrNo::Overflow, 1},
+        {"; c\r\n16448\t15\tthe control word 0x6040\r\n", ErrNo::Program, 2},
+        {"16384\t1\tfirst object of the drive profile\r\n", ErrNo::Program, 1},
         {"12\t1\tA\r\n\r\n12\t2\ttwice\r\n", ErrNo::InvalidCall, 3},
     };
     for (const Case &c : cases) {
