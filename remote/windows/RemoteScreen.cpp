@@ -446,7 +446,7 @@ void RemoteScreen::ReadSettings(bool keepTyped)
     // the user types while it reads.
     const TypingWatch typing(txtSetting);
     try {
-        for (int i = 0; i < m_settings.size() && self; ++i) {
+        for (int i = 0; self && i < m_settings.size(); ++i) {
             const SettingField &field = m_settings.at(i);
             ReadIntoField(field.object, field.subIndex, txtSetting.at(i), keepTyped, typing,
                           [](int32_t value, int16_t) { return QString::number(value); });
@@ -467,7 +467,7 @@ void RemoteScreen::cmdWriteValues_Click()
     const UserCommandWatch commands;
     bool endedByCommand = false;
     try {
-        for (int i = 0; i < m_settings.size() && self; ++i) {
+        for (int i = 0; self && i < m_settings.size(); ++i) {
             const SettingField &field = m_settings.at(i);
             if (!field.written)
                 continue;
