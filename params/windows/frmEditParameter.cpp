@@ -183,7 +183,7 @@ void frmEditParameter::FollowParamValue(int16_t iObjIdx)
     // A description taken for another drive replaces the records: the
     // dialog shows the parameter as that drive's set describes it, and the
     // value it holds, not the one the drive before held.
-    const std::shared_ptr<clsParamTag> *held = gParamSet ? gParamSet->colParams().find(QString::number(m_objIdx)) : nullptr;
+    const std::shared_ptr<clsParamTag> *held = HeldRecord();
     if (held != nullptr && *held != m_param) {
         m_param = *held;
         ReadParamData();
@@ -446,9 +446,14 @@ bool frmEditParameter::CheckAndWrite()
     return false;
 }
 
+const std::shared_ptr<clsParamTag> *frmEditParameter::HeldRecord() const
+{
+    return gParamSet ? gParamSet->colParams().find(QString::number(m_objIdx)) : nullptr;
+}
+
 bool frmEditParameter::Described() const
 {
-    const std::shared_ptr<clsParamTag> *held = gParamSet ? gParamSet->colParams().find(QString::number(m_objIdx)) : nullptr;
+    const std::shared_ptr<clsParamTag> *held = HeldRecord();
     return held != nullptr && *held == m_param;
 }
 

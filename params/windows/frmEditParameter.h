@@ -54,6 +54,9 @@ private:
     void ShowValue();
     bool Apply();
     bool CheckAndWrite();
+    // The set's record of the dialog's object; none where the set does not
+    // describe it.
+    const std::shared_ptr<clsParamTag> *HeldRecord() const;
     // The set holds the record shown: no description was taken for another
     // drive since the dialog was filled.
     bool Described() const;

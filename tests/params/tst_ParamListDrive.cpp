@@ -139,6 +139,18 @@ protected:
             CommWindows::install(nullptr);
         }
     };
+    // The drive in remote mode and in operation: a parameter it takes only
+    // while OFF is written only after asking.
+    void runDrive()
+    {
+        session->given(22, 3);
+        for (const int32_t controlword : {0x06, 0x07, 0x0F})
+            ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
+        int32_t status = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
+        ASSERT_FALSE(modMain::IsOff());
+    }
     // The ramps window and the limits window opened as the list opens them,
     // on P1 and P4, and the edit dialog on P1, which the drive holds as
     // 7.77 s.
@@ -1846,13 +1858,7 @@ TEST_F(ParamListDrive, CancelLeavesAWriteOfANewNodeItsAttempts)
 // write P3, and Cancel writes nothing.
 TEST_F(ParamListDrive, AnOffParameterIsWrittenToARunningDriveOnlyAfterAsking)
 {
-    session->given(22, 3);
-    for (const int32_t controlword : {0x06, 0x07, 0x0F})
-        ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
-    int32_t status = 0;
-    int16_t length = 0;
-    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
-    ASSERT_FALSE(modMain::IsOff());
+    ASSERT_NO_FATAL_FAILURE(runDrive());
     session->given(3, 100);
     const QString offQuestion = QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!");
     const struct {
@@ -1906,14 +1912,8 @@ TEST_F(ParamListDrive, AValueTypedAndNotSentAtTheOffQuestionStaysThroughALoss)
     const ProgramWindowsInstalled windows;
     gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
     showGroup(1);
-    session->given(22, 3);
+    ASSERT_NO_FATAL_FAILURE(runDrive());
     session->given(3, 100);
-    for (const int32_t controlword : {0x06, 0x07, 0x0F})
-        ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, controlword, 2, true));
-    int32_t status = 0;
-    int16_t length = 0;
-    ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
-    ASSERT_FALSE(modMain::IsOff());
     int32_t p3 = 0x2003;
     ASSERT_TRUE(editDialog()->DoConfig(p3));
     type(editDialog()->txtValue, QStringLiteral("120"));
@@ -1929,6 +1929,8 @@ TEST_F(ParamListDrive, AValueTypedAndNotSentAtTheOffQuestionStaysThroughALoss)
     EXPECT_EQ(seen(editDialog()->txtValue), QStringLiteral("120"));
 
     ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, 0x06, 2, true));
+    int32_t status = 0;
+    int16_t length = 0;
     ASSERT_TRUE(gRS232->ReadValue(0x6041, 0, status, length, true));
     ASSERT_TRUE(modMain::IsOff());
     editDialog()->cmdOK->click();
