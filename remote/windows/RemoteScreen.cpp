@@ -492,16 +492,25 @@ void RemoteScreen::cmdWriteValues_Click()
             modParamSet::Sent(box);
             // A parameter's write the drive may have taken without a word is
             // read back, as every writer of the set's values does.
-            if (!IsParameterField(field)) {
-                // Taken, it is the drive's value again, in the drive's reading.
-                if (CommObject().WriteValue(field.object, field.subIndex, *value, field.length) && self
-                    && box->text() == shown)
+            const bool parameter = IsParameterField(field);
+            const bool taken = parameter ? WriteOrReadBack(field.object, 0, *value, field.length, false)
+                                         : CommObject().WriteValue(field.object, field.subIndex, *value, field.length);
+            if (!self)
+                break;
+            if (!taken) {
+                // Refused or never sent, what the field shows is the user's
+                // and unsent: a value lost afterwards by no write of the
+                // screen's leaves it, and the next Set Values writes it. One
+                // left in doubt shows "not read" already.
+                modParamSet::NotTaken(box);
+            } else if (box->text() == shown) {
+                // Taken, it is the drive's value again: a setting in the
+                // drive's reading; a parameter not as typed ("120.6",
+                // "&H79") but as the program holds the value the drive took.
+                if (parameter)
+                    ShowParamValue(box, field.object);
+                else
                     modParamSet::ShowFilled(box, RemoteNumbers::SettingText(*value, field.length));
-            } else if (WriteOrReadBack(field.object, 0, *value, field.length, false) && self
-                       && box->text() == shown) {
-                // Not the text typed ("120.6", "&H79"): the value the drive
-                // took is the one the program holds.
-                ShowParamValue(box, field.object);
             }
         }
     } catch (...) {
@@ -620,11 +629,19 @@ void RemoteScreen::WriteTarget()
         // Taken, it is the drive's value again and follows what the program
         // reads, unless the user typed anew while the write waited; a base
         // switched meanwhile shows the value taken in the other base.
-        if (CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength) && self) {
-            const QString taken = RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal);
-            if (m_target->text() == typed || m_target->text() == taken)
-                modParamSet::ShowFilled(m_target, taken);
+        const bool written = CommObject().WriteValue(m_targetObject, 0, *value, m_targetLength);
+        if (!self)
+            return;
+        if (!written) {
+            // Refused or never sent: what the target shows stays the user's
+            // through a value lost afterwards; one left in doubt shows "not
+            // read" already.
+            modParamSet::NotTaken(m_target);
+            return;
         }
+        const QString taken = RemoteNumbers::ReadBackText(*value, m_targetLength, !fDecimal);
+        if (m_target->text() == typed || m_target->text() == taken)
+            modParamSet::ShowFilled(m_target, taken);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("WriteTarget"));
     }

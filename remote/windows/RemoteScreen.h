@@ -91,7 +91,8 @@ public:
     // report and "Check Values!". A field that shows no value of the drive's
     // writes nothing; the fields passed so are named once the rest are written.
     // A field whose value the drive took shows it as read, in the field's own
-    // reading, and follows what the program reads from then on.
+    // reading, and follows what the program reads from then on; one the drive
+    // refused stays the user's, also through a value lost afterwards.
     void cmdWriteValues_Click();
     // The fields of the parameter of object index object that show what
     // Get Values or the program read show what the set holds now; what the

@@ -45,6 +45,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -945,6 +946,56 @@ TEST_F(RemoteScreens, ATargetWriteLeftInDoubtShowsNotRead)
     EXPECT_EQ(w->txtTargetTorque->text(), QStringLiteral("not read"));
     ASSERT_FALSE(prompt->calls().isEmpty());
     EXPECT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Failed to write"))) << prompt->calls().last().text.toStdString();
+}
+
+// A write the drive refused took nothing of what the user typed: a value
+// lost afterwards by no write of the screen's (a read elsewhere without data
+// bytes, a keypad change fetched without them) leaves his text, and the
+// next write sends it, for a parameter, a drive-profile setting and the
+// target alike.
+TEST_F(RemoteScreens, WhatARefusedWriteDidNotTakeStaysTheUsersThroughALaterLoss)
+{
+    torqueParameters();
+    const struct {
+        const char *name;
+        const char *window;
+        const char *field;
+        int object;
+        int subIndex;
+        const char *written;  // the write of 77 as the drive receives it
+    } rows[] = {
+        {"parameter", "frmTorque", "txtIqMax", 0x2003, 0, "2003.0=4d 00"},
+        {"drive-profile setting", "frmVelocity", "txtMin", 0x6046, 1, "6046.1=4d 00 00 00"},
+        {"target", "frmTorque", "txtTargetTorque", 0x6071, 0, "6071.0=4d 00"},
+    };
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *w = modeScreen(row.window);
+        ASSERT_NE(w, nullptr);
+        w->ShowForm();
+        auto *box = control<QLineEdit>(w, row.field);
+        ASSERT_NE(box, nullptr);
+        const auto write = [w, box] {
+            if (box->parent() == w->fraSettings)
+                w->cmdWriteValues->click();
+            else
+                w->WriteTarget();
+        };
+        box->setText(QStringLiteral("77"));
+        rig.refusals[row.object] = 0x06090030;
+        write();
+        rig.refusals.erase(row.object);
+        ASSERT_FALSE(prompt->calls().isEmpty());
+        ASSERT_TRUE(prompt->calls().last().text.startsWith(QStringLiteral("Failed to"))) << prompt->calls().last().text.toStdString();
+        EXPECT_EQ(box->text(), QStringLiteral("77"));
+        modMain::ValueNotGiven(static_cast<int16_t>(row.object), static_cast<int16_t>(row.subIndex));
+        EXPECT_EQ(box->text(), QStringLiteral("77"));
+        rig.requests.clear();
+        write();
+        EXPECT_THAT(writes(), testing::HasSubstr(row.written));
+        EXPECT_EQ(box->text(), QStringLiteral("77"));
+    }
 }
 
 TEST_F(RemoteScreens, ASetValuesWriteOfAParameterLeftInDoubtIsReadBackAndShowsNotReadWithoutAnAnswer)
