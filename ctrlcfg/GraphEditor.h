@@ -51,7 +51,8 @@ public:
 // window computed from the set follows what the program reads (Take); the
 // user's stays until the drive took it from the window's write (Taken),
 // and through a loss of its parameters until the window's write sent it
-// (Sent).
+// (Sent); a write the drive did not take leaves it the user's, unsent
+// (NotTaken).
 //
 // A window's editor derives from this class and supplies its handles'
 // tolerance boxes, what the arrow keys and a drag do to its quantities, the
@@ -179,6 +180,12 @@ public:
     // The window's write takes q's value to the drive: a loss of its
     // parameters from then on shows q unknown, the user's value too.
     void Sent(int q);
+    // The window's write of q ended without the drive taking it, and the
+    // program holds the drive's value still: refused, or never sent (a
+    // Cancel, the user's command). What the user typed or moved was never
+    // the drive's: it stays the user's and unsent, a later loss of its
+    // parameters leaves it, and the window's next write sends it.
+    void NotTaken(int q);
 
     // The handle whose box holds (x, y), the last in the window's order of
     // boxes where they overlap; 0 for none. A handle not shown has no box.

@@ -68,7 +68,12 @@ void GraphWindow::TakeApplied(const ApplyList &writes)
     if (m_editor != nullptr) {
         for (const clsApplyObj &entry : writes) {
             for (int q : m_editor->QuantitiesMadeOf(entry.iObjIdx)) {
-                if (ConfigActions::Taken(writes, m_editor->MadeOf(q)))
+                // Not taken, and the program holds the drive's value still:
+                // refused or never sent, not left in doubt (a loss the user's
+                // typing kept from the quantity shows when the box is left).
+                if (!entry.fApplied && m_editor->ParamsRead(q))
+                    m_editor->NotTaken(q);
+                else if (ConfigActions::Taken(writes, m_editor->MadeOf(q)))
                     m_editor->Taken(q);
             }
         }

@@ -45,7 +45,8 @@ public:
     // The boxes and lists as every window's, and each quantity all of whose
     // parameters' writes the drive took: what the user typed or moved is
     // the drive's value now, and the quantity follows what the program
-    // reads.
+    // reads. A quantity a write of which the drive did not take stays the
+    // user's, unsent: a later loss leaves it (GraphEditor::NotTaken).
     void TakeApplied(const ApplyList &writes) override;
     // The boxes and lists as every window's, and each quantity made of a
     // parameter written: a loss from then on shows it unknown.

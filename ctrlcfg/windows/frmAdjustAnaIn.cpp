@@ -216,13 +216,18 @@ void frmAdjustAnaIn::SetValues()
         if (!AdcAdjustment::EnterServiceMode(&unanswered, passes.By()) && !passes.Cancelled())
             tell(TextId::UnableToSetServiceMode, unanswered);
         for (const AdcWrite &write : writes) {
-            if (!write.value || passes.Cancelled())
+            if (!write.value)
                 continue;
-            // Nothing the user asked for before his command goes out after it.
-            if (passes.CommandGiven())
-                unwritten << modVBLM_RTR::GetText(write.failure);
-            else
-                WriteValue(write, passes);
+            // Nothing the user asked for before his command goes out after
+            // it, nor after a Cancel: what is not sent stays the user's, also
+            // through a loss of the value elsewhere.
+            if (passes.Cancelled() || passes.CommandGiven()) {
+                if (!passes.Cancelled())
+                    unwritten << modVBLM_RTR::GetText(write.failure);
+                modParamSet::NotTaken(write.box);
+                continue;
+            }
+            WriteValue(write, passes);
         }
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SetValues"));
@@ -256,6 +261,11 @@ void frmAdjustAnaIn::WriteValue(const AdcWrite &write, const WritePasses &passes
     if (unanswered) {
         if (ValueRouter *router = ValueRouter::instance())
             router->ValueNotGiven(write.object, 0);
+    } else {
+        // Refused, or never sent: what the box shows was never the drive's,
+        // and stays the user's through a loss of the value elsewhere, as
+        // before Set Values.
+        modParamSet::NotTaken(write.box);
     }
     if (!passes.Cancelled())
         tell(write.failure, unanswered);

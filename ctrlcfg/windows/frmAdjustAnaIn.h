@@ -23,7 +23,8 @@ class WritePasses;
 // filled follows what the program reads of its parameter afterwards (a list
 // read, the Read/Write window's write); what the user typed, and the values
 // Initial Values or Default Values put back, stay, also when the value is
-// lost, until Set Values sent them.
+// lost, until Set Values sent them; a value the drive refused, or one a
+// Cancel or the user's command kept from going out, stays so still.
 class frmAdjustAnaIn : public ChildWindow, public ParamFollower {
     Q_OBJECT
 public:

@@ -115,6 +115,32 @@ TEST_F(AdjustAnaInDrive, ATypedValueStaysThroughAValueLostElsewhere)
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The drive refuses the 10 V value the user typed: it never became the
+// drive's, and stays the user's also when the value is lost afterwards by no
+// write of the dialog's; the next Set Values writes it.
+TEST_F(AdjustAnaInDrive, ATypedValueTheDriveRefusedStaysThroughALaterLoss)
+{
+    ScriptedPromptInstaller prompt;
+    window = ChildWindow::Load<frmAdjustAnaIn>();
+    ASSERT_TRUE(window->GetValues());
+    window->txtAdc10V->setText(QStringLiteral("4090"));
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2133 code=0x08000022"))
+                    .startsWith(QStringLiteral("ok")));
+    prompt->answerMsgBox(Mb::OK);
+    window->cmdSetValues->click();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_EQ(prompt->calls().size(), 1);
+    EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Unable to set ADC value (10V)!"));
+    EXPECT_EQ(drive->signedParameter(307), 4011);
+
+    gParamSet->Param(DriveObject::AdcAdjustment10V)->setFValueRead(false);
+    window->FollowParamValue(DriveObject::AdcAdjustment10V);
+    EXPECT_EQ(window->txtAdc10V->text(), QStringLiteral("4090"));
+    window->cmdSetValues->click();
+    EXPECT_EQ(drive->signedParameter(307), 4090);
+    EXPECT_EQ(prompt->calls().size(), 1);
+}
+
 // The drive answers a read of P306 without data bytes: the dialog shows it
 // not read (Initial Values too), tells that it could not read it, and Set
 // Values writes nothing from it: the other value is written, and the user is
@@ -303,6 +329,11 @@ TEST_F(AdjustAnaInDrive, CancelEndsSetValuesAtOnce)
         EXPECT_EQ(seen(window->txtAdc10V), QStringLiteral("4090"));
         EXPECT_EQ(drive->signedParameter(307), 4011);
         EXPECT_EQ(drive->signedParameter(997), P997Values::Off);
+        // Never sent, the typed value is the user's still: a loss of the
+        // value elsewhere leaves it.
+        gParamSet->Param(DriveObject::AdcAdjustment10V)->setFValueRead(false);
+        window->FollowParamValue(DriveObject::AdcAdjustment10V);
+        EXPECT_EQ(seen(window->txtAdc10V), QStringLiteral("4090"));
     }
 }
 

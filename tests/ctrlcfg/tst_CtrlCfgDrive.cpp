@@ -21,8 +21,10 @@
 #include "params/windows/GraphPicture.h"
 #include "params/windows/modMain.h"
 #include "params/windows/modWinUtil.h"
+#include "params/windows/ParamRows.h"
 #include "platform/windows/SpinButton.h"
 #include "services/globals.h"
+#include "shell/MainCommands.h"
 #include "shell/modMain.h"
 #include "shell/ProgramWindows.h"
 
@@ -44,6 +46,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -653,6 +656,107 @@ TEST_F(CtrlCfgDrive, AGraphWindowShowsAValueNotReadAsSuchAndWritesNothingOfIt)
         ASSERT_TRUE(read(row.par));
         gConfigWindows.Unload(QString::fromLatin1(row.window));
     }
+}
+
+// The value the user typed is refused by the drive: it was never the
+// drive's, and stays the user's. A loss of the parameter afterwards (a
+// keypad change fetched without data bytes) is no loss of that write's and
+// leaves it, as it leaves a box of a window without a graph; the next Apply
+// writes it.
+TEST_F(CtrlCfgDrive, AValueWhoseWriteTheDriveRefusedStaysTheUsersThroughALaterLoss)
+{
+    const ProgramWindowsInstalled windows;
+    const struct {
+        const char *window;
+        int open;
+        int par;
+        const char *typed;
+        int written;
+        std::function<Controls(ConfigWindow *)> controls;
+    } rows[] = {
+        {"frmDCBrake", 80, 81, "12.5", 125, controlsOf<frmDCBrake>([](frmDCBrake *w) { return w->txtAmplitude; })},
+        {"frmTestGenerator", 231, 232, "20", 20,
+         controlsOf<frmTestGenerator>([](frmTestGenerator *w) { return w->txtOffset; })},
+        {"frmListAndVal", 56, 56, "7", 70,
+         controlsOf<frmListAndVal>([](frmListAndVal *w) { return w->rows->txtValue[0]; })},
+    };
+    ASSERT_TRUE(gParamSet->UpLoad());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.window);
+        modMain::Configure(obj(row.open));
+        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const Controls c = row.controls(w);
+        auto *box = static_cast<QLineEdit *>(c.value);
+        type(box, QString::fromLatin1(row.typed));
+        const QString refused = QStringLiteral("fault add abort obj=0x%1 code=0x06090030");
+        ASSERT_TRUE(
+            drive->command(refused.arg(obj(row.par), 4, 16, QLatin1Char('0'))).startsWith(QStringLiteral("ok ")));
+        prompt->answerMsgBox(Mb::OK);
+        c.apply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        EXPECT_EQ(prompt->calls().size(), 1);
+        prompt->forgetCalls();
+        EXPECT_EQ(seen(box), QString::fromLatin1(row.typed));
+
+        lose(row.par);
+        EXPECT_EQ(seen(box), QString::fromLatin1(row.typed));
+        c.apply->click();
+        EXPECT_EQ(drive->parameter(row.par), row.written);
+        EXPECT_TRUE(prompt->calls().isEmpty());
+        ASSERT_TRUE(read(row.par));
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+    }
+}
+
+// Actions > Cancel while the DC brake's Apply waits for the drive's answer
+// to the amplitude: the duration goes out no more. The amplitude, left in
+// doubt, shows not read; the duration typed, never sent, stays the user's
+// also through a loss of its value afterwards, and the next Apply writes it
+// and nothing of the amplitude.
+TEST_F(CtrlCfgDrive, ADurationACancelKeptFromTheDriveStaysTheUsers)
+{
+    const ProgramWindowsInstalled windows;
+    session->given(80, 20);    // 2.0 s
+    session->given(81, 200);   // 20.0 %
+    modMain::Configure(obj(80));
+    auto *w = window<frmDCBrake>("frmDCBrake");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    type(w->txtAmplitude, QStringLiteral("12.5"));
+    type(w->txtTime, QStringLiteral("3.5"));
+    const int durationWrites = writesOf(80);
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x2051")).startsWith(QStringLiteral("ok ")));
+    const qsizetype from = drive->mark();
+    bool cancelled = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        const QList<DriveLink::Request> sent = DriveLink::requests(drive->logText().mid(from));
+        if (cancelled || std::none_of(sent.begin(), sent.end(), [](const DriveLink::Request &r) {
+                return r.object == obj(81) && !r.data.isEmpty();
+            }))
+            return;
+        cancelled = true;
+        MainCommands::mnuACancel_Click();
+    });
+    user.start(5);
+    w->cmdApply->click();
+    user.stop();
+    drive->commandOk(QStringLiteral("fault clear all"));
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(writesOf(80), durationWrites);
+    EXPECT_EQ(drive->parameter(80), 20);
+    EXPECT_EQ(seen(w->txtAmplitude), QStringLiteral("not read"));
+    EXPECT_EQ(seen(w->txtTime), QStringLiteral("3.5"));
+
+    lose(80);
+    EXPECT_EQ(seen(w->txtTime), QStringLiteral("3.5"));
+    const int amplitudeWrites = writesOf(81);
+    w->cmdApply->click();
+    EXPECT_EQ(drive->parameter(80), 35);
+    EXPECT_EQ(writesOf(81), amplitudeWrites);
+    EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
 // A window's OK and Cancel buttons.
