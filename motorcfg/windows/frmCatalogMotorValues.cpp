@@ -6,6 +6,7 @@
 #include "motorcfg/CatalogConversion.h"
 #include "motorcfg/LinRotConversion.h"
 #include "motorcfg/OffStateQuestion.h"
+#include "motorcfg/windows/ChoiceWrites.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/clsApplyObj.h"
@@ -352,8 +353,7 @@ void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
 
 void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
 {
-    if (const std::optional<int32_t> type = ConfigActions::TakenValue(writes, DriveObject::MotorType))
-        m_MotorType.Taken(*type);
+    ChoiceWrites::Applied(m_MotorType, writes, DriveObject::MotorType);
     ConfigWindow::TakeApplied(writes);
 }
 

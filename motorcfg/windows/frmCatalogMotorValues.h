@@ -33,7 +33,8 @@ public:
     // read" when it is lost, where the user has chosen none that Apply has
     // not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
-    // The motor type the drive took follows again.
+    // The motor type the drive took follows again; one it did not take
+    // stays the user's (ChoiceWrites).
     void TakeApplied(const ApplyList &writes) override;
     // The motor type Apply writes is sent: a loss of it shows "not read"
     // from then on.
