@@ -443,6 +443,14 @@ bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &c
     // what ended it.
     if (OffStateQuestion::Ended(passes))
         return true;
+    // A motor type the window filled follows what the program read or lost
+    // while the OFF test looked at the drive: the conversion was made for
+    // the type shown before, which is no longer the drive's, and its writes
+    // would put it back. The user chooses the type to convert for.
+    if (conversion.motorType && m_MotorType.Value() != conversion.motorType) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
+        return false;
+    }
     if (conversion.aboveDriveCurrent && !AskCurrentAdjustment())
         return false;
     if (conversion.mmPerRev)
@@ -542,6 +550,8 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list, const Wri
     conversion.writes = result->writes;
     conversion.encoderLimit = result->encoderLimit;
     conversion.mmPerRev = mmPerRev;
+    if (!data.series)
+        conversion.motorType = data.induction ? 0 : 1;
     return QueueConversion(list, conversion, passes);
 }
 

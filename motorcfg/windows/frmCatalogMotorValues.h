@@ -87,6 +87,8 @@ private:
         // motor's, and the length of the virtual revolution.
         std::optional<float> encoderLimit;
         std::optional<float> mmPerRev;
+        // The general page's: the motor type converted for.
+        std::optional<int32_t> motorType;
     };
 
     bool Apply();

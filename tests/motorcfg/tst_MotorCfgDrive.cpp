@@ -929,4 +929,71 @@ TEST_F(MotorCfgDrive, MotorDataWriteNoValueTheProgramReadOrLostDuringTheOffTest)
     }
 }
 
+// The general page's conversion is made for the motor type the window
+// shows. A type the window filled and the program reads anew or loses while
+// the OFF test looks at the drive is no longer the type converted for:
+// nothing of the conversion is written over the drive's type, and the user
+// is asked to choose one. A type the user chose stays, and its conversion
+// is written.
+TEST_F(MotorCfgDrive, CatalogWritesNoConversionForAMotorTypeReadOrLostDuringTheOffTest)
+{
+    DriveSession::readParameter(243);
+    upload({248});
+    const QString choose = QStringLiteral("Please select an option in each group first.");
+    const struct {
+        const char *row;
+        bool chosen;
+        std::function<void()> meanwhile;
+        const char *shown;   // the option checked afterwards
+        bool written;
+    } rows[] = {
+        {"the drive's keypad set it", false, [] { DriveSession::readParameter(105); }, "0", false},
+        {"read without data", false,
+         [] {
+             addFault(QStringLiteral("nodata obj=0x2069 count=1"));
+             int32_t value = 0;
+             int16_t length = 0;
+             gRS232->ReadValue(obj(105), 0, value, length, true);
+         },
+         "none", false},
+        {"chosen by the user", true, [] { DriveSession::readParameter(105); }, "1", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        drive->setParameter(105, 1);
+        DriveSession::readParameter(105);
+        auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+        w->tbsMotorType->setCurrentIndex(2);
+        ASSERT_TRUE(w->optMotorType[1]->isChecked());
+        if (row.chosen) {
+            w->optMotorType[0]->click();
+            w->optMotorType[1]->click();
+        }
+        typeRows(w, 0, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+        drive->setParameter(105, 0);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        QTimer::singleShot(0, row.meanwhile);
+        const qsizetype at = mark();
+        w->cmdApply->click();
+        QString checked = QStringLiteral("none");
+        for (int i = 0; i < w->optMotorType.size(); ++i) {
+            if (w->optMotorType[i]->isChecked())
+                checked = QString::number(i);
+        }
+        EXPECT_EQ(checked, QString::fromLatin1(row.shown));
+        if (row.written) {
+            EXPECT_TRUE(writesSince(at).contains(Write{105, 1}));
+            EXPECT_EQ(drive->parameter(105), 1);
+        } else {
+            EXPECT_TRUE(writesSince(at).isEmpty());
+            EXPECT_EQ(drive->parameter(105), 0);
+            EXPECT_EQ(prompt->calls().size(), 1);
+            EXPECT_EQ(prompt->calls().value(0).text, choose);
+        }
+        gConfigWindows.Unload(QStringLiteral("frmCatalogMotorValues"));
+        runDeletions();
+        prompt->forgetCalls();
+    }
+}
+
 } // namespace
