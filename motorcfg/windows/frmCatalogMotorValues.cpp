@@ -6,6 +6,7 @@
 #include "motorcfg/CatalogConversion.h"
 #include "motorcfg/LinRotConversion.h"
 #include "motorcfg/OffStateQuestion.h"
+#include "motorcfg/windows/ChoiceWrites.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/clsApplyObj.h"
@@ -352,8 +353,7 @@ void frmCatalogMotorValues::FollowParamValue(int16_t iObjIdx)
 
 void frmCatalogMotorValues::TakeApplied(const ApplyList &writes)
 {
-    if (const std::optional<int32_t> type = ConfigActions::TakenValue(writes, DriveObject::MotorType))
-        m_MotorType.Taken(*type);
+    ChoiceWrites::Applied(m_MotorType, writes, DriveObject::MotorType);
     ConfigWindow::TakeApplied(writes);
 }
 
@@ -443,6 +443,14 @@ bool frmCatalogMotorValues::QueueConversion(ApplyList &list, const Conversion &c
     // what ended it.
     if (OffStateQuestion::Ended(passes))
         return true;
+    // A motor type the window filled follows what the program read or lost
+    // while the OFF test looked at the drive: the conversion was made for
+    // the type shown before, which is no longer the drive's, and its writes
+    // would put it back. The user chooses the type to convert for.
+    if (conversion.motorType && m_MotorType.Value() != conversion.motorType) {
+        Prompt::MsgBox(modVBLM_RTR::GetText(TextId::PleaseSelectAnOptionInEach), Mb::OKOnly);
+        return false;
+    }
     if (conversion.aboveDriveCurrent && !AskCurrentAdjustment())
         return false;
     if (conversion.mmPerRev)
@@ -542,6 +550,8 @@ bool frmCatalogMotorValues::ApplyLinear(int16_t mode, ApplyList &list, const Wri
     conversion.writes = result->writes;
     conversion.encoderLimit = result->encoderLimit;
     conversion.mmPerRev = mmPerRev;
+    if (!data.series)
+        conversion.motorType = data.induction ? 0 : 1;
     return QueueConversion(list, conversion, passes);
 }
 

@@ -33,7 +33,8 @@ public:
     // read" when it is lost, where the user has chosen none that Apply has
     // not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
-    // The motor type the drive took follows again.
+    // The motor type the drive took follows again; one it did not take
+    // stays the user's (ChoiceWrites).
     void TakeApplied(const ApplyList &writes) override;
     // The motor type Apply writes is sent: a loss of it shows "not read"
     // from then on.
@@ -86,6 +87,8 @@ private:
         // motor's, and the length of the virtual revolution.
         std::optional<float> encoderLimit;
         std::optional<float> mmPerRev;
+        // The general page's: the motor type converted for.
+        std::optional<int32_t> motorType;
     };
 
     bool Apply();

@@ -2,6 +2,7 @@
 
 #include "comm/DriveObject.h"
 #include "motorcfg/MotorProtectionCurves.h"
+#include "motorcfg/windows/ChoiceWrites.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
 #include "params/windows/ConfigActions.h"
@@ -297,10 +298,8 @@ void frmMotorProtection::DrawCooling()
 
 void frmMotorProtection::TakeApplied(const ApplyList &writes)
 {
-    if (const std::optional<int32_t> protection = ConfigActions::TakenValue(writes, DriveObject::I2TProtection))
-        m_Protection.Taken(*protection);
-    if (const std::optional<int32_t> iClass = ConfigActions::TakenValue(writes, DriveObject::I2TTripClass))
-        m_Class.Taken(*iClass);
+    ChoiceWrites::Applied(m_Protection, writes, DriveObject::I2TProtection);
+    ChoiceWrites::Applied(m_Class, writes, DriveObject::I2TTripClass);
     ConfigWindow::TakeApplied(writes);
 }
 

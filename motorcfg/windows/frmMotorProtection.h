@@ -24,7 +24,8 @@ public:
     // or "not read" for a value lost, where the user has chosen none that
     // Apply has not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
-    // The options the drive took follow again.
+    // The options the drive took follow again; those it did not take stay
+    // the user's (ChoiceWrites).
     void TakeApplied(const ApplyList &writes) override;
     // The options Apply writes are sent: a loss of their values shows "not
     // read" from then on.

@@ -6,6 +6,7 @@
 #include "motorcfg/EquivalentCircuit.h"
 #include "motorcfg/FeedbackSettings.h"
 #include "motorcfg/OffStateQuestion.h"
+#include "motorcfg/windows/ChoiceWrites.h"
 #include "online/modMain.h"
 #include "params/clsParamSet.h"
 #include "params/modParamSet.h"
@@ -318,8 +319,7 @@ void frmMotorType::FollowParamValue(int16_t iObjIdx)
 
 void frmMotorType::TakeApplied(const ApplyList &writes)
 {
-    if (const std::optional<int32_t> type = ConfigActions::TakenValue(writes, DriveObject::MotorType))
-        m_MotorType.Taken(*type);
+    ChoiceWrites::Applied(m_MotorType, writes, DriveObject::MotorType);
     ConfigWindow::TakeApplied(writes);
 }
 

@@ -28,7 +28,8 @@ public:
     // read, or "not read" for a value lost, where the user has neither typed
     // nor chosen one that Apply has not sent yet (WindowCopy).
     void FollowParamValue(int16_t iObjIdx) override;
-    // The boxes and the motor type the drive took follow again.
+    // The boxes and the motor type the drive took follow again; what it
+    // did not take stays the user's (ChoiceWrites).
     void TakeApplied(const ApplyList &writes) override;
     // The boxes and the motor type Apply writes are sent: a loss of their
     // values shows "not read" from then on.

@@ -544,6 +544,78 @@ TEST_F(MotorCfgDrive, AValueTheDriveTookFromAWindowFollowsWhatIsReadAfterwards)
     }
 }
 
+// A choice the drive refused is still the user's, not the drive's value:
+// a later loss of the drive's value (a keypad change fetched without data
+// bytes) leaves it shown, as a box keeps what the user typed, and the next
+// Apply sends it again.
+TEST_F(MotorCfgDrive, AChoiceTheDriveRefusedStaysWhenTheValueIsLostAfterwards)
+{
+    ProgramWindows::Install();
+    DriveSession::readParameter(243);
+    upload({23, 100, 101, 102, 103, 110, 111, 112, 113, 120, 248});
+    const auto checked = [](const QVector<QRadioButton *> &options) {
+        for (int i = 0; i < options.size(); ++i) {
+            if (options[i]->isChecked())
+                return QString::number(i);
+        }
+        return QStringLiteral("none");
+    };
+    const struct {
+        const char *window;
+        int par;
+        int held;   // the drive's, which it keeps
+        QPushButton *(*apply)(ConfigWindow *);
+        std::function<void(ConfigWindow *)> choose;
+        std::function<QString(ConfigWindow *)> shown;
+        const char *chosen;
+    } rows[] = {
+        {"frmMotorType", 105, 1, &applyButton<frmMotorType>,
+         [](ConfigWindow *w) { static_cast<frmMotorType *>(w)->optMotorType[0]->click(); },
+         [&](ConfigWindow *w) { return checked(static_cast<frmMotorType *>(w)->optMotorType); }, "0"},
+        {"frmMotorType", 100, 50, &applyButton<frmMotorType>,
+         [](ConfigWindow *w) { static_cast<frmMotorType *>(w)->txtMotParam(0)->setText(QStringLiteral("60")); },
+         [](ConfigWindow *w) { return static_cast<frmMotorType *>(w)->txtMotParam(0)->text(); }, "60"},
+        {"frmMotorProtection", 121, 1, &applyButton<frmMotorProtection>,
+         [](ConfigWindow *w) { static_cast<frmMotorProtection *>(w)->optClass[3]->click(); },
+         [&](ConfigWindow *w) { return checked(static_cast<frmMotorProtection *>(w)->optClass); }, "3"},
+        {"frmCatalogMotorValues", 105, 0, &applyButton<frmCatalogMotorValues>,
+         [](ConfigWindow *w) {
+             auto *catalog = static_cast<frmCatalogMotorValues *>(w);
+             catalog->tbsMotorType->setCurrentIndex(2);
+             catalog->optMotorType[1]->click();
+             typeRows(catalog, 0, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+         },
+         [&](ConfigWindow *w) { return checked(static_cast<frmCatalogMotorValues *>(w)->optMotorType); }, "1"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.window << ", P" << row.par);
+        drive->setParameter(row.par, row.held);
+        DriveSession::readParameter(row.par);
+        auto *w = open<ConfigWindow>(row.window);
+        row.choose(w);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        addFault(QStringLiteral("abort obj=0x%1 blk=0x02 code=0x06090030").arg(obj(row.par), 4, 16));
+        row.apply(w)->click();
+        ASSERT_EQ(drive->command(QStringLiteral("fault clear all")), QStringLiteral("ok"));
+        ASSERT_EQ(drive->parameter(row.par), row.held);
+        EXPECT_EQ(row.shown(w), QString::fromLatin1(row.chosen));
+
+        // The drive's keypad changes it; the program fetches no value.
+        addFault(QStringLiteral("nodata obj=0x%1 count=1").arg(obj(row.par), 4, 16));
+        int32_t value = 0;
+        int16_t length = 0;
+        gRS232->ReadValue(obj(row.par), 0, value, length, true);
+        ASSERT_FALSE(gParamSet->colParams().item(QString::number(obj(row.par)))->fValueRead());
+        EXPECT_EQ(row.shown(w), QString::fromLatin1(row.chosen));
+        const qsizetype at = mark();
+        row.apply(w)->click();
+        EXPECT_TRUE(writesSince(at).contains(Write{row.par, QString::fromLatin1(row.chosen).toInt()}));
+        gConfigWindows.Unload(QString::fromLatin1(row.window));
+        runDeletions();
+        prompt->forgetCalls();
+    }
+}
+
 template <class W>
 QPushButton *okButton(ConfigWindow *w)
 {
@@ -854,6 +926,73 @@ TEST_F(MotorCfgDrive, MotorDataWriteNoValueTheProgramReadOrLostDuringTheOffTest)
             EXPECT_NE(written.par, 102) << written.value;
         gConfigWindows.Unload(QStringLiteral("frmMotorType"));
         runDeletions();
+    }
+}
+
+// The general page's conversion is made for the motor type the window
+// shows. A type the window filled and the program reads anew or loses while
+// the OFF test looks at the drive is no longer the type converted for:
+// nothing of the conversion is written over the drive's type, and the user
+// is asked to choose one. A type the user chose stays, and its conversion
+// is written.
+TEST_F(MotorCfgDrive, CatalogWritesNoConversionForAMotorTypeReadOrLostDuringTheOffTest)
+{
+    DriveSession::readParameter(243);
+    upload({248});
+    const QString choose = QStringLiteral("Please select an option in each group first.");
+    const struct {
+        const char *row;
+        bool chosen;
+        std::function<void()> meanwhile;
+        const char *shown;   // the option checked afterwards
+        bool written;
+    } rows[] = {
+        {"the drive's keypad set it", false, [] { DriveSession::readParameter(105); }, "0", false},
+        {"read without data", false,
+         [] {
+             addFault(QStringLiteral("nodata obj=0x2069 count=1"));
+             int32_t value = 0;
+             int16_t length = 0;
+             gRS232->ReadValue(obj(105), 0, value, length, true);
+         },
+         "none", false},
+        {"chosen by the user", true, [] { DriveSession::readParameter(105); }, "1", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        drive->setParameter(105, 1);
+        DriveSession::readParameter(105);
+        auto *w = open<frmCatalogMotorValues>("frmCatalogMotorValues");
+        w->tbsMotorType->setCurrentIndex(2);
+        ASSERT_TRUE(w->optMotorType[1]->isChecked());
+        if (row.chosen) {
+            w->optMotorType[0]->click();
+            w->optMotorType[1]->click();
+        }
+        typeRows(w, 0, {"2", "32", "1", "400", "5", "10", "2.4", "12"});
+        drive->setParameter(105, 0);
+        prompt->answerFurtherMsgBoxes(Mb::OK);
+        QTimer::singleShot(0, row.meanwhile);
+        const qsizetype at = mark();
+        w->cmdApply->click();
+        QString checked = QStringLiteral("none");
+        for (int i = 0; i < w->optMotorType.size(); ++i) {
+            if (w->optMotorType[i]->isChecked())
+                checked = QString::number(i);
+        }
+        EXPECT_EQ(checked, QString::fromLatin1(row.shown));
+        if (row.written) {
+            EXPECT_TRUE(writesSince(at).contains(Write{105, 1}));
+            EXPECT_EQ(drive->parameter(105), 1);
+        } else {
+            EXPECT_TRUE(writesSince(at).isEmpty());
+            EXPECT_EQ(drive->parameter(105), 0);
+            EXPECT_EQ(prompt->calls().size(), 1);
+            EXPECT_EQ(prompt->calls().value(0).text, choose);
+        }
+        gConfigWindows.Unload(QStringLiteral("frmCatalogMotorValues"));
+        runDeletions();
+        prompt->forgetCalls();
     }
 }
 
