@@ -34,7 +34,11 @@ void Configure(int16_t iObj);
 // reported in one "Failed to set" message (FailedToSetText: those whose
 // read-back brought no value with "The drive did not answer."), its first
 // control gets the focus, and the result is False. True when every entry is
-// written. passes begin at the user's go-ahead (the Apply's click): a
+// written, or left to the drive: an entry whose control, filled by the
+// window and not typed over, followed what the program read or lost of its
+// parameter since the adders took it holds a value the drive no longer has,
+// and is not written (the drive keeps its own, which the window shows),
+// told or read back. passes begin at the user's go-ahead (the Apply's click): a
 // command or a Cancel given since, also while the values were gathered,
 // ends them before their first write.
 bool DoApply(ApplyList &col, const WritePasses &passes = WritePasses());
