@@ -126,25 +126,25 @@ void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
     entry.iObjIdx = iObjIdx;
     entry.iValue = value;
     entry.objControl = ctl;
-    entry.shownWhenGathered = modParamSet::ShownValue(ctl);
-    entry.heldWhenGathered = heldValue(iObjIdx);
+    MarkGathered(entry);
     col.append(entry);
 }
 
-// The program read or lost the entry's parameter since the window gathered
-// it (a keypad's change polled while earlier writes waited), and the
-// control it came from, filled by the window, followed: the value gathered
-// is no longer the drive's, nor anything the user typed or chose. The drive
-// keeps its own, which the window shows.
-bool followedSinceGathered(const clsApplyObj &entry)
+} // namespace
+
+void MarkGathered(clsApplyObj &entry)
+{
+    entry.shownWhenGathered = modParamSet::ShownValue(entry.objControl);
+    entry.heldWhenGathered = heldValue(entry.iObjIdx);
+}
+
+bool FollowedSinceGathered(const clsApplyObj &entry)
 {
     const QWidget *ctl = entry.objControl;
     if (ctl == nullptr || modParamSet::Chosen(ctl) || modParamSet::ShownValue(ctl) == entry.shownWhenGathered)
         return false;
     return modParamSet::FindParam(entry.iObjIdx) != nullptr && heldValue(entry.iObjIdx) != entry.heldWhenGathered;
 }
-
-} // namespace
 
 QString ConfigWindowOf(int32_t iObj)
 {
@@ -208,7 +208,7 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
             for (qsizetype i = 0; i < col.size() && !byCommand && !cancelled; ++i) {
                 if (!col[i].fApplied && !followed[i]) {
                     const clsApplyObj entry = col[i];
-                    if (followedSinceGathered(entry))
+                    if (FollowedSinceGathered(entry))
                         followed[i] = true;
                     else if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
                         col[i].fApplied = true;

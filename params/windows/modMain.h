@@ -43,6 +43,17 @@ void Configure(int16_t iObj);
 // ends them before their first write.
 bool DoApply(ApplyList &col, const WritePasses &passes = WritePasses());
 
+// Marks entry as gathered now: what its control shows and the value the
+// program holds of its parameter. The adders mark every entry.
+void MarkGathered(clsApplyObj &entry);
+// The program read or lost the entry's parameter since it was gathered (a
+// keypad's change polled while earlier writes or a question waited), and
+// the control it came from, filled by the window and not typed over,
+// followed: the value gathered is no longer the drive's, nor anything the
+// user typed or chose. Written, it would put back an old value; the drive
+// keeps its own, which the window shows.
+bool FollowedSinceGathered(const clsApplyObj &entry);
+
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel
 // stops the apply (False). A raw value outside -32768..32767, the range in

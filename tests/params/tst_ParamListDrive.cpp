@@ -1992,6 +1992,50 @@ TEST_F(ParamListDrive, AValueTypedAndNotSentAtTheOffQuestionStaysThroughALoss)
     EXPECT_EQ(prompt->calls().size(), 1);
 }
 
+// The edit dialog shows P3, which the drive takes only while OFF, and OK
+// asks to stop the running drive. While it asks, the drive is stopped and
+// its keypad changes P3, which the program fetches: a value the dialog
+// filled follows, and OK writes nothing over the keypad's, where it wrote
+// the value shown at the click. A value the user typed stays and is written.
+TEST_F(ParamListDrive, TheEditDialogWritesNoFilledValueReadAnewWhileTheOffQuestionWaits)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    const struct {
+        const char *typed;
+        const char *shown;   // while the question waits, once P3 is fetched
+        int held;            // the drive's P3 after OK
+    } rows[] = {
+        {nullptr, "111", 111},
+        {"120", "120", 120},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed != nullptr ? "typed" : "nothing typed");
+        ASSERT_NO_FATAL_FAILURE(runDrive());
+        session->given(3, 100);
+        int32_t p3 = 0x2003;
+        ASSERT_TRUE(editDialog()->DoConfig(p3));
+        QPointer<frmEditParameter> edit = editDialog();
+        if (row.typed != nullptr)
+            type(edit->txtValue, QString::fromLatin1(row.typed));
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK, [this, edit, row] {
+            ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, 0x06, 2, true));
+            drive->commandOk(QStringLiteral("keypad P3 111"));
+            EXPECT_TRUE(DriveLink::waitFor([] { return gParamSet->Param(0x2003)->iValue() == 111; }, 5000));
+            EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.shown));
+        });
+        edit->cmdOK->click();
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!"));
+        EXPECT_TRUE(edit.isNull() || edit->IsUnloaded());
+        EXPECT_EQ(drive->parameter(3), row.held);
+        EXPECT_EQ(gParamSet->Param(0x2003)->iValue(), row.held);
+        runDeletions();
+    }
+}
+
 // The edit dialog and the ramps window are open on P1 (7.77 s, nothing
 // typed) when the drive's P1 becomes 6.03 s unnoticed, and an upload the
 // user ends at P3, which it could not read, reads that 6.03 s: the list and
