@@ -197,6 +197,10 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
         // Entries left to the drive: their windows followed what the
         // program read since the click.
         QList<bool> followed(col.size(), false);
+        // Entries a pass has written: what their controls show from then on
+        // follows these writes (a value left in doubt shows not read), and
+        // the next pass writes them again.
+        QList<bool> sent(col.size(), false);
         int previous = 0;
         // Ended already while the values were gathered and the user asked.
         bool byCommand = passes.CommandGiven();
@@ -208,12 +212,15 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
             for (qsizetype i = 0; i < col.size() && !byCommand && !cancelled; ++i) {
                 if (!col[i].fApplied && !followed[i]) {
                     const clsApplyObj entry = col[i];
-                    if (FollowedSinceGathered(entry))
+                    if (!sent[i] && FollowedSinceGathered(entry)) {
                         followed[i] = true;
-                    else if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
-                        col[i].fApplied = true;
-                    else
-                        ++failures;
+                    } else {
+                        sent[i] = true;
+                        if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
+                            col[i].fApplied = true;
+                        else
+                            ++failures;
+                    }
                 }
                 cancelled = passes.Cancelled();
                 // Nothing written before the user's command (Stop, Shut
