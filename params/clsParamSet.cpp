@@ -296,6 +296,15 @@ bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t le
     // read-back has said what the drive holds.
     if (!vQuiet && !gRS232->MayWriteNow(iObjIdx))
         return false;
+    return WriteOrReadBackAsked(iObjIdx, iSubIdx, value, length, vQuiet, readBackDue, asked);
+}
+
+bool WriteOrReadBackAsked(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
+                          bool *readBackDue, const Caller &by)
+{
+    if (!gRS232)
+        return false;
+    const Caller asked = by.AskedBy(gRS232->objTLComm().Commands());
     CallResult result;
     bool unanswered = false;
     if (gRS232->WriteValue(iObjIdx, iSubIdx, value, length, true, &unanswered, asked, &result))

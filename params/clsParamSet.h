@@ -167,6 +167,12 @@ clsParamSet &ParamSet();
 // did not answer.".
 bool WriteOrReadBack(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
                      bool *readBackDue = nullptr, const Caller &by = {});
+// WriteOrReadBack without the question whether to write to a running drive,
+// for a caller that asked it itself (clsRS232::MayWriteNow) and looked again
+// at what it writes once the user answered: the program reads while the
+// question waits.
+bool WriteOrReadBackAsked(int16_t iObjIdx, int16_t iSubIdx, int32_t value, int16_t length, bool vQuiet,
+                          bool *readBackDue = nullptr, const Caller &by = {});
 
 // The message of writes that failed: "Failed to set " and the entries the
 // drive did not take, and on a line of its own "Failed to set " and the

@@ -392,6 +392,13 @@ bool frmEditParameter::CheckAndWrite()
         FocusValue();
         return false;
     }
+    // A value the dialog filled is the drive's as of now: a read while the
+    // drive is asked below makes it old.
+    clsApplyObj entry;
+    entry.iObjIdx = static_cast<int16_t>(m_objIdx);
+    entry.iValue = value;
+    entry.objControl = ValueControl();
+    modMain::MarkGathered(entry);
     if (controlMode && motorType) {
         // The rule is judged by what the drive holds: a value the program
         // does not know is asked for, and while it stays unknown nothing is
@@ -430,14 +437,18 @@ bool frmEditParameter::CheckAndWrite()
         throwError(ErrNo::ObjectRequired);
     // A value the drive took is the dialog's filled value again: it follows
     // what the program reads afterwards.
-    clsApplyObj entry;
-    entry.iObjIdx = static_cast<int16_t>(m_objIdx);
-    entry.iValue = value;
-    entry.objControl = ValueControl();
     ApplyList write{entry};
     if (ConfigActions::Write(this, write, [&write, entry, &passes] {
-            write.front().fApplied =
-                WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, false, nullptr, passes.By());
+            // Asked here, not by the write: while the user answers whether
+            // to write to a running drive, the program reads, and the value
+            // the dialog filled follows. Old then, it is not written: the
+            // dialog shows the drive's.
+            if (!gRS232 || !gRS232->MayWriteNow(entry.iObjIdx))
+                return false;
+            if (modMain::FollowedSinceGathered(entry))
+                return true;
+            write.front().fApplied = WriteOrReadBackAsked(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength,
+                                                          false, nullptr, passes.By());
             return write.front().fApplied;
         }))
         return true;

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRegularExpression>
-#include <algorithm>
 #include <cmath>
 
 namespace modMain {
@@ -113,16 +112,39 @@ bool untouchedUnread(const clsParamTag &param, const QWidget *ctl)
     return !param.fValueRead() && modParamSet::ShowsNotRead(ctl);
 }
 
+// What the program holds of the parameter of object index iObjIdx: its
+// value, none while it is not read or the set does not describe it.
+std::optional<int16_t> heldValue(int16_t iObjIdx)
+{
+    const clsParamTag *param = modParamSet::FindParam(iObjIdx);
+    return param != nullptr && param->fValueRead() ? std::optional<int16_t>(param->iValue()) : std::nullopt;
+}
+
 void append(ApplyList &col, int16_t iObjIdx, int32_t value, QWidget *ctl)
 {
     clsApplyObj entry;
     entry.iObjIdx = iObjIdx;
     entry.iValue = value;
     entry.objControl = ctl;
+    MarkGathered(entry);
     col.append(entry);
 }
 
 } // namespace
+
+void MarkGathered(clsApplyObj &entry)
+{
+    entry.shownWhenGathered = modParamSet::ShownValue(entry.objControl);
+    entry.heldWhenGathered = heldValue(entry.iObjIdx);
+}
+
+bool FollowedSinceGathered(const clsApplyObj &entry)
+{
+    const QWidget *ctl = entry.objControl;
+    if (ctl == nullptr || modParamSet::Chosen(ctl) || modParamSet::ShownValue(ctl) == entry.shownWhenGathered)
+        return false;
+    return modParamSet::FindParam(entry.iObjIdx) != nullptr && heldValue(entry.iObjIdx) != entry.heldWhenGathered;
+}
 
 QString ConfigWindowOf(int32_t iObj)
 {
@@ -172,6 +194,13 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
         // Actions > Cancel ends the write of these passes on the wire too.
         const Caller &by = passes.By();
         QList<bool> readBackDue(col.size(), false);
+        // Entries left to the drive: their windows followed what the
+        // program read since the click.
+        QList<bool> followed(col.size(), false);
+        // Entries a pass has written: what their controls show from then on
+        // follows these writes (a value left in doubt shows not read), and
+        // the next pass writes them again.
+        QList<bool> sent(col.size(), false);
         int previous = 0;
         // Ended already while the values were gathered and the user asked.
         bool byCommand = passes.CommandGiven();
@@ -181,12 +210,17 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
             // By index: the list is the caller's and stays whole, but a
             // reference into it must not outlive a wait.
             for (qsizetype i = 0; i < col.size() && !byCommand && !cancelled; ++i) {
-                if (!col[i].fApplied) {
+                if (!col[i].fApplied && !followed[i]) {
                     const clsApplyObj entry = col[i];
-                    if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
-                        col[i].fApplied = true;
-                    else
-                        ++failures;
+                    if (!sent[i] && FollowedSinceGathered(entry)) {
+                        followed[i] = true;
+                    } else {
+                        sent[i] = true;
+                        if (WriteOrReadBack(entry.iObjIdx, entry.iSubIdx, entry.iValue, entry.iLength, true, &readBackDue[i], by))
+                            col[i].fApplied = true;
+                        else
+                            ++failures;
+                    }
                 }
                 cancelled = passes.Cancelled();
                 // Nothing written before the user's command (Stop, Shut
@@ -227,7 +261,9 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
         // Cancelled: nothing to tell.
         if (passes.Cancelled())
             return false;
-        const bool allApplied = std::all_of(col.begin(), col.end(), [](const clsApplyObj &entry) { return entry.fApplied; });
+        bool allApplied = true;
+        for (qsizetype i = 0; i < col.size(); ++i)
+            allApplied = allApplied && (col[i].fApplied || followed[i]);
         if (allApplied)
             return true;
 
@@ -236,7 +272,7 @@ bool DoApply(ApplyList &col, const WritePasses &passes)
         bool focused = false;
         for (qsizetype i = 0; i < col.size(); ++i) {
             const clsApplyObj &entry = col[i];
-            if (entry.fApplied)
+            if (entry.fApplied || followed[i])
                 continue;
             (unconfirmed[i] ? notConfirmed : failed)
                 .append(ParObjStrg(entry.iObjIdx, entry.iSubIdx != 0 ? std::optional<int32_t>(entry.iSubIdx) : std::nullopt)

@@ -34,10 +34,25 @@ void Configure(int16_t iObj);
 // reported in one "Failed to set" message (FailedToSetText: those whose
 // read-back brought no value with "The drive did not answer."), its first
 // control gets the focus, and the result is False. True when every entry is
-// written. passes begin at the user's go-ahead (the Apply's click): a
+// written, or left to the drive: an entry whose control, filled by the
+// window and not typed over, followed what the program read or lost of its
+// parameter since the adders took it holds a value the drive no longer has,
+// and is not written (the drive keeps its own, which the window shows),
+// told or read back. passes begin at the user's go-ahead (the Apply's click): a
 // command or a Cancel given since, also while the values were gathered,
 // ends them before their first write.
 bool DoApply(ApplyList &col, const WritePasses &passes = WritePasses());
+
+// Marks entry as gathered now: what its control shows and the value the
+// program holds of its parameter. The adders mark every entry.
+void MarkGathered(clsApplyObj &entry);
+// The program read or lost the entry's parameter since it was gathered (a
+// keypad's change polled while earlier writes or a question waited), and
+// the control it came from, filled by the window and not typed over,
+// followed: the value gathered is no longer the drive's, nor anything the
+// user typed or chose. Written, it would put back an old value; the drive
+// keeps its own, which the window shows.
+bool FollowedSinceGathered(const clsApplyObj &entry);
 
 // The adders return whether the caller goes on collecting: a value that
 // cannot be taken gets the ignorable report; OK skips it (True), Cancel

@@ -1518,6 +1518,60 @@ TEST_F(ParamListDrive, AValueTypedWhileTheApplyWritesStaysTheUsers)
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
+// The limits window's Apply writes its six rows, the user's P4 first and
+// the maximum output frequency P221, which the window filled, last. The
+// drive's keypad has changed P221 as the user clicked, and the program,
+// polling between the writes, fetches the change before the window's write
+// of it: the box follows, and the Apply leaves the drive at the keypad's
+// value, where it wrote the value gathered at the click over it. A change
+// fetched without data bytes shows not read and writes nothing either; a
+// value the user typed stays and is written.
+TEST_F(ParamListDrive, AnApplyWritesNoFilledValueTheProgramReadAnewWhileItWrites)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    // Polls go between the writes, each as soon as the line is free.
+    gPollInterval = 0;
+    gRS232->DoPolling(true);
+    modMain::Configure(0x2004);
+    auto *limits = static_cast<frmMaximums *>(gConfigWindows.IfLoaded(QStringLiteral("frmMaximums")));
+    ASSERT_NE(limits, nullptr);
+    QLineEdit *fMax = limits->txtValue[5];
+    ASSERT_EQ(modParamSet::ControlTag(fMax), QString::number(0x20DD));
+    const struct {
+        const char *change;
+        const char *fault;   // on the fetch of the keypad's change
+        const char *typed;   // into P221's box before the click
+        const char *shown;   // there after the Apply
+        int held;            // the drive's P221 after it
+    } rows[] = {
+        {"read", nullptr, nullptr, "150.0", 1500},
+        {"read without data", "nodata obj=0x20DD", nullptr, "not read", 1500},
+        {"over a value typed", nullptr, "120.0", "120.0", 1200},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.change);
+        session->given(4, 100);
+        session->given(221, 1000);
+        ASSERT_EQ(seen(fMax), QStringLiteral("100.0"));
+        limits->txtValue[0]->setText(QStringLiteral("250"));
+        if (row.typed != nullptr)
+            type(fMax, QString::fromLatin1(row.typed));
+        if (row.fault != nullptr)
+            addFault(QString::fromLatin1(row.fault));
+        drive->commandOk(QStringLiteral("keypad P221 1500"));
+        const qsizetype at = drive->mark();
+        limits->cmdApply->click();
+        drive->commandOk(QStringLiteral("fault clear all"));
+        const QStringList written = DriveLink::parameterTraffic(DriveLink::requestsWithoutResends(drive->logText(), at), false);
+        EXPECT_EQ(written.first(), QStringLiteral("P4 := 250"));
+        EXPECT_EQ(drive->parameter(4), 250);
+        EXPECT_EQ(drive->parameter(221), row.held);
+        EXPECT_EQ(seen(fMax), QString::fromLatin1(row.shown));
+        EXPECT_TRUE(prompt->calls().isEmpty()) << prompt->calls().value(0).text.toStdString();
+    }
+}
+
 // The description is taken again for a drive (a new connection to a drive
 // of the same set): the values held may be another drive's, and the list
 // shows them as not read until the upload reads them, which the user may
@@ -1936,6 +1990,50 @@ TEST_F(ParamListDrive, AValueTypedAndNotSentAtTheOffQuestionStaysThroughALoss)
     editDialog()->cmdOK->click();
     EXPECT_EQ(drive->parameter(3), 120);
     EXPECT_EQ(prompt->calls().size(), 1);
+}
+
+// The edit dialog shows P3, which the drive takes only while OFF, and OK
+// asks to stop the running drive. While it asks, the drive is stopped and
+// its keypad changes P3, which the program fetches: a value the dialog
+// filled follows, and OK writes nothing over the keypad's, where it wrote
+// the value shown at the click. A value the user typed stays and is written.
+TEST_F(ParamListDrive, TheEditDialogWritesNoFilledValueReadAnewWhileTheOffQuestionWaits)
+{
+    const ProgramWindowsInstalled windows;
+    gRS232->AddPollObj(DriveObject::ChangedParameter, 0);
+    showGroup(1);
+    const struct {
+        const char *typed;
+        const char *shown;   // while the question waits, once P3 is fetched
+        int held;            // the drive's P3 after OK
+    } rows[] = {
+        {nullptr, "111", 111},
+        {"120", "120", 120},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.typed != nullptr ? "typed" : "nothing typed");
+        ASSERT_NO_FATAL_FAILURE(runDrive());
+        session->given(3, 100);
+        int32_t p3 = 0x2003;
+        ASSERT_TRUE(editDialog()->DoConfig(p3));
+        QPointer<frmEditParameter> edit = editDialog();
+        if (row.typed != nullptr)
+            type(edit->txtValue, QString::fromLatin1(row.typed));
+        prompt->forgetCalls();
+        prompt->answerMsgBox(Mb::OK, [this, edit, row] {
+            ASSERT_TRUE(gRS232->WriteValue(0x6040, 0, 0x06, 2, true));
+            drive->commandOk(QStringLiteral("keypad P3 111"));
+            EXPECT_TRUE(DriveLink::waitFor([] { return gParamSet->Param(0x2003)->iValue() == 111; }, 5000));
+            EXPECT_EQ(seen(edit->txtValue), QString::fromLatin1(row.shown));
+        });
+        edit->cmdOK->click();
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls()[0].text, QStringLiteral("Parameter 3 can only be written in OFF state.\r\nPlease STOP the drive!"));
+        EXPECT_TRUE(edit.isNull() || edit->IsUnloaded());
+        EXPECT_EQ(drive->parameter(3), row.held);
+        EXPECT_EQ(gParamSet->Param(0x2003)->iValue(), row.held);
+        runDeletions();
+    }
 }
 
 // The edit dialog and the ramps window are open on P1 (7.77 s, nothing
