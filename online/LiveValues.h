@@ -9,7 +9,8 @@
 // value changed, or while a repaint is forced (OnlineWindow::StoreLive). A
 // property that takes an optional value is given none when the drive gave
 // no value (its read or poll answered without data bytes, the parameter's
-// value lost): the window shows it not read until a value arrives.
+// value lost, nobody polls it any more): the window shows it not read until
+// a value arrives.
 
 // frmDisplay: the drive's front panel and its status strip.
 class DisplayValues {

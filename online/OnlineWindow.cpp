@@ -1,12 +1,16 @@
 #include "online/OnlineWindow.h"
 
+#include "comm/clsPollObj.h"
 #include "comm/clsRS232.h"
+#include "online/modMain.h"
 #include "platform/PrivateProfile.h"
 #include "services/globals.h"
 #include "services/modDUtil.h"
 #include "services/windows/MainFrame.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
 
 WindowRegistry<OnlineWindow> gOnlineWindows;
 
@@ -23,6 +27,13 @@ void refreshToolbar()
 {
     if (MainFrame *main = MainFrame::instance())
         main->RefreshToolbar();
+}
+
+bool OnPollList(const PollObject &object)
+{
+    return std::any_of(gPollObjs.begin(), gPollObjs.end(), [&object](const auto &entry) {
+        return entry.second.iObjIdx == object.objIdx && entry.second.iSubIdx == object.subIdx;
+    });
 }
 }
 
@@ -51,8 +62,13 @@ void OnlineWindow::Form_Load()
 void OnlineWindow::ShowForm()
 {
     if (gRS232 && !m_polling) {
-        for (const PollObject &object : m_polled)
+        for (const PollObject &object : m_polled) {
+            // What the windows stored of a value nobody polled while this
+            // one was closed is not what the drive holds now.
+            if (!OnPollList(object))
+                modMain::PollStarting(object.objIdx, object.subIdx);
             gRS232->AddPollObj(object.objIdx, object.subIdx);
+        }
         m_polling = true;
     }
     ShowContents();
@@ -75,8 +91,11 @@ void OnlineWindow::ShowContents()
 void OnlineWindow::HideForm()
 {
     if (gRS232 && m_polling) {
-        for (const PollObject &object : m_polled)
+        for (const PollObject &object : m_polled) {
             gRS232->RemovePollObj(object.objIdx, object.subIdx);
+            if (!OnPollList(object))
+                modMain::PollEnded(object.objIdx, object.subIdx);
+        }
     }
     m_polling = false;
     Hide();

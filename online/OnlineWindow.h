@@ -32,9 +32,13 @@ struct WindowPlacementKeys {
 //
 // A window's objects are on the poll list once while it is shown, however
 // often ShowForm runs; HideForm of a hidden window takes nothing off, since
-// other windows may poll the same objects. A live property stores its value
-// through StoreLive and repaints when it answers True; UpdateForm re-applies
-// every stored value with fForceUpdate set (ReapplyValues).
+// other windows may poll the same objects. An object nobody polls once the
+// window is closed is no longer followed (modMain::PollEnded): opened again,
+// the window shows it not read until its poll brings it, unless a poll of
+// another's or a read brought it meanwhile (modMain::PollStarting). A live
+// property stores its value through StoreLive and repaints when it answers
+// True; UpdateForm re-applies every stored value with fForceUpdate set
+// (ReapplyValues).
 class OnlineWindow : public ChildWindow {
     Q_OBJECT
 public:

@@ -27,6 +27,8 @@
 
 #include <bitset>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace modMain {
 
@@ -284,6 +286,10 @@ bool CacheValue(int16_t object, int16_t subIndex, int32_t value, bool force, boo
     return true;
 }
 
+// The live values whose poll ended and that nothing brought since, by object
+// and sub-index.
+std::set<std::pair<int16_t, int16_t>> unfollowed;
+
 // The monitor's sub-indices the drive answered without data bytes since it
 // last gave their value.
 std::bitset<std::tuple_size_v<decltype(gP1031Values)>> monitorNotGiven;
@@ -536,6 +542,7 @@ void UpdateObject(int16_t object, int16_t subIndex, int32_t &value, bool force)
             KeepQuietly(object, subIndex, value);
             return;
         }
+        unfollowed.erase({object, subIndex});
         if (CacheValue(object, subIndex, value, force, true))
             RouteToWindows(object, subIndex, value);
     } catch (...) {
@@ -558,6 +565,7 @@ void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value)
 void ValueNotGiven(int16_t object, int16_t subIndex, bool answered)
 {
     try {
+        unfollowed.erase({object, subIndex});
         if (answered && IsChangedParameter(object))
             ChangedParameterArrived(object);
         if (DriveObject::HeldInRecords(object)) {
@@ -589,6 +597,28 @@ void ValueNotGiven(int16_t object, int16_t subIndex, bool answered)
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("ValueNotGiven"));
     }
+}
+
+namespace {
+
+// Nobody polls object.subIndex: a live value of it is no longer the drive's.
+void ValueNotFollowed(int16_t object, int16_t subIndex)
+{
+    if (!DriveObject::HeldInRecords(object))
+        ValueNotGiven(object, subIndex, false);
+}
+
+} // namespace
+
+void PollEnded(int16_t object, int16_t subIndex)
+{
+    unfollowed.insert({object, subIndex});
+}
+
+void PollStarting(int16_t object, int16_t subIndex)
+{
+    if (unfollowed.count({object, subIndex}) != 0)
+        ValueNotFollowed(object, subIndex);
 }
 
 void WindowsFollowParam(int16_t object)
@@ -663,7 +693,17 @@ void InstallValueRouter()
             if (RecorderValues *recorder = Window<RecorderValues>(QStringLiteral("frmRecorder")))
                 recorder->RecorderCommandWritten(value);
         }
-        void LinkStopped() override { modCANobjects::ForgetObjects(); }
+        void LinkStopped() override
+        {
+            modCANobjects::ForgetObjects();
+            // The windows shown go on showing what the polls brought last,
+            // which the drive, no longer heard, may no longer hold.
+            QVector<std::pair<int16_t, int16_t>> polled;
+            for (const auto &entry : gPollObjs)
+                polled.append({entry.second.iObjIdx, entry.second.iSubIdx});
+            for (const auto &[object, subIndex] : polled)
+                modMain::ValueNotFollowed(object, subIndex);
+        }
         void ProfileRestarted() override
         {
             if (gTerminating)

@@ -40,6 +40,20 @@ void ShowHeldValue(int16_t object, int16_t subIndex, int32_t value);
 // never be fetched.
 void ValueNotGiven(int16_t object, int16_t subIndex, bool answered = true);
 
+// Nobody polls object.subIndex any more (the last window that polled it was
+// closed). What the windows hold of it stays as it is while a poll of
+// another's or a read brings the value (UpdateObject, ValueNotGiven); until
+// then it is no longer followed.
+void PollEnded(int16_t object, int16_t subIndex);
+// object.subIndex goes on the poll list, where nobody polled it. A live
+// value, the monitor's or a drive-profile object's, that was no longer
+// followed since its poll ended is not known to be the drive's: it is told
+// as ValueNotGiven tells one the drive did not give, and its windows, shown
+// or hidden, show it not read until the poll brings it. A parameter's value
+// is the one the set holds, which every window and the list show alike; it
+// is not touched.
+void PollStarting(int16_t object, int16_t subIndex);
+
 // The loaded configuration windows, and the windows that show the
 // parameter beside their own values (ParamFollower), show what the set holds
 // of the parameter of object index object: "not read", or its value wherever

@@ -207,6 +207,47 @@ TEST_F(DisplayDrive, WindowPollsItsValuesOnlyWhileShown)
     EXPECT_EQ(back("lblTemp"), Red);
 }
 
+// Closed, the window polls nothing and nobody else polls its values: what
+// it showed is no longer the drive's. Opened again it shows "not read" until
+// its polls bring the values, never the ones it showed when it was closed.
+// So too for every window shown when the link stops: the drive is heard no
+// more, and its values are not the drive's until the link brings them anew.
+TEST_F(DisplayDrive, ValuesNobodyPolledShowNotReadUntilThePollsBringThem)
+{
+    const DisplayModel::DisplayBytes rpm1500{0x40, 0x00, 0xEE, 0xEE, 0xB6, 0x28, 0x00, 0x00};
+    pinPanel(rpm1500);
+    drive->setMonitor(5, 0xEF);
+    drive->setMonitor(10, 75);
+    drive->setMonitor(11, 560);
+    auto *pic = window->findChild<DisplayPanel *>(QStringLiteral("picDisplay"));
+    const auto shown = [&](const DisplayModel::DisplayBytes &bytes, const char *temp, const char *udc) {
+        return panel() == DisplayModel::LitElements(bytes) && text("lblTemp") == QString::fromUtf8(temp)
+            && text("lblUD") == QLatin1String(udc) && lamp("ledOperate") == QColor(0, 255, 0);
+    };
+    const auto notRead = [&] {
+        return pic->ShowsNotRead() && text("lblTemp") == "not read" && text("lblUD") == "not read"
+            && lamp("ledOperate") == QColor(128, 128, 128) && lamp("ledError") == QColor(128, 128, 128);
+    };
+    window->ShowForm();
+    ASSERT_TRUE(DriveLink::waitFor([&] { return shown(rpm1500, "75 \u00B0C", "560 Vdc"); }, 5000));
+
+    window->HideForm();
+    const auto log = [this] { return drive->logText(); };
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 1));
+    const DisplayModel::DisplayBytes rpm0{0x40, 0x00, 0xFC, 0xFC, 0xFC, 0xFC, 0x00, 0x00};
+    pinPanel(rpm0);
+    drive->setMonitor(10, 95);
+    drive->setMonitor(11, 600);
+    ASSERT_TRUE(DriveLink::waitForPollCycles(log, 2));
+    window->ShowForm();
+    EXPECT_TRUE(notRead());
+    ASSERT_TRUE(DriveLink::waitFor([&] { return shown(rpm0, "95 \u00B0C", "600 Vdc"); }, 5000));
+
+    ASSERT_TRUE(gRS232->RunComm(false));
+    EXPECT_TRUE(notRead());
+    EXPECT_TRUE(prompt->calls().isEmpty());
+}
+
 TEST_F(DisplayDrive, SwResetRestartsTheDriveAfterTheUsersYes)
 {
     window->ShowForm();
