@@ -261,6 +261,33 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_EQ(prompt->calls()[2].text, "Failed to set Mode_Of_Operation to <reserved>\r\nCurrent Mode: Profile Velocity Mode");
 }
 
+// A window writes the mode of operation (the Read/Write window's write of
+// object 6060h) and every answer is lost: the drive may run the new mode.
+// The program runs on under the failure's message (polls, timers, the
+// windows), so from the moment the write ended, before the user is told, it
+// holds no mode of operation the drive runs, and no value of the object
+// written: what judges or shows them meanwhile finds them not known.
+TEST_F(CommObjectDrive, AWriteInDoubtLeavesItsValueUnknownBeforeItsFailureIsTold)
+{
+    prompt->answerMsgBox(Mb::OK);
+    ASSERT_TRUE(modCANobjects::SetModeOfOp(3));
+    ASSERT_EQ(modCANobjects::KnownValue(0x6061), std::optional<int32_t>(3));
+    ASSERT_EQ(modCANobjects::KnownValue(0x6060), std::optional<int32_t>(3));
+    ASSERT_TRUE(drive.command("fault add drop obj=0x6060").startsWith("ok "));
+    std::optional<int32_t> modeRun = 0;
+    std::optional<int32_t> modeAsked = 0;
+    prompt->answerMsgBox(Mb::OK, [&] {
+        modeRun = modCANobjects::KnownValue(0x6061);
+        modeAsked = modCANobjects::KnownValue(0x6060);
+    });
+    EXPECT_FALSE(gRS232->WriteValue(0x6060, 0, 1, 1));
+    drive.commandOk("fault clear all");
+    ASSERT_EQ(prompt->calls().size(), 2);
+    EXPECT_EQ(prompt->calls()[1].text, "Failed to write Object 6060h to 01h" + CrLf + "The drive did not answer.");
+    EXPECT_EQ(modeRun, std::nullopt);
+    EXPECT_EQ(modeAsked, std::nullopt);
+}
+
 // The user's Stop, refused by the drive a while after it came, and his Shut
 // Down given while the Stop waited: the Stop could tell its refusal only
 // once the Shut Down had returned, after it, though the refusal came first.
