@@ -399,6 +399,24 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
     const Caller asked = by.AskedBy(m_objTLComm->Commands());
     bool ok = false;
     CallResult ended;
+    // The drive may have taken a write whose answer was lost: a value held
+    // for the object is no longer known to be the drive's. A caller that asks
+    // whether it went unanswered reads it back (or tells so) itself. Learnt
+    // before the failure is told: the program runs on under the message
+    // (polls, timers, the windows that show the value), and none of it may
+    // take the value held from before for the drive's meanwhile.
+    bool doubtRouted = false;
+    const auto routeDoubt = [&] {
+        if (std::exchange(doubtRouted, true))
+            return;
+        const bool inDoubt = !ok && ended.ending == CallResult::Ending::Unanswered;
+        if (inDoubt)
+            RouteWritten(Object, SubIndex, Value);
+        if (unanswered != nullptr)
+            *unanswered = inDoubt;
+        else if (inDoubt)
+            RouteNoValue(Object, SubIndex);
+    };
     try {
         if (FitsLength(Value, Length)) {
             if (!vQuiet && !MayWriteNow(Object))
@@ -411,22 +429,14 @@ bool clsRS232::WriteValue(int16_t Object, int16_t SubIndex, int32_t Value, int16
         // followed already: the program talks to the drive there now.
         if (LineFollowed(Object, SubIndex, ended))
             ok = true;
+        routeDoubt();
         // A lost device is told to a user's command even when it asked quietly.
         if (!ok && (!vQuiet || m_deviceLost))
             TellWriteFailed(Object, SubIndex, Value, Length, asked, ended);
     } catch (...) {
+        routeDoubt();
         modDUtil::ShowError(QStringLiteral("WriteValue"));
     }
-    const bool inDoubt = !ok && ended.ending == CallResult::Ending::Unanswered;
-    if (inDoubt)
-        RouteWritten(Object, SubIndex, Value);
-    if (unanswered != nullptr)
-        *unanswered = inDoubt;
-    // The drive may have taken a write whose answer was lost: a value held
-    // for the object is no longer known to be the drive's. A caller that asks
-    // whether it went unanswered reads it back (or tells so) itself.
-    else if (inDoubt)
-        RouteNoValue(Object, SubIndex);
     if (result)
         *result = ended;
     return ok;

@@ -100,10 +100,18 @@ void SoftwareReset()
         if (Prompt::MsgBox(modVBLM_RTR::GetText(TextId::AreYouSureToPerformA), Mb::YesNo | Mb::DefaultButton2) != Mb::Yes)
             return;
         // A write whose answer was lost may have reset the drive as well.
+        // What the drive restarted holds is learnt before a failure is told:
+        // the program runs on under the message.
+        if (!gRS232->MayWriteNow(DriveObject::MaintenanceRegister))
+            return;
         bool unanswered = false;
-        const bool reset = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2, false, &unanswered);
+        CallResult result;
+        const bool reset = gRS232->WriteValue(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2, true,
+                                              &unanswered, {}, &result);
         if (reset || unanswered)
             DriveRestarted(reset);
+        if (!reset)
+            gRS232->TellWriteFailed(DriveObject::MaintenanceRegister, 0, P997Values::Reset, 2, {}, result);
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("SoftwareReset"));
     }

@@ -405,7 +405,15 @@ void frmRw::cmdWrite_Click()
             ? WriteOrReadBack(request.object, request.subIndex, request.value, request.length, false)
             : CommObject().WriteValue(request.object, request.subIndex, request.value, request.length, false, nullptr,
                                       {}, nullptr, taken);
-        if (!self || !written || !parameter || txtData->text() != typed)
+        if (!self)
+            return;
+        // Not taken: refused, never sent, or read back holding another
+        // value. A write the drive may have taken and no read settled has
+        // shown "not read" already; what the box still shows is the user's
+        // number, which a later loss of the drive's value leaves alone.
+        if (!written)
+            m_sent.reset();
+        if (!written || !parameter || txtData->text() != typed)
             return;
         // A parameter's is what the set holds: a write of the drive's node or
         // baud rate whose answer was lost counts as made once the program

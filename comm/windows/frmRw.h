@@ -130,7 +130,8 @@ private:
     std::optional<Filled> m_filled;
     // What the user typed and his Write sent, while the box shows it: the
     // drive may hold it or not, and a value lost from then on is that write
-    // left in doubt. None once he types again or the window fills the box.
+    // left in doubt. None once he types again, the window fills the box, or
+    // the drive did not take it.
     std::optional<Request> m_sent;
     DisplayFormat m_format = Signed;
     int32_t m_watchDelay = 300;

@@ -261,6 +261,53 @@ TEST_F(CommObjectDrive, ModesOfOperationAreSetAndARefusedOneReported)
     EXPECT_EQ(prompt->calls()[2].text, "Failed to set Mode_Of_Operation to <reserved>\r\nCurrent Mode: Profile Velocity Mode");
 }
 
+// A write whose answers are all lost: the drive may have taken it. A
+// window's write of the mode of operation (the Read/Write window's write of
+// object 6060h) may have switched the mode the drive runs; a software reset
+// may have restarted the drive in its first mode. The program runs on under
+// the failure's message (polls, timers, the windows), so from the moment the
+// write ended, before the user is told, it holds no mode of operation of the
+// drive's: what judges or shows it meanwhile finds it not known.
+TEST_F(CommObjectDrive, AWriteInDoubtLeavesWhatItChangesUnknownBeforeItsFailureIsTold)
+{
+    const struct {
+        const char *name;
+        const char *fault;
+        bool asks;   // a question first, answered Yes
+        std::function<void()> write;
+        QString told;
+    } rows[] = {
+        {"mode", "drop obj=0x6060", false, [] { EXPECT_FALSE(gRS232->WriteValue(0x6060, 0, 1, 1)); },
+         "Failed to write Object 6060h to 01h" + CrLf + "The drive did not answer."},
+        // Last: the drive is silent for a while after its reset.
+        {"reset", "drop obj=0x23E5", true, [] { modMain::SoftwareReset(); },
+         "Failed to write P997 to " + QString::number(P997Values::Reset) + CrLf + "The drive did not answer."},
+    };
+    ASSERT_TRUE(setRemoteMode());
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(modCANobjects::SetModeOfOp(3));
+        ASSERT_EQ(modCANobjects::KnownValue(0x6061), std::optional<int32_t>(3));
+        ASSERT_EQ(modCANobjects::KnownValue(0x6060), std::optional<int32_t>(3));
+        ASSERT_TRUE(drive.command("fault add " + QString::fromLatin1(row.fault)).startsWith("ok "));
+        prompt->forgetCalls();
+        if (row.asks)
+            prompt->answerMsgBox(Mb::Yes);
+        std::optional<int32_t> modeRun = 0;
+        std::optional<int32_t> modeAsked = 0;
+        prompt->answerMsgBox(Mb::OK, [&] {
+            modeRun = modCANobjects::KnownValue(0x6061);
+            modeAsked = modCANobjects::KnownValue(0x6060);
+        });
+        row.write();
+        drive.commandOk("fault clear all");
+        ASSERT_EQ(prompt->calls().size(), row.asks ? 2 : 1);
+        EXPECT_EQ(prompt->calls().last().text, row.told);
+        EXPECT_EQ(modeRun, std::nullopt);
+        EXPECT_EQ(modeAsked, std::nullopt);
+    }
+}
+
 // The user's Stop, refused by the drive a while after it came, and his Shut
 // Down given while the Stop waited: the Stop could tell its refusal only
 // once the Shut Down had returned, after it, though the refusal came first.

@@ -401,3 +401,53 @@ TEST_F(CommWindowsDrive, ATypedValueItsOwnWriteLeftInDoubtShowsNotRead)
         EXPECT_EQ(rw->txtData->text(), row.readAfter);
     }
 }
+
+// The user types a value and writes it; the drive does not take it: it
+// refuses it, or never hears it and is then found holding its own value.
+// The box keeps what he typed, as a value of his, not of the drive's: a loss
+// of the drive's value afterwards (a read answered without data bytes) is
+// no doubt about his write, and does not wipe out his number.
+TEST_F(CommWindowsDrive, ATypedValueTheDriveDidNotTakeStaysTheUsersWhenTheValueIsLostLater)
+{
+    ProgramWindows::Install();
+    const auto type = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const struct {
+        const char *name;
+        const char *typed;
+        const char *fault;   // what keeps the drive from taking it
+        QString told;
+    } rows[] = {
+        {"refused", "-32768", nullptr, QStringLiteral("Failed to write P1 to -32768")},
+        {"unheard", "700", "unheard obj=0x2001 blk=0x02", QStringLiteral("Failed to write P1 to 700")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(readsP1());
+        type(rw->txtParObj, QStringLiteral("1"));
+        type(rw->txtLength, QStringLiteral("2"));
+        type(rw->txtData, QString::fromLatin1(row.typed));
+        if (row.fault != nullptr) {
+            ASSERT_TRUE(drive.command(QStringLiteral("fault add ") + QString::fromLatin1(row.fault))
+                            .startsWith(QStringLiteral("ok ")));
+        }
+        prompt->answerMsgBox(Mb::OK);
+        rw->cmdWrite->click();
+        drive.commandOk(QStringLiteral("fault clear all"));
+        ASSERT_EQ(prompt->calls().size(), 1);
+        EXPECT_EQ(prompt->calls().last().text, row.told);
+        ASSERT_EQ(drive.command(QStringLiteral("get P1")), QStringLiteral("ok 500"));
+        ASSERT_EQ(rw->txtData->text(), QString::fromLatin1(row.typed));
+
+        ASSERT_TRUE(drive.command(QStringLiteral("fault add nodata obj=0x2001 count=1")).startsWith(QStringLiteral("ok ")));
+        int32_t value = 0;
+        int16_t length = 0;
+        ASSERT_TRUE(gRS232->ReadValue(0x2001, 0, value, length, true));
+        ASSERT_EQ(length, 0);
+        EXPECT_EQ(rw->txtData->text(), QString::fromLatin1(row.typed));
+        prompt->forgetCalls();
+    }
+}
