@@ -183,9 +183,8 @@ void GraphEditor::Sent(int q)
 
 void GraphEditor::NotTaken(int q)
 {
-    // Chosen anew, as before the write: the mark of its sending goes.
-    if (const auto copy = m_copies.find(q); copy != m_copies.end() && copy->Chosen() && copy->Value())
-        copy->Choose(*copy->Value());
+    if (const auto copy = m_copies.find(q); copy != m_copies.end() && copy->Value())
+        copy->NotTaken(*copy->Value());
 }
 
 void GraphEditor::UserActs(const std::function<void()> &act, int typed)

@@ -76,6 +76,17 @@ public:
             m_sent = true;
     }
 
+    // The window's write of written is over without the drive taking it
+    // (refused, or never sent): a copy that holds it is still the user's
+    // and no value of the drive's, so a later loss leaves it shown and the
+    // next write sends it again. One that followed a loss meanwhile (the
+    // write left in doubt) shows "not read" as before.
+    void NotTaken(T written)
+    {
+        if (m_chosen && m_value == written)
+            m_sent = false;
+    }
+
     // What the window shows and may write; none: "not read".
     std::optional<T> Value() const { return m_value; }
     bool NotRead() const { return !m_value; }

@@ -12,12 +12,11 @@ void Applied(WindowCopy<int32_t> &copy, const ApplyList &writes, int16_t obj)
         copy.Taken(*taken);
         return;
     }
-    // The write is over without the drive taking it: the choice is no
-    // longer being sent. A choice the user changed meanwhile, or one that
-    // followed a read-back without a value, is left as it is.
-    const std::optional<int32_t> written = ConfigActions::WrittenValue(writes, obj);
-    if (written && copy.Chosen() && copy.Value() == written)
-        copy.Choose(*written);
+    // The write is over without the drive taking it. A choice the user
+    // changed meanwhile, or one that followed a read-back without a value,
+    // is left as it is.
+    if (const std::optional<int32_t> written = ConfigActions::WrittenValue(writes, obj))
+        copy.NotTaken(*written);
 }
 
 } // namespace ChoiceWrites
