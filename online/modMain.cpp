@@ -199,24 +199,6 @@ void CacheDriveProfileObject(int16_t object, int16_t subIndex, int32_t value, bo
     tag->fKnown = true;
 }
 
-// The caches alone, with no window told: the parameter records and the
-// drive-profile objects.
-void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
-{
-    if (DriveObject::HeldInRecords(object)) {
-        const std::shared_ptr<clsParamTag> *param =
-            subIndex == 0 && gParamSet ? gParamSet->colParams().find(QString::number(object)) : nullptr;
-        if (param != nullptr) {
-            (*param)->setIValue(To16(value));
-            (*param)->setFValueRead(true);
-        }
-        return;
-    }
-    if (object == DriveObject::Statusword || object == DriveObject::ModesOfOperation
-        || object == DriveObject::ModesOfOperationDisplay)
-        CacheDriveProfileObject(object, subIndex, value, false);
-}
-
 // The windows that show whichever object they read and write themselves.
 void TellObjectFollowers(int16_t object, int16_t subIndex, std::optional<int32_t> value)
 {
@@ -226,6 +208,27 @@ void TellObjectFollowers(int16_t object, int16_t subIndex, std::optional<int32_t
         if (auto *follower = dynamic_cast<ObjectFollower *>(window))
             follower->FollowObjectValue(object, subIndex, value);
     }
+}
+
+// The caches, while the upload holds the windows' refresh: the parameter
+// records and the drive-profile objects, which its end refreshes the windows
+// from. What neither keeps (the control word a user's command wrote, a
+// remote screen's setting) reaches the windows that show whichever object
+// they read at once, or they would show, and write back, the value before.
+void KeepQuietly(int16_t object, int16_t subIndex, int32_t value)
+{
+    const std::shared_ptr<clsParamTag> *param = DriveObject::HeldInRecords(object) && subIndex == 0 && gParamSet
+                                                    ? gParamSet->colParams().find(QString::number(object))
+                                                    : nullptr;
+    if (param != nullptr) {
+        (*param)->setIValue(To16(value));
+        (*param)->setFValueRead(true);
+        return;
+    }
+    if (object == DriveObject::Statusword || object == DriveObject::ModesOfOperation
+        || object == DriveObject::ModesOfOperationDisplay)
+        CacheDriveProfileObject(object, subIndex, value, false);
+    TellObjectFollowers(object, subIndex, value);
 }
 
 // The first stage: the caches. False: the value goes to no window.
@@ -696,6 +699,10 @@ void InstallValueRouter()
         void LinkStopped() override
         {
             modCANobjects::ForgetObjects();
+            // The drive found when the link runs again may be another, or
+            // this one changed meanwhile: a drive-profile object a window
+            // shows is the drive's no longer, as after the drive's restart.
+            ProfileRestarted();
             // The windows shown go on showing what the polls brought last,
             // which the drive, no longer heard, may no longer hold.
             QVector<std::pair<int16_t, int16_t>> polled;

@@ -277,3 +277,51 @@ TEST_F(OnlineDrive, TheListShowsNoValueOfAParameterTheNewDescriptionLacks)
     EXPECT_EQ(valueCell(list, 9), QStringLiteral("###"));
     EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
 }
+
+// The Read/Write window shows the control word it read. A Stop given while
+// an upload holds the windows' refresh writes another, which no record
+// keeps and the upload's end refreshes no window from: the window shows it
+// at once, not the enable word before, which its Write would send again.
+TEST_F(OnlineDrive, TheReadWriteWindowShowsTheControlWordAStopWroteDuringAnUpload)
+{
+    ASSERT_TRUE(gRS232->WriteValue(DriveObject::Param(22), 0, modCANobjects::RemoteMode, 2));
+    ASSERT_TRUE(gRS232->WriteValue(DriveObject::Controlword, 0, modCANobjects::Controlword::Shutdown, 2));
+    frmRw *rw = readWithRw(QStringLiteral("0x6040"), 0);
+    const QString shutdown = rw->txtData->text();
+    ASSERT_EQ(shutdown, frmRw::FormatValue(modCANobjects::Controlword::Shutdown, 2, frmRw::Signed));
+
+    const QString setNumber = drive->command(QStringLiteral("get P998"));
+    ASSERT_TRUE(setNumber.startsWith(QStringLiteral("ok "))) << setNumber.toStdString();
+    gParamSet->setIParSetNo(static_cast<int16_t>(setNumber.mid(3).toInt()));
+    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2001 blk=0x01 code=0x06020000")).startsWith(QStringLiteral("ok ")));
+    QString shownDuring;
+    prompt->answerMsgBox(Mb::Cancel, [&] {   // Can not read P1, continue uploading?
+        ASSERT_TRUE(gSuspendUpdates);
+        modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) {
+            modCANobjects::CmdDisableVoltage(by);
+        });
+        shownDuring = rw->txtData->text();
+    });
+    prompt->answerMsgBox(Mb::OK);            // Unable to read all parameters
+    modWinUtil::UpLoadAll();
+    ASSERT_EQ(drive->command(QStringLiteral("get 0x6040")), QStringLiteral("ok 0"));
+    const QString stopped = frmRw::FormatValue(modCANobjects::Controlword::DisableVoltage, 2, frmRw::Signed);
+    EXPECT_EQ(shownDuring, stopped);
+    EXPECT_EQ(rw->txtData->text(), stopped);
+}
+
+// The link stops: the drive found when it runs again may be another, or
+// this one changed meanwhile. A drive-profile object the Read/Write window
+// read shows "not read", and its Write sends nothing of the value before.
+TEST_F(OnlineDrive, TheReadWriteWindowShowsADriveProfileObjectNotReadOnceTheLinkStops)
+{
+    frmRw *rw = readWithRw(QStringLiteral("0x607A"), 0);
+    ASSERT_NE(rw->txtData->text(), QStringLiteral("not read"));
+    ASSERT_TRUE(gRS232->RunComm(false));
+    EXPECT_EQ(rw->txtData->text(), QStringLiteral("not read"));
+    drive->commandOk(QStringLiteral("set 0x607A 9"));
+    ASSERT_TRUE(gRS232->RunComm(true));
+    prompt->answerMsgBox(Mb::OK);   // not read, not written
+    rw->cmdWrite->click();
+    EXPECT_EQ(drive->command(QStringLiteral("get 0x607A")), QStringLiteral("ok 9"));
+}
