@@ -128,14 +128,14 @@ public:
 
 void StartComm()
 {
-    clsRS232 &comm = CommObject();
-    if (comm.CommOn()) {
-        if (comm.CommPending()) {
+    const std::shared_ptr<clsRS232> comm = modMain::HeldCommObject();
+    if (comm->CommOn()) {
+        if (comm->CommPending()) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationFirst),
                            Mb::OKOnly);
             return;
         }
-        comm.RunComm(false);
+        comm->RunComm(false);
     }
     if (modMain::IdentifyDrive(true) && modWinUtil::NoOnlineWindowVisible())
         modMain::RestoreOnlineWindows();
@@ -143,13 +143,13 @@ void StartComm()
 
 void StopComm()
 {
-    clsRS232 &comm = CommObject();
+    const std::shared_ptr<clsRS232> comm = modMain::HeldCommObject();
     // In maintenance mode the link alone is enough to reach a drive that
     // cannot be identified; nothing is read from it.
-    if (!comm.CommOn() && gMaintMode)
-        gOnline = comm.RunComm(true);
+    if (!comm->CommOn() && gMaintMode)
+        gOnline = comm->RunComm(true);
     else
-        comm.RunComm(false);
+        comm->RunComm(false);
 }
 
 void ToggleWindow(const QString &key, const char *window)
@@ -482,7 +482,7 @@ void tbrToolbar_ButtonClick(const QString &key)
     if (toolbarBusy) {
         if (key == QLatin1String("StopComm")) {
             try {
-                CommObject().RunComm(false);
+                modMain::HeldCommObject()->RunComm(false);
             } catch (...) {
                 modDUtil::ShowError(QStringLiteral("ToolbarButtonClick"));
             }

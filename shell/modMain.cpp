@@ -676,6 +676,13 @@ void CreateRS232()
     gRS232->objTLComm().setTimeOutInterval(100);
 }
 
+std::shared_ptr<clsRS232> HeldCommObject()
+{
+    if (!gRS232)
+        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
+    return gRS232;
+}
+
 bool ConnectToNode(int32_t node, bool force)
 {
     gConfigWindows.UnloadAll();
@@ -687,11 +694,12 @@ bool ConnectToNode(int32_t node, bool force)
             window->HideForm();
         }
     }
-    CommObject().RunComm(false);
-    CommObject().RemovePollObj(-1, -1);
+    const std::shared_ptr<clsRS232> comm = HeldCommObject();
+    comm->RunComm(false);
+    comm->RemovePollObj(-1, -1);
     gNodeAdr = node;
-    CommObject().AddPollObj(DriveObject::Statusword, 0);
-    CommObject().AddPollObj(DriveObject::ChangedParameter, 0);
+    comm->AddPollObj(DriveObject::Statusword, 0);
+    comm->AddPollObj(DriveObject::ChangedParameter, 0);
     if (!IdentifyDrive(force))
         return false;
     for (const QPointer<OnlineWindow> &window : hidden) {
@@ -708,7 +716,8 @@ bool IdentifyDrive(bool force)
     try {
         gAbort = false;
         gOnline = false;
-        if (!CommObject().RunComm(true))
+        const std::shared_ptr<clsRS232> comm = HeldCommObject();
+        if (!comm->RunComm(true))
             return false;
         int32_t deviceType = 0;
         {
@@ -716,7 +725,7 @@ bool IdentifyDrive(bool force)
             bool found = false;
             for (int attempt = 1; attempt <= Tries; ++attempt) {
                 int16_t length = 0;
-                const bool read = CommObject().ReadValue(DriveObject::DeviceType, 0, deviceType, length, true);
+                const bool read = comm->ReadValue(DriveObject::DeviceType, 0, deviceType, length, true);
                 modDUtil::DoEvents();
                 if (read && deviceType > 0) {
                     found = true;
@@ -727,7 +736,7 @@ bool IdentifyDrive(bool force)
                 lamp.Toggle();
             }
             if (!found && !gAbort) {
-                CommObject().RunComm(false);
+                comm->RunComm(false);
                 ShowNoComm();
                 gAbort = true;
             }

@@ -281,6 +281,75 @@ TEST_F(MainCommandsDrive, ExitDuringAnUploadThenTheDeviceGoneAreToldInTheirOrder
     EXPECT_FALSE(gTerminating);
 }
 
+// File > Exit chosen while the link is being stopped, which lets the events
+// that came meanwhile run: by Stop Communication, by Start Communication on
+// a running link, by a reconnection to a node, and by an identification
+// that found no drive. The exit ends the program; the command goes on to its
+// end with the communication object it holds, out of every other caller's
+// reach: nothing is identified or read any more, and nothing reaches the
+// drive after the exit.
+struct ExitWhileStopping {
+    const char *name;
+    const char *fault;   // a fault rule the drive gets once online, or nothing
+    std::function<void(frmMain &)> command;
+    // The stop the exit is taken up in: the link is being stopped (the abort
+    // mark) once the command has read P998 this many times.
+    int deviceTypeReads;
+};
+
+class ExitWhileStoppingDrive : public MainCommandsDrive, public ::testing::WithParamInterface<ExitWhileStopping> {};
+
+TEST_P(ExitWhileStoppingDrive, EndsTheProgramAndNothingMoreGoesOut)
+{
+    ScriptedPromptInstaller prompt;
+    VirtualDrive drive(sampleDrive());
+    startOnline(drive);
+    if (GetParam().fault != nullptr) {
+        ASSERT_TRUE(drive.command(QLatin1String(GetParam().fault)).startsWith(QStringLiteral("ok ")));
+    }
+    prompt->answerFurtherMsgBoxes(Mb::OK);
+    const qsizetype from = drive.mark();
+    qsizetype exitedAt = -1;
+    // The user's File > Exit, taken up the first time events run while the
+    // link is being stopped.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (exitedAt >= 0 || !gRS232 || !gAbort || gRS232->CommPending()
+            || p998Reads(drive.logText().mid(from)) < GetParam().deviceTypeReads)
+            return;
+        exitedAt = drive.mark();
+        MainCommands::mnuFExit_Click();
+    });
+    user.start(0);
+    GetParam().command(*main);
+    user.stop();
+
+    ASSERT_GE(exitedAt, 0);
+    EXPECT_TRUE(gTerminating);
+    EXPECT_FALSE(gRS232);
+    EXPECT_FALSE(gOnline);
+    EXPECT_FALSE(MainCommands::ToolbarBusy());
+    modDUtil::Wait(300);
+    EXPECT_TRUE(requests(drive.logText().mid(exitedAt)).isEmpty()) << drive.logText().mid(exitedAt).toStdString();
+    EXPECT_TRUE(prompt->calls().isEmpty());
+    // The exit ended every event loop; those of the next test run once a
+    // main loop has run and ended.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExitWhileStoppingDrive,
+    ::testing::Values(
+        ExitWhileStopping{"StopCommunication", nullptr,
+                          [](frmMain &main) { main.ButtonByKey(QStringLiteral("StopComm"))->trigger(); }, 0},
+        ExitWhileStopping{"StartCommunication", nullptr,
+                          [](frmMain &main) { main.ButtonByKey(QStringLiteral("StartComm"))->trigger(); }, 0},
+        ExitWhileStopping{"Reconnection", nullptr, [](frmMain &) { modMain::ConnectToNode(1, true); }, 0},
+        ExitWhileStopping{"NoDriveFound", "fault add drop obj=0x23E6",
+                          [](frmMain &main) { main.ButtonByKey(QStringLiteral("StartComm"))->trigger(); }, 1}),
+    [](const ::testing::TestParamInfo<ExitWhileStopping> &info) { return std::string(info.param.name); });
+
 TEST_F(MainCommandsDrive, StartCommunicationWhileAReadIsOutstandingOnlyTellsToStopFirst)
 {
     ScriptedPromptInstaller prompt;
