@@ -88,6 +88,23 @@ protected:
         return rows.size() == 1 ? rows.front()->text(2) : QStringLiteral("<not listed>");
     }
 
+    // An upload of the drive's set that the user ends at P1, which the drive
+    // refuses to read, so that its end refreshes no window; during runs at
+    // the question whether to go on, while the upload holds the refresh.
+    void uploadEndedAtP1(const std::function<void()> &during)
+    {
+        const QString setNumber = drive->command(QStringLiteral("get P998"));
+        ASSERT_TRUE(setNumber.startsWith(QStringLiteral("ok "))) << setNumber.toStdString();
+        gParamSet->setIParSetNo(static_cast<int16_t>(setNumber.mid(3).toInt()));
+        ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2001 blk=0x01 code=0x06020000")).startsWith(QStringLiteral("ok ")));
+        prompt->answerMsgBox(Mb::Cancel, [&] {   // Can not read P1, continue uploading?
+            EXPECT_TRUE(gSuspendUpdates);
+            during();
+        });
+        prompt->answerMsgBox(Mb::OK);            // Unable to read all parameters
+        modWinUtil::UpLoadAll();
+    }
+
     int requestsFor(int object, int subIndex) const
     {
         return DriveLink::requestsFor(drive->logText(), object, subIndex);
@@ -238,18 +255,11 @@ TEST_F(OnlineDrive, TheListOpenedDuringAnUploadShowsWhatTheProgramHolds)
     ASSERT_TRUE(gRS232->ReadValue(DriveObject::Param(1), 0, value, length, true));
     ASSERT_FALSE(gParamSet->colParams().item(QStringLiteral("8193"))->fValueRead());
 
-    const QString setNumber = drive->command(QStringLiteral("get P998"));
-    ASSERT_TRUE(setNumber.startsWith(QStringLiteral("ok "))) << setNumber.toStdString();
-    gParamSet->setIParSetNo(static_cast<int16_t>(setNumber.mid(3).toInt()));
-    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2001 blk=0x01 code=0x06020000")).startsWith(QStringLiteral("ok ")));
     QString shownDuring;
-    prompt->answerMsgBox(Mb::Cancel, [&] {   // Can not read P1, continue uploading?
-        EXPECT_TRUE(gSuspendUpdates);
+    uploadEndedAtP1([&] {
         list->ShowForm();
         shownDuring = valueCell(list, 1);
     });
-    prompt->answerMsgBox(Mb::OK);            // Unable to read all parameters
-    modWinUtil::UpLoadAll();
     EXPECT_EQ(shownDuring, QStringLiteral("not read"));
     EXPECT_EQ(valueCell(list, 1), QStringLiteral("not read"));
 }
@@ -290,20 +300,13 @@ TEST_F(OnlineDrive, TheReadWriteWindowShowsTheControlWordAStopWroteDuringAnUploa
     const QString shutdown = rw->txtData->text();
     ASSERT_EQ(shutdown, frmRw::FormatValue(modCANobjects::Controlword::Shutdown, 2, frmRw::Signed));
 
-    const QString setNumber = drive->command(QStringLiteral("get P998"));
-    ASSERT_TRUE(setNumber.startsWith(QStringLiteral("ok "))) << setNumber.toStdString();
-    gParamSet->setIParSetNo(static_cast<int16_t>(setNumber.mid(3).toInt()));
-    ASSERT_TRUE(drive->command(QStringLiteral("fault add abort obj=0x2001 blk=0x01 code=0x06020000")).startsWith(QStringLiteral("ok ")));
     QString shownDuring;
-    prompt->answerMsgBox(Mb::Cancel, [&] {   // Can not read P1, continue uploading?
-        ASSERT_TRUE(gSuspendUpdates);
+    uploadEndedAtP1([&] {
         modCANobjects::UserCommand(modCANobjects::Command::Stop, [](const Caller &by) {
             modCANobjects::CmdDisableVoltage(by);
         });
         shownDuring = rw->txtData->text();
     });
-    prompt->answerMsgBox(Mb::OK);            // Unable to read all parameters
-    modWinUtil::UpLoadAll();
     ASSERT_EQ(drive->command(QStringLiteral("get 0x6040")), QStringLiteral("ok 0"));
     const QString stopped = frmRw::FormatValue(modCANobjects::Controlword::DisableVoltage, 2, frmRw::Signed);
     EXPECT_EQ(shownDuring, stopped);
