@@ -543,6 +543,9 @@ void clsRS232::TellUnreachedCommand(const Caller &by, const CallResult &result)
 
 bool clsRS232::RunComm(bool fOn)
 {
+    // The stop lets events run: a File > Exit taken up there releases the
+    // object, which stays until this call has returned.
+    const std::shared_ptr<clsRS232> keep = weak_from_this().lock();
     clsTLComm &engine = *m_objTLComm;
     if (fOn) {
         try {

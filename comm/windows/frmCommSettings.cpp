@@ -167,6 +167,10 @@ bool frmCommSettings::Apply()
             return false;
         }
         comm.RunComm(false);
+        // A File > Exit taken up while the link stopped ends the program:
+        // there is no drive left to connect to.
+        if (gTerminating)
+            return false;
     } catch (...) {
         modDUtil::ShowError(QStringLiteral("Apply"));
         return false;

@@ -5,6 +5,7 @@
 #include "comm/clsRS232.h"
 #include "comm/CommWindows.h"
 #include "comm/DriveObject.h"
+#include "comm/windows/frmCommSettings.h"
 #include "online/frmParamList.h"
 #include "online/OnlineWindow.h"
 #include "params/clsParamSet.h"
@@ -346,6 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExitWhileStopping{"StartCommunication", nullptr,
                           [](frmMain &main) { main.ButtonByKey(QStringLiteral("StartComm"))->trigger(); }, 0},
         ExitWhileStopping{"Reconnection", nullptr, [](frmMain &) { modMain::ConnectToNode(1, true); }, 0},
+        ExitWhileStopping{"CommunicationSettingsOK", nullptr,
+                          [](frmMain &) { frmCommSettings::ShowDialog()->cmdOK->click(); }, 0},
         ExitWhileStopping{"NoDriveFound", "fault add drop obj=0x23E6",
                           [](frmMain &main) { main.ButtonByKey(QStringLiteral("StartComm"))->trigger(); }, 1}),
     [](const ::testing::TestParamInfo<ExitWhileStopping> &info) { return std::string(info.param.name); });
