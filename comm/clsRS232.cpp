@@ -216,8 +216,12 @@ void clsRS232::Event_PollDataReceived(int16_t, const QByteArray &Data, int16_t L
             return;
         }
         const int n = std::min<int>(Length, Data.size());
-        if (n > 4)
+        // More than a 32-bit value is no value of the object's either: the
+        // one shown before is not kept for the drive's.
+        if (n > 4) {
+            RouteNoValue(object, subIndex);
             return;
+        }
         uint32_t raw = 0;
         for (int i = 0; i < n; ++i)
             raw |= uint32_t(uint8_t(Data.at(i))) << (8 * i);

@@ -263,11 +263,16 @@ TEST_F(CommObject, PollDataReachTheRouterAsSigned32BitValues)
     gRS232->Event_PollDataReceived(1, QByteArray::fromHex("FFFF"), 2, paramId);
     EXPECT_EQ(rig.param(1), -1);
 
-    // Nothing for no data, an unknown entry, or more than a 32-bit value.
-    gRS232->Event_PollDataReceived(1, QByteArray(), 0, statusId);
+    // No value for no data or more than a 32-bit value, the one before not
+    // kept for the drive's; nothing for an unknown entry.
     gRS232->Event_PollDataReceived(1, QByteArray::fromHex("0100"), 2, 999);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6041), 65535);
+    gRS232->Event_PollDataReceived(1, QByteArray(), 0, statusId);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6041), std::nullopt);
+    gRS232->Event_PollDataReceived(1, QByteArray::fromHex("FFFF"), 2, statusId);
+    ASSERT_EQ(modCANobjects::KnownValue(0x6041), 65535);
     gRS232->Event_PollDataReceived(1, QByteArray::fromHex("0102030405"), 5, statusId);
-    EXPECT_EQ(rig.cached(0x6041), 65535);
+    EXPECT_EQ(modCANobjects::KnownValue(0x6041), std::nullopt);
     EXPECT_TRUE(prompt->calls().isEmpty());
 }
 
