@@ -328,8 +328,11 @@ void frmRw::ShowFollowed(std::optional<int32_t> value)
 
 void frmRw::LoseSent(int16_t object, int16_t subIndex)
 {
-    if (!m_filled && m_sent && m_sent->object == object && m_sent->subIndex == subIndex)
-        ShowValue(*m_sent, 0, 0);
+    if (!m_filled && m_sent && m_sent->object == object && m_sent->subIndex == subIndex) {
+        // A copy: showing the value forgets what was sent.
+        const Request sent = *m_sent;
+        ShowValue(sent, 0, 0);
+    }
 }
 
 void frmRw::FollowParamValue(int16_t object)
