@@ -16,3 +16,6 @@ public:
 // object index and sub-index.
 using PollObjCollection = std::map<int32_t, clsPollObj>;
 extern PollObjCollection gPollObjs;
+
+// The entry of object index objIdx at sub-index subIdx; end() for none.
+PollObjCollection::iterator FindPollObj(int16_t objIdx, int16_t subIdx);

@@ -25,9 +25,14 @@ std::shared_ptr<clsRS232> gRS232;
 
 clsRS232 &CommObject()
 {
+    return *HeldCommObject();
+}
+
+std::shared_ptr<clsRS232> HeldCommObject()
+{
     if (!gRS232)
         throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return *gRS232;
+    return gRS232;
 }
 
 namespace {
@@ -136,14 +141,6 @@ QString ReadFailureText(int16_t object, int16_t subIndex)
         ? modVBLM_RTR::GetText(TextId::FailedToReadP) + QString::number(object - 0x2000)
         : modVBLM_RTR::GetText(TextId::FailedToReadObject0x) + Hex(uint16_t(object), 4) + QLatin1Char('.')
             + Hex(uint16_t(subIndex), 1);
-}
-
-PollObjCollection::iterator FindPollObj(int16_t objIdx, int16_t subIdx)
-{
-    for (auto it = gPollObjs.begin(); it != gPollObjs.end(); ++it)
-        if (it->second.iObjIdx == objIdx && it->second.iSubIdx == subIdx)
-            return it;
-    return gPollObjs.end();
 }
 
 QString PollItemText(int16_t objIdx, int16_t subIdx)

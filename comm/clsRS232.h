@@ -158,3 +158,7 @@ extern std::shared_ptr<clsRS232> gRS232;
 // gRS232 for a routine that cannot do without it; throws error 424 ("Object
 // required") when there is none.
 clsRS232 &CommObject();
+// The same, held by a caller for the whole of a call that lets events run
+// (a stop of the link does): an exit taken up meanwhile only lets go of the
+// program's own hold, and the object goes when the caller lets go.
+std::shared_ptr<clsRS232> HeldCommObject();

@@ -10,8 +10,6 @@
 
 #include <QCloseEvent>
 
-#include <algorithm>
-
 WindowRegistry<OnlineWindow> gOnlineWindows;
 
 namespace {
@@ -31,9 +29,7 @@ void refreshToolbar()
 
 bool OnPollList(const PollObject &object)
 {
-    return std::any_of(gPollObjs.begin(), gPollObjs.end(), [&object](const auto &entry) {
-        return entry.second.iObjIdx == object.objIdx && entry.second.iSubIdx == object.subIdx;
-    });
+    return FindPollObj(object.objIdx, object.subIdx) != gPollObjs.end();
 }
 }
 

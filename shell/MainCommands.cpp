@@ -128,7 +128,7 @@ public:
 
 void StartComm()
 {
-    const std::shared_ptr<clsRS232> comm = modMain::HeldCommObject();
+    const std::shared_ptr<clsRS232> comm = HeldCommObject();
     if (comm->CommOn()) {
         if (comm->CommPending()) {
             Prompt::MsgBox(modVBLM_RTR::GetText(TextId::CommunicationPending) + QStringLiteral("\r\n") + modVBLM_RTR::GetText(TextId::PleaseStopCommunicationFirst),
@@ -143,7 +143,7 @@ void StartComm()
 
 void StopComm()
 {
-    const std::shared_ptr<clsRS232> comm = modMain::HeldCommObject();
+    const std::shared_ptr<clsRS232> comm = HeldCommObject();
     // In maintenance mode the link alone is enough to reach a drive that
     // cannot be identified; nothing is read from it.
     if (!comm->CommOn() && gMaintMode)
@@ -482,7 +482,7 @@ void tbrToolbar_ButtonClick(const QString &key)
     if (toolbarBusy) {
         if (key == QLatin1String("StopComm")) {
             try {
-                modMain::HeldCommObject()->RunComm(false);
+                HeldCommObject()->RunComm(false);
             } catch (...) {
                 modDUtil::ShowError(QStringLiteral("ToolbarButtonClick"));
             }

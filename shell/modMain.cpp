@@ -676,13 +676,6 @@ void CreateRS232()
     gRS232->objTLComm().setTimeOutInterval(100);
 }
 
-std::shared_ptr<clsRS232> HeldCommObject()
-{
-    if (!gRS232)
-        throw RuntimeError(ErrNo::ObjectRequired, platformErrorText(ErrNo::ObjectRequired));
-    return gRS232;
-}
-
 bool ConnectToNode(int32_t node, bool force)
 {
     gConfigWindows.UnloadAll();

@@ -3,9 +3,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
-#include <memory>
 
-class clsRS232;
 class QWidget;
 
 // The shell's routines of modMain.
@@ -85,12 +83,6 @@ void Main();
 
 // Creates the communication object gRS232 with an answer time-out of 100 ms.
 void CreateRS232();
-
-// gRS232, held by a caller for the whole of a call that lets events run (a
-// stop of the link does): an exit taken up meanwhile only lets go of the
-// program's own hold, and the object goes when the caller lets go. Error 424
-// ("Object required") when there is none.
-std::shared_ptr<clsRS232> HeldCommObject();
 
 // Connects to the drive at node: unloads the configuration windows, hides
 // the shown online windows, restarts the poll list with the status word and

@@ -337,9 +337,6 @@ bool frmMotorType::Apply()
     return ConfigActions::Apply(this, [this, &self](ApplyList &list, const WritePasses &passes) {
         if (!Gather(list))
             return false;
-        QVector<QVariant> gathered;
-        for (const clsApplyObj &entry : list)
-            gathered.append(modParamSet::ShownValue(entry.objControl));
         // Asked once every value passed its checks: a value refused leaves
         // the running drive undisturbed.
         if (!OffStateQuestion::Passed(passes))
@@ -347,14 +344,6 @@ bool frmMotorType::Apply()
         // Closed meanwhile: nothing is written, as by its Cancel.
         if (self.isNull() || IsUnloaded())
             return false;
-        // A control that shows another value now followed what the program
-        // read or lost while the OFF test looked at the drive: the value
-        // gathered before is no longer the drive's, and nothing the user
-        // typed or chose. The drive keeps its own.
-        for (qsizetype i = list.size() - 1; i >= 0; --i) {
-            if (modParamSet::ShownValue(list.at(i).objControl) != gathered.at(i))
-                list.removeAt(i);
-        }
         // A synchronous motor always runs with an encoder; an induction
         // motor does in the control modes that need one. A type or mode not
         // read leaves the mark as it is.

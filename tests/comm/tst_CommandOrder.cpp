@@ -276,9 +276,10 @@ TEST_F(CommandOrder, AStartEndedAfterItsWordWentOutEndsWithAStop)
         } else {
             ASSERT_FALSE(prompt->calls().isEmpty());
             EXPECT_EQ(prompt->calls().last().text.toStdString(), row.told.toStdString());
-            if (row.stopRefused)
+            if (row.stopRefused) {
                 EXPECT_TRUE(prompt->calls().first().text.startsWith("Failed to write Object 6040h to 0007h"))
                     << prompt->calls().first().text.toStdString();
+            }
         }
         rig.onDriveWrite = nullptr;
         forget();
