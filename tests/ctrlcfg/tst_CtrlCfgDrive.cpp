@@ -148,6 +148,20 @@ protected:
         };
     }
 
+    // The window of P open as the user opens it, active, with typed typed
+    // into its value control; none where it did not open.
+    static Controls configureTyping(int open, const char *window,
+                                    const std::function<Controls(ConfigWindow *)> &controls, const char *typed)
+    {
+        modMain::Configure(obj(open));
+        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(window));
+        if (w == nullptr || !QTest::qWaitForWindowActive(w))
+            return {nullptr, nullptr};
+        const Controls c = controls(w);
+        type(static_cast<QLineEdit *>(c.value), QString::fromLatin1(typed));
+        return c;
+    }
+
     ScriptedPromptInstaller prompt;
 };
 
@@ -434,13 +448,9 @@ TEST_F(CtrlCfgDrive, ABoxEmptiedWhileItsWriteIsLeftInDoubtShowsNotRead)
         session->given(par, value);
     for (const auto &row : rows) {
         SCOPED_TRACE(row.window);
-        modMain::Configure(obj(row.open));
-        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        const Controls c = row.controls(w);
+        const Controls c = configureTyping(row.open, row.window, row.controls, row.typed);
+        ASSERT_NE(c.value, nullptr);
         auto *box = static_cast<QLineEdit *>(c.value);
-        type(box, QString::fromLatin1(row.typed));
         ASSERT_TRUE(drive->command(QStringLiteral("fault add drop obj=0x%1").arg(obj(row.par), 4, 16, QLatin1Char('0')))
                         .startsWith(QStringLiteral("ok ")));
         prompt->answerMsgBox(Mb::OK);
@@ -683,13 +693,9 @@ TEST_F(CtrlCfgDrive, AValueWhoseWriteTheDriveRefusedStaysTheUsersThroughALaterLo
     ASSERT_TRUE(gParamSet->UpLoad());
     for (const auto &row : rows) {
         SCOPED_TRACE(row.window);
-        modMain::Configure(obj(row.open));
-        ConfigWindow *w = gConfigWindows.IfLoaded(QString::fromLatin1(row.window));
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-        const Controls c = row.controls(w);
+        const Controls c = configureTyping(row.open, row.window, row.controls, row.typed);
+        ASSERT_NE(c.value, nullptr);
         auto *box = static_cast<QLineEdit *>(c.value);
-        type(box, QString::fromLatin1(row.typed));
         const QString refused = QStringLiteral("fault add abort obj=0x%1 code=0x06090030");
         ASSERT_TRUE(
             drive->command(refused.arg(obj(row.par), 4, 16, QLatin1Char('0'))).startsWith(QStringLiteral("ok ")));
